@@ -1,0 +1,17 @@
+# Third-party headers from Debian packages, exposed as SYSTEM include targets.
+# The staging folder lets the web build see these headers without all of /usr/include.
+set(IAIDO_STAGE_INCLUDE ${CMAKE_BINARY_DIR}/third_party_include)
+file(MAKE_DIRECTORY ${IAIDO_STAGE_INCLUDE})
+foreach(dir nlohmann stb)
+  if(EXISTS /usr/include/${dir} AND NOT EXISTS ${IAIDO_STAGE_INCLUDE}/${dir})
+    file(CREATE_LINK /usr/include/${dir} ${IAIDO_STAGE_INCLUDE}/${dir} SYMBOLIC)
+  endif()
+endforeach()
+if(NOT EXISTS ${IAIDO_STAGE_INCLUDE}/nlohmann/json.hpp)
+  message(FATAL_ERROR "nlohmann/json.hpp not found: run 'make deps' (package nlohmann-json3-dev)")
+endif()
+if(NOT EXISTS ${IAIDO_STAGE_INCLUDE}/stb/stb_truetype.h)
+  message(FATAL_ERROR "stb/stb_truetype.h not found: run 'make deps' (package libstb-dev)")
+endif()
+add_library(iaido_thirdparty INTERFACE)
+target_include_directories(iaido_thirdparty SYSTEM INTERFACE ${IAIDO_STAGE_INCLUDE})

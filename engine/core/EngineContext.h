@@ -1,0 +1,50 @@
+#pragma once
+// The engine's subsystems for one running game, handed to every scene. Each pointer is owned by
+// the application loop (engine/app) or by a test; a null pointer means the subsystem is absent.
+
+#include <vector>
+
+namespace iaido {
+
+class Clock;
+class Random;
+class TweenEngine;
+class RoutineScheduler;
+class Input;
+class AudioSystem;
+class SceneManager;
+class FileStore;
+class Renderer;
+class UiSystem;
+class Services;
+class SceneObject;
+class Component;
+
+// Told about objects and components leaving play, so that routines and tweens that belong to
+// them end with them.
+class SceneObserver {
+ public:
+  virtual ~SceneObserver() = default;
+  // The component's object stopped being active in the hierarchy (or the component is about to
+  // be destroyed): its routines end.
+  virtual void ComponentDeactivated(Component&) {}
+  // The object is about to be freed: nothing may keep a pointer to it.
+  virtual void ObjectDestroyed(SceneObject&) {}
+};
+
+struct EngineContext {
+  Clock* clock = nullptr;
+  Random* random = nullptr;
+  TweenEngine* tweens = nullptr;
+  RoutineScheduler* routines = nullptr;
+  Input* input = nullptr;
+  AudioSystem* audio = nullptr;
+  SceneManager* scenes = nullptr;
+  FileStore* files = nullptr;
+  Renderer* renderer = nullptr;
+  UiSystem* ui = nullptr;
+  Services* services = nullptr;
+  std::vector<SceneObserver*> observers;
+};
+
+}  // namespace iaido

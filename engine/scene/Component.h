@@ -1,0 +1,61 @@
+#pragma once
+// A behaviour attached to a SceneObject. The scene calls the hooks in this order:
+//   OnCreate     once, when the object is first active in the hierarchy (even if the component
+//                is disabled), or at once when added to an active object;
+//   OnEnable     each time the component becomes enabled while its object is active;
+//   OnStart      once, before the component's first OnFrame ("before the first frame");
+//   OnFixedStep  every fixed step, OnFrame every frame: only while active and enabled;
+//   OnDisable    each time it stops being enabled-and-active;
+//   OnDestroy    once, when the component or its object is destroyed (end of the pass).
+
+#include <cstdint>
+
+#include "engine/core/EngineContext.h"
+
+namespace iaido {
+
+class SceneObject;
+class Scene;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  SceneObject& Object() const { return *object_; }
+  Scene& OwnerScene() const;
+  EngineContext& Engine() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and its object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+  bool Created() const { return created_; }
+  bool Started() const { return started_; }
+  bool IsDestroyed() const { return destroyPending_; }
+
+ protected:
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnStart() {}
+  virtual void OnFrame() {}
+  virtual void OnFixedStep() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable ran without a matching OnDisable
+  bool destroyPending_ = false;
+  bool destroyed_ = false;
+  uint64_t order_ = 0;  // creation order: the update passes run in it
+};
+
+}  // namespace iaido

@@ -1,0 +1,93 @@
+#pragma once
+// A scene: the root objects, the update passes over their components, and deferred destruction.
+// While a scene is being built (between construction and EndBuild) nothing is activated, so every
+// reference can be wired before the first OnCreate runs.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/EngineContext.h"
+#include "engine/core/Math.h"
+#include "engine/scene/SceneObject.h"
+
+namespace iaido {
+
+// A recipe that builds a fresh object tree under the given root (children, components, values).
+struct Template {
+  std::string name;
+  std::function<void(SceneObject& root)> build;
+  explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+class Scene {
+ public:
+  Scene(EngineContext& context, int buildIndex, std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  int BuildIndex() const { return buildIndex_; }
+  const std::string& Name() const { return name_; }
+  EngineContext& Context() const { return *context_; }
+
+  // Ends the build: activates the roots (OnCreate and OnEnable run, parents before children).
+  void EndBuild();
+  bool Built() const { return live_; }
+
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Builds a copy of the template at the world position and rotation; its components' OnCreate
+  // and OnEnable run before this returns (when the copy ends up active).
+  SceneObject& Instantiate(const Template& recipe, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+  // Deferred to the end of the current pass (FlushDestroys).
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+
+  // A root by name, or a path "Root/Child/..." from a root; failing that, the first object with
+  // that name anywhere (depth first, roots in order).
+  SceneObject* Find(std::string_view pathOrName) const;
+  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+  // Components in creation order, destroyed ones skipped.
+  template <class F>
+  void ForEachComponent(F&& fn) const {
+    for (Component* c : registry_)
+      if (c && !c->destroyPending_) fn(*c);
+  }
+  template <class T>
+  T* FindComponent() const {
+    for (Component* c : registry_)
+      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending_) return t;
+    return nullptr;
+  }
+  size_t ObjectCount() const { return objectCount_; }
+
+  // The loop's passes.
+  void RunStartPass();
+  void RunFixedStepPass();
+  void RunFramePass();
+  void FlushDestroys();
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  void Register(Component& c);
+  void DestroyTree(SceneObject& object);
+  void Notify(Component& c);
+
+  EngineContext* context_;
+  int buildIndex_;
+  std::string name_;
+  bool live_ = false;
+  bool tearingDown_ = false;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Component*> registry_;
+  std::vector<SceneObject*> pendingObjects_;
+  std::vector<Component*> pendingComponents_;
+  uint64_t nextOrder_ = 1;
+  uint64_t nextObjectId_ = 1;
+  size_t objectCount_ = 0;
+};
+
+}  // namespace iaido

@@ -1,0 +1,2 @@
+// placeholder so the library exists before its first source lands
+namespace iaido::nrbf {}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+namespace iaido {
+namespace {
+
+struct Recorder : Component {
+  std::vector<std::string>* log;
+  std::string tag;
+  Recorder(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+  void OnCreate() override { log->push_back(tag + ":create"); }
+  void OnEnable() override { log->push_back(tag + ":enable"); }
+  void OnStart() override { log->push_back(tag + ":start"); }
+  void OnFrame() override { log->push_back(tag + ":frame"); }
+  void OnFixedStep() override { log->push_back(tag + ":fixed"); }
+  void OnDisable() override { log->push_back(tag + ":disable"); }
+  void OnDestroy() override { log->push_back(tag + ":destroy"); }
+};
+
+TEST(SceneLifecycle, HooksRunInOrderAndOnlyWhileActive) {
+  EngineContext ctx;
+  std::vector<std::string> log;
+  {
+    Scene scene(ctx, 0, "test");
+    SceneObject& parent = scene.CreateObject("parent");
+    SceneObject& child = scene.CreateObject("child", &parent);
+    parent.AddComponent<Recorder>(&log, "p");
+    child.AddComponent<Recorder>(&log, "c");
+    EXPECT_TRUE(log.empty()) << "nothing runs while the scene is built";
+    scene.EndBuild();
+    EXPECT_EQ(log, (std::vector<std::string>{"p:create", "p:enable", "c:create", "c:enable"}));
+    log.clear();
+    scene.RunStartPass();
+    scene.RunFixedStepPass();
+    scene.RunFramePass();
+    EXPECT_EQ(log, (std::vector<std::string>{"p:start", "c:start", "p:fixed", "c:fixed", "p:frame", "c:frame"}));
+    log.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:disable", "c:disable"}));
+    log.clear();
+    scene.RunFramePass();
+    EXPECT_TRUE(log.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:enable", "c:enable"})) << "creation runs once";
+    log.clear();
+    scene.Destroy(parent);
+    scene.RunFramePass();
+    EXPECT_EQ(log, (std::vector<std::string>{"p:frame", "c:frame"})) << "destroy waits for the end of the pass";
+    log.clear();
+    scene.FlushDestroys();
+    EXPECT_EQ(log, (std::vector<std::string>{"p:disable", "c:disable", "c:destroy", "p:destroy"}));
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+  }
+}
+
+TEST(SceneLifecycle, CreationWaitsForFirstActivation) {
+  EngineContext ctx;
+  std::vector<std::string> log;
+  Scene scene(ctx, 0, "test");
+  scene.EndBuild();
+  SceneObject& obj = scene.CreateObject("dormant");
+  obj.SetActive(false);
+  auto& rec = obj.AddComponent<Recorder>(&log, "d");
+  rec.SetEnabled(false);
+  EXPECT_TRUE(log.empty());
+  obj.SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"d:create"})) << "a disabled component is created but not enabled";
+  log.clear();
+  scene.RunFramePass();
+  EXPECT_TRUE(log.empty()) << "no start or frame for a disabled component";
+  rec.SetEnabled(true);
+  scene.RunFramePass();
+  EXPECT_EQ(log, (std::vector<std::string>{"d:enable", "d:start", "d:frame"}));
+}
+
+TEST(SceneTransform, WorldFollowsParentAndEulerOrderIsZxy) {
+  EngineContext ctx;
+  Scene scene(ctx, 0, "test");
+  SceneObject& parent = scene.CreateObject("parent");
+  SceneObject& child = scene.CreateObject("child", &parent);
+  parent.SetLocalPosition({1, 2, 3});
+  parent.SetLocalEulerAngles({0, 90, 0});
+  child.SetLocalPosition({0, 0, 1});
+  Vec3 p = child.Position();
+  EXPECT_NEAR(p.x, 2, 1e-5);
+  EXPECT_NEAR(p.y, 2, 1e-5);
+  EXPECT_NEAR(p.z, 3, 1e-5);
+  // A positive y turn takes +z toward +x; x is applied before y.
+  Vec3 f = Quat::Euler(90, 90, 0) * Vec3::Forward();
+  EXPECT_NEAR(f.y, -1, 1e-5);
+  Vec3 r = Quat::Euler(0, 90, 90) * Vec3::Right();
+  EXPECT_NEAR(r.y, 1, 1e-5) << "z is applied first";
+  child.SetParent(nullptr, true);
+  EXPECT_NEAR(child.Position().x, 2, 1e-5);
+  EXPECT_EQ(parent.ChildCount(), 0);
+}
+
+TEST(SceneTransform, EulerAnglesRoundTrip) {
+  const Vec3 cases[] = {{30, 45, 0}, {-45, 225, 0}, {10, -270, 33}, {0, 180, 0}, {80, 10, 170}};
+  for (Vec3 e : cases) {
+    Quat q = Quat::Euler(e);
+    Quat back = Quat::Euler(q.EulerAngles());
+    EXPECT_LT(Quat::Angle(q, back), 0.01f) << e.x << "," << e.y << "," << e.z;
+  }
+}
+
+TEST(SceneHierarchy, SiblingOrderAndFind) {
+  EngineContext ctx;
+  Scene scene(ctx, 0, "test");
+  SceneObject& root = scene.CreateObject("Root");
+  SceneObject& a = scene.CreateObject("A", &root);
+  SceneObject& b = scene.CreateObject("B", &root);
+  scene.CreateObject("Leaf", &b);
+  b.SetSiblingIndex(0);
+  EXPECT_EQ(root.Child(0), &b);
+  EXPECT_EQ(root.Child(1), &a);
+  EXPECT_EQ(a.SiblingIndex(), 1);
+  EXPECT_EQ(scene.Find("Root/B/Leaf")->Name(), "Leaf");
+  EXPECT_EQ(scene.Find("Leaf")->Path(), "Root/B/Leaf");
+  EXPECT_EQ(scene.Find("Root/A/Leaf"), nullptr);
+}
+
+TEST(SceneDestroy, DestroyDuringPassAndFromOnDestroy) {
+  EngineContext ctx;
+  Scene scene(ctx, 0, "test");
+  scene.EndBuild();
+  struct Killer : Component {
+    SceneObject* victim = nullptr;
+    void OnFrame() override {
+      if (victim) OwnerScene().Destroy(*victim);
+      OwnerScene().Destroy(Object());
+    }
+  };
+  struct Chain : Component {
+    SceneObject* next = nullptr;
+    void OnDestroy() override {
+      if (next) OwnerScene().Destroy(*next);
+    }
+  };
+  SceneObject& k = scene.CreateObject("killer");
+  SceneObject& v = scene.CreateObject("victim");
+  SceneObject& w = scene.CreateObject("next");
+  k.AddComponent<Killer>().victim = &v;
+  v.AddComponent<Chain>().next = &w;
+  SceneObject& spawned = scene.Instantiate(Template{"spawned", [](SceneObject& r) { r.AddComponent<Chain>(); }},
+                                           {1, 0, 0}, Quat::Identity());
+  EXPECT_TRUE(spawned.ActiveInHierarchy());
+  scene.RunFramePass();
+  scene.FlushDestroys();
+  EXPECT_EQ(scene.Roots().size(), 1u);
+  EXPECT_EQ(scene.Roots()[0]->Name(), "spawned");
+}
+
+}  // namespace
+}  // namespace iaido
