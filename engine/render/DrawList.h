@@ -1,0 +1,69 @@
+#pragma once
+// What one frame asks the backend to draw: the seam between engine/render (and engine/ui) and
+// the GL backends. The engine fills it on the CPU; a backend uploads the vertices once and
+// draws the batches in order. Lighting is already baked into the vertex colours (flat shading
+// is computed per face on the CPU), so one shader serves every batch: colour * texture.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
+
+namespace iaido {
+
+// A texture the backend uploads on first use; 0 is a white 1x1 texture.
+using TextureId = uint32_t;
+
+struct TextureData {
+  TextureId id = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows bottom first
+  uint32_t version = 0;       // bumped when the pixels change, so the backend re-uploads
+  bool linearFilter = true;
+};
+
+struct DrawVertex {
+  Vec3 position;  // in the batch's space (world for cameras, pixels for the UI)
+  Color color;    // premultiplied by nothing: straight alpha
+  Vec2 uv;
+};
+
+enum class BlendMode : uint8_t { Opaque, Alpha, Additive };
+
+struct DrawBatch {
+  Mat4 viewProjection;      // position -> clip space
+  Rect viewportPixels;      // origin bottom left
+  bool hasScissor = false;  // clip to scissorPixels (UI masks)
+  Rect scissorPixels;
+  bool depthTest = false;
+  bool depthWrite = false;
+  BlendMode blend = BlendMode::Alpha;
+  TextureId texture = 0;
+  uint32_t firstVertex = 0;  // triangles: three vertices each
+  uint32_t vertexCount = 0;
+};
+
+// Clears a viewport (colour and depth) before the batches that follow it.
+struct DrawClear {
+  Rect viewportPixels;
+  Color color;
+  bool clearColor = true;
+  bool clearDepth = true;
+  uint32_t beforeBatch = 0;  // index of the first batch drawn after this clear
+};
+
+struct DrawList {
+  Vec2i framebufferPixels;
+  std::vector<DrawVertex> vertices;
+  std::vector<DrawBatch> batches;
+  std::vector<DrawClear> clears;
+  void Clear() {
+    vertices.clear();
+    batches.clear();
+    clears.clear();
+  }
+};
+
+}  // namespace iaido
