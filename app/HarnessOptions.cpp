@@ -1,0 +1,119 @@
+#include "app/HarnessOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace iaido::app {
+
+namespace {
+
+bool ParseInt(const std::string& text, long long minValue, long long maxValue, long long& out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || end == nullptr || *end != '\0' || v < minValue || v > maxValue) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+const char* HarnessUsage() {
+  return "usage: iaido [--data-dir DIR] [--content-dir DIR] [--seed N] [--battle] [--skip-tutorials]\n"
+         "       iaido --headless [--seed N] [--data-dir DIR] [--frames N] [--script FILE] [--autoplay MODE]\n"
+         "             [--dump FILE] [--dump-every N] [--trace] [--screenshot FRAME:FILE.png]... [--size WxH]\n"
+         "             [--battle] [--skip-tutorials]\n"
+         "       iaido --test-scene [--headless --screenshot FRAME:FILE.png]\n"
+         "MODE: off, perfect, swing, human, random\n";
+}
+
+const char* AutoplayModeName(AutoplayMode mode) {
+  switch (mode) {
+    case AutoplayMode::Off: return "off";
+    case AutoplayMode::Perfect: return "perfect";
+    case AutoplayMode::Swing: return "swing";
+    case AutoplayMode::Human: return "human";
+    case AutoplayMode::Random: return "random";
+  }
+  return "off";
+}
+
+OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
+  OptionsResult r;
+  HarnessOptions& o = r.options;
+  auto fail = [&r](std::string message) {
+    r.error = std::move(message);
+    return r;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    long long n = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--test-scene") {
+      o.testScene = true;
+    } else if (a == "--battle") {
+      o.battle = true;
+    } else if (a == "--skip-tutorials") {
+      o.skipTutorials = true;
+    } else if (a == "--trace") {
+      o.trace = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--seed") {
+      if (!value(v) || !ParseInt(v, 0, INT64_MAX, n)) return fail("--seed needs a non-negative integer");
+      o.seed = static_cast<uint64_t>(n);
+    } else if (a == "--frames") {
+      if (!value(v) || !ParseInt(v, 0, 100000000, n)) return fail("--frames needs a non-negative integer");
+      o.frames = static_cast<int>(n);
+    } else if (a == "--dump-every") {
+      if (!value(v) || !ParseInt(v, 1, 100000000, n)) return fail("--dump-every needs a positive integer");
+      o.dumpEvery = static_cast<int>(n);
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
+    } else if (a == "--content-dir") {
+      if (!value(o.contentDir) || o.contentDir.empty()) return fail("--content-dir needs a folder");
+    } else if (a == "--script") {
+      if (!value(o.scriptPath) || o.scriptPath.empty()) return fail("--script needs a file");
+    } else if (a == "--dump") {
+      if (!value(o.dumpPath) || o.dumpPath.empty()) return fail("--dump needs a file");
+    } else if (a == "--autoplay") {
+      if (!value(v)) return fail("--autoplay needs a mode: off, perfect, swing, human, random");
+      if (v == "off") o.autoplay = AutoplayMode::Off;
+      else if (v == "perfect") o.autoplay = AutoplayMode::Perfect;
+      else if (v == "swing") o.autoplay = AutoplayMode::Swing;
+      else if (v == "human") o.autoplay = AutoplayMode::Human;
+      else if (v == "random") o.autoplay = AutoplayMode::Random;
+      else return fail("--autoplay: unknown mode '" + v + "' (off, perfect, swing, human, random)");
+    } else if (a == "--screenshot") {
+      if (!value(v)) return fail("--screenshot needs FRAME:FILE.png");
+      size_t colon = v.find(':');
+      ScreenshotRequest s;
+      if (colon == std::string::npos || !ParseInt(v.substr(0, colon), 0, 100000000, n) || colon + 1 >= v.size())
+        return fail("--screenshot needs FRAME:FILE.png, got '" + v + "'");
+      s.frame = static_cast<int>(n);
+      s.path = v.substr(colon + 1);
+      o.screenshots.push_back(s);
+    } else if (a == "--size") {
+      if (!value(v)) return fail("--size needs WxH");
+      size_t x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), 16, 8192, w) || !ParseInt(v.substr(x + 1), 16, 8192, h))
+        return fail("--size needs WxH with each side 16 to 8192, got '" + v + "'");
+      o.sizePixels = {static_cast<int>(w), static_cast<int>(h)};
+      o.sizeGiven = true;
+    } else {
+      return fail("unknown option '" + a + "'");
+    }
+  }
+  return r;
+}
+
+}  // namespace iaido::app

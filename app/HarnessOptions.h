@@ -1,0 +1,49 @@
+#pragma once
+// The command line of `iaido`: the desktop game by default, the headless harness with --headless.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace iaido::app {
+
+enum class AutoplayMode { Off, Perfect, Swing, Human, Random };
+
+struct ScreenshotRequest {
+  int frame = 0;
+  std::string path;
+};
+
+struct HarnessOptions {
+  bool headless = false;
+  bool testScene = false;
+  uint64_t seed = 1;
+  std::string dataDir;      // empty: the platform's data folder
+  std::string contentDir;   // empty: the built-in content folder
+  int frames = 600;
+  std::string scriptPath;
+  AutoplayMode autoplay = AutoplayMode::Off;
+  std::string dumpPath;
+  int dumpEvery = 0;        // 0: one dump at the end
+  bool trace = false;
+  std::vector<ScreenshotRequest> screenshots;
+  Vec2i sizePixels{1080, 1920};
+  bool sizeGiven = false;
+  bool battle = false;
+  bool skipTutorials = false;
+  bool help = false;
+};
+
+struct OptionsResult {
+  HarnessOptions options;
+  std::string error;  // empty on success
+  bool ok() const { return error.empty(); }
+};
+
+OptionsResult ParseHarnessOptions(const std::vector<std::string>& args);
+const char* HarnessUsage();
+const char* AutoplayModeName(AutoplayMode mode);
+
+}  // namespace iaido::app
