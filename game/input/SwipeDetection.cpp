@@ -1,0 +1,69 @@
+#include "game/input/SwipeDetection.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "game/battle/GameManager.h"
+#include "game/input/PlayerControl.h"
+
+namespace iaido {
+
+namespace {
+
+std::string VectorText(Vec3 v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x), static_cast<double>(v.y),
+                static_cast<double>(v.z));
+  return buf;
+}
+
+}  // namespace
+
+void SwipeDetection::OnCreate() { playerControl = &PlayerControl::Instance(OwnerScene()); }
+
+void SwipeDetection::OnFrame() {
+  Input* input = Engine().input;
+  if (!input || input->TouchCount() == 0) return;
+  const Touch& touch = input->GetTouch(0);
+  if (touch.capturedByUi) return;
+  if (touch.phase == TouchPhase::Began) {
+    touchStartPosition = {touch.position.x, touch.position.y, 0};
+    Log::Info(VectorText(touchStartPosition));
+  } else if (touch.phase == TouchPhase::Ended) {
+    touchEndPosition = {touch.position.x, touch.position.y, 0};
+    Log::Info(VectorText(touchEndPosition));
+    DetectSwipe();
+  }
+}
+
+void SwipeDetection::DetectSwipe() {
+  float distance = Vec3::Distance(touchStartPosition, touchEndPosition);
+  if (!(distance >= minimumDistance)) return;  // also stops on NaN
+  Vec2 direction = Vec2{touchEndPosition.x - touchStartPosition.x, touchEndPosition.y - touchStartPosition.y}.Normalized();
+  SwipeDirection(direction);
+  Log::Info(VectorText({direction.x, direction.y, 0}));
+}
+
+void SwipeDetection::SwipeDirection(Vec2 direction) {
+  static const Vec2 kUpRight = Vec2{1, 1}.Normalized();
+  static const Vec2 kRightDown = Vec2{1, -1}.Normalized();
+  static const Vec2 kDownLeft = Vec2{-1, -1}.Normalized();
+  static const Vec2 kUpLeft = Vec2{-1, 1}.Normalized();
+  if (Vec2::Dot(direction, kUpRight) > directionThreshold) Deliver(1);
+  if (Vec2::Dot(direction, kRightDown) > directionThreshold) Deliver(2);
+  if (Vec2::Dot(direction, kDownLeft) > directionThreshold) Deliver(3);
+  if (Vec2::Dot(direction, kUpLeft) > directionThreshold) Deliver(4);
+}
+
+void SwipeDetection::Deliver(int32_t dir) {
+  if (deliver) {
+    deliver(dir);
+  } else if (gameManager) {
+    gameManager->SetPlayerAction(dir);
+  }
+}
+
+}  // namespace iaido

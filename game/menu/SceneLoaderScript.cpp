@@ -1,0 +1,24 @@
+#include "game/menu/SceneLoaderScript.h"
+
+#include "engine/app/SceneManager.h"
+#include "engine/ui/Image.h"
+
+namespace iaido {
+
+void SceneLoaderScript::OnEnable() {
+  if (started_) return;  // only the first enable begins the load
+  started_ = true;
+  loadRoutine_.Start(*this, LoadScreenRoutine());
+}
+
+Routine SceneLoaderScript::LoadScreenRoutine() {
+  SceneManager* scenes = Engine().scenes;
+  if (!scenes) co_return;
+  AsyncOperation load = scenes->LoadSceneAsync(sceneIndex);
+  while (!load.IsDone()) {
+    if (fill) fill->fillAmount = load.Progress();
+    co_await NextFrame{};
+  }
+}
+
+}  // namespace iaido
