@@ -96,10 +96,15 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
       if (!value(v)) return fail("--screenshot needs FRAME:FILE.png");
       size_t colon = v.find(':');
       ScreenshotRequest s;
-      if (colon == std::string::npos || !ParseInt(v.substr(0, colon), 0, 100000000, n) || colon + 1 >= v.size())
-        return fail("--screenshot needs FRAME:FILE.png, got '" + v + "'");
-      s.frame = static_cast<int>(n);
-      s.path = v.substr(colon + 1);
+      if (colon == std::string::npos) {
+        s.frame = -1;  // the last frame
+        s.path = v;
+      } else {
+        if (!ParseInt(v.substr(0, colon), 0, 100000000, n) || colon + 1 >= v.size())
+          return fail("--screenshot needs FRAME:FILE.png, got '" + v + "'");
+        s.frame = static_cast<int>(n);
+        s.path = v.substr(colon + 1);
+      }
       o.screenshots.push_back(s);
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs WxH");

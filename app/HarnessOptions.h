@@ -12,7 +12,7 @@ namespace iaido::app {
 enum class AutoplayMode { Off, Perfect, Swing, Human, Random };
 
 struct ScreenshotRequest {
-  int frame = 0;
+  int frame = 0;  // -1: after the last frame
   std::string path;
 };
 

@@ -1,6 +1,36 @@
-#include <cstdio>
+// iaido: the desktop game; with --headless, the harness; with --test-scene, the engine's test scene.
 
-int main() {
-  std::puts("iaido: the game is being assembled");
-  return 0;
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/DesktopGame.h"
+#include "app/Harness.h"
+#include "app/HarnessOptions.h"
+#include "app/TestScene.h"
+
+int main(int argc, char** argv) {
+  using namespace iaido::app;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  OptionsResult parsed = ParseHarnessOptions(args);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "iaido: %s\n%s", parsed.error.c_str(), HarnessUsage());
+    return 2;
+  }
+  const HarnessOptions& o = parsed.options;
+  if (o.help) {
+    std::fputs(HarnessUsage(), stdout);
+    return 0;
+  }
+  if (o.testScene) {
+    TestSceneOptions scene;
+    scene.headless = o.headless;
+    if (o.sizeGiven) scene.sizePixels = o.sizePixels;
+    if (!o.screenshots.empty()) scene.screenshotPath = o.screenshots.back().path;
+    if (o.headless) scene.frames = o.frames == 600 ? 3 : o.frames;
+    return RunTestScene(scene);
+  }
+  if (o.headless) return RunHarness(o, std::cerr);
+  return RunDesktopGame(o, std::cerr);
 }

@@ -1,0 +1,111 @@
+#include "app/Autoplay.h"
+
+#include "app/HarnessScript.h"
+#include "engine/app/Application.h"
+#include "engine/ui/Button.h"
+#include "game/battle/EnemyRoughScript.h"
+#include "game/battle/GameManager.h"
+
+namespace iaido::app {
+
+namespace {
+
+// Buttons the bot presses, as a player would, whenever one is showing and interactable: the
+// tutorial cards' dismiss control, the first post-wave reward, play on the menu, restart on the
+// results screen.
+constexpr const char* kPressThrough[] = {"TutorialDismissButton", "RewardButton1", "PlayButton", "RestartButton"};
+
+EnemyRoughScript* LaneEnemy(const GameManager& gm, int lane) {
+  SceneObject* o = gm.currentEnemy[static_cast<size_t>(lane)];
+  if (!o || o->IsDestroyed()) return nullptr;
+  return o->GetComponentInChildren<EnemyRoughScript>();
+}
+
+}  // namespace
+
+bool Autoplay::PressIfShown(Application& app, const char* name) {
+  Scene* scene = app.Scenes().ActiveScene();
+  if (!scene) return false;
+  SceneObject* o = scene->Find(name);
+  if (!o || !o->ActiveInHierarchy()) return false;
+  auto* b = o->GetComponent<ui::Button>();
+  if (!b || !b->interactable || !b->IsActiveAndEnabled()) return false;
+  b->Click();
+  return true;
+}
+
+void Autoplay::Strike(Application& app, int frame, int dir, std::vector<InputEvent>& now) {
+  auto p = SwipeStrokePoints(app.GetRenderer().FramebufferPixels(), dir);
+  now.push_back(InputEvent::Down(0, p[0]));
+  pending_.push_back({frame + 1, InputEvent::Up(0, p[2])});
+  busyUntilFrame_ = frame + 2;
+  ++swipes_;
+}
+
+void Autoplay::BeforeFrame(Application& app, int frame, std::vector<InputEvent>& now) {
+  if (mode_ == AutoplayMode::Off) return;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->first <= frame) {
+      now.push_back(it->second);
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Screens and cards: at most one press every half second, as a person would.
+  if (frame - lastMenuPressFrame_ >= 30) {
+    for (const char* name : kPressThrough)
+      if (PressIfShown(app, name)) {
+        lastMenuPressFrame_ = frame;
+        return;
+      }
+  }
+  if (frame < busyUntilFrame_) return;
+  Scene* scene = app.Scenes().ActiveScene();
+  GameManager* gm = scene ? scene->FindComponent<GameManager>() : nullptr;
+  if (!gm || !gm->IsActiveAndEnabled() || gm->gameOver || !GameManager::playerAlive) return;
+
+  // Planned strikes (human mode) come due.
+  for (auto it = planned_.begin(); it != planned_.end(); ++it) {
+    if (it->frame <= frame) {
+      int dir = it->dir;
+      planned_.erase(it);
+      Strike(app, frame, dir, now);
+      return;
+    }
+  }
+
+  for (int lane = 0; lane < 4; ++lane) {
+    EnemyRoughScript* e = LaneEnemy(*gm, lane);
+    if (!e || e->enemyDead) continue;
+    int k = static_cast<int>(e->enemyState);
+    bool killable = e->killable == 1;
+    switch (mode_) {
+      case AutoplayMode::Perfect:
+        if (k == 3 && killable) return Strike(app, frame, lane + 1, now);
+        break;
+      case AutoplayMode::Swing:
+        if (k == 2 && killable) return Strike(app, frame, lane + 1, now);
+        break;
+      case AutoplayMode::Human: {
+        // A person reacts to the swing window opening, 180 to 350 ms later, and now and then
+        // picks the wrong lane.
+        bool alreadyPlanned = false;
+        for (const Planned& p : planned_) alreadyPlanned |= p.dir == lane + 1;
+        if (k == 2 && !alreadyPlanned && planned_.empty()) {
+          int reactionFrames = random_.Range(11, 22);  // 180..350 ms at 60 fps
+          int dir = lane + 1;
+          if (random_.Range(0, 100) < 6) dir = (dir % 4) + 1;
+          planned_.push_back({frame + reactionFrames, dir});
+        }
+        break;
+      }
+      case AutoplayMode::Random:
+        if (random_.Range(0, 40) == 0) return Strike(app, frame, random_.Range(1, 5), now);
+        return;
+      case AutoplayMode::Off: return;
+    }
+  }
+}
+
+}  // namespace iaido::app

@@ -1,0 +1,41 @@
+#pragma once
+// The autoplay bot: plays the battle through the same touch path a player uses, and presses
+// through cards and screens as a player would.
+
+#include <vector>
+
+#include "app/HarnessOptions.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+
+namespace iaido {
+class Application;
+}
+
+namespace iaido::app {
+
+class Autoplay {
+ public:
+  Autoplay(AutoplayMode mode, uint64_t seed) : mode_(mode), random_(seed ^ 0x5eedb07ull) {}
+  // Looks at the game before a frame and queues the touches it decides on.
+  void BeforeFrame(Application& app, int frame, std::vector<InputEvent>& now);
+  int SwipesMade() const { return swipes_; }
+
+ private:
+  struct Planned {
+    int frame;
+    int dir;
+  };
+  void Strike(Application& app, int frame, int dir, std::vector<InputEvent>& now);
+  bool PressIfShown(Application& app, const char* name);
+
+  AutoplayMode mode_;
+  Random random_;
+  std::vector<Planned> planned_;
+  std::vector<std::pair<int, InputEvent>> pending_;
+  int busyUntilFrame_ = -1;
+  int swipes_ = 0;
+  int lastMenuPressFrame_ = -1000;
+};
+
+}  // namespace iaido::app

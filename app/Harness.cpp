@@ -1,0 +1,220 @@
+#include "app/Harness.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "app/Autoplay.h"
+#include "app/HarnessDump.h"
+#include "app/HarnessScript.h"
+#include "backends/headless/HeadlessPlatform.h"
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "game/GameTrace.h"
+#include "game/scenes/SceneRegistry.h"
+
+namespace iaido::app {
+
+namespace {
+
+using nlohmann::json;
+
+bool ReadText(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+// A fresh folder for a run that names none: the harness never touches the player's real saves.
+std::string TemporaryDataFolder(uint64_t seed) {
+  namespace fs = std::filesystem;
+  auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  fs::path p = fs::temp_directory_path() / ("iaido-harness-" + std::to_string(seed) + "-" + std::to_string(stamp));
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  return p.string();
+}
+
+ui::Button* FindButton(Application& app, const std::string& name) {
+  for (Scene* scene : {app.Scenes().ActiveScene(), &app.Scenes().PersistentScene()}) {
+    if (!scene) continue;
+    if (SceneObject* o = scene->Find(name))
+      if (auto* b = o->GetComponent<ui::Button>()) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int RunHarness(const HarnessOptions& options, std::ostream& err) {
+  std::vector<ScriptCommand> script;
+  if (!options.scriptPath.empty()) {
+    std::string text;
+    if (!ReadText(options.scriptPath, text)) {
+      err << options.scriptPath << ": cannot read the script\n";
+      return 2;
+    }
+    ScriptParseResult parsed = ParseScript(text, options.scriptPath);
+    if (!parsed.ok()) {
+      err << parsed.error << "\n";
+      return 2;
+    }
+    script = std::move(parsed.commands);
+  }
+
+  Log::SetQuietInfo(true);
+  ApplicationOptions appOptions;
+  appOptions.seed = options.seed;
+  appOptions.dataFolder = options.dataDir.empty() ? TemporaryDataFolder(options.seed) : options.dataDir;
+  Application app(appOptions);
+  app.GetRenderer().SetFramebufferPixels(options.sizePixels);
+
+  std::unique_ptr<headless::HeadlessPlatform> platform;
+  if (!options.screenshots.empty()) {
+    headless::HeadlessOptions ho;
+    ho.framebufferPixels = options.sizePixels;
+    ho.offscreenGl = true;
+    platform = std::make_unique<headless::HeadlessPlatform>(ho);
+    if (!platform->HasGl()) {
+      err << "--screenshot: no offscreen GL context: " << platform->GlError() << "\n";
+      return 3;
+    }
+    app.SetPlatform(platform.get());
+  }
+
+  json events = json::array();
+  if (options.trace) {
+    GameTrace::SetSink([&app, &events](std::string_view kind, const std::vector<TraceField>& fields) {
+      json e;
+      e["frame"] = app.GetClock().FrameCount();
+      e["event"] = std::string(kind);
+      for (const TraceField& f : fields) {
+        if (f.isText)
+          e[f.key] = f.text;
+        else
+          e[f.key] = f.number;
+      }
+      events.push_back(std::move(e));
+    });
+  }
+  struct TraceReset {
+    ~TraceReset() { GameTrace::SetSink(nullptr); }
+  } traceReset;
+
+  GameLaunch launch;
+  launch.contentDir = options.contentDir;
+  launch.startBattle = options.battle;
+  launch.skipTutorials = options.skipTutorials;
+  std::string error;
+  if (!RegisterGameScenes(app, launch, error)) {
+    err << error << "\n";
+    return 2;
+  }
+  app.Scenes().LoadScene(options.battle ? 1 : 0);
+  if (GameLaunchFailed(error)) {
+    err << error << "\n";
+    return 2;
+  }
+
+  std::ofstream everyOut;
+  if (options.dumpEvery > 0 && !options.dumpPath.empty()) {
+    everyOut.open(options.dumpPath, std::ios::trunc);
+    if (!everyOut) {
+      err << options.dumpPath << ": cannot write the dump\n";
+      return 2;
+    }
+  }
+
+  Autoplay bot(options.autoplay, options.seed);
+  std::vector<std::pair<int, InputEvent>> scheduled;  // synthetic strokes spread over frames
+  size_t next = 0;
+  bool quit = false;
+  const Vec2i screen = options.sizePixels;
+  for (int frame = 0; frame < options.frames && !quit; ++frame) {
+    std::vector<InputEvent> now;
+    for (; next < script.size() && script[next].frame <= frame; ++next) {
+      const ScriptCommand& c = script[next];
+      switch (c.verb) {
+        case ScriptVerb::Down: now.push_back(InputEvent::Down(0, c.positionPixels)); break;
+        case ScriptVerb::Move: now.push_back(InputEvent::Move(0, c.positionPixels)); break;
+        case ScriptVerb::Up: now.push_back(InputEvent::Up(0, c.positionPixels)); break;
+        case ScriptVerb::Tap:
+          now.push_back(InputEvent::Down(0, c.positionPixels));
+          scheduled.push_back({frame + 1, InputEvent::Up(0, c.positionPixels)});
+          break;
+        case ScriptVerb::Swipe: {
+          auto p = SwipeStrokePoints(screen, c.direction);
+          now.push_back(InputEvent::Down(0, p[0]));
+          scheduled.push_back({frame + 1, InputEvent::Move(0, p[1])});
+          scheduled.push_back({frame + 2, InputEvent::Up(0, p[2])});
+          break;
+        }
+        case ScriptVerb::Back: now.push_back(InputEvent::Back()); break;
+        case ScriptVerb::Press: {
+          ui::Button* b = FindButton(app, c.name);
+          if (!b) {
+            err << options.scriptPath << ":" << c.line << ": no button named '" << c.name << "' at frame " << frame
+                << "\n";
+            return 4;
+          }
+          b->Click();
+          break;
+        }
+        case ScriptVerb::Quit: quit = true; break;
+      }
+    }
+    if (quit) break;
+    for (auto it = scheduled.begin(); it != scheduled.end();) {
+      if (it->first <= frame) {
+        now.push_back(it->second);
+        it = scheduled.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    bot.BeforeFrame(app, frame, now);
+    for (const InputEvent& e : now) app.GetInput().Push(e);
+    app.RunFrames(1, Application::kDefaultFrameSeconds);
+    for (const ScreenshotRequest& s : options.screenshots) {
+      bool last = s.frame < 0 && frame + 1 == options.frames;
+      if ((s.frame != frame && !last) || !platform) continue;
+      std::string why;
+      if (!platform->WriteScreenshot(s.path, &why)) {
+        err << s.path << ": " << why << "\n";
+        return 3;
+      }
+    }
+    if (options.dumpEvery > 0 && everyOut.is_open() && (frame + 1) % options.dumpEvery == 0) {
+      json d = DumpState(app);
+      if (options.trace) d["events"] = events;
+      everyOut << d.dump() << "\n";
+    }
+    if (app.QuitRequested()) break;
+  }
+
+  if (!options.dumpPath.empty() && options.dumpEvery == 0) {
+    json d = DumpState(app);
+    if (options.trace) d["events"] = events;
+    std::ofstream out(options.dumpPath, std::ios::trunc);
+    out << d.dump(2) << "\n";
+    if (!out) {
+      err << options.dumpPath << ": cannot write the dump\n";
+      return 2;
+    }
+  }
+  if (GameLaunchFailed(error)) {
+    err << error << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace iaido::app

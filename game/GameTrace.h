@@ -1,0 +1,42 @@
+#pragma once
+// What happened in a run, for the harness's --trace: strikes, level changes, deaths, saves,
+// scene loads, popups, tutorial cards. Game code reports here; with no sink installed a report
+// costs one branch.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace iaido {
+
+struct TraceField {
+  std::string key;
+  // Exactly one of these is used: a number or a text.
+  double number = 0;
+  std::string text;
+  bool isText = false;
+  TraceField(std::string k, double n) : key(std::move(k)), number(n) {}
+  TraceField(std::string k, int n) : key(std::move(k)), number(n) {}
+  TraceField(std::string k, std::string t) : key(std::move(k)), text(std::move(t)), isText(true) {}
+  TraceField(std::string k, const char* t) : key(std::move(k)), text(t), isText(true) {}
+};
+
+class GameTrace {
+ public:
+  using Sink = std::function<void(std::string_view kind, const std::vector<TraceField>& fields)>;
+  static void SetSink(Sink sink) { SinkRef() = std::move(sink); }
+  static bool Enabled() { return static_cast<bool>(SinkRef()); }
+  static void Report(std::string_view kind, std::vector<TraceField> fields = {}) {
+    if (SinkRef()) SinkRef()(kind, fields);
+  }
+
+ private:
+  static Sink& SinkRef() {
+    static Sink sink;
+    return sink;
+  }
+};
+
+}  // namespace iaido

@@ -1,0 +1,37 @@
+#pragma once
+// The battle's small pieces of art built from shapes: effects, state markers, hit
+// confirmations, ground shadows, and the enemy templates that put them together.
+
+#include <memory>
+
+#include "engine/core/Color.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "game/content/BattleContent.h"
+
+namespace iaido {
+class FX_Script;
+class BattleSound;
+}
+
+namespace iaido::scenes {
+
+enum class EffectKind { Burst, Slash };
+
+// An effect under `parent`: a hidden root named `name` whose child carries the FX_Script and the
+// effect's animator, with four coloured pieces (P0..P3) or one slash (P0).
+FX_Script& BuildEffect(Scene& scene, SceneObject* parent, const content::BattleContent& content, const char* name,
+                       EffectKind kind, Color color, float size);
+
+// A one-shot copy of an effect (smoke, sparks) that destroys itself after playing.
+Template EffectTemplate(std::shared_ptr<const content::BattleContent> content, const char* name, EffectKind kind,
+                        Color color, float size);
+
+// A soft round ground shadow under `parent`.
+SceneObject& BuildShadow(Scene& scene, SceneObject& parent, float diameter, Color ink);
+
+// The template of one enemy: the root's first child carries EnemyRoughScript and its animator.
+Template EnemyTemplateFor(std::shared_ptr<const content::BattleContent> content, size_t templateIndex,
+                          BattleSound* sound);
+
+}  // namespace iaido::scenes

@@ -1,0 +1,28 @@
+#pragma once
+// The game's two scenes: 0, the loading screen, and 1, the game (menu, shop, shrines, battle,
+// results). RegisterGameScenes loads and checks every content file once, then registers both
+// builders; a bad content file fails here, naming the file and what is wrong.
+
+#include <string>
+
+namespace iaido {
+
+class Application;
+
+struct GameLaunch {
+  std::string contentDir;      // empty: the content folder the game was built with
+  bool startBattle = false;    // scene 1 starts a run as if play had been pressed
+  bool skipTutorials = false;  // every tutorial card counts as completed
+};
+
+bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string& error);
+
+// Set when the game met an error it could not recover from (a save that could not be written);
+// the harness turns it into a failing exit code.
+bool GameLaunchFailed(std::string& error);
+void ReportGameFailure(const std::string& error);
+
+// The folder content files are read from.
+std::string DefaultContentDir();
+
+}  // namespace iaido
