@@ -17,6 +17,7 @@ class FileStore;
 class Renderer;
 class UiSystem;
 class Services;
+class AnimationSystem;
 class SceneObject;
 class Component;
 
@@ -44,6 +45,7 @@ struct EngineContext {
   Renderer* renderer = nullptr;
   UiSystem* ui = nullptr;
   Services* services = nullptr;
+  AnimationSystem* animation = nullptr;
   std::vector<SceneObserver*> observers;
 };
 
