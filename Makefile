@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: deps play test asan bench fuzz web serve-web clean
+.PHONY: deps play test asan bench fuzz web serve-web test-web clean
 
 deps:
 	@bash tools/deps.sh
@@ -31,6 +31,22 @@ bench: deps
 	cmake --preset release -DIAIDO_BUILD_BENCH=ON
 	cmake --build --preset release -j $(JOBS)
 	bash tools/run-benchmarks.sh build/release
+
+# The browser version: `make web` builds build/web/site, `make serve-web` serves it (add
+# WEB_HOST=0.0.0.0 to reach it from a phone on the same network), `make test-web` runs it in
+# headless Chromium.
+WEB_BUILD ?= build/web
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8000
+
+web:
+	@JOBS=$(JOBS) bash tools/web-build.sh $(WEB_BUILD)
+
+serve-web: web
+	@bash tools/web-serve.sh $(WEB_BUILD)/site $(WEB_HOST) $(WEB_PORT)
+
+test-web:
+	@JOBS=$(JOBS) bash tools/web-test.sh $(WEB_BUILD)
 
 clean:
 	rm -rf build

@@ -1,13 +1,16 @@
 #include "app/TestScene.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "backends/headless/HeadlessPlatform.h"
 #include "backends/sdl2/SdlPlatform.h"
+#include "engine/animation/AnimationJson.h"
+#include "engine/animation/Animator.h"
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/render/BatchBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,33 +19,17 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/Clock.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 
 namespace iaido::app {
 
 namespace {
 
 using F = TestSceneFacts;
-
-// Turns its object about y at a steady rate and bobs it up and down.
-class Spin : public Component {
- public:
-  float degreesPerSecond = 90.0f;
-  float bobUnits = 0.12f;
-
- protected:
-  void OnStart() override { base_ = Object().LocalPosition(); }
-  void OnFrame() override {
-    const float dt = Engine().clock ? Engine().clock->DeltaTime() : 1.0f / 60.0f;
-    t_ += dt;
-    Object().SetLocalEulerAngles({0, t_ * degreesPerSecond, 0});
-    Object().SetLocalPosition(base_ + Vec3{0, bobUnits * std::sin(t_ * 2.5f), 0});
-  }
-
- private:
-  Vec3 base_{};
-  float t_ = 0;
-};
 
 SceneObject& Figure(Scene& scene, const char* name, Vec3 position, MeshPtr mesh, std::vector<Color> materials,
                     SceneObject* parent = nullptr) {
@@ -61,47 +48,81 @@ void Shadow(Scene& scene, const SpritePtr& disc, Vec3 groundPosition, float diam
   s.sortingOrder = -10;  // under everything else that blends
 }
 
-// The screen-space panel drawn over the world: a rounded-looking card with a title and a caption.
-void AppendPanel(DrawList& list) {
-  const FontPtr font = Font::Default();
-  const Vec2i fb = list.framebufferPixels;
-  if (!font || fb.x <= 0 || fb.y <= 0) return;
-  const float s = static_cast<float>(fb.y) / 1920.0f;  // canvas reference: 1080x1920
-  DrawBatch state;
-  state.viewProjection = Mat4::Ortho(0, static_cast<float>(fb.x), 0, static_cast<float>(fb.y), -1, 1);
-  state.viewportPixels = {0, 0, static_cast<float>(fb.x), static_cast<float>(fb.y)};
-  state.blend = BlendMode::Alpha;
-  const Rect panel{60 * s, static_cast<float>(fb.y) - 300 * s, static_cast<float>(fb.x) - 120 * s, 220 * s};
-  const Vec3 c[4] = {{panel.x, panel.y, 0}, {panel.x + panel.width, panel.y, 0},
-                     {panel.x + panel.width, panel.y + panel.height, 0}, {panel.x, panel.y + panel.height, 0}};
-  AppendQuad(list, state, c, {0, 0, 1, 1}, Color{0.22f, 0.22f, 0.3f, 0.85f});
-  const Rect stripe{panel.x, panel.y, 12 * s, panel.height};
-  const Vec3 d[4] = {{stripe.x, stripe.y, 0}, {stripe.x + stripe.width, stripe.y, 0},
-                     {stripe.x + stripe.width, stripe.y + stripe.height, 0}, {stripe.x, stripe.y + stripe.height, 0}};
-  AppendQuad(list, state, d, {0, 0, 1, 1}, F::kBody);
+constexpr const char* kAnimation = R"({
+  "clips": [
+    { "name": "Crystal_Float", "length": 2.0, "loop": true,
+      "tracks": [
+        { "property": "rotation", "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 2.0, "value": [0, 360, 0] } ] },
+        { "property": "position", "keys": [ { "time": 0, "value": [1.4, 1.3, -1.4] }, { "time": 1.0, "value": [1.4, 1.55, -1.4] },
+                                            { "time": 2.0, "value": [1.4, 1.3, -1.4] } ] }
+      ] }
+  ],
+  "controllers": [
+    { "name": "Crystal", "layers": [ { "name": "Base Layer", "states": [ { "name": "Float", "clip": "Crystal_Float" } ] } ] }
+  ]
+})";
 
-  TextLayoutOptions title;
-  title.sizePixels = 84 * s;
-  title.align = TextAlign::Center;
-  title.verticalAlign = TextVerticalAlign::Top;
-  const Rect box{panel.x, panel.y, panel.width, panel.height - 28 * s};
-  const TextLayout t = font->Layout("IAIDO", box, title);
-  TextLayoutOptions caption = title;
-  caption.sizePixels = 40 * s;
-  caption.verticalAlign = TextVerticalAlign::Bottom;
-  const Rect lower{panel.x, panel.y + 30 * s, panel.width, panel.height};
-  const TextLayout u = font->Layout("Test scene \xE2\x80\x94 swipe to strike", lower, caption);
-  std::vector<DrawVertex> verts;
-  Font::AppendQuads(t, F::kGold, Mat4::Identity(), verts);
-  DrawBatch text = state;
-  text.texture = t.atlas->id;
-  UseTexture(list, t.atlas);
-  AppendTriangles(list, text, verts.data(), verts.size());
-  verts.clear();
-  Font::AppendQuads(u, F::kStage, Mat4::Identity(), verts);
-  text.texture = u.atlas->id;
-  UseTexture(list, u.atlas);
-  AppendTriangles(list, text, verts.data(), verts.size());
+// A short wooden "tock": a falling sine with a fast decay.
+AudioClipPtr MakeTock() {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "Tock";
+  clip->sampleRate = 48000;
+  const int frames = 48000 / 8;
+  clip->samples.resize(static_cast<size_t>(frames));
+  float phase = 0;
+  for (int i = 0; i < frames; ++i) {
+    const float t = static_cast<float>(i) / 48000.0f;
+    phase += 2 * kPi * (520.0f - 900.0f * t) / 48000.0f;
+    clip->samples[static_cast<size_t>(i)] = 0.6f * std::sin(phase) * std::exp(-t * 38.0f);
+  }
+  return clip;
+}
+
+ui::TextLabel& Label(Scene& scene, const char* name, SceneObject& parent, Vec2 anchor, Vec2 position, Vec2 size,
+                     const std::string& text, float fontSize, Color color) {
+  SceneObject& o = scene.CreateObject(name, &parent);
+  o.AddComponent<ui::RectTransform>().Place(anchor, position, size);
+  auto& label = o.AddComponent<ui::TextLabel>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = color;
+  label.raycastTarget = false;
+  return label;
+}
+
+void BuildPanel(Scene& scene) {
+  SceneObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<ui::RectTransform>().Stretch();
+  canvas.AddComponent<ui::Canvas>();
+
+  SceneObject& panel = scene.CreateObject("Panel", &canvas);
+  // Below the stage: canvas y 70 to 510.
+  panel.AddComponent<ui::RectTransform>().Place({0.5f, 0}, {0, 290}, {960, 440});
+  auto& back = panel.AddComponent<ui::Image>();
+  back.color = Color{0.22f, 0.22f, 0.3f, 0.85f};
+  back.raycastTarget = false;
+
+  SceneObject& stripe = scene.CreateObject("Stripe", &panel);
+  stripe.AddComponent<ui::RectTransform>().Place({0, 0.5f}, {12, 0}, {24, 440});
+  stripe.AddComponent<ui::Image>().color = F::kBody;
+
+  Label(scene, "Title", panel, {0.5f, 1}, {0, -70}, {900, 110}, "IAIDO", 92, F::kGold);
+  ui::TextLabel& counter = Label(scene, "Counter", panel, {0.5f, 1}, {0, -160}, {900, 64}, "Tap the button", 42, F::kStage);
+
+  SceneObject& buttonObj = scene.CreateObject("Strike Button", &panel);
+  // Centred at kButtonCentreCanvas: 110 above the panel's bottom edge.
+  buttonObj.AddComponent<ui::RectTransform>().Place({0.5f, 0}, {0, 110}, {520, 130});
+  auto& face = buttonObj.AddComponent<ui::Image>();
+  face.color = F::kBody;
+  auto& button = buttonObj.AddComponent<ui::Button>();
+  Label(scene, "Caption", buttonObj, {0.5f, 0.5f}, {0, 0}, {500, 120}, "STRIKE", 60, F::kStage);
+  auto& sound = buttonObj.AddComponent<AudioSource>(MakeTock(), 0.8f);
+  auto clicks = std::make_shared<int>(0);
+  button.AddClickHandler([&counter, &sound, clicks] {
+    ++*clicks;
+    sound.PlayOneShot();
+    counter.text = "Strikes: " + std::to_string(*clicks);
+  });
 }
 
 }  // namespace
@@ -159,8 +180,9 @@ void BuildTestScene(Scene& scene) {
   }
 
   // A gold crystal that floats and turns.
-  SceneObject& crystal = Figure(scene, "Crystal", {1.4f, 1.4f, -1.4f}, MakeMesh(Mesh::Octahedron({0.5f, 0.8f, 0.5f})), {F::kGold});
-  crystal.AddComponent<Spin>();
+  SceneObject& crystal = Figure(scene, F::kCrystalName, {1.4f, 1.3f, -1.4f}, MakeMesh(Mesh::Octahedron({0.5f, 0.8f, 0.5f})), {F::kGold});
+  static const AnimationLibrary library = ParseAnimationLibraryText(kAnimation, "test scene");
+  crystal.AddComponent<Animator>(library.FindController("Crystal"));
   Shadow(scene, disc, {1.4f, 0, -1.4f}, 0.7f);
 
   // World text facing the camera above the +x enemy.
@@ -171,11 +193,13 @@ void BuildTestScene(Scene& scene) {
   text.text = "+110";
   text.color = F::kGold;
   text.sizeUnits = 0.45f;
+
+  BuildPanel(scene);
 }
 
 int RunTestScene(const TestSceneOptions& options) {
-  Application app;
-  std::unique_ptr<Platform> platform;
+  std::unique_ptr<headless::HeadlessPlatform> platform;
+  std::unique_ptr<sdl::SdlPlatform> desktopPlatform;
   headless::HeadlessPlatform* headlessPlatform = nullptr;
   if (options.headless) {
     headless::HeadlessOptions h;
@@ -193,33 +217,38 @@ int RunTestScene(const TestSceneOptions& options) {
     o.title = "Iaido - test scene";
     o.windowPixels = options.sizePixels;
     std::string error;
-    platform = sdl::SdlPlatform::Create(o, &error);
-    if (!platform) {
+    desktopPlatform = sdl::SdlPlatform::Create(o, &error);
+    if (!desktopPlatform) {
       std::fprintf(stderr, "iaido: cannot open a window: %s\n", error.c_str());
       return 1;
     }
+    // On the desktop a screenshot is the last frame shown before the window closed.
+    desktopPlatform->SetCaptureFrames(!options.screenshotPath.empty());
   }
-  const int overlay = app.GetRenderer().AddOverlay(&AppendPanel);
+  Platform* active = platform ? static_cast<Platform*>(platform.get()) : desktopPlatform.get();
+  Application app;  // after the platform: it lets go of it before the platform closes
   app.Scenes().Register(0, "Test Scene", &BuildTestScene);
   app.Scenes().LoadScene(0);
-  app.SetPlatform(platform.get());
+  app.SetPlatform(active);
   int code = 0;
   if (options.headless) {
     app.RunFrames(std::max(1, options.frames));
-    if (!options.screenshotPath.empty()) {
-      std::string error;
-      if (!headlessPlatform->WriteScreenshot(options.screenshotPath, &error)) {
-        std::fprintf(stderr, "iaido: %s\n", error.c_str());
-        code = 1;
-      }
-    }
     const auto& f = headlessPlatform->LastFrame();
     std::printf("test scene: %zu batches, %zu vertices, %zu clears\n", f.batches, f.vertices, f.clears.size());
   } else {
     app.Run();
   }
+  if (!options.screenshotPath.empty()) {
+    Image shot;
+    std::string error;
+    if (!active->ReadPixels(shot) || !WritePng(options.screenshotPath, shot, &error)) {
+      std::fprintf(stderr, "iaido: no screenshot: %s\n", error.empty() ? "nothing was drawn" : error.c_str());
+      code = 1;
+    } else {
+      std::printf("test scene: wrote %s (%dx%d)\n", options.screenshotPath.c_str(), shot.width, shot.height);
+    }
+  }
   app.SetPlatform(nullptr);
-  app.GetRenderer().RemoveOverlay(overlay);
   return code;
 }
 

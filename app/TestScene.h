@@ -1,8 +1,9 @@
 #pragma once
 // A small scene that shows the engine at work: a few low-poly figures on a round stage under the
-// battle camera's angle (Euler (30, 45, 0), looking at the origin), soft shadows, world text and
-// a spinning crystal. Runs in a desktop window, or headless for a given number of frames with a
-// PNG of the last one.
+// battle camera's angle (Euler (30, 45, 0), looking at the origin), soft shadows, world text, a
+// crystal that an animation clip keeps turning, and a UI panel with a title and a button that
+// plays a sound and counts its clicks. Runs in a desktop window, or headless for a given number
+// of frames with a PNG of the last one.
 
 #include <string>
 
@@ -36,6 +37,12 @@ struct TestSceneFacts {
   // Names of objects in the scene.
   static constexpr const char* kCameraName = "Battle Camera";
   static constexpr const char* kBodyName = "Samurai/Body";
+  static constexpr const char* kCrystalName = "Crystal";
+  static constexpr const char* kButtonName = "Canvas/Panel/Strike Button";
+  static constexpr const char* kCounterName = "Canvas/Panel/Counter";
+  // The button's centre in canvas units (1080x1920 reference, origin bottom left).
+  static constexpr Vec2 kButtonCentreCanvas{540, 180};
+  static constexpr float kCrystalTurnSeconds = 2.0f;  // one full turn of the looping clip
 };
 
 // Fills a scene under construction (call before EndBuild).

@@ -59,10 +59,14 @@ struct DrawList {
   std::vector<DrawVertex> vertices;
   std::vector<DrawBatch> batches;
   std::vector<DrawClear> clears;
+  // The textures the batches use (not owned: they live until the frame is presented), so the
+  // backend can upload new ones and re-upload changed ones. Texture 0 needs no entry.
+  std::vector<const TextureData*> textures;
   void Clear() {
     vertices.clear();
     batches.clear();
     clears.clear();
+    textures.clear();
   }
 };
 

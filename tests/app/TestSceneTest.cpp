@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/TextLabel.h"
 
 namespace iaido {
 namespace {
@@ -62,11 +63,46 @@ TEST_F(TestSceneShot, ShowsTheBackgroundAndTheSamuraiWhereTheCameraPutsThem) {
   }
   EXPECT_LE(best, 2) << "pixel " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
 
+  // The UI panel is drawn over the world: the button's face, left of its caption, unlit.
+  const float canvasToPixels = 960.0f / 1920.0f;
+  const Rgba8 buttonFace = shot.At(static_cast<int>((TestSceneFacts::kButtonCentreCanvas.x - 220) * canvasToPixels),
+                                   static_cast<int>(TestSceneFacts::kButtonCentreCanvas.y * canvasToPixels));
+  EXPECT_LE(ChannelDistance(buttonFace, Rgba8::From(TestSceneFacts::kBody)), 1);
+
   // The recorded frame: one camera clear, the world and the panel, a few batches.
   const headless::FrameRecord& frame = platform->LastFrame();
   ASSERT_EQ(frame.clears.size(), 1u);
   EXPECT_EQ(frame.clears[0].color, TestSceneFacts::kBackground);
   EXPECT_LE(frame.batches, 12u) << "the scene's meshes share batches";
+  application.SetPlatform(nullptr);
+}
+
+TEST_F(TestSceneShot, TappingTheButtonPlaysASoundAndTheCrystalKeepsTurning) {
+  Application application;
+  application.Scenes().Register(0, "Test Scene", &app::BuildTestScene);
+  application.Scenes().LoadScene(0);
+  application.SetPlatform(platform.get());
+  application.RunFrames(2);
+  Scene& scene = *application.Scenes().ActiveScene();
+  const SceneObject* crystal = scene.Find(TestSceneFacts::kCrystalName);
+  ASSERT_NE(crystal, nullptr);
+  const Quat before = crystal->LocalRotation();
+  const float beforeY = crystal->LocalPosition().y;
+
+  const Vec2 button = TestSceneFacts::kButtonCentreCanvas * (960.0f / 1920.0f);
+  EXPECT_EQ(application.Audio().ActiveVoices(), 0);
+  platform->Queue(InputEvent::Down(0, button));
+  application.RunFrames(1);
+  platform->Queue(InputEvent::Up(0, button));
+  application.RunFrames(2);
+  const auto* counter = scene.Find(TestSceneFacts::kCounterName)->GetComponent<ui::TextLabel>();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->text, "Strikes: 1");
+  EXPECT_EQ(application.Audio().ActiveVoices(), 1) << "the click's sound is playing";
+
+  application.RunFrames(20);
+  EXPECT_GT(Quat::Angle(before, crystal->LocalRotation()), 30.0f) << "the looping clip turns the crystal";
+  EXPECT_NE(crystal->LocalPosition().y, beforeY);
   application.SetPlatform(nullptr);
 }
 

@@ -1,0 +1,111 @@
+#include "backends/web/WebPage.h"
+
+#include <emscripten/emscripten.h>
+
+namespace iaido::web {
+namespace {
+
+EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
+  var folder = UTF8ToString(folderUtf8);
+  Module.iaidoDataReady = false;
+  Module.iaidoPersisted = 0;
+  var state = {running : false, again : false, timer : 0};
+  var inFolder = function(path) {
+    return typeof path === "string" && (path === folder || path.indexOf(folder + "/") === 0);
+  };
+  var persist = function() {
+    if (state.timer) {
+      clearTimeout(state.timer);
+      state.timer = 0;
+    }
+    if (!Module.iaidoDataReady) return;  // copying in: the folder holds nothing of ours yet
+    if (state.running) {
+      state.again = true;
+      return;
+    }
+    state.running = true;
+    FS.syncfs(false, function(err) {
+      state.running = false;
+      if (err) console.warn("iaido: saving to IndexedDB failed: " + err);
+      else Module.iaidoPersisted++;
+      if (state.again) {
+        state.again = false;
+        persist();
+      }
+    });
+  };
+  // Writes of one frame (temporary file, rename) come together into one copy.
+  var soon = function() {
+    if (!state.timer) state.timer = setTimeout(persist, 0);
+  };
+  Module.iaidoPersistData = persist;
+
+  try {
+    FS.mkdirTree(folder);
+  } catch (e) {
+  }
+  FS.mount(IDBFS, {}, folder);
+  FS.syncfs(true, function(err) {
+    if (err) console.warn("iaido: reading saves from IndexedDB failed: " + err);
+    Module.iaidoDataReady = true;
+  });
+
+  // Every way a save reaches the folder ends in one of these calls.
+  var close = FS.close;
+  FS.close = function(stream) {
+    var wrote = stream && (stream.flags & 3) !== 0 && inFolder(stream.path);
+    var result = close.apply(FS, arguments);
+    if (wrote) soon();
+    return result;
+  };
+  var rename = FS.rename;
+  FS.rename = function(from, to) {
+    var result = rename.apply(FS, arguments);
+    if (inFolder(to) || inFolder(from)) soon();
+    return result;
+  };
+  var unlink = FS.unlink;
+  FS.unlink = function(path) {
+    var result = unlink.apply(FS, arguments);
+    if (inFolder(path)) soon();
+    return result;
+  };
+  document.addEventListener("visibilitychange", function() {
+    if (document.visibilityState === "hidden") persist();
+  });
+  window.addEventListener("pagehide", persist);
+});
+
+EM_JS(int, iaido_web_data_ready, (), { return Module.iaidoDataReady ? 1 : 0; });
+EM_JS(void, iaido_web_persist, (), {
+  if (Module.iaidoPersistData) Module.iaidoPersistData();
+});
+EM_JS(int, iaido_web_persisted, (), { return Module.iaidoPersisted | 0; });
+
+EM_JS(void, iaido_web_loading, (float fraction), {
+  if (Module.iaidoSetLoading) Module.iaidoSetLoading(fraction);
+});
+EM_JS(void, iaido_web_ready, (), {
+  if (Module.iaidoGameReady) Module.iaidoGameReady();
+});
+EM_JS(void, iaido_web_frames, (int frames), { Module.iaidoFrames = frames; });
+EM_JS(void, iaido_web_input_counts, (int touches, int backs, float x, float y), {
+  Module.iaidoTouchesBegan = touches;
+  Module.iaidoBackKeys = backs;
+  Module.iaidoLastTouch = [ x, y ];
+});
+
+}  // namespace
+
+void MountDataFolder(const std::string& folder) { iaido_web_mount_data(folder.c_str()); }
+bool DataFolderReady() { return iaido_web_data_ready() != 0; }
+void PersistDataFolder() { iaido_web_persist(); }
+int PersistedCount() { return iaido_web_persisted(); }
+void SetLoadingProgress(float fraction) { iaido_web_loading(fraction); }
+void SetGameReady() { iaido_web_ready(); }
+void PublishFrameCount(int frames) { iaido_web_frames(frames); }
+void PublishInputCounts(int touchesBegan, int backKeys, float lastBeganX, float lastBeganY) {
+  iaido_web_input_counts(touchesBegan, backKeys, lastBeganX, lastBeganY);
+}
+
+}  // namespace iaido::web

@@ -1,0 +1,36 @@
+#pragma once
+// The game's side of the page (web/shell.html): the saved-data folder kept in the browser's
+// IndexedDB, and the loading screen's progress bar.
+//
+// Data folder: MountDataFolder mounts an IndexedDB-backed folder and starts copying the saved
+// files in; nothing may read the folder before DataFolderReady() is true. From then on every
+// file written, renamed or removed under the folder is copied back to IndexedDB shortly after
+// (writes that come together share one copy), and once more when the page is hidden. Code that
+// must know its save is stored can call PersistDataFolder() and poll PersistedCount().
+//
+// The page reads window.Module's iaido* fields (the browser test reads them too).
+
+#include <string>
+
+namespace iaido::web {
+
+inline constexpr const char* kDataFolder = "/data";
+
+void MountDataFolder(const std::string& folder = kDataFolder);
+bool DataFolderReady();
+// Asks for a copy of the folder into IndexedDB now (coalesced with any copy already running).
+void PersistDataFolder();
+// Copies into IndexedDB finished so far.
+int PersistedCount();
+
+// The loading bar: 0..1 of the game's own loading (the download before it has its own half).
+void SetLoadingProgress(float fraction);
+// The first frame of the game is on screen: the page swaps the bar for its "tap to play" card.
+void SetGameReady();
+// Frames run so far, and the touches and back keys the game's input has seen, published for the
+// page and its tests.
+void PublishFrameCount(int frames);
+// lastBeganPixels: where the latest touch went down, engine pixels (origin bottom left).
+void PublishInputCounts(int touchesBegan, int backKeys, float lastBeganX, float lastBeganY);
+
+}  // namespace iaido::web

@@ -1,0 +1,234 @@
+#include "backends/web/WebPlatform.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace iaido::web {
+namespace {
+
+// The browser's back navigation: one history entry is kept pushed, so pressing back pops it,
+// counts one back key and pushes it again (the page never leaves).
+EM_JS(void, iaido_web_watch_back_navigation, (), {
+  Module.iaidoBackPresses = 0;
+  if (!window.history || !window.history.pushState) return;
+  window.history.pushState({iaido : 1}, "");
+  window.addEventListener("popstate", function() {
+    Module.iaidoBackPresses++;
+    window.history.pushState({iaido : 1}, "");
+  });
+});
+
+EM_JS(int, iaido_web_take_back_presses, (), {
+  var n = Module.iaidoBackPresses | 0;
+  Module.iaidoBackPresses = 0;
+  return n;
+});
+
+EM_JS(void, iaido_web_publish_pointer_count, (int count), { Module.iaidoPointerEvents = count; });
+
+WebPlatform* FromUser(void* user) { return static_cast<WebPlatform*>(user); }
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+  InputEventKind kind = InputEventKind::TouchMove;
+  switch (type) {
+    case EMSCRIPTEN_EVENT_TOUCHSTART: kind = InputEventKind::TouchDown; break;
+    case EMSCRIPTEN_EVENT_TOUCHEND: kind = InputEventKind::TouchUp; break;
+    case EMSCRIPTEN_EVENT_TOUCHCANCEL: kind = InputEventKind::TouchCancel; break;
+    default: kind = InputEventKind::TouchMove; break;
+  }
+  // The changed touches, in the order the browser lists them (the order they went down).
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    FromUser(user)->OnPointer(kind, static_cast<int>(t.identifier), static_cast<double>(t.targetX),
+                              static_cast<double>(t.targetY));
+  }
+  return EM_TRUE;  // no emulated mouse events, no scrolling or zooming of the page
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+  if (e->button != 0) return EM_FALSE;
+  InputEventKind kind = InputEventKind::TouchMove;
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) kind = InputEventKind::TouchDown;
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) kind = InputEventKind::TouchUp;
+  FromUser(user)->OnPointer(kind, WebPlatform::kMouseFingerId, static_cast<double>(e->targetX),
+                            static_cast<double>(e->targetY));
+  return EM_TRUE;
+}
+
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
+  if (std::strcmp(e->key, "Escape") != 0 && std::strcmp(e->code, "Escape") != 0) return EM_FALSE;
+  if (!e->repeat) FromUser(user)->OnBackKey();
+  return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+  if (e->hidden) FromUser(user)->OnHidden();
+  return EM_FALSE;
+}
+
+EM_BOOL OnContextLost(int, const void*, void*) {
+  Log::Error("web: the WebGL context was lost");
+  return EM_TRUE;
+}
+
+}  // namespace
+
+std::unique_ptr<WebPlatform> WebPlatform::Create(const std::string& canvasSelector, std::string* error) {
+  std::unique_ptr<WebPlatform> platform(new WebPlatform(canvasSelector));  // private constructor
+  if (!platform->Init(error)) return nullptr;
+  return platform;
+}
+
+WebPlatform::WebPlatform(std::string canvasSelector) : canvas_(std::move(canvasSelector)) {}
+
+WebPlatform::~WebPlatform() {
+  const char* c = canvas_.c_str();
+  emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
+  emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  audio_.Stop();
+  if (context_ > 0) emscripten_webgl_make_context_current(context_);
+}
+
+bool WebPlatform::Init(std::string* error) {
+  const char* c = canvas_.c_str();
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_TRUE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_FALSE;
+  attrs.premultipliedAlpha = EM_FALSE;
+  attrs.preserveDrawingBuffer = EM_TRUE;  // the canvas can be read back (screenshots) after a frame
+  attrs.enableExtensionsByDefault = EM_TRUE;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(c, &attrs);
+  if (ctx <= 0) {
+    if (error) *error = "this browser gives the canvas " + canvas_ + " no WebGL2 context";
+    return false;
+  }
+  context_ = static_cast<int>(ctx);
+  emscripten_webgl_make_context_current(ctx);
+  FollowCanvasSize();
+
+  std::string glError;
+  if (!renderer_.Init(&emscripten_webgl_get_proc_address, &glError)) {
+    if (error) *error = "WebGL2 renderer: " + glError;
+    return false;
+  }
+  Log::Info("web: " + renderer_.Description());
+
+  emscripten_set_touchstart_callback(c, this, EM_TRUE, &OnTouch);
+  emscripten_set_touchmove_callback(c, this, EM_TRUE, &OnTouch);
+  emscripten_set_touchend_callback(c, this, EM_TRUE, &OnTouch);
+  emscripten_set_touchcancel_callback(c, this, EM_TRUE, &OnTouch);
+  // A drag that leaves the canvas still moves and ends: moves and releases are taken from the
+  // whole window while the button is down.
+  emscripten_set_mousedown_callback(c, this, EM_TRUE, &OnMouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnKey);
+  emscripten_set_visibilitychange_callback(this, EM_TRUE, &OnVisibility);
+  emscripten_set_webglcontextlost_callback(c, nullptr, EM_TRUE,
+                                           reinterpret_cast<em_webgl_context_callback>(&OnContextLost));
+  iaido_web_watch_back_navigation();
+  return true;
+}
+
+void WebPlatform::FollowCanvasSize() {
+  double cssW = 0, cssH = 0;
+  if (emscripten_get_element_css_size(canvas_.c_str(), &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS) return;
+  if (cssW < 1 || cssH < 1) return;
+  double ratio = emscripten_get_device_pixel_ratio();
+  if (!(ratio > 0)) ratio = 1;
+  double w = cssW * ratio;
+  double h = cssH * ratio;
+  if (h > kMaxBufferHeightPixels) {
+    w *= kMaxBufferHeightPixels / h;
+    h = kMaxBufferHeightPixels;
+  }
+  Vec2i pixels{std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+  cssPixels_ = {static_cast<float>(cssW), static_cast<float>(cssH)};
+  if (pixels.x == bufferPixels_.x && pixels.y == bufferPixels_.y) return;
+  bufferPixels_ = pixels;
+  emscripten_set_canvas_element_size(canvas_.c_str(), pixels.x, pixels.y);
+}
+
+Vec2 WebPlatform::CssToPixels(double cssX, double cssY) const {
+  if (cssPixels_.x <= 0 || cssPixels_.y <= 0) return {0, 0};
+  double sx = bufferPixels_.x / static_cast<double>(cssPixels_.x);
+  double sy = bufferPixels_.y / static_cast<double>(cssPixels_.y);
+  // The engine's origin is the bottom-left corner, y up.
+  return {static_cast<float>(cssX * sx), static_cast<float>((static_cast<double>(cssPixels_.y) - cssY) * sy)};
+}
+
+void WebPlatform::OnPointer(InputEventKind kind, int fingerId, double cssX, double cssY) {
+  auto down = std::find(fingersDown_.begin(), fingersDown_.end(), fingerId);
+  if (kind == InputEventKind::TouchDown) {
+    if (down != fingersDown_.end()) return;  // already down (a second mouse press)
+    fingersDown_.push_back(fingerId);
+  } else if (down == fingersDown_.end()) {
+    // Not a contact of ours: the mouse hovering, a press that began off the canvas, or a finger
+    // that was cancelled when the page was hidden.
+    return;
+  } else if (kind == InputEventKind::TouchUp || kind == InputEventKind::TouchCancel) {
+    fingersDown_.erase(down);
+  }
+  Vec2 pixels = CssToPixels(cssX, cssY);
+  switch (kind) {
+    case InputEventKind::TouchDown: events_.push_back(InputEvent::Down(fingerId, pixels)); break;
+    case InputEventKind::TouchMove: events_.push_back(InputEvent::Move(fingerId, pixels)); break;
+    case InputEventKind::TouchUp: events_.push_back(InputEvent::Up(fingerId, pixels)); break;
+    case InputEventKind::TouchCancel: events_.push_back(InputEvent::Cancel(fingerId)); break;
+    default: return;
+  }
+  ++pointerEvents_;
+  iaido_web_publish_pointer_count(pointerEvents_);
+}
+
+void WebPlatform::OnBackKey() { events_.push_back(InputEvent::Back()); }
+
+void WebPlatform::OnHidden() {
+  for (int finger : fingersDown_) events_.push_back(InputEvent::Cancel(finger));
+  fingersDown_.clear();
+  events_.push_back(InputEvent::Back());
+}
+
+void WebPlatform::PumpEvents(Input& input) {
+  FollowCanvasSize();
+  for (int n = iaido_web_take_back_presses(); n > 0; --n) OnBackKey();
+  for (const InputEvent& e : events_) input.Push(e);
+  events_.clear();
+  audio_.Service();
+}
+
+void WebPlatform::Present(const DrawList& list) {
+  emscripten_webgl_make_context_current(context_);
+  renderer_.Draw(list, bufferPixels_);
+  presented_ = true;
+}
+
+bool WebPlatform::ReadPixels(Image& out) {
+  if (!presented_) return false;
+  emscripten_webgl_make_context_current(context_);
+  return renderer_.ReadPixels(bufferPixels_, out);
+}
+
+double WebPlatform::TimeSeconds() { return emscripten_get_now() / 1000.0; }
+
+}  // namespace iaido::web

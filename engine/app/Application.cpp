@@ -1,0 +1,127 @@
+#include "engine/app/Application.h"
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+namespace iaido {
+
+Application::Application(ApplicationOptions options)
+    : options_(std::move(options)),
+      random_(options_.seed),
+      files_(options_.dataFolder.empty() ? FileStore::DefaultFolder() : options_.dataFolder),
+      audio_(options_.audioSampleRate),
+      routines_(clock_),
+      scenes_(context_) {
+  context_.clock = &clock_;
+  context_.random = &random_;
+  context_.tweens = &tweens_;
+  context_.routines = &routines_;
+  context_.input = &input_;
+  context_.audio = &audio_;
+  context_.scenes = &scenes_;
+  context_.files = &files_;
+  context_.renderer = &renderer_;
+  context_.animation = &animation_;
+  context_.services = &desktopServices_.Get();
+  context_.ui = &ui_;
+  uiOverlay_ = renderer_.AddOverlay([this](DrawList& list) { ui_.AppendDrawBatches(list); });
+  context_.observers.push_back(&routines_);
+  context_.observers.push_back(&tweens_);
+}
+
+Application::~Application() {
+  SetPlatform(nullptr);
+  renderer_.RemoveOverlay(uiOverlay_);
+}
+
+void Application::SetPlatform(Platform* platform) {
+  if (platform_ == platform) return;
+  if (platform_)
+    if (AudioOutput* output = platform_->Audio()) output->Stop();
+  platform_ = platform;
+  if (!platform_) return;
+  if (AudioOutput* output = platform_->Audio()) {
+    if (!output->Start(audio_.SampleRate(), [this](float* samples, int frames) { audio_.Mix(samples, frames); }))
+      Log::Warning("no sound device: the game runs silent");
+  }
+}
+
+template <class Fn>
+void Application::ForEachScene(Fn&& fn) {
+  if (Scene* active = scenes_.ActiveScene()) fn(*active);
+  fn(scenes_.PersistentScene());
+}
+
+void Application::RunFrame(double realSeconds) {
+  if (inFrame_) {
+    Log::Error("RunFrame called from inside a frame");
+    return;
+  }
+  scenes_.FrameBoundary();
+  if (scenes_.SwitchCount() != lastSwitchCount_) {
+    // A new scene: no touch may stay held by a button of the old one.
+    ui_.Reset();
+    lastSwitchCount_ = scenes_.SwitchCount();
+  }
+
+  inFrame_ = true;
+  scenes_.SetInFrame(true);
+  // Ends the frame even when a routine or callback throws through it.
+  struct FrameEnd {
+    Application* app;
+    ~FrameEnd() {
+      app->scenes_.SetInFrame(false);
+      app->inFrame_ = false;
+    }
+  } frameEnd{this};
+  clock_.BeginFrame(realSeconds);
+
+  if (platform_) platform_->PumpEvents(input_);
+  input_.BeginFrame(clock_.PreciseUnscaledTime());
+  if (input_.QuitRequested()) quitRequested_ = true;
+  if (platform_) renderer_.SetFramebufferPixels(platform_->FramebufferPixels());
+  ui_.SetFramebufferPixels(renderer_.FramebufferPixels());
+  ui_.Update(input_, clock_.UnscaledDeltaTime());
+
+  ForEachScene([](Scene& s) { s.RunStartPass(); });
+  while (clock_.BeginFixedStep()) {
+    ForEachScene([](Scene& s) { s.RunFixedStepPass(); });
+    clock_.EndFixedStep();
+  }
+  ForEachScene([](Scene& s) { s.FlushDestroys(); });
+
+  ForEachScene([](Scene& s) { s.RunFramePass(); });
+  routines_.Step();
+  animation_.Advance(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
+  tweens_.Step(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
+  ForEachScene([](Scene& s) { s.FlushDestroys(); });
+
+  if (platform_) {
+    if (Scene* active = scenes_.ActiveScene())
+      renderer_.BuildFrame(*active, drawList_);
+    else
+      drawList_.Clear();
+    platform_->Present(drawList_);
+    if (platform_->QuitRequested()) quitRequested_ = true;
+  }
+}
+
+void Application::RunFrames(int frames, double frameSeconds) {
+  for (int i = 0; i < frames; ++i) RunFrame(frameSeconds);
+}
+
+void Application::Run() {
+  if (!platform_) {
+    Log::Error("Application::Run needs a platform; use RunFrames for a headless loop");
+    return;
+  }
+  double last = platform_->TimeSeconds();
+  while (!quitRequested_) {
+    double now = platform_->TimeSeconds();
+    RunFrame(now - last);
+    last = now;
+  }
+}
+
+}  // namespace iaido

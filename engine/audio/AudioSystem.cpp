@@ -1,0 +1,288 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace iaido {
+
+namespace {
+constexpr float kLimiterReleaseSeconds = 0.08f;
+
+size_t BusIndex(AudioBus bus) { return bus == AudioBus::Music ? 1 : 0; }
+}  // namespace
+
+AudioSystem::AudioSystem(int sampleRate, int maxVoices)
+    : sampleRate_(std::max(sampleRate, 1000)),
+      voices_(static_cast<size_t>(std::max(maxVoices, 1))),
+      limiterRelease_(1.0f - std::exp(-1.0f / (kLimiterReleaseSeconds * static_cast<float>(sampleRate_)))) {}
+
+float AudioSystem::ClampPitch(float p) {
+  if (!(p == p)) return 1.0f;  // NaN
+  return std::clamp(p, kMinPitch, kMaxPitch);
+}
+
+float AudioSystem::ClampVolume(float v) {
+  if (!(v == v)) return 0.0f;
+  return std::clamp(v, 0.0f, 4.0f);
+}
+
+AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
+  if (id == 0) return nullptr;
+  for (Voice& v : voices_)
+    if (v.active && v.id == id) return &v;
+  return nullptr;
+}
+
+const AudioSystem::Voice* AudioSystem::Find(VoiceId id) const {
+  return const_cast<AudioSystem*>(this)->Find(id);
+}
+
+VoiceId AudioSystem::Play(AudioClipPtr clip, const PlayParams& params) {
+  if (!clip || clip->Empty() || (clip->channels != 1 && clip->channels != 2)) return 0;
+  std::function<void(const PlayEvent&)> listener;
+  PlayEvent event{};
+  VoiceId id = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Voice* slot = nullptr;
+    for (Voice& v : voices_)
+      if (!v.active) {
+        slot = &v;
+        break;
+      }
+    if (!slot) {
+      // Steal the oldest effects voice; a stopping one first, since it is already going.
+      for (Voice& v : voices_) {
+        if (v.bus != AudioBus::Effects) continue;
+        if (!slot || (v.stopping && !slot->stopping) ||
+            (v.stopping == slot->stopping && v.startOrder < slot->startOrder))
+          slot = &v;
+      }
+    }
+    if (!slot) return 0;
+    Voice& v = *slot;
+    v = Voice{};
+    v.active = true;
+    v.id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    v.group = params.group;
+    v.startOrder = ++startCounter_;
+    v.clip = std::move(clip);
+    v.volume = ClampVolume(params.volume);
+    v.pitch = ClampPitch(params.pitch);
+    v.appliedGain = v.volume;
+    v.loop = params.loop;
+    v.bus = params.bus;
+    if (params.fadeInSeconds > 0.0f) {
+      v.fade = 0.0f;
+      v.fadeStep = 1.0f / (params.fadeInSeconds * static_cast<float>(sampleRate_));
+    }
+    id = v.id;
+    listener = listener_;
+    if (listener) event = PlayEvent{v.clip->name, v.bus, v.volume, v.pitch, v.loop};
+  }
+  // Outside the lock: a listener may well ask the mixer something.
+  if (listener) listener(event);
+  return id;
+}
+
+void AudioSystem::StopVoice(Voice& v, float fadeSeconds) {
+  if (v.stopping) return;
+  v.stopping = true;
+  float seconds = std::max(fadeSeconds, kMinFadeSeconds);
+  v.fadeStep = -1.0f / (seconds * static_cast<float>(sampleRate_));
+}
+
+void AudioSystem::Stop(VoiceId id, float fadeSeconds) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Voice* v = Find(id)) StopVoice(*v, fadeSeconds);
+}
+
+bool AudioSystem::IsPlaying(VoiceId id) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Voice* v = Find(id);
+  return v && !v->stopping;
+}
+
+void AudioSystem::SetVolume(VoiceId id, float volume) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Voice* v = Find(id)) v->volume = ClampVolume(volume);
+}
+
+void AudioSystem::SetPitch(VoiceId id, float pitch) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (Voice* v = Find(id)) v->pitch = ClampPitch(pitch);
+}
+
+uint32_t AudioSystem::NewGroup() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  uint32_t g = nextGroup_++;
+  if (nextGroup_ == 0) nextGroup_ = 1;
+  return g;
+}
+
+void AudioSystem::StopGroup(uint32_t group, float fadeSeconds) {
+  if (group == 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Voice& v : voices_)
+    if (v.active && v.group == group) StopVoice(v, fadeSeconds);
+}
+
+bool AudioSystem::GroupPlaying(uint32_t group) const {
+  if (group == 0) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const Voice& v : voices_)
+    if (v.active && !v.stopping && v.group == group) return true;
+  return false;
+}
+
+void AudioSystem::SetGroupVolume(uint32_t group, float volume) {
+  if (group == 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Voice& v : voices_)
+    if (v.active && v.group == group) v.volume = ClampVolume(volume);
+}
+
+void AudioSystem::SetGroupPitch(uint32_t group, float pitch) {
+  if (group == 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Voice& v : voices_)
+    if (v.active && v.group == group) v.pitch = ClampPitch(pitch);
+}
+
+void AudioSystem::StopAll(float fadeSeconds) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Voice& v : voices_)
+    if (v.active) StopVoice(v, fadeSeconds);
+}
+
+int AudioSystem::ActiveVoices() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  int n = 0;
+  for (const Voice& v : voices_) n += v.active ? 1 : 0;
+  return n;
+}
+
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  busVolume_[BusIndex(bus)] = (volume == volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
+
+float AudioSystem::BusVolume(AudioBus bus) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return busVolume_[BusIndex(bus)];
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  masterVolume_ = (volume == volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
+
+float AudioSystem::MasterVolume() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return masterVolume_;
+}
+
+void AudioSystem::SetPlayListener(std::function<void(const PlayEvent&)> listener) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  listener_ = std::move(listener);
+}
+
+void AudioSystem::MixVoice(Voice& v, float busGainFrom, float busGainTo, float* out, int frames) {
+  const AudioClip& clip = *v.clip;
+  const float* data = clip.samples.data();
+  const int clipFrames = clip.Frames();
+  const bool stereo = clip.channels == 2;
+  const double step = static_cast<double>(v.pitch) * clip.sampleRate / sampleRate_;
+  // Volume and bus changes ramp across the buffer, so they never click.
+  const float gainFrom = v.appliedGain * busGainFrom;
+  const float gainTo = v.volume * busGainTo;
+  const float gainStep = (gainTo - gainFrom) / static_cast<float>(frames);
+  float gain = gainFrom;
+  double pos = v.position;
+  for (int i = 0; i < frames; ++i) {
+    if (pos >= clipFrames) {
+      if (!v.loop) {
+        v.active = false;
+        break;
+      }
+      pos = std::fmod(pos, static_cast<double>(clipFrames));
+    }
+    const int i0 = static_cast<int>(pos);
+    const float frac = static_cast<float>(pos - i0);
+    int i1 = i0 + 1;
+    bool haveNext = true;
+    if (i1 >= clipFrames) {
+      i1 = 0;
+      haveNext = v.loop;
+    }
+    float l, r;
+    if (stereo) {
+      const float l0 = data[2 * i0], r0 = data[2 * i0 + 1];
+      const float l1 = haveNext ? data[2 * i1] : 0.0f, r1 = haveNext ? data[2 * i1 + 1] : 0.0f;
+      l = l0 + (l1 - l0) * frac;
+      r = r0 + (r1 - r0) * frac;
+    } else {
+      const float s0 = data[i0];
+      const float s1 = haveNext ? data[i1] : 0.0f;
+      l = r = s0 + (s1 - s0) * frac;
+    }
+    float g = gain * v.fade;
+    out[2 * i] += l * g;
+    out[2 * i + 1] += r * g;
+    gain += gainStep;
+    if (v.fadeStep != 0.0f) {
+      v.fade += v.fadeStep;
+      if (v.fade >= 1.0f) {
+        v.fade = 1.0f;
+        v.fadeStep = 0.0f;
+      } else if (v.fade <= 0.0f) {
+        v.active = false;
+        break;
+      }
+    }
+    pos += step;
+  }
+  v.position = pos;
+  v.appliedGain = v.volume;
+  // The clip itself is released on the main thread, when the slot is reused.
+}
+
+void AudioSystem::Mix(float* interleavedStereo, int frames) {
+  if (!interleavedStereo || frames <= 0) return;
+  std::fill(interleavedStereo, interleavedStereo + 2 * static_cast<size_t>(frames), 0.0f);
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::array<float, 2> busFrom = appliedBusVolume_;
+  for (Voice& v : voices_) {
+    if (!v.active) continue;
+    size_t b = BusIndex(v.bus);
+    MixVoice(v, busFrom[b], busVolume_[b], interleavedStereo, frames);
+  }
+  appliedBusVolume_ = busVolume_;
+
+  // Master volume, then a peak limiter: instant attack, smooth release. A final clamp guards
+  // against anything the limiter's arithmetic lets through.
+  const float masterFrom = appliedMaster_;
+  const float masterStep = (masterVolume_ - masterFrom) / static_cast<float>(frames);
+  float master = masterFrom;
+  float g = limiterGain_;
+  for (int i = 0; i < frames; ++i) {
+    float l = interleavedStereo[2 * i] * master;
+    float r = interleavedStereo[2 * i + 1] * master;
+    if (!(l == l)) l = 0.0f;
+    if (!(r == r)) r = 0.0f;
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    const float want = peak > kLimiterThreshold ? kLimiterThreshold / peak : 1.0f;
+    if (want < g)
+      g = want;
+    else
+      g += (want - g) * limiterRelease_;
+    interleavedStereo[2 * i] = std::clamp(l * g, -1.0f, 1.0f);
+    interleavedStereo[2 * i + 1] = std::clamp(r * g, -1.0f, 1.0f);
+    master += masterStep;
+  }
+  limiterGain_ = g;
+  appliedMaster_ = masterVolume_;
+}
+
+}  // namespace iaido

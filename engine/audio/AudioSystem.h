@@ -1,0 +1,137 @@
+#pragma once
+// The mixer. Voices play clips on one of two buses (effects, music); each voice has a volume, a
+// pitch (played by resampling, so a higher pitch is also shorter) and may loop. The mixed
+// stereo goes through the master volume and a peak limiter, so many loud hits at once duck
+// instead of clipping.
+//
+// Threads: every operation may be called from the main thread while a device thread calls Mix.
+// All state sits behind one mutex; Mix holds it for the length of one buffer (a few tens of
+// microseconds for a full set of voices) and never allocates. There is no per-frame call: the
+// application owns the AudioSystem, hands Mix to an AudioOutput, and that is all.
+//
+// Voices are addressed by VoiceId (0 is "no voice"). A finished voice's id simply stops being
+// playing. Voices can also share a group id (one per AudioSource) to be stopped or changed
+// together.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace iaido {
+
+enum class AudioBus { Effects, Music };
+
+using VoiceId = uint32_t;
+
+struct PlayParams {
+  float volume = 1.0f;  // linear gain, clamped to [0, 4]
+  float pitch = 1.0f;   // playback-rate factor, clamped to [kMinPitch, kMaxPitch]
+  bool loop = false;
+  AudioBus bus = AudioBus::Effects;
+  uint32_t group = 0;          // 0: none
+  float fadeInSeconds = 0.0f;  // ramp from silence, for music entries
+};
+
+// What a Play call started, for a listener (the headless harness records sounds this way).
+struct PlayEvent {
+  std::string clipName;
+  AudioBus bus;
+  float volume;
+  float pitch;
+  bool loop;
+};
+
+class AudioSystem {
+ public:
+  static constexpr float kMinPitch = 0.05f;
+  static constexpr float kMaxPitch = 8.0f;
+  // The shortest stop: a click-free ramp of about 5 ms.
+  static constexpr float kMinFadeSeconds = 0.005f;
+  // The limiter keeps the output peak at or below this.
+  static constexpr float kLimiterThreshold = 0.9f;
+
+  explicit AudioSystem(int sampleRate = 48000, int maxVoices = 48);
+  AudioSystem(const AudioSystem&) = delete;
+  AudioSystem& operator=(const AudioSystem&) = delete;
+
+  int SampleRate() const { return sampleRate_; }
+  int MaxVoices() const { return static_cast<int>(voices_.size()); }
+
+  // Starts the clip from its beginning. Returns 0 (and plays nothing) for an empty clip. When
+  // every voice is busy the oldest effects voice gives way; music voices are never stolen.
+  VoiceId Play(AudioClipPtr clip, const PlayParams& params);
+  // Stops with a fade (never shorter than kMinFadeSeconds). The voice reports not playing at once.
+  void Stop(VoiceId id, float fadeSeconds = 0.0f);
+  bool IsPlaying(VoiceId id) const;
+  void SetVolume(VoiceId id, float volume);
+  void SetPitch(VoiceId id, float pitch);
+
+  // A fresh group id, never 0, never handed out twice.
+  uint32_t NewGroup();
+  void StopGroup(uint32_t group, float fadeSeconds = 0.0f);
+  bool GroupPlaying(uint32_t group) const;
+  void SetGroupVolume(uint32_t group, float volume);
+  void SetGroupPitch(uint32_t group, float pitch);
+
+  void StopAll(float fadeSeconds = 0.0f);
+  // Voices still sounding (stopping ones included, until their fade ends).
+  int ActiveVoices() const;
+
+  // Bus and master volumes: linear, clamped to [0, 1]; changes ramp over one buffer.
+  void SetBusVolume(AudioBus bus, float volume);
+  float BusVolume(AudioBus bus) const;
+  void SetMasterVolume(float volume);
+  float MasterVolume() const;
+
+  // Called on the Play caller's thread after each successful Play; empty to remove.
+  void SetPlayListener(std::function<void(const PlayEvent&)> listener);
+
+  // Fills interleavedStereo[0 .. 2 * frames) with the next frames of the mix. Any thread.
+  void Mix(float* interleavedStereo, int frames);
+
+ private:
+  struct Voice {
+    bool active = false;
+    bool stopping = false;
+    VoiceId id = 0;
+    uint32_t group = 0;
+    uint64_t startOrder = 0;
+    AudioClipPtr clip;
+    double position = 0.0;  // in clip frames
+    float volume = 1.0f;
+    float appliedGain = 0.0f;  // gain reached at the end of the last buffer
+    float pitch = 1.0f;
+    bool loop = false;
+    AudioBus bus = AudioBus::Effects;
+    float fade = 1.0f;      // 0..1
+    float fadeStep = 0.0f;  // per output frame; negative while stopping
+  };
+
+  static float ClampPitch(float p);
+  static float ClampVolume(float v);
+  Voice* Find(VoiceId id);
+  const Voice* Find(VoiceId id) const;
+  void StopVoice(Voice& v, float fadeSeconds);
+  void MixVoice(Voice& v, float busGainFrom, float busGainTo, float* out, int frames);
+
+  int sampleRate_;
+  mutable std::mutex mutex_;
+  std::vector<Voice> voices_;
+  VoiceId nextId_ = 1;
+  uint32_t nextGroup_ = 1;
+  uint64_t startCounter_ = 0;
+  std::array<float, 2> busVolume_{1.0f, 1.0f};
+  std::array<float, 2> appliedBusVolume_{1.0f, 1.0f};
+  float masterVolume_ = 1.0f;
+  float appliedMaster_ = 1.0f;
+  float limiterGain_ = 1.0f;
+  float limiterRelease_;
+  std::function<void(const PlayEvent&)> listener_;
+};
+
+}  // namespace iaido

@@ -1,0 +1,40 @@
+#include "engine/audio/MusicPlayer.h"
+
+namespace iaido {
+
+void MusicPlayer::SetClip(AudioClipPtr clip) {
+  clip_ = std::move(clip);
+  if (IsActiveAndEnabled()) {
+    Stop(fadeOutSeconds_);
+    Start();
+  }
+}
+
+void MusicPlayer::SetVolume(float volume) {
+  volume_ = volume;
+  if (AudioSystem* audio = Engine().audio) audio->SetVolume(voice_, volume_);
+}
+
+bool MusicPlayer::IsPlaying() const {
+  AudioSystem* audio = Engine().audio;
+  return audio && audio->IsPlaying(voice_);
+}
+
+void MusicPlayer::Start() {
+  AudioSystem* audio = Engine().audio;
+  if (!audio || !clip_) return;
+  audio->Stop(voice_);
+  PlayParams p;
+  p.volume = volume_;
+  p.loop = true;
+  p.bus = AudioBus::Music;
+  p.fadeInSeconds = fadeInSeconds_;
+  voice_ = audio->Play(clip_, p);
+}
+
+void MusicPlayer::Stop(float fadeSeconds) {
+  if (AudioSystem* audio = Engine().audio) audio->Stop(voice_, fadeSeconds);
+  voice_ = 0;
+}
+
+}  // namespace iaido

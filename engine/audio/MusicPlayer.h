@@ -1,0 +1,46 @@
+#pragma once
+// A music object: while it is active and enabled its clip loops on the music bus; activating it
+// starts the loop from the top (with a short fade-in), deactivating it fades the loop out. The
+// battle and boss music switch by showing one object and hiding the other.
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/Component.h"
+
+namespace iaido {
+
+class MusicPlayer : public Component {
+ public:
+  MusicPlayer() = default;
+  explicit MusicPlayer(AudioClipPtr clip, float volume = 1.0f) : clip_(std::move(clip)), volume_(volume) {}
+
+  const AudioClipPtr& Clip() const { return clip_; }
+  // A new clip takes over at once when the player is live.
+  void SetClip(AudioClipPtr clip);
+  float Volume() const { return volume_; }
+  void SetVolume(float volume);
+  void SetFadeSeconds(float fadeInSeconds, float fadeOutSeconds) {
+    fadeInSeconds_ = fadeInSeconds;
+    fadeOutSeconds_ = fadeOutSeconds;
+  }
+  float FadeInSeconds() const { return fadeInSeconds_; }
+  float FadeOutSeconds() const { return fadeOutSeconds_; }
+  bool IsPlaying() const;
+
+ protected:
+  void OnEnable() override { Start(); }
+  void OnDisable() override { Stop(fadeOutSeconds_); }
+  void OnDestroy() override { Stop(0.0f); }
+
+ private:
+  void Start();
+  void Stop(float fadeSeconds);
+
+  AudioClipPtr clip_;
+  float volume_ = 1.0f;
+  float fadeInSeconds_ = 0.05f;
+  float fadeOutSeconds_ = 0.4f;
+  VoiceId voice_ = 0;
+};
+
+}  // namespace iaido

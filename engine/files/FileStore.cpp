@@ -1,0 +1,211 @@
+#include "engine/files/FileStore.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace iaido {
+
+namespace {
+
+std::string Reason(std::string_view what, int err) { return std::string(what) + ": " + std::strerror(err); }
+
+// Reads errno before anything else can change it.
+Error SysError(const std::string& where, std::string_view what) {
+  int err = errno;
+  return Error{where, Reason(what, err)};
+}
+
+bool NameIsSafe(std::string_view name) {
+  while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+  if (name.empty() || name.back() == '/') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t slash = name.find('/', start);
+    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part == ".." || part == "." || part.empty()) return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return name.find('\0') == std::string_view::npos;
+}
+
+int OpenRetry(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path, flags, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+std::string ParentOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+Status MakeFolders(const std::string& folder) {
+  if (folder.empty()) return Error{folder, "empty folder name"};
+  std::string partial;
+  size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = folder.find('/', pos + 1);
+    partial = folder.substr(0, pos);
+    if (partial.empty()) continue;
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+      int err = errno;
+      return Error{partial, Reason("cannot create folder", err)};
+    }
+  }
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) {
+    int err = errno;
+    return Error{folder, Reason("cannot read folder", err)};
+  }
+  if (!S_ISDIR(st.st_mode)) return Error{folder, "exists and is not a folder"};
+  return {};
+}
+
+Status SyncFolder(const std::string& folder) {
+  int fd = OpenRetry(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno;
+    return Error{folder, Reason("cannot open folder to sync it", err)};
+  }
+  int rc = ::fsync(fd);
+  int err = errno;
+  ::close(fd);
+  // Some file systems cannot sync a folder; the rename itself has happened.
+  if (rc != 0 && err != EINVAL && err != ENOTSUP && err != EROFS) return Error{folder, Reason("cannot sync folder", err)};
+  return {};
+}
+
+}  // namespace
+
+std::string FileStore::DefaultFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/iaido";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] != '\0') return std::string(home) + "/.local/share/iaido";
+  return "iaido-data";
+}
+
+FileStore::FileStore(std::string folder) : folder_(std::move(folder)) {
+  while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+}
+
+std::string FileStore::PathOf(std::string_view name) const {
+  if (!NameIsSafe(name)) return {};
+  while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+  return folder_ + "/" + std::string(name);
+}
+
+Status FileStore::Fault(WriteStep step, size_t bytesWritten) const {
+  if (faultHook_) return faultHook_(step, bytesWritten);
+  return {};
+}
+
+Status FileStore::EnsureFolder() { return MakeFolders(folder_); }
+
+bool FileStore::Exists(std::string_view name) const {
+  std::string path = PathOf(name);
+  if (path.empty()) return false;
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+Result<std::vector<uint8_t>> FileStore::ReadAll(std::string_view name) const {
+  std::string path = PathOf(name);
+  if (path.empty()) return Error{std::string(name), "not a valid file name"};
+  int fd = OpenRetry(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno;
+    return Error{path, Reason("cannot open", err)};
+  }
+  std::vector<uint8_t> bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  uint8_t buffer[16 * 1024];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      ::close(fd);
+      return Error{path, Reason("cannot read", err)};
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+Status FileStore::WriteAllAtomic(std::string_view name, const void* data, size_t size) {
+  const std::string path = PathOf(name);
+  if (path.empty()) return Error{std::string(name), "not a valid file name"};
+  const std::string folder = ParentOf(path);
+  if (Status s = MakeFolders(folder); !s) return s;
+  // The temporary sits next to the target so that the rename never crosses file systems.
+  const std::string temp = folder + "/." + path.substr(folder.size() + 1) + ".tmp";
+
+  auto fail = [&](int fd, Error error) -> Status {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    return error;
+  };
+
+  if (Status s = Fault(WriteStep::Open, 0); !s) return fail(-1, {temp, s.GetError().reason});
+  int fd = OpenRetry(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return fail(-1, SysError(temp, "cannot create temporary file"));
+
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  size_t written = 0;
+  while (written < size) {
+    if (Status s = Fault(WriteStep::Write, written); !s) return fail(fd, {temp, s.GetError().reason});
+    size_t chunk = size - written < chunkBytes_ ? size - written : chunkBytes_;
+    ssize_t n = ::write(fd, bytes + written, chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(fd, SysError(temp, "cannot write"));
+    if (n == 0) return fail(fd, {temp, "cannot write: no progress"});
+    written += static_cast<size_t>(n);
+  }
+  if (Status s = Fault(WriteStep::Sync, written); !s) return fail(fd, {temp, s.GetError().reason});
+  if (::fsync(fd) != 0) return fail(fd, SysError(temp, "cannot sync"));
+  if (::close(fd) != 0) return fail(-1, SysError(temp, "cannot close"));
+
+  if (Status s = Fault(WriteStep::Rename, written); !s) return fail(-1, {path, s.GetError().reason});
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail(-1, SysError(path, "cannot replace"));
+
+  if (Status s = Fault(WriteStep::SyncFolder, written); !s) return Error{folder, s.GetError().reason};
+  return SyncFolder(folder);
+}
+
+Status FileStore::Rename(std::string_view from, std::string_view to) {
+  std::string source = PathOf(from);
+  std::string target = PathOf(to);
+  if (source.empty()) return Error{std::string(from), "not a valid file name"};
+  if (target.empty()) return Error{std::string(to), "not a valid file name"};
+  if (::rename(source.c_str(), target.c_str()) != 0) {
+    int err = errno;
+    return Error{source, Reason("cannot rename to " + target, err)};
+  }
+  return SyncFolder(ParentOf(target));
+}
+
+Status FileStore::Remove(std::string_view name) {
+  std::string path = PathOf(name);
+  if (path.empty()) return Error{std::string(name), "not a valid file name"};
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    int err = errno;
+    return Error{path, Reason("cannot remove", err)};
+  }
+  return {};
+}
+
+}  // namespace iaido

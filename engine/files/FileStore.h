@@ -1,0 +1,65 @@
+#pragma once
+// The application's private data folder and whole-file access to it. Saves are read whole and
+// written whole; a write replaces the old file atomically, so a crash or a full disk leaves the
+// old file or the new one, never half of either:
+//   temporary file in the same folder -> write -> flush -> fsync -> rename over the target ->
+//   fsync the folder.
+// Names are relative to the folder ("profile.ozk"; a leading "/" is accepted, as in
+// "/profile.ozk"); a name that is empty, ends in "/" or has a ".." part is refused. Failures come
+// back as values naming the path and the reason. Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+namespace iaido {
+
+class FileStore {
+ public:
+  // The folder used when none is given: $XDG_DATA_HOME/iaido, else $HOME/.local/share/iaido,
+  // else ./iaido-data.
+  static std::string DefaultFolder();
+
+  // The folder is created (with its parents) on the first write.
+  explicit FileStore(std::string folder = DefaultFolder());
+
+  const std::string& Folder() const { return folder_; }
+  // Full path of a name in the folder ("" when the name is refused).
+  std::string PathOf(std::string_view name) const;
+
+  bool Exists(std::string_view name) const;
+  Result<std::vector<uint8_t>> ReadAll(std::string_view name) const;
+  Status WriteAllAtomic(std::string_view name, const void* data, size_t size);
+  Status WriteAllAtomic(std::string_view name, const std::vector<uint8_t>& bytes) {
+    return WriteAllAtomic(name, bytes.data(), bytes.size());
+  }
+  Status WriteAllAtomic(std::string_view name, std::string_view text) {
+    return WriteAllAtomic(name, text.data(), text.size());
+  }
+  // Renames within the folder, replacing `to` if it exists.
+  Status Rename(std::string_view from, std::string_view to);
+  // Removing a file that does not exist succeeds.
+  Status Remove(std::string_view name);
+  Status EnsureFolder();
+
+  // Fault injection for tests: called before each step of a write; a failing Status makes that
+  // step fail with its reason. `bytesWritten` counts the bytes already in the temporary file.
+  enum class WriteStep { Open, Write, Sync, Rename, SyncFolder };
+  using FaultHook = std::function<Status(WriteStep step, size_t bytesWritten)>;
+  void SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
+  // Bytes per write call (tests make it small to fail midway).
+  void SetWriteChunkBytes(size_t bytes) { chunkBytes_ = bytes > 0 ? bytes : 1; }
+
+ private:
+  Status Fault(WriteStep step, size_t bytesWritten) const;
+  std::string folder_;
+  FaultHook faultHook_;
+  size_t chunkBytes_ = 64 * 1024;
+};
+
+}  // namespace iaido

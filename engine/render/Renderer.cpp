@@ -1,0 +1,297 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/BatchBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace iaido {
+
+namespace {
+
+enum class ItemKind : uint8_t { Mesh, Sprite, Text };
+
+struct Item {
+  ItemKind kind;
+  int sortingOrder;
+  float viewDepth;
+  size_t sequence;
+  const Component* component;
+};
+
+bool Visible(uint32_t cullingMask, uint8_t layer) { return layer < 32 && ((cullingMask >> layer) & 1u) != 0; }
+
+float Determinant3(const Mat4& m) {
+  return m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
+         m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
+         m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
+}
+
+struct ViewBox {
+  Mat4 view;
+  float halfW, halfH, nearZ, farZ;
+  // Whether a box (in the local space of toWorld) can touch the view volume.
+  bool Overlaps(Vec3 lo, Vec3 hi, const Mat4& toWorld) const {
+    if (lo.x > hi.x) return false;
+    const Mat4 m = view * toWorld;
+    Vec3 vmin{1e30f, 1e30f, 1e30f}, vmax{-1e30f, -1e30f, -1e30f};
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 p = m.TransformPoint({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+      vmin = {std::min(vmin.x, p.x), std::min(vmin.y, p.y), std::min(vmin.z, p.z)};
+      vmax = {std::max(vmax.x, p.x), std::max(vmax.y, p.y), std::max(vmax.z, p.z)};
+    }
+    return vmax.x >= -halfW && vmin.x <= halfW && vmax.y >= -halfH && vmin.y <= halfH && vmax.z >= nearZ && vmin.z <= farZ;
+  }
+};
+
+// Appends a mesh's faces: the opaque ones (translucent == false) or the see-through ones.
+// Returns whether faces of the other kind were skipped.
+bool EmitMesh(const Renderer& renderer, const MeshRenderer& mr, bool translucent, std::vector<DrawVertex>& out) {
+  const Mat4& world = mr.Object().LocalToWorld();
+  const bool mirrored = Determinant3(world) < 0;
+  const int parts = std::max(1, mr.mesh->PartCount());
+  // Colours per part once, lighting per face.
+  Color partColors[16];
+  std::vector<Color> manyColors;
+  Color* colors = partColors;
+  if (parts > 16) {
+    manyColors.resize(static_cast<size_t>(parts));
+    colors = manyColors.data();
+  }
+  for (int p = 0; p < parts; ++p) colors[p] = mr.PartColor(p);
+  bool skipped = false;
+  for (const MeshTriangle& t : mr.mesh->Triangles()) {
+    const Color base = colors[t.part];
+    const bool faceTranslucent = mr.alphaBlended || base.a < 0.999f;
+    if (faceTranslucent != translucent) {
+      skipped = true;
+      continue;
+    }
+    if (base.a <= 0.0f) continue;
+    const Vec3 a = world.TransformPoint(t.a), b = world.TransformPoint(t.b), c = world.TransformPoint(t.c);
+    Vec3 n = Vec3::Cross(b - a, c - a).Normalized();
+    if (mirrored) n = -n;
+    const Color col = mr.lit ? renderer.ShadeFace(n, base) : base;
+    out.push_back({a, col, {0.5f, 0.5f}});
+    out.push_back({b, col, {0.5f, 0.5f}});
+    out.push_back({c, col, {0.5f, 0.5f}});
+  }
+  return skipped;
+}
+
+// The first active mask whose rectangle the sprite's quad overlaps, in that mask's plane;
+// the clipped corners (world) and uv come back through the out parameters.
+bool ClipToMask(const std::vector<const SpriteMask*>& masks, const Vec3 corners[4], Rect uv, Vec3 clipped[4], Rect& clippedUv) {
+  for (const SpriteMask* mask : masks) {
+    const Mat4 toLocal = mask->Object().WorldToLocal();
+    Vec3 local[4];
+    for (int i = 0; i < 4; ++i) local[i] = toLocal.TransformPoint(corners[i]);
+    // The sprite's rectangle in the mask's plane (corners 0 and 2 are opposite).
+    const float sx0 = std::min(local[0].x, local[2].x), sx1 = std::max(local[0].x, local[2].x);
+    const float sy0 = std::min(local[0].y, local[2].y), sy1 = std::max(local[0].y, local[2].y);
+    const float mx = mask->sizeUnits.x * 0.5f, my = mask->sizeUnits.y * 0.5f;
+    const float x0 = std::max(sx0, -mx), x1 = std::min(sx1, mx), y0 = std::max(sy0, -my), y1 = std::min(sy1, my);
+    if (x0 >= x1 || y0 >= y1 || sx1 <= sx0 || sy1 <= sy0) continue;
+    const float z = (local[0].z + local[1].z + local[2].z + local[3].z) * 0.25f;
+    // Corner 0 may not be the rectangle's minimum when the sprite is flipped relative to the mask.
+    const bool flipU = local[0].x > local[2].x, flipV = local[0].y > local[2].y;
+    auto fu = [&](float x) { float f = (x - sx0) / (sx1 - sx0); return flipU ? 1 - f : f; };
+    auto fv = [&](float y) { float f = (y - sy0) / (sy1 - sy0); return flipV ? 1 - f : f; };
+    const Mat4& toWorld = mask->Object().LocalToWorld();
+    const float xs[2] = {flipU ? x1 : x0, flipU ? x0 : x1};
+    const float ys[2] = {flipV ? y1 : y0, flipV ? y0 : y1};
+    clipped[0] = toWorld.TransformPoint({xs[0], ys[0], z});
+    clipped[1] = toWorld.TransformPoint({xs[1], ys[0], z});
+    clipped[2] = toWorld.TransformPoint({xs[1], ys[1], z});
+    clipped[3] = toWorld.TransformPoint({xs[0], ys[1], z});
+    const float u0 = fu(xs[0]), u1 = fu(xs[1]), v0 = fv(ys[0]), v1 = fv(ys[1]);
+    clippedUv = {uv.x + u0 * uv.width, uv.y + v0 * uv.height, (u1 - u0) * uv.width, (v1 - v0) * uv.height};
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Color Renderer::ShadeFace(Vec3 normal, Color base) const {
+  const float diffuse = std::max(0.0f, Vec3::Dot(normal, -lighting.direction)) * lighting.intensity;
+  const float r = lighting.ambient.r + lighting.lightColor.r * diffuse;
+  const float g = lighting.ambient.g + lighting.lightColor.g * diffuse;
+  const float b = lighting.ambient.b + lighting.lightColor.b * diffuse;
+  return {math::Clamp01(base.r * r), math::Clamp01(base.g * g), math::Clamp01(base.b * b), base.a};
+}
+
+int Renderer::AddOverlay(Overlay overlay) {
+  const int id = nextOverlayId_++;
+  overlays_.push_back({id, std::move(overlay)});
+  return id;
+}
+
+void Renderer::RemoveOverlay(int id) {
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const OverlayEntry& e) { return e.id == id; }),
+                  overlays_.end());
+}
+
+void Renderer::BuildFrame(const Scene& scene, DrawList& out) {
+  const std::vector<const Scene*> one{&scene};
+  BuildFrame(one, out);
+}
+
+void Renderer::BuildFrame(const std::vector<const Scene*>& scenes, DrawList& out) {
+  out.Clear();
+  out.framebufferPixels = framebufferPixels_;
+  stats_ = {};
+  cameras_.clear();
+  for (const Scene* scene : scenes)
+    if (scene)
+      scene->ForEachComponent([&](const Component& c) {
+        if (auto* cam = dynamic_cast<const Camera*>(&c); cam && cam->IsActiveAndEnabled()) cameras_.push_back(cam);
+      });
+  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (const Camera* cam : cameras_) AppendCamera(scenes, *cam, out);
+  // Overlays may remove themselves while running: iterate over a copy.
+  const std::vector<OverlayEntry> overlays = overlays_;
+  for (const OverlayEntry& e : overlays)
+    if (e.fn) e.fn(out);
+  stats_.batches = out.batches.size();
+  stats_.vertices = out.vertices.size();
+}
+
+void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camera& camera, DrawList& out) {
+  const Rect rect = camera.PixelRect();
+  if (rect.width <= 0 || rect.height <= 0) return;
+  ++stats_.cameras;
+  if (camera.clear != CameraClear::Nothing)
+    AppendClear(out, rect, camera.backgroundColor, camera.clear == CameraClear::ColorAndDepth, true);
+
+  const Mat4 viewProjection = camera.ViewProjection();
+  ViewBox box{camera.ViewMatrix(), camera.orthographicSize * camera.Aspect(), camera.orthographicSize,
+              camera.nearClipPlane, camera.farClipPlane};
+  const float pixelsPerUnit = rect.height / std::max(1e-6f, 2 * camera.orthographicSize);
+
+  DrawBatch opaque;
+  opaque.viewProjection = viewProjection;
+  opaque.viewportPixels = rect;
+  opaque.depthTest = true;
+  opaque.depthWrite = true;
+  opaque.blend = BlendMode::Opaque;
+
+  std::vector<Item> items;
+  std::vector<const SpriteMask*> masks;
+  scratch_.clear();
+  size_t sequence = 0;
+  auto visit = [&](const Component& c) {
+    if (!c.IsActiveAndEnabled()) return;
+    ++sequence;
+    if (auto* mr = dynamic_cast<const MeshRenderer*>(&c)) {
+      if (!mr->mesh || !Visible(camera.cullingMask, mr->layer)) return;
+      const Mat4& world = mr->Object().LocalToWorld();
+      if (!box.Overlaps(mr->mesh->BoundsMin(), mr->mesh->BoundsMax(), world)) return;
+      ++stats_.meshes;
+      const size_t before = scratch_.size();
+      if (EmitMesh(*this, *mr, false, scratch_))
+        items.push_back({ItemKind::Mesh, mr->sortingOrder, box.view.TransformPoint(mr->Object().Position()).z, sequence, mr});
+      stats_.triangles += (scratch_.size() - before) / 3;
+    } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(&c)) {
+      if (!Visible(camera.cullingMask, sr->layer) || sr->color.a <= 0) return;
+      items.push_back({ItemKind::Sprite, sr->sortingOrder, box.view.TransformPoint(sr->Object().Position()).z, sequence, sr});
+    } else if (auto* tr = dynamic_cast<const TextRenderer*>(&c)) {
+      if (!Visible(camera.cullingMask, tr->layer) || tr->text.empty() || tr->color.a <= 0) return;
+      items.push_back({ItemKind::Text, tr->sortingOrder, box.view.TransformPoint(tr->Object().Position()).z, sequence, tr});
+    } else if (auto* mask = dynamic_cast<const SpriteMask*>(&c)) {
+      masks.push_back(mask);
+    }
+  };
+  for (const Scene* scene : scenes)
+    if (scene) scene->ForEachComponent(visit);
+  if (!scratch_.empty()) AppendTriangles(out, opaque, scratch_.data(), scratch_.size());
+
+  // Transparent pass: by sorting order, then far to near, then scene order.
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;
+    return a.sequence < b.sequence;
+  });
+  DrawBatch blended = opaque;
+  blended.depthWrite = false;
+  for (const Item& item : items) {
+    switch (item.kind) {
+      case ItemKind::Mesh: {
+        const auto& mr = static_cast<const MeshRenderer&>(*item.component);
+        scratch_.clear();
+        EmitMesh(*this, mr, true, scratch_);
+        DrawBatch state = blended;
+        state.blend = BlendMode::Alpha;
+        state.texture = 0;
+        stats_.triangles += scratch_.size() / 3;
+        if (!scratch_.empty()) AppendTriangles(out, state, scratch_.data(), scratch_.size());
+        break;
+      }
+      case ItemKind::Sprite: {
+        const auto& sr = static_cast<const SpriteRenderer&>(*item.component);
+        const Vec2 size = sr.LocalSize();
+        const Vec2 pivot = sr.sprite ? sr.sprite->pivot : Vec2{0.5f, 0.5f};
+        const float x0 = -pivot.x * size.x, x1 = x0 + size.x, y0 = -pivot.y * size.y, y1 = y0 + size.y;
+        const Mat4& world = sr.Object().LocalToWorld();
+        Vec3 corners[4] = {world.TransformPoint({x0, y0, 0}), world.TransformPoint({x1, y0, 0}),
+                           world.TransformPoint({x1, y1, 0}), world.TransformPoint({x0, y1, 0})};
+        Rect uv = sr.sprite ? sr.sprite->UvRect() : Rect{0, 0, 1, 1};
+        if (sr.flipX) uv = {uv.x + uv.width, uv.y, -uv.width, uv.height};
+        if (sr.flipY) uv = {uv.x, uv.y + uv.height, uv.width, -uv.height};
+        if (sr.maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
+          Vec3 clipped[4];
+          Rect clippedUv;
+          if (!ClipToMask(masks, corners, uv, clipped, clippedUv)) break;
+          std::copy(clipped, clipped + 4, corners);
+          uv = clippedUv;
+        }
+        DrawBatch state = blended;
+        state.blend = sr.blend == BlendMode::Opaque ? BlendMode::Alpha : sr.blend;
+        state.texture = sr.sprite ? sr.sprite->Texture() : 0;
+        if (sr.sprite && sr.sprite->texture) UseTexture(out, sr.sprite->texture.get());
+        AppendQuad(out, state, corners, uv, sr.color);
+        ++stats_.sprites;
+        break;
+      }
+      case ItemKind::Text: {
+        const auto& tr = static_cast<const TextRenderer&>(*item.component);
+        const FontPtr font = tr.font ? tr.font : Font::Default();
+        if (!font) break;
+        const SceneObject& o = tr.Object();
+        const float scale = std::max(1e-6f, std::fabs(o.LossyScale().y));
+        // Pixels on this camera's screen per local unit of the text's object.
+        const float localPixels = pixelsPerUnit * scale;
+        TextLayoutOptions opts;
+        opts.sizePixels = std::max(1.0f, tr.sizeUnits * localPixels);
+        opts.align = tr.align;
+        opts.verticalAlign = tr.verticalAlign;
+        opts.wrap = tr.wrapWidthUnits > 0;
+        const float wrapPixels = tr.wrapWidthUnits * localPixels;
+        Rect textBox{0, 0, 0, 0};
+        if (opts.wrap) textBox = {-wrapPixels * 0.5f, 0, wrapPixels, 0};
+        if (!opts.wrap && tr.align == TextAlign::Left) textBox.x = 0;
+        const TextLayout layout = font->Layout(tr.text, textBox, opts);
+        if (layout.glyphs.empty()) break;
+        scratch_.clear();
+        const Mat4 toWorld = o.LocalToWorld() * Mat4::Scale({1 / localPixels, 1 / localPixels, 1});
+        Font::AppendQuads(layout, tr.color, toWorld, scratch_);
+        DrawBatch state = blended;
+        state.blend = BlendMode::Alpha;
+        state.texture = layout.atlas->id;
+        UseTexture(out, layout.atlas);
+        AppendTriangles(out, state, scratch_.data(), scratch_.size());
+        ++stats_.texts;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace iaido

@@ -1,0 +1,83 @@
+#pragma once
+// Builds a frame's DrawList from a scene: every active, enabled Camera in ascending depth clears
+// its pixel rectangle and draws the world through its view: opaque meshes first (depth test and
+// write, one batch when they share state), then the transparent pass (translucent meshes,
+// sprites and world text, by sortingOrder and then back to front, depth test without writes).
+// After all cameras the overlays (the UI) append their batches in the order they were added.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
+
+namespace iaido {
+
+class Scene;
+class Camera;
+
+// One directional light plus ambient; flat shading per face:
+//   colour = base * (ambient + lightColor * intensity * max(0, dot(normal, -direction))).
+struct Lighting {
+  Vec3 direction = Vec3{0.35f, -1.0f, 0.55f}.Normalized();  // the way the light travels
+  Color lightColor = Color::White();
+  float intensity = 0.55f;
+  Color ambient{0.55f, 0.55f, 0.58f, 1.0f};
+};
+
+struct RenderStats {
+  int cameras = 0;
+  int meshes = 0;
+  int sprites = 0;
+  int texts = 0;
+  size_t triangles = 0;  // world triangles, every camera counted
+  size_t batches = 0;    // the whole list, overlays included
+  size_t vertices = 0;
+};
+
+class Renderer {
+ public:
+  using Overlay = std::function<void(DrawList&)>;
+
+  Lighting lighting;
+
+  // The framebuffer the frame is built for; cameras read it for their pixel rectangles.
+  void SetFramebufferPixels(Vec2i pixels) { framebufferPixels_ = pixels; }
+  Vec2i FramebufferPixels() const { return framebufferPixels_; }
+
+  // Clears out and fills it with this frame.
+  void BuildFrame(const Scene& scene, DrawList& out);
+  // The same over several scenes (the active one and the persistent one): the cameras of all of
+  // them in depth order, each seeing the renderers of all of them. Null entries are skipped.
+  void BuildFrame(const std::vector<const Scene*>& scenes, DrawList& out);
+  // Appends what one camera sees of the scenes (its clear and world batches) to out.
+  void AppendCamera(const std::vector<const Scene*>& scenes, const Camera& camera, DrawList& out);
+
+  // An overlay appends batches after every camera (the UI does: UiSystem's batches). Returns an
+  // id for RemoveOverlay. The callable must stay valid until removed.
+  int AddOverlay(Overlay overlay);
+  void RemoveOverlay(int id);
+
+  // The flat-shaded colour of a face with this normal (unit, world space).
+  Color ShadeFace(Vec3 normal, Color base) const;
+
+  const RenderStats& LastStats() const { return stats_; }
+
+ private:
+  struct OverlayEntry {
+    int id;
+    Overlay fn;
+  };
+  struct TransparentItem;
+  Vec2i framebufferPixels_{1080, 1920};
+  std::vector<OverlayEntry> overlays_;
+  int nextOverlayId_ = 1;
+  RenderStats stats_;
+  // Reused between frames to avoid reallocating.
+  std::vector<const Camera*> cameras_;
+  std::vector<DrawVertex> scratch_;
+};
+
+}  // namespace iaido

@@ -1,0 +1,25 @@
+#pragma once
+// Textures the engine creates on the CPU (font atlases, generated sprites). The backend uploads a
+// texture the first time a frame uses it and again whenever its version changes.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace iaido {
+
+using TexturePtr = std::shared_ptr<TextureData>;
+
+// A fresh id, never 0 (0 is the backend's white texture). Main thread only.
+TextureId AllocateTextureId();
+
+// A texture with a fresh id; rgba is width * height * 4 bytes, rows bottom first.
+TexturePtr MakeTexture(int width, int height, std::vector<uint8_t> rgba, bool linearFilter = true);
+
+// A white disc whose alpha falls from 1 at the centre to 0 at the rim (soft shadows and glows);
+// softness is the fraction of the radius that fades.
+TexturePtr MakeSoftDiscTexture(int sizePixels, float softness);
+
+}  // namespace iaido

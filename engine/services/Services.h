@@ -1,0 +1,138 @@
+#pragma once
+// The platform's services the game talks to: rewarded video advertisements, the app store's
+// review flow, local notifications, and the local (wall-clock) date and time that notification
+// scheduling needs. Each is an interface; DesktopServices.h has stand-ins for desktop and web,
+// FakeServices.h scriptable fakes for tests. Services holds one of each (not owned).
+//
+// Threads: every call is made on the main thread. A service may call back on another thread
+// (the advertising service's reward, notably); callbacks must only set flags that the game
+// consumes on its own loop.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/AsyncOperation.h"
+
+namespace iaido {
+
+// --- Local date and time --------------------------------------------------------------------
+
+// A local wall-clock date and time. Arithmetic is on the wall clock (no time zone or daylight
+// saving shifts), like adding hours to a local timestamp.
+struct LocalDateTime {
+  int year = 2000;
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
+  int hour = 0;   // 0..23
+  int minute = 0;
+  int second = 0;
+
+  enum Weekday { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
+  Weekday DayOfWeek() const;
+  LocalDateTime AddHours(int64_t hours) const;
+  LocalDateTime AddSeconds(int64_t seconds) const;
+  // Seconds since 1970-01-01 00:00 of the same wall clock.
+  int64_t WallSeconds() const;
+  static LocalDateTime FromWallSeconds(int64_t seconds);
+  bool operator==(const LocalDateTime&) const = default;
+  // "2026-12-23 04:15:00"
+  std::string ToString() const;
+};
+
+class LocalClock {
+ public:
+  virtual ~LocalClock() = default;
+  virtual LocalDateTime Now() const = 0;
+};
+
+// --- Rewarded advertisements ----------------------------------------------------------------
+
+// One advertisement. Callbacks may be set before Load; any of them may be empty.
+class RewardedAd {
+ public:
+  struct Reward {
+    std::string type;
+    double amount = 0;
+  };
+  virtual ~RewardedAd() = default;
+  virtual void Load() = 0;
+  virtual bool IsLoaded() const = 0;
+  // Shows it when loaded; otherwise does nothing.
+  virtual void Show() = 0;
+
+  std::function<void()> onLoaded;
+  std::function<void(const std::string& message)> onFailedToLoad;
+  // May come on a thread of the service.
+  std::function<void(const Reward& reward)> onEarnedReward;
+  std::function<void()> onClosed;
+};
+
+class AdService {
+ public:
+  virtual ~AdService() = default;
+  virtual void Initialize(std::function<void()> onInitialized) = 0;
+  virtual std::unique_ptr<RewardedAd> CreateRewardedAd(const std::string& unitId) = 0;
+};
+
+// --- Store review ---------------------------------------------------------------------------
+
+// The ticket the first step of the review flow hands to the second.
+struct ReviewInfo {
+  bool valid = false;
+  std::string token;
+};
+
+class ReviewService {
+ public:
+  virtual ~ReviewService() = default;
+  // First step: ends with ErrorCode() 0 and a valid ticket, or with an error code.
+  virtual AsyncValue<ReviewInfo> RequestReviewFlow() = 0;
+  // Second step: shows the store's review sheet; ends when the sheet is gone (the store does
+  // not say whether the player reviewed).
+  virtual AsyncOperation LaunchReviewFlow(const ReviewInfo& info) = 0;
+};
+
+// --- Local notifications --------------------------------------------------------------------
+
+struct NotificationChannel {
+  std::string id;
+  std::string name;
+  std::string description;
+  int importance = 3;  // the service's "default"
+  bool canBypassDoNotDisturb = false;
+  bool canShowBadge = false;
+  bool enableLights = false;
+  bool enableVibration = false;
+};
+
+struct Notification {
+  std::string title;
+  std::string text;
+  std::string smallIcon;
+  std::string largeIcon;
+  LocalDateTime fireTime;
+};
+
+class NotificationService {
+ public:
+  virtual ~NotificationService() = default;
+  // Cancels every notification of the app, scheduled or shown.
+  virtual void CancelAll() = 0;
+  virtual void RegisterChannel(const NotificationChannel& channel) = 0;
+  // Returns the notification's id.
+  virtual int Send(const Notification& notification, const std::string& channelId) = 0;
+};
+
+// --- All of them ----------------------------------------------------------------------------
+
+class Services {
+ public:
+  AdService* ads = nullptr;
+  ReviewService* review = nullptr;
+  NotificationService* notifications = nullptr;
+  LocalClock* localClock = nullptr;
+};
+
+}  // namespace iaido

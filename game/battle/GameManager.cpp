@@ -1,0 +1,386 @@
+#include "game/battle/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/time/Clock.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/GroupAlpha.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battle/BlockadeObject.h"
+#include "game/battle/EnemyRoughScript.h"
+#include "game/battle/SpawnRules.h"
+#include "game/content/EnemyDef.h"
+#include "game/player/PlayerObjectControl.h"
+#include "game/progress/DataManagerScript.h"
+
+namespace iaido {
+
+std::array<bool, 4> GameManager::currentEnemyStatus{};
+bool GameManager::playerAlive = false;
+int32_t GameManager::killerEnemyType = 0;
+int32_t GameManager::killerEnemyDir = 0;
+float GameManager::killerEnemyState = 0;
+int32_t GameManager::enemyReadyCount = 0;
+bool GameManager::bossShakeOn = false;
+int32_t GameManager::spawnedPowerType = 0;
+bool GameManager::powerSpawned = false;
+std::array<bool, 4> GameManager::blockedDir{};
+bool GameManager::shakeOn = false;
+int32_t GameManager::killCount = 0;
+float GameManager::global_diff_scale = 0.5f;
+bool GameManager::flashON = false;
+int32_t GameManager::lpScore = 0;
+bool GameManager::bossFight = false;
+bool GameManager::bossAlive = false;
+bool GameManager::aggroDeath = false;
+
+void GameManager::ResetStatics() {
+  currentEnemyStatus = {};
+  playerAlive = false;
+  killerEnemyType = 0;
+  killerEnemyDir = 0;
+  killerEnemyState = 0;
+  enemyReadyCount = 0;
+  bossShakeOn = false;
+  spawnedPowerType = 0;
+  powerSpawned = false;
+  blockedDir = {};
+  shakeOn = false;
+  killCount = 0;
+  global_diff_scale = 0.5f;
+  flashON = false;
+  lpScore = 0;
+  bossFight = false;
+  bossAlive = false;
+  aggroDeath = false;
+}
+
+float GameManager::Now() const {
+  const Clock* clock = Engine().clock;
+  return clock ? clock->Time() : 0.0f;
+}
+
+float GameManager::UnscaledNow() const {
+  const Clock* clock = Engine().clock;
+  return clock ? clock->UnscaledTime() : 0.0f;
+}
+
+Random& GameManager::Rng() const { return *Engine().random; }
+
+// ---- Lifecycle ----
+
+void GameManager::OnCreate() {
+  if (Clock* clock = Engine().clock) clock->SetTargetFrameRate(60);
+  waveNumber = 1;
+  enemyTypeCount = static_cast<int32_t>(enemyArray.size());
+  currentEnemy = {};
+  currentEnemyStatus = {};
+  enemySpawnPositions = {Vec3{spawnPosWidth, spawnPosHeight, 0}, Vec3{spawnPosWidth, spawnPosHeight, 0},
+                         Vec3{-spawnPosWidth, spawnPosHeight, 0}, Vec3{-spawnPosWidth, spawnPosHeight, 0}};
+  if (mainCamera) {
+    cameraOriginalPosition = mainCamera->Object().Position();
+    cameraOriginalSize = mainCamera->orthographicSize;
+  }
+  blockedDir = {};
+  enemyWaitingPosition = {10, 10, 10};
+  killArray.assign(enemyArray.size(), 0);
+  global_diff_scale = DataManagerScript::globalDiff;
+  sessionDifficultyLevelModifier =
+      DataManagerScript::sessionDifficultyLevelModifier == 0.0f ? 1.0f : DataManagerScript::sessionDifficultyLevelModifier;
+}
+
+void GameManager::OnStart() {
+  sessionStartTime = UnscaledNow();
+  BuildEndGameList();
+  if (global_diff_scale > 0.4f) gamespeed += (global_diff_scale - 0.4f) * -0.12f / global_diff_scale;
+  paceManager = 1;
+  baseLevelKillCount = levelKillCount;
+  SetTimeScale(gamespeed);
+
+  const float now = Now();
+  perfectCount = 0;
+  killCount = 0;
+  lpScore = 0;
+  lpScoreText.SetText("0");
+  difficulty_Level = 1;
+  killerEnemyDir = 0;
+  killerEnemyType = 0;
+  nextSpawnDir = 0;
+  enemyReadyCount = 0;
+  nextEnemyArrayPos = 0;
+  nextSpawnTime = now + 1;
+  gameOver = false;
+  lastSpawnTime = now + 1;
+  playerAlive = true;
+  firstEnemy = true;
+  maxEnemyCount = 1;
+  fixedEnemyType = 0;
+
+  LPLeft = tempLPLeft = spawn::LevelBudget(difficulty_Level, levelKillCount, lpscoreUnit);
+
+  bossFight = false;
+  bossAlive = false;
+  aggroDeath = false;
+  endgameModifier = 0;
+  waveNumber = 1;
+  bossShakeOn = false;
+
+  powerUpPoints = 0;
+  powerUPNextGoal = 200;
+  powerUpLevel = 1;
+  powerupDirInputEnabled = false;
+  powerReady = false;
+  lastPowerTime = now;
+  spawnPowerCap = 2;
+  shieldCount = 0;
+  crystalReviveCost = 25;
+  adReviveChancesLeft = 1;
+  adRunning = false;
+
+  equippedPower = DataManagerScript::equippedPowerActive;
+  const auto& active = DataManagerScript::activePowerCount;
+  if (equippedPower != 0 && equippedPower >= 1 && static_cast<size_t>(equippedPower) <= active.size() &&
+      active[static_cast<size_t>(equippedPower - 1)] >= 1) {
+    equippedPowerUsesLeft = std::min(active[static_cast<size_t>(equippedPower - 1)], 3);
+    ShowPowerButton(equippedPower);
+  } else if (powerButtonObject) {
+    powerButtonObject->SetActive(false);
+  }
+
+  equippedPassive = DataManagerScript::equippedPowerPassive;
+  auto& passive = DataManagerScript::passivePowerCount;
+  if (equippedPassive >= 1 && static_cast<size_t>(equippedPassive) <= passive.size() &&
+      passive[static_cast<size_t>(equippedPassive - 1)] >= 1) {
+    UpdatePowerUpLevel(equippedPassive * 50 + 50);
+    passive[static_cast<size_t>(equippedPassive - 1)] -= 1;
+  }
+
+  lpCheckPoint = 1000;
+  prevLPCheckpoint = 0;
+  prevLPCheckPointText.SetText("0");
+  lpCheckPointText.SetText("1000");
+}
+
+void GameManager::OnFrame() { FrameTick(); }
+
+void GameManager::FrameTick() {
+  const Input* input = Engine().input;
+  if (input && input->BackPressed() && !gameOver) PauseButtonPress();
+
+  if (!playerAlive && !gameOver) {
+    bool endTick = false;
+    HandleDeath(endTick);
+    if (endTick) return;
+  }
+  if (shakeOn) {
+    CameraShake();
+    shakeOn = false;
+  }
+  if (bossShakeOn) {
+    BossCameraShake();
+    bossShakeOn = false;
+  }
+  if (Now() - lastPowerTime >= powerTimerThreshold) powerReady = true;
+  if (flashON) {
+    StartFlashRoutine();
+    flashON = false;
+  }
+  if (enemyReadyCount < maxEnemyCount && tempLPLeft >= 1 && !gameOver) {
+    SpawnStep();
+  } else if (enemyReadyCount == 1) {
+    ReleaseBlockadeStep();
+  }
+}
+
+void GameManager::HandleDeath(bool& endTick) {
+  if (shieldCount >= 1) {
+    StartShieldBreak();
+    DataManagerScript::shieldUseCounter += 1;
+    endTick = true;
+    return;
+  }
+  if (aggroDeath) {
+    if (deathMessageImage) deathMessageImage->SetActive(true);
+    if (deathMessage_early) deathMessage_early->SetActive(true);
+  } else if (player) {
+    player->SetPlayerDirection(static_cast<float>(killerEnemyDir), killerEnemyType, 0);
+    const float whole = std::trunc(killerEnemyState);
+    player->SetPlayerState(killerEnemyState - whole + 100.0f);
+  }
+  gameOver = true;
+  CancelPowerTimeSlow();
+  const bool wrongWay = lastUserActionDirection != killerEnemyDir && Now() <= lastUserActionTime + 0.6f;
+  if (deathMessageImage) deathMessageImage->SetActive(true);
+  SceneObject* message = wrongWay ? deathMessage_wrongway : deathMessage_late;
+  if (message) message->SetActive(true);
+  StartEndGameRoutine();
+}
+
+void GameManager::SpawnStep() {
+  if (bossFight && bossAlive) return;
+  nextSpawnDir = FindNextDirection();
+  if (nextSpawnDir == spawn::kNoFreeLane) return;
+  if (firstEnemy) {
+    firstEnemy = false;
+    nextSpawnDir = 0;
+  }
+  nextEnemyArrayPos = FindNextEnemyArrayPos();
+  nextSpawnTime = FindNextSpawnTime();
+  InstantiateNextEnemy();
+}
+
+void GameManager::ReleaseBlockadeStep() {
+  for (int lane = 3; lane >= 0; --lane) {
+    const size_t i = static_cast<size_t>(lane);
+    if (!currentEnemyStatus[i] || !blockedDir[i]) continue;
+    blockedDir[i] = false;
+    if (SceneObject* enemyRoot = currentEnemy[i]) {
+      if (auto* enemy = enemyRoot->GetComponentInChildren<EnemyRoughScript>()) enemy->enemyStartTime = lastSpawnTime + 2;
+    }
+    lastSpawnTime += 2;
+    if (blockadeObj[i]) blockadeObj[i]->DeActivate();
+    return;
+  }
+}
+
+// ---- Spawning ----
+
+int32_t GameManager::FindNextDirection() { return spawn::FindFreeLane(currentEnemyStatus, blockedDir, Rng()); }
+
+int32_t GameManager::FindNextEnemyArrayPos() {
+  spawn::TemplateDraw draw{difficulty_Level, waveNumber, enemyTypeCount, endgameModifier,
+                           fixedEnemyType,   tempLPLeft, lpscoreUnit};
+  const int32_t index = spawn::DrawTemplate(draw, Rng());
+  fixedEnemyType = draw.fixedEnemyType;
+  tempLPLeft = draw.tempLPLeft;
+  return index;
+}
+
+float GameManager::FindNextSpawnTime() {
+  const bool endgame = InEndgame();
+  if (endgame && endgameModifier == 0) endgameModifier = 1;
+  auto defAt = [&](int32_t pos) -> const content::EnemyDef* {
+    if (endgame) {
+      if (pos < 0 || static_cast<size_t>(pos) >= endGameEnemyArray.size()) return nullptr;
+      return endGameEnemyArray[static_cast<size_t>(pos)]->def;
+    }
+    if (pos < 0 || static_cast<size_t>(pos) >= enemyArray.size()) return nullptr;
+    return enemyArray[static_cast<size_t>(pos)].def;
+  };
+  const content::EnemyDef* last = defAt(lastEnemyArrayPos);
+  const content::EnemyDef* next = defAt(nextEnemyArrayPos);
+  spawn::SpawnTiming timing;
+  timing.lastSpawnTime = lastSpawnTime;
+  timing.now = Now();
+  timing.lastTs = last ? last->ts : 0;
+  timing.lastTa = last ? last->ta : 0;
+  timing.nextTa = next ? next->ta : 0;
+  timing.recoverytime = recoverytime;
+  timing.paceManager = paceManager;
+  timing.endgameModifier = endgameModifier;
+  timing.bossFight = bossFight;
+  timing.giantwave = giantwave;
+  const float t = spawn::NextSpawnTime(timing, Rng());
+  giantwave = timing.giantwave;
+  return t;
+}
+
+void GameManager::InstantiateNextEnemy() {
+  const EnemyTemplate* tmpl = nullptr;
+  if (InEndgame()) {
+    if (static_cast<size_t>(nextEnemyArrayPos) < endGameEnemyArray.size())
+      tmpl = endGameEnemyArray[static_cast<size_t>(nextEnemyArrayPos)];
+  } else if (static_cast<size_t>(nextEnemyArrayPos) < enemyArray.size()) {
+    tmpl = &enemyArray[static_cast<size_t>(nextEnemyArrayPos)];
+  }
+  if (!tmpl || !tmpl->recipe) return;
+  const size_t lane = static_cast<size_t>(nextSpawnDir);
+  SceneObject& copy = OwnerScene().Instantiate(tmpl->recipe, enemyWaitingPosition, Quat::Identity());
+  currentEnemy[lane] = &copy;
+  EnemyRoughScript* enemy = copy.ChildCount() > 0 ? copy.Child(0)->GetComponent<EnemyRoughScript>() : nullptr;
+  if (enemy) {
+    enemy->enemyStartTime = nextSpawnTime;
+    enemy->enemyPos = enemySpawnPositions[lane];
+    enemy->enemyDir = nextSpawnDir;
+    enemy->enemyDiff = nextEnemyArrayPos + 1;
+    enemy->gameManager = this;
+  }
+  lastEnemyArrayPos = nextEnemyArrayPos;
+  lastSpawnTime = nextSpawnTime;
+  currentEnemyStatus[lane] = true;
+  enemyReadyCount += 1;
+}
+
+void GameManager::SwitchEnemyDirection(int32_t currentDir, int32_t newDir) {
+  const size_t from = static_cast<size_t>(currentDir);
+  const size_t to = static_cast<size_t>(newDir);
+  currentEnemy[to] = currentEnemy[from];
+  currentEnemy[from] = nullptr;
+  currentEnemyStatus[to] = true;
+  currentEnemyStatus[from] = false;
+  lastEnemyArrayPos = newDir;
+}
+
+void GameManager::BuildEndGameList() {
+  endGameEnemyArray.clear();
+  for (int index : spawn::EndGameIndices(static_cast<int>(enemyArray.size())))
+    endGameEnemyArray.push_back(&enemyArray[static_cast<size_t>(index)]);
+}
+
+// ---- Session ----
+
+void GameManager::GameStart() {
+  if (!gameUIObject) return;
+  gameUIObject->SetActive(true);
+  if (gameUIObject->ChildCount() == 0) return;
+  SceneObject& panel = *gameUIObject->Child(0);
+  TweenEngine* tweens = Engine().tweens;
+  // The panel rises 50 units into its laid-out place while it fades in.
+  if (auto* rect = panel.GetComponent<ui::RectTransform>()) {
+    const Vec2 laidOut = rect->anchoredPosition;
+    rect->anchoredPosition = laidOut - Vec2{0, 50};
+    if (tweens) {
+      tweens->Property(
+          panel, [rect] { return Vec3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0}; },
+          [rect](Vec3 v) { rect->anchoredPosition = {v.x, v.y}; }, Vec3{laidOut.x, laidOut.y, 0}, 0.15f);
+    } else {
+      rect->anchoredPosition = laidOut;
+    }
+  }
+  if (auto* group = panel.GetComponent<ui::GroupAlpha>()) {
+    group->alpha = 0.1f;
+    if (tweens) tweens->Alpha(*group, 1, 0.2f).Ease(Ease::InBack);
+    else group->alpha = 1;
+  }
+}
+
+void GameManager::LoadCustomData() {
+  if (!player) return;
+  player->UpdatePlayerMaterial(DataManagerScript::playerSkin);
+  player->UpdatePlayerWeapon(DataManagerScript::playerWeapon);
+}
+
+void GameManager::PauseButtonPress() {
+  SetTimeScale(0);
+  if (pasueUI) pasueUI->SetActive(true);
+}
+
+void GameManager::ResumeButtonPress() {
+  SetTimeScale(gamespeed);
+  if (pasueUI) pasueUI->SetActive(false);
+}
+
+void GameManager::PauseGame() { SetTimeScale(0); }
+void GameManager::StopTime() { SetTimeScale(0); }
+void GameManager::ResumeGame() { SetTimeScale(gamespeed); }
+void GameManager::ResumeTime() { SetTimeScale(gamespeed); }
+
+void GameManager::SetTimeScale(float val) {
+  if (Clock* clock = Engine().clock) clock->SetTimeScale(val);
+}
+
+}  // namespace iaido

@@ -1,0 +1,223 @@
+#pragma once
+// The session controller: owns one battle. Inactive while the menu shows; the menu activates its
+// object (OnCreate runs the creation steps) and calls GameStart. From the first frame OnFrame is
+// the battle's tick: death handling, the effect requests, the power timer and spawning.
+//
+// Class-wide fields are shared with the enemies, the samurai, the powers and the results screen,
+// which read and write them directly. ResetStatics puts them back to their process-start values.
+//
+// Operations whose full behaviour belongs to later work (scoring, levels, waves and bosses,
+// tutorials, the power meter, powers, shield and revive, the end of the run) have minimal bodies
+// in GameManagerLater.cpp; each says what completes it.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Routine.h"
+
+namespace iaido {
+
+class PlayerObjectControl;
+class TutorialManagerScript;
+class PowerButton;
+class BlockadeObject;
+class Camera;
+class Clock;
+class Random;
+namespace content {
+struct EnemyDef;
+}
+
+// One entry of the enemy template list: the recipe that builds an instance, and the template's
+// values (timings) that spawning reads without building one.
+struct EnemyTemplate {
+  const content::EnemyDef* def = nullptr;
+  Template recipe;
+};
+
+// A text label of the battle interface. The scene binds it to the UI's text component.
+struct BattleLabel {
+  std::function<void(const std::string&)> setText;
+  std::function<void(Color)> setColor;
+  void SetText(const std::string& text) const {
+    if (setText) setText(text);
+  }
+  void SetColor(Color c) const {
+    if (setColor) setColor(c);
+  }
+};
+
+class GameManager : public Component {
+ public:
+  // ---- Class-wide fields ----
+  static std::array<bool, 4> currentEnemyStatus;
+  static bool playerAlive;
+  static int32_t killerEnemyType;
+  static int32_t killerEnemyDir;
+  static float killerEnemyState;
+  static int32_t enemyReadyCount;
+  static bool bossShakeOn;
+  static int32_t spawnedPowerType;
+  static bool powerSpawned;
+  static std::array<bool, 4> blockedDir;
+  static bool shakeOn;
+  static int32_t killCount;
+  static float global_diff_scale;
+  static bool flashON;
+  static int32_t lpScore;
+  static bool bossFight;
+  static bool bossAlive;
+  static bool aggroDeath;
+
+  static void ResetStatics();
+
+  // ---- Scene references and values ----
+  PlayerObjectControl* player = nullptr;
+  float spawnPosWidth = 0;
+  float spawnPosHeight = 0;
+  std::vector<EnemyTemplate> enemyArray;
+  BattleLabel lpScoreText;
+  BattleLabel perfectText;
+  BattleLabel perfectCountText;
+  std::vector<Color> colorArray;
+  SceneObject* gameUIObject = nullptr;
+  SceneObject* deathMessageImage = nullptr;
+  SceneObject* deathMessage_wrongway = nullptr;
+  SceneObject* deathMessage_late = nullptr;
+  SceneObject* deathMessage_early = nullptr;
+  SceneObject* pasueUI = nullptr;
+  TutorialManagerScript* tutMgr = nullptr;
+  Camera* mainCamera = nullptr;  // remembered on creation for the feedback effects
+  PowerButton* powerButton = nullptr;
+  SceneObject* powerButtonObject = nullptr;
+  std::array<BlockadeObject*, 4> blockadeObj{};
+  SceneObject* gameMusicObj = nullptr;
+  SceneObject* bossMusicObj = nullptr;
+  SceneObject* speedlines = nullptr;
+  int32_t levelKillCount = 10;
+  float powerTimerThreshold = 20;
+
+  // ---- Battle loop, spawning, scoring ----
+  int32_t enemyTypeCount = 0;
+  int32_t waveNumber = 1;
+  std::array<SceneObject*, 4> currentEnemy{};
+  std::vector<const EnemyTemplate*> endGameEnemyArray;
+  std::array<Vec3, 4> enemySpawnPositions{};
+  Vec3 enemyWaitingPosition{10, 10, 10};
+  int32_t nextSpawnDir = 0;
+  int32_t nextEnemyArrayPos = 0;
+  int32_t lastEnemyArrayPos = 0;
+  float lastSpawnTime = 0;
+  float nextSpawnTime = 0;
+  float recoverytime = 0.4f;
+  bool firstEnemy = true;
+  bool gameOver = false;
+  bool powerReady = false;
+  float lastPowerTime = 0;
+  int32_t baseLevelKillCount = 10;
+  std::vector<int32_t> killArray;
+  int32_t difficulty_Level = 1;
+  int32_t perfectCount = 0;
+  int32_t maxPerfectCount = 0;
+  int32_t maxEnemyCount = 1;
+  int32_t fixedEnemyType = 0;
+  float gamespeed = 1.06f;
+  int32_t LPLeft = 0;
+  int32_t tempLPLeft = 0;
+  int32_t lpscoreUnit = 100;
+  float lastUserActionTime = 0;
+  int32_t lastUserActionDirection = 0;
+  float sessionDifficultyLevelModifier = 1;
+  float paceManager = 1;
+  bool giantwave = false;
+  int32_t endgameModifier = 0;
+  float sessionStartTime = 0;
+  RoutineHandle endGameRoutine;
+  RoutineHandle shieldBreakRoutine;
+  Vec3 cameraOriginalPosition{};
+  float cameraOriginalSize = 5;
+
+  // ---- Power meter, powers, shield, revive, checkpoint bar (filled in by their own work) ----
+  int32_t powerUpPoints = 0;
+  int32_t powerUPNextGoal = 200;
+  int32_t powerUpLevel = 1;
+  bool powerupDirInputEnabled = false;
+  int32_t spawnPowerCap = 2;
+  int32_t shieldCount = 0;
+  int32_t crystalReviveCost = 25;
+  int32_t adReviveChancesLeft = 1;
+  bool adRunning = false;
+  int32_t equippedPower = 0;
+  int32_t equippedPowerUsesLeft = 0;
+  int32_t equippedPassive = 0;
+  int32_t powerSpawnDir = 0;
+  float lpCheckPoint = 1000;
+  float prevLPCheckpoint = 0;
+  BattleLabel lpCheckPointText;
+  BattleLabel prevLPCheckPointText;
+
+  // ---- Session ----
+  void GameStart();
+  void LoadCustomData();
+  void PauseButtonPress();
+  void ResumeButtonPress();
+  void PauseGame();
+  void StopTime();
+  void ResumeGame();
+  void ResumeTime();
+  void SetTimeScale(float val);
+
+  // ---- Spawning ----
+  int32_t FindNextDirection();
+  int32_t FindNextEnemyArrayPos();
+  float FindNextSpawnTime();
+  void InstantiateNextEnemy();
+  void SwitchEnemyDirection(int32_t currentDir, int32_t newDir);
+  // Builds endGameEnemyArray from enemyArray (before the first frame).
+  void BuildEndGameList();
+  // The template list spawning reads at the current level: the endgame list past the last template.
+  bool InEndgame() const { return difficulty_Level > static_cast<int32_t>(enemyArray.size()); }
+
+  // ---- Operations of later work that the tick and the components call (GameManagerLater.cpp) ----
+  void SetPlayerAction(int32_t dir);
+  void UpdateGameDifficulty();
+  void FirstTutorialCheck();
+  void TutorialCheck(int32_t tutNumber);
+  void UpdatePowerUpLevel(int32_t points);
+  void StartShieldBreak();        // restarts ShieldBreakRoutine
+  void StartEndGameRoutine();     // restarts EndGameRoutine
+  void CancelPowerTimeSlow();     // cancels the power aiming's time-slow tween
+  void CameraShake();
+  void BossCameraShake();
+  void StartFlashRoutine();       // restarts FlashRoutine
+  void ShowPowerButton(int32_t type);  // powerButton.SetPowerType(type)
+  Routine EndGameRoutine();
+  Routine ShieldBreakRoutine();
+
+  // ---- Engine access for the battle's code ----
+  float Now() const;          // scaled seconds
+  float UnscaledNow() const;  // unscaled seconds
+
+  // The tick, in order (OnFrame calls it; tests call it too).
+  void FrameTick();
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  void HandleDeath(bool& endTick);
+  void SpawnStep();
+  void ReleaseBlockadeStep();
+  Random& Rng() const;
+};
+
+}  // namespace iaido

@@ -1,0 +1,75 @@
+#pragma once
+// Everything the battle is made of, loaded once from content/: the enemy templates
+// (enemies.json), the figures (figures.json), the samurai's looks (samurai.json), the battle
+// scene's values (battle.json) and the animation library (enemy-animation.json,
+// samurai-animation.json, battle-fx-animation.json). Immutable once loaded; every loader error
+// names the file, the JSON path and what was expected.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationLibrary.h"
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
+#include "game/content/EnemyDef.h"
+#include "game/content/FigureDef.h"
+
+namespace iaido::content {
+
+struct Palette {
+  Color ink, paper, vermilion, gold, indigo;
+};
+
+struct DeathMessageDef {
+  std::string text;
+  Color color;
+};
+
+struct BattleValues {
+  Palette palette;
+  Vec3 cameraEuler{30, 45, 0};
+  float cameraDistance = 30;
+  float cameraOrthographicSize = 5.5f;
+  Color background;
+  float groundRadius = 9;
+  Color groundColor;
+  float laneLength = 8;
+  float laneWidth = 1;
+  Color laneColor;
+  float spawnPosWidth = 0;
+  float spawnPosHeight = 0;
+  int levelKillCount = 10;
+  float powerTimerThreshold = 20;
+  float recoverytime = 0.4f;
+  std::vector<Color> colorArray;  // perfect counter colour per ten perfects
+  DeathMessageDef wrongway, late, early;
+  std::string pauseTitle, resumeCaption;
+};
+
+struct SamuraiDef {
+  std::vector<Color> skinArray, outlineArray, weaponSkinArray;
+  FigureLook look;  // the parts the skin list does not colour
+  std::string controller;
+};
+
+struct BattleContent {
+  EnemyContent enemies;
+  FigureDef figure;
+  SamuraiDef samurai;
+  BattleValues battle;
+  AnimationLibrary animation;
+};
+
+BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file);
+SamuraiDef ParseSamuraiDef(const nlohmann::json& j, std::string_view file);
+
+// Reads every battle file from a content folder; throws ContentError (or the animation loader's
+// error) naming the file and the place. Also checks that every controller the templates and the
+// samurai name exists.
+std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& contentDir);
+
+// The game's content folder (the build's content/ unless IAIDO_CONTENT_DIR says otherwise).
+std::string DefaultContentDir();
+
+}  // namespace iaido::content

@@ -1,0 +1,55 @@
+#pragma once
+// Writes and reads the two save files in the game's data folder: "/profile.ozk" (a PlayerData)
+// and "/shrines.ozk" (a ShrineData), each one object graph in the runtime's binary object-graph
+// format. Class-level operations only.
+//
+// Saves are atomic: a crash or power cut during a save leaves the old file or the new one, never
+// half of one. A file that exists but cannot be read or parsed is moved aside as
+// "<name>.damaged-<n>" with an error line naming it and the reason, so that a later reset never
+// overwrites what might still be recovered.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/progress/PlayerData.h"
+#include "game/progress/SaveLayout.h"
+#include "game/progress/ShrineData.h"
+
+namespace iaido {
+
+class DataManagerScript;
+class FileStore;
+
+class SaveSystem {
+ public:
+  SaveSystem() = delete;
+
+  static constexpr std::string_view kProfileFile = "/profile.ozk";
+  static constexpr std::string_view kShrineFile = "/shrines.ozk";
+  // The library name written into new files (any name is accepted when reading).
+  static constexpr size_t kMaxFileBytes = 1u << 20;
+  static constexpr std::string_view kLibraryName =
+      "Iaido, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+  // The data folder's file store. The game's DataManagerScript hands over the engine's store
+  // when it is created; tests hand over one on a temporary folder. Null (the default): a store
+  // on FileStore::DefaultFolder(). The store must outlive its use here.
+  static void SetFileStore(FileStore* store);
+  static FileStore& Store();
+
+  // Builds a PlayerData from the live profile and writes the profile file. Returns false (and
+  // logs an error line) when the file could not be written; the old file is then untouched.
+  static bool SavePlayer(const DataManagerScript& dataManager);
+  // The stored profile, or nothing: no file ("Save file not found", info), a root of another
+  // class, or a damaged file (moved aside, error line).
+  static std::optional<PlayerData> LoadPlayer();
+
+  static bool SaveShrineData(const DataManagerScript& dataManager);
+  // As LoadPlayer for the shrine file; the missing-file line is an error line here.
+  static std::optional<ShrineData> LoadShrineData();
+};
+
+}  // namespace iaido

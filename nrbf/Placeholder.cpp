@@ -1,2 +1,0 @@
-// placeholder so the library exists before its first source lands
-namespace iaido::nrbf {}

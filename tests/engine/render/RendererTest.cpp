@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/render/BatchBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+
+namespace iaido {
+namespace {
+
+// A scene with a front-on camera at z = -10 looking along +z, over a 100x200 framebuffer.
+struct RenderFixture : ::testing::Test {
+  EngineContext context;
+  Renderer renderer;
+  Scene scene{context, 0, "render"};
+  DrawList list;
+  Camera* camera = nullptr;
+  MeshPtr cube = MakeMesh(Mesh::Box({1, 1, 1}));
+
+  RenderFixture() {
+    context.renderer = &renderer;
+    renderer.SetFramebufferPixels({100, 200});
+    camera = &AddCamera("main", 0);
+  }
+  Camera& AddCamera(const char* name, float depth, Rect viewport = {0, 0, 1, 1}) {
+    SceneObject& o = scene.CreateObject(name);
+    o.SetPosition({0, 0, -10});
+    Camera& c = o.AddComponent<Camera>();
+    c.depth = depth;
+    c.viewportRect = viewport;
+    c.orthographicSize = 5;
+    return c;
+  }
+  MeshRenderer& AddCube(Vec3 at, Color color = {0.5f, 0.5f, 0.5f, 1}) {
+    SceneObject& o = scene.CreateObject("cube");
+    o.SetPosition(at);
+    return o.AddComponent<MeshRenderer>(cube, std::vector<Color>{color});
+  }
+  SpriteRenderer& AddSprite(Vec3 at, int order, SpritePtr sprite = nullptr) {
+    SceneObject& o = scene.CreateObject("sprite");
+    o.SetPosition(at);
+    SpriteRenderer& s = o.AddComponent<SpriteRenderer>(std::move(sprite));
+    s.sortingOrder = order;
+    return s;
+  }
+  void Build() {
+    if (!scene.Built()) scene.EndBuild();
+    renderer.BuildFrame(scene, list);
+  }
+  size_t TrianglesIn(const DrawBatch& b) const { return b.vertexCount / 3; }
+};
+
+TEST_F(RenderFixture, OpaqueMeshesShareOneBatchAfterTheCameraClear) {
+  for (int i = 0; i < 40; ++i) AddCube({static_cast<float>(i % 5) - 2, static_cast<float>(i / 5) - 4, 0});
+  camera->backgroundColor = Color::Hex(0x336699);
+  Build();
+  ASSERT_EQ(list.clears.size(), 1u);
+  EXPECT_EQ(list.clears[0].color, Color::Hex(0x336699));
+  EXPECT_EQ(list.clears[0].viewportPixels, (Rect{0, 0, 100, 200}));
+  EXPECT_EQ(list.clears[0].beforeBatch, 0u);
+  ASSERT_EQ(list.batches.size(), 1u);
+  const DrawBatch& b = list.batches[0];
+  EXPECT_EQ(TrianglesIn(b), 40u * 12u);
+  EXPECT_TRUE(b.depthTest);
+  EXPECT_TRUE(b.depthWrite);
+  EXPECT_EQ(b.blend, BlendMode::Opaque);
+  EXPECT_EQ(list.vertices.size(), 40u * 36u);
+  EXPECT_EQ(renderer.LastStats().meshes, 40);
+}
+
+TEST_F(RenderFixture, CamerasDrawInDepthOrderEachInItsViewport) {
+  Camera& overlay = AddCamera("later", 5, {0.5f, 0.5f, 0.5f, 0.5f});
+  overlay.backgroundColor = Color::White();
+  Camera& first = AddCamera("earlier", -1);
+  first.clear = CameraClear::DepthOnly;
+  AddCube({0, 0, 0});
+  Build();
+  ASSERT_EQ(list.clears.size(), 3u);
+  EXPECT_FALSE(list.clears[0].clearColor) << "depth -1 draws first";
+  EXPECT_EQ(list.clears[1].viewportPixels, (Rect{0, 0, 100, 200}));
+  EXPECT_EQ(list.clears[2].viewportPixels, (Rect{50, 100, 50, 100}));
+  ASSERT_EQ(list.batches.size(), 3u) << "no batch merges across a clear";
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(list.clears[i].beforeBatch, i);
+  EXPECT_EQ(list.batches[2].viewportPixels, (Rect{50, 100, 50, 100}));
+  EXPECT_EQ(renderer.LastStats().cameras, 3);
+}
+
+TEST_F(RenderFixture, HiddenThingsDrawNothing) {
+  AddCube({0, 0, 0}).SetEnabled(false);
+  AddCube({0, 0, 0}).Object().SetActive(false);
+  AddCube({40, 0, 0});                       // far outside the view
+  AddCube({0, 0, -20});                      // behind the camera
+  AddCube({0, 0, 0}).layer = 3;              // on a layer the camera does not show
+  AddCube({0, 0, 0}).materials = {Color{1, 1, 1, 0}};  // fully transparent
+  camera->cullingMask = ~(1u << 3);
+  AddSprite({0, 0, 0}, 0).color.a = 0;
+  Build();
+  EXPECT_TRUE(list.batches.empty());
+  EXPECT_TRUE(list.vertices.empty());
+}
+
+TEST_F(RenderFixture, TransparentPassComesAfterOpaqueSortedByOrderThenFarToNear) {
+  const SpritePtr tex = MakeSprite(MakeTexture(2, 2, {}), 2);
+  SpriteRenderer& nearLow = AddSprite({0, 0, -1}, 0, tex);
+  SpriteRenderer& farLow = AddSprite({0, 0, 3}, 0, tex);
+  SpriteRenderer& top = AddSprite({0, 0, 5}, 2);
+  AddCube({1, 0, 1}, {1, 1, 1, 0.5f});  // glass
+  AddCube({0, 0, 0});
+  nearLow.color = Color{1, 0, 0, 1};
+  farLow.color = Color{0, 1, 0, 1};
+  top.color = Color{0, 0, 1, 1};
+  Build();
+  ASSERT_GE(list.batches.size(), 2u);
+  EXPECT_EQ(list.batches[0].blend, BlendMode::Opaque);
+  EXPECT_EQ(TrianglesIn(list.batches[0]), 12u);
+  // Colours of the blended quads in draw order.
+  std::vector<Color> order;
+  for (size_t i = 1; i < list.batches.size(); ++i) {
+    const DrawBatch& b = list.batches[i];
+    EXPECT_FALSE(b.depthWrite);
+    EXPECT_TRUE(b.depthTest);
+    EXPECT_NE(b.blend, BlendMode::Opaque);
+    for (uint32_t v = b.firstVertex; v < b.firstVertex + b.vertexCount; v += 6) order.push_back(list.vertices[v].color);
+  }
+  // glass (z = 1) sits between the two order-0 sprites; the order-2 sprite is last despite being farthest.
+  ASSERT_GE(order.size(), 4u);
+  EXPECT_EQ(order[0], farLow.color);
+  EXPECT_EQ(order.back(), top.color);
+  const auto nearAt = std::find(order.begin(), order.end(), nearLow.color);
+  ASSERT_NE(nearAt, order.end());
+  EXPECT_EQ(nearAt - order.begin(), static_cast<long>(order.size()) - 2) << "the near sprite draws after the glass";
+  // The sprites' texture is listed for upload.
+  ASSERT_EQ(list.textures.size(), 1u);
+  EXPECT_EQ(list.textures[0], tex->texture.get());
+}
+
+TEST_F(RenderFixture, ConsecutiveSpritesOfOneTextureMerge) {
+  const SpritePtr a = MakeSprite(MakeTexture(4, 4, {}), 4);
+  const SpritePtr b = MakeSprite(MakeTexture(4, 4, {}), 4);
+  for (int i = 0; i < 5; ++i) AddSprite({0, 0, static_cast<float>(10 - i)}, 0, a);
+  AddSprite({0, 0, 0}, 1, b);
+  AddSprite({0, 0, 0}, 2, a);
+  Build();
+  ASSERT_EQ(list.batches.size(), 3u);
+  EXPECT_EQ(list.batches[0].texture, a->texture->id);
+  EXPECT_EQ(TrianglesIn(list.batches[0]), 10u);
+  EXPECT_EQ(list.batches[1].texture, b->texture->id);
+  EXPECT_EQ(list.batches[2].texture, a->texture->id);
+}
+
+TEST_F(RenderFixture, FacesAreLitByTheirWorldNormal) {
+  renderer.lighting.direction = {0, -1, 0};  // straight down
+  renderer.lighting.intensity = 0.5f;
+  renderer.lighting.ambient = {0.25f, 0.25f, 0.25f, 1};
+  AddCube({-2, 0, 0}, Color::White());
+  // A mirrored cube: its faces wind the other way round, yet its top must still be lit as a top.
+  MeshRenderer& mirrored = AddCube({2, 0, 0}, Color::White());
+  mirrored.Object().SetLocalScale({-1, 1, 1});
+  Build();
+  ASSERT_EQ(list.batches.size(), 1u);
+  size_t lit = 0, unlitTop = 0;
+  for (size_t v = 0; v < list.vertices.size(); v += 3) {
+    const DrawVertex* tri = &list.vertices[v];
+    const Vec3 n = Vec3::Cross(tri[1].position - tri[0].position, tri[2].position - tri[0].position).Normalized();
+    const bool mirroredCube = tri[0].position.x > 0;
+    const float up = mirroredCube ? -n.y : n.y;  // the mirrored cube's faces wind backwards
+    const float expected = up > 0.5f ? 0.75f : 0.25f;
+    EXPECT_NEAR(tri[0].color.r, expected, 1e-5f);
+    if (up > 0.5f) ++lit;
+    if (up > 0.5f && tri[0].color.r < 0.5f) ++unlitTop;
+  }
+  EXPECT_EQ(lit, 4u) << "two top triangles per cube";
+  EXPECT_EQ(unlitTop, 0u);
+}
+
+TEST_F(RenderFixture, MaterialListsAndTintMakeThePartColours) {
+  MeshPartDef a, b;
+  b.position = {0, 1, 0};
+  b.material = 1;
+  SceneObject& o = scene.CreateObject("two parts");
+  MeshRenderer& mr = o.AddComponent<MeshRenderer>(MakeMesh(Mesh::FromParts({a, b})));
+  EXPECT_EQ(mr.PartColor(1), Color::White()) << "no materials: white";
+  mr.materials = {Color{1, 0, 0, 1}};
+  EXPECT_EQ(mr.PartColor(1), (Color{1, 0, 0, 1})) << "a short list repeats its last colour";
+  mr.materials = {Color{1, 0, 0, 1}, Color{0, 0, 1, 1}};
+  mr.SetColor({1, 1, 1, 0.5f});
+  EXPECT_EQ(mr.PartColor(1), (Color{0, 0, 1, 0.5f}));
+  mr.lit = false;
+  Build();
+  // Translucent through the tint: everything in the blended pass, colours unlit.
+  ASSERT_EQ(list.batches.size(), 1u);
+  EXPECT_EQ(list.batches[0].blend, BlendMode::Alpha);
+  size_t red = 0, blue = 0;
+  for (const DrawVertex& v : list.vertices) {
+    if (v.color == Color{1, 0, 0, 0.5f}) ++red;
+    if (v.color == Color{0, 0, 1, 0.5f}) ++blue;
+  }
+  EXPECT_EQ(red, 36u);
+  EXPECT_EQ(blue, 36u);
+}
+
+TEST_F(RenderFixture, MaskedSpritesShowOnlyInsideTheirMask) {
+  SceneObject& maskObj = scene.CreateObject("mask");
+  maskObj.AddComponent<SpriteMask>().sizeUnits = {2, 2};
+  // A 4x1 sprite across the 2x2 mask: only its middle half shows, with matching texture coordinates.
+  SpriteRenderer& wide = AddSprite({0, 0, 0}, 0);
+  wide.sizeUnits = {4, 1};
+  wide.maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  SpriteRenderer& outside = AddSprite({5, 0, 0}, 1);
+  outside.maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+  SpriteRenderer& free = AddSprite({5, 0, 0}, 2);
+  free.color = Color{0, 1, 0, 1};
+  Build();
+  ASSERT_EQ(list.vertices.size(), 12u) << "the masked sprite outside every mask is hidden";
+  float minX = 1e9f, maxX = -1e9f, minU = 1e9f, maxU = -1e9f;
+  for (int i = 0; i < 6; ++i) {
+    minX = std::min(minX, list.vertices[i].position.x);
+    maxX = std::max(maxX, list.vertices[i].position.x);
+    minU = std::min(minU, list.vertices[i].uv.x);
+    maxU = std::max(maxU, list.vertices[i].uv.x);
+  }
+  EXPECT_NEAR(minX, -1, 1e-5f);
+  EXPECT_NEAR(maxX, 1, 1e-5f);
+  EXPECT_NEAR(minU, 0.25f, 1e-5f);
+  EXPECT_NEAR(maxU, 0.75f, 1e-5f);
+  EXPECT_EQ(list.vertices[6].color, free.color);
+}
+
+TEST_F(RenderFixture, SpritesFollowPivotFlipAndPixelsPerUnit) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = MakeTexture(64, 32, {});
+  sprite->rectPixels = {0, 0, 32, 32};
+  sprite->pivot = {0, 0};
+  sprite->pixelsPerUnit = 16;
+  SpriteRenderer& s = AddSprite({1, 1, 0}, 0, sprite);
+  s.flipX = true;
+  Build();
+  ASSERT_EQ(list.vertices.size(), 6u);
+  // Corner 0 is bottom left: at the pivot; the quad is 2x2 units; flipped u runs 0.5 -> 0.
+  EXPECT_EQ(list.vertices[0].position, (Vec3{1, 1, 0}));
+  EXPECT_EQ(list.vertices[2].position, (Vec3{3, 3, 0}));
+  EXPECT_FLOAT_EQ(list.vertices[0].uv.x, 0.5f);
+  EXPECT_FLOAT_EQ(list.vertices[2].uv.x, 0.0f);
+}
+
+TEST_F(RenderFixture, OverlaysAppendAfterEveryCamera) {
+  AddCube({0, 0, 0});
+  std::vector<std::string> calls;
+  const int a = renderer.AddOverlay([&](DrawList& l) {
+    calls.push_back("a:" + std::to_string(l.batches.size()));
+    DrawBatch ui;
+    ui.viewportPixels = {0, 0, 100, 200};
+    const Vec3 q[4] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    AppendQuad(l, ui, q, {0, 0, 1, 1}, Color::White());
+  });
+  renderer.AddOverlay([&](DrawList& l) { calls.push_back("b:" + std::to_string(l.batches.size())); });
+  Build();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:1", "b:2"}));
+  EXPECT_EQ(renderer.LastStats().batches, 2u);
+  renderer.RemoveOverlay(a);
+  calls.clear();
+  Build();
+  EXPECT_EQ(calls, (std::vector<std::string>{"b:1"}));
+}
+
+TEST(BatchBuilder, MergesOnlyMatchingContiguousState) {
+  DrawList list;
+  DrawBatch state;
+  state.texture = 7;
+  const DrawVertex tri[3] = {};
+  AppendTriangles(list, state, tri, 3);
+  AppendTriangles(list, state, tri, 3);
+  EXPECT_EQ(list.batches.size(), 1u);
+  EXPECT_EQ(list.batches[0].vertexCount, 6u);
+  DrawBatch other = state;
+  other.hasScissor = true;
+  other.scissorPixels = {1, 2, 3, 4};
+  AppendTriangles(list, other, tri, 3);
+  EXPECT_EQ(list.batches.size(), 2u) << "a scissor is state";
+  AppendClear(list, {0, 0, 1, 1}, Color::Black(), true, true);
+  AppendTriangles(list, other, tri, 3);
+  EXPECT_EQ(list.batches.size(), 3u) << "a clear ends the batch";
+  EXPECT_EQ(list.clears[0].beforeBatch, 2u);
+  DrawBatch moved = other;
+  moved.viewProjection = Mat4::Translation({1, 0, 0});
+  AppendTriangles(list, moved, tri, 3);
+  EXPECT_EQ(list.batches.size(), 4u) << "a different space is state";
+  EXPECT_EQ(list.batches[3].firstVertex, 12u);
+  UseTexture(list, nullptr);
+  const TexturePtr t = MakeTexture(1, 1, {});
+  UseTexture(list, t.get());
+  UseTexture(list, t.get());
+  EXPECT_EQ(list.textures.size(), 1u);
+}
+
+TEST(Texture, IdsAreFreshAndSoftDiscsFadeOut) {
+  const TexturePtr a = MakeTexture(2, 2, {});
+  const TexturePtr b = MakeSoftDiscTexture(32, 0.5f);
+  EXPECT_NE(a->id, 0u);
+  EXPECT_NE(a->id, b->id);
+  EXPECT_EQ(a->rgba.size(), 16u);
+  auto alphaAt = [&](int x, int y) { return b->rgba[(static_cast<size_t>(y) * 32 + static_cast<size_t>(x)) * 4 + 3]; };
+  EXPECT_EQ(alphaAt(16, 16), 255);
+  EXPECT_EQ(alphaAt(0, 0), 0);
+  EXPECT_GT(alphaAt(16, 16), alphaAt(16, 26));
+  EXPECT_GT(alphaAt(16, 26), alphaAt(16, 31));
+}
+
+}  // namespace
+}  // namespace iaido

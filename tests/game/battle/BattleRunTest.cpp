@@ -1,0 +1,178 @@
+// A whole battle, headless: the game scene is built from content, a battle starts as if play had
+// been pressed, and nobody swipes. Enemies enter, the first from lane 0, attack the idle samurai
+// and kill it, and the late message shows.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/app/Application.h"
+#include "engine/scene/SceneObject.h"
+#include "game/battle/EnemyRoughScript.h"
+#include "game/battle/GameManager.h"
+#include "game/player/PlayerObjectControl.h"
+#include "game/scenes/BattleScene.h"
+#include "tests/game/battle/BattleTestWorld.h"
+
+namespace iaido {
+namespace {
+
+struct RunRecord {
+  int deathFrame = -1;
+  int killerDir = 0;
+  float firstEntryState = 0;
+  std::vector<int> lanesSeen;
+  bool late = false, wrongway = false, early = false, band = false;
+  int enemiesEntered = 0;
+  float killerState = 0;
+};
+
+RunRecord RunIdleBattle(uint64_t seed) {
+  testing::ResetBattleStatics();
+  RunRecord r;
+  Application app(ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/battle-run-data", .seed = seed});
+  app.Scenes().Register(scenes::kGameSceneIndex, scenes::kGameSceneName,
+                        [](Scene& s) { scenes::BuildGameScene(s, std::string(IAIDO_SOURCE_DIR) + "/content"); });
+  app.Scenes().LoadScene(scenes::kGameSceneIndex);
+  Scene& scene = *app.Scenes().ActiveScene();
+  EXPECT_TRUE(scenes::StartBattle(scene));
+  GameManager* gm = scene.Find("GameManager")->GetComponent<GameManager>();
+  for (int frame = 0; frame < 60 * 20 && r.deathFrame < 0; ++frame) {
+    app.RunFrames(1);
+    for (int lane = 0; lane < 4; ++lane) {
+      SceneObject* root = gm->currentEnemy[static_cast<size_t>(lane)];
+      auto* e = root ? root->Child(0)->GetComponent<EnemyRoughScript>() : nullptr;
+      if (e && e->enemyState >= 1 && (r.lanesSeen.empty() || r.lanesSeen.back() != lane)) {
+        if (r.lanesSeen.empty()) r.firstEntryState = e->enemyState;
+        r.lanesSeen.push_back(lane);
+      }
+    }
+    if (gm->gameOver) {
+      r.deathFrame = frame;
+      r.killerDir = GameManager::killerEnemyDir;
+      r.killerState = GameManager::killerEnemyState;
+    }
+  }
+  r.late = gm->deathMessage_late->ActiveSelf();
+  r.wrongway = gm->deathMessage_wrongway->ActiveSelf();
+  r.early = gm->deathMessage_early->ActiveSelf();
+  r.band = gm->deathMessageImage->ActiveSelf();
+  app.RunFrames(30);  // the death pose and the end of the run play on
+  EXPECT_FLOAT_EQ(PlayerObjectControl::playerState, 100.0f + (r.killerState - static_cast<float>(static_cast<int>(r.killerState))));
+  return r;
+}
+
+TEST(BattleRun, IdleSamuraiIsKilledLateByTheFirstEnemy) {
+  const RunRecord r = RunIdleBattle(7);
+  ASSERT_GE(r.deathFrame, 0) << "the samurai was never struck";
+  ASSERT_FALSE(r.lanesSeen.empty());
+  EXPECT_EQ(r.lanesSeen.front(), 0);
+  EXPECT_EQ(r.killerDir, 1);
+  EXPECT_TRUE(r.band);
+  EXPECT_TRUE(r.late);
+  EXPECT_FALSE(r.wrongway);
+  EXPECT_FALSE(r.early);
+  EXPECT_FALSE(GameManager::playerAlive);
+  // Entry 1 s after the first frame plus the pace draw, then approach, swing and perfect windows.
+  EXPECT_GT(r.deathFrame, 60 * 3);
+  EXPECT_LT(r.deathFrame, 60 * 8);
+}
+
+TEST(BattleRun, SameSeedSameBattle) {
+  const RunRecord a = RunIdleBattle(11);
+  const RunRecord b = RunIdleBattle(11);
+  EXPECT_EQ(a.deathFrame, b.deathFrame);
+  EXPECT_EQ(a.lanesSeen, b.lanesSeen);
+  EXPECT_EQ(a.killerDir, b.killerDir);
+}
+
+}  // namespace
+}  // namespace iaido
+
+namespace iaido {
+namespace {
+
+// Strikes every enemy the moment its perfect window opens (or its swing window, for `swing`),
+// through the session controller as the swipe recogniser would, and counts the kills.
+struct StrikeRun {
+  int kills = 0;
+  bool alive = true;
+  std::vector<int> bossLanes;
+  bool bossAliveAtEnd = true;
+};
+
+StrikeRun RunStrikingBattle(uint64_t seed, int fixedTemplate, bool swing, float seconds) {
+  testing::ResetBattleStatics();
+  StrikeRun out;
+  Application app(ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/battle-run-data", .seed = seed});
+  app.Scenes().Register(scenes::kGameSceneIndex, scenes::kGameSceneName,
+                        [](Scene& s) { scenes::BuildGameScene(s, std::string(IAIDO_SOURCE_DIR) + "/content"); });
+  app.Scenes().LoadScene(scenes::kGameSceneIndex);
+  Scene& scene = *app.Scenes().ActiveScene();
+  scenes::StartBattle(scene);
+  GameManager* gm = scene.Find("GameManager")->GetComponent<GameManager>();
+  app.RunFrames(2);  // the first enemy is made and has taken its first step
+  if (fixedTemplate >= 0) {
+    // A level made of one template; for a boss, its boss fight.
+    gm->difficulty_Level = fixedTemplate + 1;
+    gm->waveNumber = fixedTemplate / 6 + 1;
+    gm->fixedEnemyType = fixedTemplate;
+    GameManager::bossFight = (fixedTemplate % 6) == 5;
+    // The first enemy was made at level 1 already: it falls at once.
+    for (SceneObject* root : gm->currentEnemy)
+      if (root) root->Child(0)->GetComponent<EnemyRoughScript>()->KillEnemy(7);
+    gm->tempLPLeft = 10000;
+  }
+  const int frames = static_cast<int>(seconds * 60);
+  for (int f = 0; f < frames && GameManager::playerAlive; ++f) {
+    for (int lane = 0; lane < 4; ++lane) {
+      SceneObject* root = gm->currentEnemy[static_cast<size_t>(lane)];
+      auto* e = root ? root->Child(0)->GetComponent<EnemyRoughScript>() : nullptr;
+      if (!e || e->enemyDead) continue;
+      if (e->IsBoss() && (out.bossLanes.empty() || out.bossLanes.back() != lane)) out.bossLanes.push_back(lane);
+      const int kind = static_cast<int>(e->enemyState);
+      if ((swing && kind == 2 && e->killable == 1) || (!swing && kind == 3)) {
+        PlayerObjectControl::hasControl = true;  // the samurai's own clips give control back; do not wait for them
+        gm->SetPlayerAction(lane + 1);
+        if (e->enemyDead) {
+          ++out.kills;
+          if (std::getenv("IAIDO_DEBUG_RUN")) std::fprintf(stderr, "kill f%d lane %d diff %d state %.2f\n", f, lane, e->enemyDiff, static_cast<double>(e->enemyState));
+        }
+      }
+    }
+    app.RunFrames(1);
+  }
+  out.alive = GameManager::playerAlive;
+  out.bossAliveAtEnd = GameManager::bossAlive;
+  return out;
+}
+
+TEST(BattleRun, PerfectStrikesKillEveryKindOfEnemy) {
+  // Plain, fast, spear, thrower, feinter: each dies to a perfect strike and never lands a blow.
+  for (int t : {0, 2, 3, 4, 7, 13}) {
+    const StrikeRun r = RunStrikingBattle(3, t, false, 20);
+    EXPECT_TRUE(r.alive) << "template " << t;
+    EXPECT_GE(r.kills, 3) << "template " << t;
+  }
+}
+
+TEST(BattleRun, SwingStrikesKillCommonEnemies) {
+  const StrikeRun r = RunStrikingBattle(5, 0, true, 20);
+  EXPECT_TRUE(r.alive);
+  EXPECT_GE(r.kills, 3);
+}
+
+TEST(BattleRun, BossesJumpLanesAndFallOnlyToAPerfectStrike) {
+  for (int boss : {5, 11, 17}) {
+    const StrikeRun swing = RunStrikingBattle(9, boss, true, 8);
+    EXPECT_EQ(swing.kills, 0) << "a boss parries swing strikes: " << boss;
+    const StrikeRun perfect = RunStrikingBattle(9, boss, false, 10);
+    EXPECT_GE(perfect.kills, 1) << boss;
+    EXPECT_GE(perfect.bossLanes.size(), 2u) << "the boss blinked to another lane: " << boss;
+    EXPECT_TRUE(perfect.alive) << boss;
+  }
+}
+
+}  // namespace
+}  // namespace iaido

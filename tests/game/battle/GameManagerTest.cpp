@@ -1,0 +1,320 @@
+#include "game/battle/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Hash.h"
+#include "game/battle/BlockadeObject.h"
+#include "game/battle/EnemyRoughScript.h"
+#include "game/player/PlayerObjectControl.h"
+#include "game/progress/DataManagerScript.h"
+#include "tests/game/battle/BattleTestWorld.h"
+#include "tests/game/battle/EnemyTestKit.h"
+
+namespace iaido {
+namespace {
+
+using testing::BattleTestWorld;
+using testing::TestEnemyList;
+
+std::shared_ptr<const ControllerDef> PlayerTestController() {
+  static auto def = testing::MakeController(
+      {{"Player_dir", ParameterType::Float}, {"Enemy_Type", ParameterType::Float},
+       {"Player_State", ParameterType::Float}, {"SwingTrigger", ParameterType::Trigger},
+       {"PerfectTrigger", ParameterType::Trigger}, {"AggroDeathTrigger", ParameterType::Trigger},
+       {"DeathTrigger", ParameterType::Trigger}, {"TauntTrigger", ParameterType::Trigger},
+       {"Randomizer", ParameterType::Float}, {"Gender", ParameterType::Float}},
+      {"Menu_Idle", "Idle"});
+  return def;
+}
+
+class GameManagerTest : public ::testing::Test {
+ protected:
+  BattleTestWorld world;
+  TestEnemyList list;
+  GameManager* gm = nullptr;
+  PlayerObjectControl* player = nullptr;
+  SceneObject* deathImage = nullptr;
+  SceneObject* wrongWay = nullptr;
+  SceneObject* late = nullptr;
+  SceneObject* early = nullptr;
+  SceneObject* pause = nullptr;
+  std::array<BlockadeObject*, 4> blockades{};
+
+  void SetUp() override {
+    Scene& scene = *world.scene;
+    SceneObject& p = scene.CreateObject("Samurai");
+    p.AddComponent<Animator>(PlayerTestController());
+    player = &p.AddComponent<PlayerObjectControl>();
+    player->playerObject = &p;
+    SceneObject& gmObject = scene.CreateObject("GameManager");
+    gm = &gmObject.AddComponent<GameManager>();
+    gm->player = player;
+    player->gameManager = gm;
+    gm->spawnPosWidth = 1;
+    gm->levelKillCount = 10;
+    list.InstallInto(*gm);
+    auto hidden = [&](const char* name) {
+      SceneObject& o = scene.CreateObject(name);
+      o.SetActive(false);
+      return &o;
+    };
+    deathImage = hidden("DeathImage");
+    wrongWay = hidden("WrongWay");
+    late = hidden("Late");
+    early = hidden("Early");
+    pause = hidden("Pause");
+    gm->deathMessageImage = deathImage;
+    gm->deathMessage_wrongway = wrongWay;
+    gm->deathMessage_late = late;
+    gm->deathMessage_early = early;
+    gm->pasueUI = pause;
+    for (int i = 0; i < 4; ++i) {
+      SceneObject& b = scene.CreateObject("Blockade" + std::to_string(i));
+      blockades[static_cast<size_t>(i)] = &b.AddComponent<BlockadeObject>();
+      blockades[static_cast<size_t>(i)]->dir = i + 1;
+      gm->blockadeObj[static_cast<size_t>(i)] = blockades[static_cast<size_t>(i)];
+    }
+  }
+  void Begin() {
+    world.scene->EndBuild();
+    world.Frame();  // creation and before-the-first-frame
+  }
+  EnemyRoughScript* EnemyIn(int lane) const {
+    SceneObject* root = gm->currentEnemy[static_cast<size_t>(lane)];
+    return root ? root->Child(0)->GetComponent<EnemyRoughScript>() : nullptr;
+  }
+};
+
+TEST_F(GameManagerTest, CreationAndFirstFrameSetUpTheRun) {
+  GameManager::global_diff_scale = 0.123f;
+  DataManagerScript::globalDiff = 0.9f;
+  DataManagerScript::sessionDifficultyLevelModifier = 0;
+  Begin();
+  EXPECT_FLOAT_EQ(GameManager::global_diff_scale, 0.9f);
+  EXPECT_FLOAT_EQ(gm->sessionDifficultyLevelModifier, 1.0f);
+  EXPECT_NEAR(gm->gamespeed, 1.06f - 0.06f / 0.9f, 1e-5f);
+  EXPECT_NEAR(world.clock.TimeScale(), gm->gamespeed, 1e-6f);
+  EXPECT_EQ(gm->LPLeft, 1100);
+  EXPECT_EQ(gm->tempLPLeft, 1100 - 110) << "the first enemy is charged in the first tick";
+  EXPECT_EQ(gm->enemyTypeCount, 18);
+  EXPECT_EQ(gm->killArray.size(), 18u);
+  EXPECT_EQ(gm->endGameEnemyArray.size(), 15u);
+  EXPECT_EQ(gm->enemySpawnPositions[0], (Vec3{1, 0, 0}));
+  EXPECT_EQ(gm->enemySpawnPositions[3], (Vec3{-1, 0, 0}));
+  EXPECT_TRUE(GameManager::playerAlive);
+  EXPECT_EQ(world.clock.TargetFrameRate(), 60);
+}
+
+TEST_F(GameManagerTest, LowStoredDifficultyKeepsTheSpeed) {
+  DataManagerScript::globalDiff = 0.4f;
+  Begin();
+  EXPECT_FLOAT_EQ(gm->gamespeed, 1.06f);
+}
+
+TEST_F(GameManagerTest, FirstEnemyAlwaysComesFromLaneZero) {
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    BattleTestWorld w(seed);
+    SceneObject& o = w.scene->CreateObject("GameManager");
+    auto& g = o.AddComponent<GameManager>();
+    list.InstallInto(g);
+    w.scene->EndBuild();
+    w.Frame();
+    ASSERT_NE(g.currentEnemy[0], nullptr) << seed;
+    EXPECT_TRUE(GameManager::currentEnemyStatus[0]);
+    EXPECT_EQ(GameManager::enemyReadyCount, 1);
+    EXPECT_FALSE(g.firstEnemy);
+    EXPECT_EQ(g.currentEnemy[0]->Child(0)->GetComponent<EnemyRoughScript>()->enemyDiff, 1);
+  }
+}
+
+TEST_F(GameManagerTest, SpawnerFillsTheNewEnemy) {
+  Begin();
+  EnemyRoughScript* e = EnemyIn(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->gameManager, gm);
+  EXPECT_EQ(e->enemyDir, 0);
+  EXPECT_EQ(e->enemyPos, (Vec3{1, 0, 0}));
+  EXPECT_FLOAT_EQ(e->enemyStartTime, gm->lastSpawnTime);
+  EXPECT_EQ(gm->currentEnemy[0]->Position(), (Vec3{10, 10, 10}));
+  // One second after the first frame, plus the pace draw.
+  EXPECT_GE(e->enemyStartTime, 1.0f + 0.9f - 0.01f);
+  EXPECT_LE(e->enemyStartTime, 1.0f + 1.9f + 0.05f);
+}
+
+TEST_F(GameManagerTest, NothingSpawnsBeyondTheLimitsOfTheField) {
+  struct Case {
+    const char* name;
+    void (*setup)(GameManager&);
+  } cases[] = {
+      {"boss alive in a boss fight", [](GameManager&) { GameManager::bossFight = GameManager::bossAlive = true; }},
+      {"all lanes taken or blocked",
+       [](GameManager&) {
+         GameManager::currentEnemyStatus = {true, true, false, true};
+         GameManager::blockedDir = {false, false, true, false};
+       }},
+      {"spawn budget spent", [](GameManager& g) { g.tempLPLeft = 0; }},
+      {"run over", [](GameManager& g) { g.gameOver = true; }},
+      {"field full for the level", [](GameManager& g) { g.maxEnemyCount = 0; }},
+  };
+  Begin();
+  for (const Case& c : cases) {
+    GameManager::enemyReadyCount = 0;
+    GameManager::currentEnemyStatus = {};
+    GameManager::blockedDir = {};
+    GameManager::bossFight = GameManager::bossAlive = false;
+    gm->currentEnemy = {};
+    gm->tempLPLeft = 1000;
+    gm->gameOver = false;
+    gm->maxEnemyCount = 4;
+    c.setup(*gm);
+    gm->FrameTick();
+    int created = 0;
+    for (SceneObject* o : gm->currentEnemy) created += o ? 1 : 0;
+    EXPECT_EQ(created, 0) << c.name;
+  }
+  // With room, one enemy a tick.
+  gm->tempLPLeft = 1000;
+  gm->maxEnemyCount = 4;
+  GameManager::enemyReadyCount = 0;
+  GameManager::currentEnemyStatus = {};
+  gm->currentEnemy = {};
+  gm->FrameTick();
+  gm->FrameTick();
+  EXPECT_EQ(GameManager::enemyReadyCount, 2);
+}
+
+TEST_F(GameManagerTest, DeathMessageFollowsTheLastSwipe) {
+  struct Case {
+    const char* name;
+    int swipeDir;
+    float secondsAgo;
+    bool aggro;
+    bool wrongway, lateShown, earlyShown;
+  } cases[] = {
+      {"swiped elsewhere just before", 4, 0.3f, false, true, false, false},
+      {"swiped elsewhere long before", 4, 0.7f, false, false, true, false},
+      {"swiped at the killer", 2, 0.3f, false, false, true, false},
+      {"aggro answer", 2, 0.3f, true, false, true, true},
+  };
+  Begin();
+  for (const Case& c : cases) {
+    for (SceneObject* o : {deathImage, wrongWay, late, early}) o->SetActive(false);
+    gm->gameOver = false;
+    GameManager::playerAlive = false;
+    GameManager::aggroDeath = c.aggro;
+    GameManager::killerEnemyDir = 2;
+    GameManager::killerEnemyType = 3;
+    GameManager::killerEnemyState = 3.4f;
+    gm->lastUserActionDirection = c.swipeDir;
+    gm->lastUserActionTime = gm->Now() - c.secondsAgo;
+    gm->FrameTick();
+    EXPECT_TRUE(gm->gameOver) << c.name;
+    EXPECT_TRUE(deathImage->ActiveSelf()) << c.name;
+    EXPECT_EQ(wrongWay->ActiveSelf(), c.wrongway) << c.name;
+    EXPECT_EQ(late->ActiveSelf(), c.lateShown) << c.name;
+    EXPECT_EQ(early->ActiveSelf(), c.earlyShown) << c.name;
+    EXPECT_TRUE(gm->endGameRoutine.Running()) << c.name;
+    if (!c.aggro) {
+      EXPECT_FLOAT_EQ(PlayerObjectControl::playerDir, 2.0f);
+      EXPECT_NEAR(PlayerObjectControl::playerState, 100.4f, 1e-4f);
+    }
+  }
+}
+
+TEST_F(GameManagerTest, ShieldAbsorbsTheDeathAndEndsTheTick) {
+  Begin();
+  const int enemies = GameManager::enemyReadyCount;
+  gm->shieldCount = 1;
+  GameManager::playerAlive = false;
+  GameManager::shakeOn = true;
+  GameManager::enemyReadyCount = 0;
+  DataManagerScript::shieldUseCounter = 4;
+  gm->FrameTick();
+  EXPECT_FALSE(gm->gameOver);
+  EXPECT_TRUE(GameManager::playerAlive);
+  EXPECT_EQ(DataManagerScript::shieldUseCounter, 5);
+  EXPECT_FALSE(deathImage->ActiveSelf());
+  EXPECT_TRUE(GameManager::shakeOn) << "the rest of the tick waits for the next frame";
+  EXPECT_EQ(GameManager::enemyReadyCount, 0);
+  (void)enemies;
+}
+
+TEST_F(GameManagerTest, RequestFlagsAreConsumedOnce) {
+  Begin();
+  GameManager::shakeOn = GameManager::bossShakeOn = GameManager::flashON = true;
+  gm->FrameTick();
+  EXPECT_FALSE(GameManager::shakeOn);
+  EXPECT_FALSE(GameManager::bossShakeOn);
+  EXPECT_FALSE(GameManager::flashON);
+}
+
+TEST_F(GameManagerTest, PowerTimerMarksAPowerReady) {
+  gm->powerTimerThreshold = 0.5f;
+  Begin();
+  EXPECT_FALSE(gm->powerReady);
+  world.RunSeconds(0.6f);
+  EXPECT_TRUE(gm->powerReady);
+}
+
+TEST_F(GameManagerTest, LoneEnemyBehindABlockadeIsReleased) {
+  Begin();
+  ASSERT_EQ(GameManager::enemyReadyCount, 1);
+  GameManager::blockedDir[0] = true;
+  blockades[0]->Activate();
+  gm->tempLPLeft = 0;  // no spawning this tick
+  const float before = gm->lastSpawnTime;
+  gm->FrameTick();
+  EXPECT_FALSE(GameManager::blockedDir[0]);
+  EXPECT_FLOAT_EQ(gm->lastSpawnTime, before + 2);
+  EXPECT_FLOAT_EQ(EnemyIn(0)->enemyStartTime, before + 2);
+  EXPECT_FALSE(blockades[0]->Object().ActiveSelf());
+}
+
+TEST_F(GameManagerTest, BlockadeReopensItsLaneAfterSixScaledSeconds) {
+  Begin();
+  GameManager::blockedDir[2] = true;
+  blockades[2]->Activate();
+  gm->SetTimeScale(0);
+  for (int i = 0; i < 600; ++i) world.Frame();
+  EXPECT_TRUE(GameManager::blockedDir[2]) << "a paused game holds it closed";
+  gm->SetTimeScale(1);
+  world.RunSeconds(5.8f);
+  EXPECT_TRUE(GameManager::blockedDir[2]);
+  world.RunSeconds(0.3f);
+  EXPECT_FALSE(GameManager::blockedDir[2]);
+  EXPECT_FALSE(blockades[2]->Object().ActiveSelf());
+}
+
+TEST_F(GameManagerTest, BackKeyPausesUntilTheRunIsOver) {
+  Begin();
+  world.input.Push(InputEvent::Back());
+  world.Frame();
+  EXPECT_TRUE(pause->ActiveSelf());
+  EXPECT_EQ(world.clock.TimeScale(), 0.0f);
+  gm->ResumeButtonPress();
+  EXPECT_FALSE(pause->ActiveSelf());
+  EXPECT_FLOAT_EQ(world.clock.TimeScale(), gm->gamespeed);
+  gm->gameOver = true;
+  world.input.Push(InputEvent::Back());
+  world.Frame();
+  EXPECT_FALSE(pause->ActiveSelf());
+}
+
+TEST_F(GameManagerTest, SpawnTimeUsesTheEndgameListPastTheLastTemplate) {
+  Begin();
+  gm->difficulty_Level = 19;
+  gm->waveNumber = 3;
+  gm->lastEnemyArrayPos = 0;
+  gm->nextEnemyArrayPos = 2;
+  gm->FindNextSpawnTime();
+  EXPECT_EQ(gm->endgameModifier, 1);
+  gm->nextSpawnDir = 1;
+  gm->nextEnemyArrayPos = 8;  // endgame position 8 is template 9
+  gm->InstantiateNextEnemy();
+  EXPECT_EQ(EnemyIn(1)->enemyDiff, 9);
+  EXPECT_EQ(EnemyIn(1)->enemyType, list.defs[9].enemyType);
+}
+
+}  // namespace
+}  // namespace iaido

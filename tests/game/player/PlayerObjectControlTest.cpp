@@ -1,0 +1,251 @@
+#include "game/player/PlayerObjectControl.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Hash.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/battle/EnemyRoughScript.h"
+#include "game/player/PlayerRules.h"
+#include "tests/game/battle/BattleTestWorld.h"
+#include "tests/game/battle/EnemyTestKit.h"
+
+namespace iaido {
+namespace {
+
+using testing::BattleTestWorld;
+
+std::shared_ptr<const ControllerDef> SamuraiTestController() {
+  static auto def = testing::MakeController(
+      {{"Player_dir", ParameterType::Float}, {"Enemy_Type", ParameterType::Float},
+       {"Player_State", ParameterType::Float}, {"SwingTrigger", ParameterType::Trigger},
+       {"PerfectTrigger", ParameterType::Trigger}, {"AggroDeathTrigger", ParameterType::Trigger},
+       {"DeathTrigger", ParameterType::Trigger}, {"TauntTrigger", ParameterType::Trigger},
+       {"Randomizer", ParameterType::Float}, {"Gender", ParameterType::Float}},
+      {"Menu_Idle", "Idle", "StandUp", "CrystalCatch", "ShieldBreak"});
+  return def;
+}
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  BattleTestWorld world;
+  PlayerObjectControl* player = nullptr;
+  Animator* anim = nullptr;
+  GameManager* gm = nullptr;
+  int bubbles = 0;
+
+  void SetUp() override {
+    Scene& scene = *world.scene;
+    SceneObject& p = scene.CreateObject("Samurai");
+    anim = &p.AddComponent<Animator>(SamuraiTestController());
+    player = &p.AddComponent<PlayerObjectControl>();
+    scene.CreateObject("Shadow", &p);
+    SceneObject& body = scene.CreateObject("Body", &p);
+    body.AddComponent<MeshRenderer>();
+    scene.CreateObject("Arm", &body).AddComponent<MeshRenderer>();
+    scene.CreateObject("Weapon", &p).AddComponent<MeshRenderer>();
+    player->playerObject = &p;
+    player->shadow = p.Child(0);
+    player->baseBone = &body;
+    player->taunt_bubble = Template{"bubble", [this](SceneObject&) { ++bubbles; }};
+    player->skinArray = {Color::Hex(0x111111), Color::Hex(0x222222)};
+    player->outlineArray = {Color::Hex(0x333333), Color::Hex(0x444444)};
+    player->weaponSkinArray = {Color::Hex(0x555555), Color::Hex(0x666666), Color::Hex(0x777777)};
+    player->playerMeshArray = {MakeMesh(Mesh::Box({1, 1, 1})), MakeMesh(Mesh::Box({1, 2, 1}))};
+    SceneObject& g = scene.CreateObject("GameManager");
+    gm = &g.AddComponent<GameManager>();
+    gm->SetEnabled(false);
+    gm->player = player;
+    player->gameManager = gm;
+    scene.EndBuild();
+    world.Frame();
+  }
+  bool Trigger(const char* name) const { return anim->GetBool(HashName(name)); }
+  void ClearTriggers() const {
+    for (const char* t : {"SwingTrigger", "PerfectTrigger", "AggroDeathTrigger", "DeathTrigger", "TauntTrigger"})
+      anim->ResetTrigger(HashName(t));
+  }
+};
+
+TEST_F(PlayerTest, FirstFrameReadiesTheSamurai) {
+  EXPECT_TRUE(PlayerObjectControl::hasControl);
+  EXPECT_EQ(PlayerObjectControl::playerDir, 0.0f);
+  EXPECT_FALSE(player->chainedActionAllowed);
+  EXPECT_EQ(player->lockDirection, 100);
+  EXPECT_TRUE(anim->CurrentStateInfo().IsName("Menu_Idle"));
+}
+
+TEST_F(PlayerTest, StateCodesFireTheirTriggers) {
+  struct Case {
+    float state;
+    const char* trigger;  // null: none
+    bool controlOff;
+    int bubbles;
+  } cases[] = {
+      {1.2f, "SwingTrigger", true, 0},   {2.0f, "PerfectTrigger", true, 0}, {3.0f, nullptr, true, 0},
+      {4.0f, "TauntTrigger", true, 1},   {5.1f, "AggroDeathTrigger", true, 0},
+      {100.4f, "DeathTrigger", true, 0}, {0.0f, nullptr, false, 0},
+  };
+  const char* all[] = {"SwingTrigger", "PerfectTrigger", "AggroDeathTrigger", "DeathTrigger", "TauntTrigger"};
+  for (const Case& c : cases) {
+    ClearTriggers();
+    bubbles = 0;
+    PlayerObjectControl::hasControl = true;
+    player->chainedActionAllowed = true;
+    const float before = PlayerObjectControl::playerState;
+    player->SetPlayerState(c.state);
+    EXPECT_FLOAT_EQ(anim->GetFloat(HashName("Player_State")), c.state);
+    EXPECT_FLOAT_EQ(PlayerObjectControl::playerState, c.state);
+    EXPECT_FLOAT_EQ(PlayerObjectControl::playerLastState, before);
+    EXPECT_EQ(PlayerObjectControl::hasControl, !c.controlOff) << c.state;
+    EXPECT_EQ(player->chainedActionAllowed, !c.controlOff) << c.state;
+    EXPECT_EQ(bubbles, c.bubbles) << c.state;
+    for (const char* t : all) EXPECT_EQ(Trigger(t), c.trigger && std::string(c.trigger) == t) << c.state << " " << t;
+  }
+}
+
+TEST_F(PlayerTest, IdleGivesControlBackWithoutATrigger) {
+  player->SetPlayerState(1);
+  ClearTriggers();
+  player->SetPlayerToIdle();
+  EXPECT_TRUE(PlayerObjectControl::hasControl);
+  EXPECT_EQ(PlayerObjectControl::playerState, 0.0f);
+  EXPECT_EQ(PlayerObjectControl::playerLastState, 1.0f);
+  EXPECT_FALSE(Trigger("SwingTrigger"));
+}
+
+TEST_F(PlayerTest, FacingTable) {
+  struct Case {
+    float dir;
+    float animDir, playerDir;
+    Vec3 euler;
+  } cases[] = {{1, 1, 1, {0, -270, 0}}, {0, 1, 0, {0, -270, 0}}, {2, 2, 2, {0, 180, 0}},
+               {3, 3, 3, {0, -90, 0}},  {4, 4, 4, {0, 0, 0}},    {7, 1, 7, {0, -270, 0}}};
+  for (const Case& c : cases) {
+    const float before = PlayerObjectControl::playerDir;
+    player->SetPlayerDirection(c.dir, 3, 0);
+    EXPECT_EQ(anim->GetFloat(HashName("Player_dir")), c.animDir) << c.dir;
+    EXPECT_EQ(PlayerObjectControl::playerDir, c.playerDir) << c.dir;
+    EXPECT_EQ(PlayerObjectControl::playerLastDir, before) << c.dir;
+    EXPECT_EQ(anim->GetFloat(HashName("Enemy_Type")), 3.0f);
+    EXPECT_LT(Quat::Angle(player->playerObject->Rotation(), Quat::Euler(c.euler)), 0.1f) << c.dir;
+  }
+}
+
+TEST_F(PlayerTest, RandomizerAlternatesAndFlipsAfterATwo) {
+  const int requests[] = {0, 0, 0, 2, 0, 0, 0};
+  const float expected[] = {1, 0, 1, 2, -1, 2, -1};
+  for (size_t i = 0; i < std::size(requests); ++i) {
+    player->SetPlayerDirection(1, 0, requests[i]);
+    EXPECT_EQ(anim->GetFloat(HashName("Randomizer")), expected[i]) << i;
+  }
+  EXPECT_EQ(player_rules::NextRandomizer(0.7f, 0), 1.0f);
+}
+
+TEST_F(PlayerTest, DirectionLock) {
+  player->LockPlayerDirection();
+  EXPECT_EQ(player->lockDirection, 0) << "locking before any action locks to 0";
+  player->SetPlayerDirection(3, 0, 0);
+  player->LockPlayerDirection();
+  EXPECT_EQ(player->lockDirection, 3);
+  player->UnlockPlayerDirection();
+  EXPECT_EQ(player->lockDirection, 100);
+  player->LockPlayerDirection();
+  player->Revive(true);
+  EXPECT_EQ(player->lockDirection, 100);
+  EXPECT_TRUE(PlayerObjectControl::hasControl);
+  EXPECT_TRUE(anim->CurrentStateInfo().IsName("Base Layer.ShieldBreak"));
+}
+
+TEST_F(PlayerTest, ChainedSwipeIsBufferedThenRunOnce) {
+  // An enemy in lane 2 (direction 3) in its approach: a swipe there is a taunt.
+  testing::TestEnemyList list;
+  list.InstallInto(*gm);
+  gm->nextSpawnDir = 2;
+  gm->nextEnemyArrayPos = 0;
+  gm->InstantiateNextEnemy();
+  world.Frame();
+  GameManager::playerAlive = true;
+
+  PlayerObjectControl::hasControl = false;
+  player->chainedActionAllowed = false;
+  gm->SetPlayerAction(3);
+  EXPECT_EQ(player->chainedActionDirection, 0) << "dropped: chaining not open";
+
+  player->EnableChainedAction();
+  gm->SetPlayerAction(1);
+  gm->SetPlayerAction(3);
+  EXPECT_EQ(player->chainedActionDirection, 3) << "the later swipe wins";
+
+  PlayerObjectControl::hasControl = true;
+  ClearTriggers();
+  player->ChainedActionExecuter();
+  EXPECT_EQ(player->chainedActionDirection, 0);
+  EXPECT_TRUE(Trigger("TauntTrigger"));
+  EXPECT_EQ(PlayerObjectControl::playerDir, 3.0f);
+
+  ClearTriggers();
+  PlayerObjectControl::hasControl = true;
+  player->ExecuteChainAction();
+  EXPECT_FALSE(Trigger("TauntTrigger")) << "nothing buffered, nothing runs";
+
+  // The lock forces every swipe into the locked lane, buffered ones included.
+  player->lockDirection = 3;
+  PlayerObjectControl::hasControl = false;
+  player->chainedActionAllowed = true;
+  gm->SetPlayerAction(1);
+  EXPECT_EQ(player->chainedActionDirection, 3);
+  EXPECT_EQ(gm->lastUserActionDirection, 1);
+}
+
+TEST_F(PlayerTest, EffectEventsRaiseTheRequestFlags) {
+  player->FlashFX();
+  player->CameraShake();
+  player->BossCameraShake();
+  EXPECT_TRUE(GameManager::flashON);
+  EXPECT_TRUE(GameManager::shakeOn);
+  EXPECT_TRUE(GameManager::bossShakeOn);
+}
+
+TEST_F(PlayerTest, LooksFollowTheProfile) {
+  DataManagerScript::playerGender = 1;
+  player->UpdatePlayerGender();
+  EXPECT_EQ(player->Object().Child(1)->GetComponent<MeshRenderer>()->mesh, player->playerMeshArray[1]);
+  EXPECT_EQ(anim->GetFloat(HashName("Gender")), 1.0f);
+  player->UpdatePlayerMaterial(1);
+  for (MeshRenderer* r : player->Object().Child(1)->GetComponentsInChildren<MeshRenderer>()) {
+    ASSERT_GE(r->materials.size(), 2u);
+    EXPECT_EQ(r->materials[0], player->skinArray[1]);
+    EXPECT_EQ(r->materials[1], player->outlineArray[1]);
+  }
+  auto weaponColor = [&] { return player->Object().Child(2)->GetComponent<MeshRenderer>()->materials.at(3); };
+  player->UpdatePlayerWeapon(2);
+  EXPECT_EQ(weaponColor(), player->weaponSkinArray[2]);
+  player->UpdatePlayerWeapon(9);  // a number the arrays lack changes nothing
+  EXPECT_EQ(weaponColor(), player->weaponSkinArray[2]);
+}
+
+TEST_F(PlayerTest, ShadowStaysUnderTheBodyAndShrinksAsItRises) {
+  player->baseBone->SetPosition({0.5f, 1.123f + 1.0f, -0.25f});
+  world.Frames(3);
+  const Vec3 s = player->shadow->LocalScale();
+  EXPECT_NEAR(s.z, 0.85f, 1e-4f);
+  EXPECT_NEAR(s.x, 0.9f * 0.85f, 1e-4f);
+  EXPECT_NEAR(s.y, 1.35f * 0.85f, 1e-4f);
+  EXPECT_NEAR(player->shadow->Position().x, 0.5f, 1e-5f);
+  EXPECT_NEAR(player->shadow->Position().z, -0.25f, 1e-5f);
+}
+
+TEST_F(PlayerTest, BlinkOnlyWhenTheSamuraiTurned) {
+  player->SetPlayerDirection(2, 0, 0);
+  player->BlinkFX();
+  EXPECT_TRUE(player->blinkFXRoutine.Running());
+  world.Frames(30);
+  EXPECT_FALSE(player->blinkFXRoutine.Running());
+  player->SetPlayerDirection(2, 0, 0);
+  player->BlinkFX();
+  EXPECT_FALSE(player->blinkFXRoutine.Running());
+}
+
+}  // namespace
+}  // namespace iaido

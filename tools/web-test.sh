@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the browser version, serves it on a free loopback port, runs the browser tests in
+# headless Chromium (web/tests) and stops the server again, whatever happens.
+# usage: tools/web-test.sh [BUILD_DIR]     (default build/web; screenshots go to BUILD_DIR/test-out)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${1:-build/web}
+bash tools/web-build.sh "$build"
+
+if [ ! -d web/node_modules/playwright-core ]; then
+  (cd web && npm ci --no-audit --no-fund)
+fi
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+log="$build/test-out/http.log"
+mkdir -p "$build/test-out"
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build/site" > "$log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 1 50); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
+  kill -0 "$server" 2>/dev/null || { echo "web-test: the server did not start:" >&2; cat "$log" >&2; exit 1; }
+  sleep 0.1
+done
+
+cd web
+IAIDO_WEB_URL="http://127.0.0.1:$port/" IAIDO_WEB_OUT="$root/$build/test-out" node --test tests/

@@ -1,0 +1,213 @@
+// The web build in headless Chromium with a phone's touch screen (540x960): it loads cleanly,
+// the first tap passes the loading card and wakes the sound, touches and the back key reach the
+// game, the canvas shows a picture, and saves survive a reload.
+//
+// IAIDO_WEB_URL: the served build (tools/web-test.sh serves it). IAIDO_WEB_OUT: where the
+// screenshot goes (default: the system's temporary folder). CHROMIUM: the browser (default:
+// chromium on PATH).
+
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {chromium} from 'playwright-core';
+
+const url = process.env.IAIDO_WEB_URL;
+const outDir = process.env.IAIDO_WEB_OUT || os.tmpdir();
+const width = 540, height = 960;
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], {encoding: 'utf8'}).trim();
+    } catch {
+      // try the next name
+    }
+  }
+  throw new Error('no chromium on PATH (Debian package chromium)');
+}
+
+let context, page, cdp, profileDir;
+const problems = [];  // console errors, page errors, failed requests
+
+async function openPage() {
+  page = context.pages()[0] || await context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  page.on('requestfailed', (r) => problems.push('request failed: ' + r.url()));
+  page.on('response', (r) => { if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`); });
+  // One session for every touch: the browser keeps the fingers' state per session.
+  cdp = await context.newCDPSession(page);
+}
+
+async function load() {
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.Module && Module.iaidoReady === true, null, {timeout: 90000});
+}
+
+const moduleField = (name) => page.evaluate((n) => window.Module[n], name);
+
+async function touch(type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points.map(([x, y], id) => ({x, y, id}))});
+}
+
+// A swipe in CSS pixels, as a finger would: down, a few moves, up.
+async function swipe(from, to, steps = 6) {
+  await touch('touchStart', [from]);
+  for (let i = 1; i <= steps; ++i) {
+    const t = i / steps;
+    await touch('touchMove', [[from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]]);
+    await page.waitForTimeout(16);
+  }
+  await touch('touchEnd', []);
+}
+
+async function frameAfter(frames = 3) {
+  const start = await moduleField('iaidoFrames');
+  await page.waitForFunction((n) => Module.iaidoFrames >= n, start + frames, {timeout: 20000});
+}
+
+before(async () => {
+  assert.ok(url, 'IAIDO_WEB_URL is not set (run tools/web-test.sh)');
+  profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'iaido-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  context = await chromium.launchPersistentContext(profileDir, {
+    executablePath: findChromium(), args, viewport: {width, height}, hasTouch: true, isMobile: true,
+  });
+  await openPage();
+  await load();
+});
+
+after(async () => {
+  if (context) await context.close();
+  if (profileDir) fs.rmSync(profileDir, {recursive: true, force: true});
+});
+
+test('the page loads with no errors, a 9:16 canvas at full size and its manifest', async () => {
+  assert.deepEqual(problems, []);
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return {w: c.width, h: c.height, cssW: r.width, cssH: r.height};
+  });
+  assert.deepEqual(canvas, {w: width, h: height, cssW: width, cssH: height});
+  const manifest = await page.evaluate(async () => {
+    const href = document.querySelector('link[rel=manifest]').href;
+    const m = await (await fetch(href)).json();
+    const icons = await Promise.all(m.icons.map(async (i) => (await fetch(new URL(i.src, href))).status));
+    return {display: m.display, orientation: m.orientation, icons};
+  });
+  assert.equal(manifest.display, 'fullscreen');
+  assert.equal(manifest.orientation, 'portrait');
+  assert.ok(manifest.icons.length >= 2 && manifest.icons.every((s) => s === 200), `icons: ${manifest.icons}`);
+});
+
+test('a tap passes the loading card and lets the sound start', async () => {
+  assert.equal(await page.isVisible('#cover'), true);
+  await page.touchscreen.tap(width / 2, height / 2);
+  await page.waitForFunction(() => Module.iaidoStarted === true, null, {timeout: 5000});
+  assert.equal(await page.isVisible('#cover'), false);
+  const audio = await page.waitForFunction(() => {
+    const s = Module.iaidoAudioState ? Module.iaidoAudioState() : 'none';
+    return s !== 'suspended' && s;
+  }, null, {timeout: 5000});
+  assert.equal(await audio.jsonValue(), 'running');
+});
+
+test('swipes and multi-touch reach the game in order, the back key too', async () => {
+  const before = await page.evaluate(() => ({events: Module.iaidoPointerEvents | 0, began: Module.iaidoTouchesBegan | 0,
+                                             backs: Module.iaidoBackKeys | 0}));
+  // the four diagonals from the centre
+  for (const [dx, dy] of [[1, -1], [1, 1], [-1, 1], [-1, -1]]) {
+    await swipe([width / 2, height / 2], [width / 2 + 150 * dx, height / 2 + 150 * dy]);
+    await frameAfter();
+  }
+  // two fingers at once, lifted together
+  await touch('touchStart', [[100, 200], [400, 700]]);
+  await frameAfter();
+  await touch('touchEnd', []);
+  await frameAfter();
+  const now = await page.evaluate(() => ({events: Module.iaidoPointerEvents | 0, began: Module.iaidoTouchesBegan | 0}));
+  // 4 swipes of down + 6 moves + up, then 2 downs and 2 ups
+  assert.equal(now.events - before.events, 4 * 8 + 4);
+  assert.equal(now.began - before.began, 6);
+
+  await page.keyboard.press('Escape');
+  await frameAfter();
+  await page.evaluate(() => history.back());
+  await page.waitForFunction((n) => (Module.iaidoBackKeys | 0) >= n, before.backs + 2, {timeout: 5000});
+  assert.equal(new URL(page.url()).pathname, new URL(url).pathname, 'the back navigation left the page');
+  assert.deepEqual(problems, []);
+});
+
+test('touches land where the finger is: bottom-left origin, letterboxed 9:16 canvas, device pixels', async () => {
+  const cases = [
+    // window (CSS px) and pixel ratio; a tap in window CSS px; the engine pixel it must reach
+    {w: 540, h: 960, ratio: 1, tap: [100, 200], pixel: [100, 760], buffer: [540, 960]},
+    {w: 600, h: 960, ratio: 1, tap: [130, 200], pixel: [100, 760], buffer: [540, 960]},   // bars left and right
+    {w: 540, h: 1100, ratio: 2, tap: [100, 270], pixel: [200, 1520], buffer: [1080, 1920]},  // bars above and below
+  ];
+  try {
+    for (const c of cases) {
+      await cdp.send('Emulation.setDeviceMetricsOverride',
+                     {width: c.w, height: c.h, deviceScaleFactor: c.ratio, mobile: true});
+      await frameAfter();
+      const buffer = await page.evaluate(() => [document.getElementById('canvas').width,
+                                                document.getElementById('canvas').height]);
+      assert.deepEqual(buffer, c.buffer, `drawing buffer at ${c.w}x${c.h}@${c.ratio}`);
+      const began = await moduleField('iaidoTouchesBegan');
+      await touch('touchStart', [c.tap]);
+      await frameAfter();
+      await touch('touchEnd', []);
+      await page.waitForFunction((n) => Module.iaidoTouchesBegan > n, began, {timeout: 5000});
+      const at = (await moduleField('iaidoLastTouch')).map(Math.round);
+      assert.deepEqual(at, c.pixel, `tap at ${c.tap} in ${c.w}x${c.h}@${c.ratio}`);
+    }
+  } finally {
+    await cdp.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile: true});
+    await frameAfter();
+  }
+});
+
+test('the canvas shows a picture, written as a PNG', async () => {
+  await frameAfter();
+  const shot = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = c.width;
+    copy.height = c.height;
+    const g = copy.getContext('2d');
+    g.drawImage(c, 0, 0);
+    const px = g.getImageData(0, 0, copy.width, copy.height).data;
+    const colours = new Set();
+    for (let i = 0; i < px.length; i += 4 * 97) colours.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+    return {png: c.toDataURL('image/png'), colours: colours.size, w: c.width, h: c.height};
+  });
+  const file = path.join(outDir, 'web-canvas.png');
+  fs.mkdirSync(outDir, {recursive: true});
+  fs.writeFileSync(file, Buffer.from(shot.png.split(',')[1], 'base64'));
+  assert.deepEqual([shot.w, shot.h], [width, height]);
+  assert.ok(shot.colours >= 8, `the canvas is nearly flat (${shot.colours} colours): nothing was drawn`);
+  console.log(`screenshot: ${file}`);
+});
+
+test('a save written the way the game writes it survives a reload', async () => {
+  const stamp = `profile ${Date.now()}`;
+  const persisted = await moduleField('iaidoPersisted');
+  // temporary file, then a rename over the real one
+  await page.evaluate((text) => {
+    FS.writeFile('/data/probe.ozk.tmp', text);
+    FS.rename('/data/probe.ozk.tmp', '/data/probe.ozk');
+  }, stamp);
+  await page.waitForFunction((n) => Module.iaidoPersisted > n, persisted, {timeout: 10000});
+  await load();
+  const back = await page.evaluate(() => FS.analyzePath('/data/probe.ozk').exists ?
+                                     FS.readFile('/data/probe.ozk', {encoding: 'utf8'}) : null);
+  assert.equal(back, stamp);
+  assert.deepEqual(problems, []);
+});
