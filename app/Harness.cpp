@@ -1,6 +1,7 @@
 #include "app/Harness.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
       bool last = s.frame < 0 && frame + 1 == options.frames;
       if ((s.frame != frame && !last) || !platform) continue;
       std::string why;
+      if (std::getenv("IAIDO_HARNESS_DEBUG")) err << "frame " << frame << ": " << platform->LastFrame().batches << " batches, " << platform->LastFrame().clears.size() << " clears\n";
       if (!platform->WriteScreenshot(s.path, &why)) {
         err << s.path << ": " << why << "\n";
         return 3;

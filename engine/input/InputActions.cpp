@@ -1,6 +1,4 @@
 #include "engine/input/InputActions.h"
-
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace iaido {
@@ -60,6 +58,10 @@ void InputAction::Fire(InputActionPhase phase, double timeSeconds) {
     callback(context);
     if (phase_ == InputActionPhase::Disabled) return;  // a callback disabled the action
   }
+}
+
+void InputAction::TakePosition(Vec2 pixels) {
+  if (binding_ == InputBinding::PrimaryTouchPosition) value_ = pixels;
 }
 
 void InputAction::OnPrimaryBegan(Vec2 pixels, double timeSeconds) {
@@ -283,6 +285,9 @@ void InputActionAsset::PrimaryTouchBegan(Vec2 pixels, double timeSeconds) {
   std::vector<InputAction*> actions;
   for (const auto& map : maps_)
     for (const auto& a : map->Actions()) actions.push_back(a.get());
+  // Every position action learns where the touch is before any notification, so a press
+  // handler that reads the position sees this touch, not the last one.
+  for (InputAction* a : actions) a->TakePosition(pixels);
   for (InputAction* a : actions) a->OnPrimaryBegan(pixels, timeSeconds);
 }
 
@@ -297,6 +302,7 @@ void InputActionAsset::PrimaryTouchEnded(Vec2 pixels, double timeSeconds, bool /
   std::vector<InputAction*> actions;
   for (const auto& map : maps_)
     for (const auto& a : map->Actions()) actions.push_back(a.get());
+  for (InputAction* a : actions) a->TakePosition(pixels);
   for (InputAction* a : actions) a->OnPrimaryEnded(pixels, timeSeconds);
 }
 

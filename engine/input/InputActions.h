@@ -86,7 +86,9 @@ class InputAction {
   // Removes a subscription of any of the three kinds; unknown ids are ignored.
   void Remove(InputCallbackId id);
 
-  // Fed by the asset from the primary touch.
+  // Fed by the asset from the primary touch. TakePosition comes first for every action of the
+  // asset, so values are current before any notification.
+  void TakePosition(Vec2 pixels);
   void OnPrimaryBegan(Vec2 pixels, double timeSeconds);
   void OnPrimaryMoved(Vec2 pixels, double timeSeconds);
   void OnPrimaryEnded(Vec2 pixels, double timeSeconds);
