@@ -72,6 +72,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   }
 
   Log::SetQuietInfo(true);
+  ResetGameStatics();
   ApplicationOptions appOptions;
   appOptions.seed = options.seed;
   appOptions.dataFolder = options.dataDir.empty() ? TemporaryDataFolder(options.seed) : options.dataDir;

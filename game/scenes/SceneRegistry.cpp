@@ -6,7 +6,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/battle/GameManager.h"
+#include "game/content/ContentError.h"
+#include "game/input/PlayerControl.h"
+#include "game/menu/AudioManager.h"
+#include "game/player/PlayerObjectControl.h"
 #include "game/menu/SceneLoaderScript.h"
+#include "game/progress/DataManagerScript.h"
+#include "game/scenes/BattleScene.h"
 
 namespace iaido {
 
@@ -54,7 +61,50 @@ void BuildLoadingScene(Scene& scene) {
   loader.sceneIndex = 1;
 }
 
+// Presses play by itself once the game scene is up (the harness's and the desktop's --battle).
+class BattleAutoStart : public Component {
+ public:
+  bool skipTutorials = false;
+
+ protected:
+  void OnStart() override {
+    if (skipTutorials) SkipTutorials();
+    scenes::StartBattle(OwnerScene());
+    OwnerScene().Destroy(*this);
+  }
+};
+
+void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& contentDir) {
+  scenes::BuildGameScene(scene, contentDir);
+  if (launch.skipTutorials || launch.startBattle) {
+    SceneObject& starter = scene.CreateObject("LaunchOptions");
+    if (launch.startBattle) {
+      starter.AddComponent<BattleAutoStart>().skipTutorials = launch.skipTutorials;
+    } else {
+      struct Skipper : Component {
+        void OnStart() override { SkipTutorials(); }
+      };
+      starter.AddComponent<Skipper>();
+    }
+  }
+}
+
 }  // namespace
+
+void ResetGameStatics() {
+  GameManager::ResetStatics();
+  PlayerObjectControl::ResetStatics();
+  DataManagerScript::ResetStatics();
+  AudioManager::ResetStatics();
+  PlayerControl::ResetStatics();
+}
+
+void SkipTutorials() {
+  auto& flags = DataManagerScript::tutorialCompletion;
+  if (flags.size() < static_cast<size_t>(DataManagerScript::kTutorialCount))
+    flags.resize(static_cast<size_t>(DataManagerScript::kTutorialCount), false);
+  for (size_t i = 0; i < flags.size(); ++i) flags[i] = true;
+}
 
 std::string DefaultContentDir() {
 #ifdef IAIDO_CONTENT_DIR
@@ -75,10 +125,17 @@ void ReportGameFailure(const std::string& error) {
 }
 
 bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string& error) {
-  (void)launch;
-  (void)error;
+  const std::string contentDir = launch.contentDir.empty() ? DefaultContentDir() : launch.contentDir;
+  // Every content file is read and checked here, once: a bad file stops the game before any
+  // scene is built, with the file, the place in it and what was expected.
+  try {
+    scenes::BattleContentFrom(contentDir);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
   app.Scenes().Register(0, "Loading", BuildLoadingScene);
-  app.Scenes().Register(1, "Game", [](Scene& scene) { scene.CreateObject("Game"); });
+  app.Scenes().Register(1, "Game", [launch, contentDir](Scene& scene) { BuildGame(scene, launch, contentDir); });
   return true;
 }
 

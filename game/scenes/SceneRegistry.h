@@ -22,6 +22,13 @@ bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string&
 bool GameLaunchFailed(std::string& error);
 void ReportGameFailure(const std::string& error);
 
+// Puts every class-wide field of the game back to its process-start value (a second run in the
+// same process starts as the first did).
+void ResetGameStatics();
+
+// Marks every tutorial card as completed in the live profile.
+void SkipTutorials();
+
 // The folder content files are read from.
 std::string DefaultContentDir();
 
