@@ -13,7 +13,8 @@
 //     BinaryArray whose null slots are single ObjectNull records;
 //   - MessageEnd.
 // Objects are nodes made by the Add* calls; a node used twice is written once and referenced
-// twice (several empty lists may share one empty array).
+// twice (several empty lists may share one empty array). Decimal values carry no text in a
+// Value and are written as 0; nothing the game saves uses them.
 
 #include <cstddef>
 #include <cstdint>

@@ -393,6 +393,10 @@ const nrbf::Object* RootOf(const nrbf::ReadResult& r, const char* className,
   const nrbf::Object* root = r.graph->Root();
   if (root == nullptr || root->kind != nrbf::ObjectKind::Class || root->classInfo->name != className) {
     out.status = SaveLayout::Status::WrongRoot;
+    out.reason = root == nullptr ? std::string("its root is null")
+                 : root->kind == nrbf::ObjectKind::Class && root->classInfo
+                     ? "its root is a " + root->classInfo->name + ", not a " + std::string(className)
+                     : "its root is not a " + std::string(className);
     return nullptr;
   }
   return root;

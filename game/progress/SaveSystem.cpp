@@ -139,6 +139,9 @@ std::optional<T> Load(std::string_view name, LogLevel missingLevel, DecodeFn dec
     case SaveLayout::Status::Ok:
       return std::move(decoded.record);
     case SaveLayout::Status::WrongRoot:
+      // Most likely the two files were swapped: keep this one, the reset that follows would
+      // otherwise write over data the player may still want.
+      SetAside(name, decoded.reason);
       return std::nullopt;
     case SaveLayout::Status::Damaged:
       SetAside(name, decoded.reason);

@@ -249,6 +249,7 @@ TEST_F(DataManagerScriptTest, MissingShrineFileKeepsTheCurrentListAndHidesNothin
 TEST_F(DataManagerScriptTest, SwappedFilesResetTheProfile) {
   D::shrineList = SomeShrines(2);
   manager_.SaveShrineData();
+  const std::vector<uint8_t> shrineBytes = ReadFile("shrines.ozk");
   std::filesystem::rename(PathOf("shrines.ozk"), PathOf("profile.ozk"));
   D::ResetStatics();
   D::totalLP = 555;
@@ -259,6 +260,10 @@ TEST_F(DataManagerScriptTest, SwappedFilesResetTheProfile) {
   EXPECT_TRUE(log.Contains("No Data Found"));
   const auto stored = SaveLayout::DecodePlayer(ReadFile("profile.ozk"));
   EXPECT_EQ(stored.status, SaveLayout::Status::Ok);
+  // The swapped file is kept, not written over by the reset.
+  ASSERT_TRUE(Exists("profile.ozk.damaged-1"));
+  EXPECT_EQ(ReadFile("profile.ozk.damaged-1"), shrineBytes);
+  EXPECT_TRUE(log.Contains("its root is a ShrineData, not a PlayerData"));
 }
 
 TEST_F(DataManagerScriptTest, DamagedProfileIsKeptAsideAndNamedThenTheResetWritesAFreshOne) {
