@@ -25,11 +25,13 @@
 //   - its owner stops being active in the hierarchy (its object, or an ancestor, is deactivated)
 //     or is destroyed.
 // Disabling the owning component alone does not stop it. A routine cannot be started for an owner
-// that is inactive or being destroyed. A routine that stops itself (or deactivates its own
-// object) runs on to its next wait and ends there.
+// that is inactive or being destroyed (a warning names the object). A routine that stops itself
+// (or deactivates its own object) runs on to its next wait and ends there.
 //
-// RoutineScheduler runs the waiting routines once per frame, after the frame pass, in the order
-// they were started. It must outlive every handle and every scene it serves.
+// RoutineScheduler runs the waiting routines once per frame, after the frame pass, in a fixed
+// order (by slot; a slot freed by an ended routine is reused), so runs are repeatable. It must
+// outlive every handle and every scene it serves. An exception that
+// escapes a routine ends that routine and leaves Step (and the frame) through the caller.
 
 #include <cstdint>
 #include <exception>

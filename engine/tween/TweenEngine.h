@@ -20,7 +20,8 @@
 // Ending early. Cancel(id) and CancelAll(object) end tweens at once, where they are, without
 // their completion. Tweens of an object end the same way, silently, when it is destroyed (an
 // AlphaTarget component's tweens also when that component is destroyed). Deactivating an object
-// does not stop its tweens.
+// does not stop its tweens. Whatever a setter or callback captures must live as long as the
+// tween's object; an AlphaTarget that is not a component must outlive its tweens.
 //
 // Ids are positive ints, unique for the engine's life; 0 is never used. Tween is a cheap handle
 // (copy it freely); on an ended tween its calls do nothing.
@@ -55,6 +56,7 @@ class Tween {
   explicit operator bool() const { return Running(); }
 
   Tween& Ease(iaido::Ease ease);
+  // Seconds to wait before the first pass; no effect once the tween has begun.
   Tween& Delay(float seconds);
   // Fixes the start value instead of reading it when the delay ends.
   Tween& From(float value);

@@ -270,15 +270,17 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerPass) {
   EXPECT_EQ(value, 3);
 }
 
+Routine Thrower(int* destroyed) {
+  FrameGuard guard(destroyed);
+  co_await NextFrame{};
+  throw std::runtime_error("boom");
+}
+
+Routine Awaits(Routine inner) { co_await std::move(inner); }
+
 TEST_F(RoutineTest, AnExceptionLeavesThePassThatRanItAndEndsTheRoutine) {
   int destroyed = 0;
-  auto thrower = [](int* d) -> Routine {
-    FrameGuard guard(d);
-    co_await NextFrame{};
-    throw std::runtime_error("boom");
-  };
-  auto outer = [](Routine inner) -> Routine { co_await std::move(inner); };
-  owner->handle.Start(*owner, outer(thrower(&destroyed)));
+  owner->handle.Start(*owner, Awaits(Thrower(&destroyed)));
   int count = 0, countDestroyed = 0;
   owner->other.Start(*owner, CountFrames(&count, &countDestroyed));
   EXPECT_THROW(Frame(), std::runtime_error);
@@ -287,6 +289,8 @@ TEST_F(RoutineTest, AnExceptionLeavesThePassThatRanItAndEndsTheRoutine) {
   EXPECT_EQ(routines.RunningCount(), 1);
   Frame();
   EXPECT_GE(count, 2) << "the other routines go on";
+  owner->other.Stop();  // its frame points at this test's locals
+  EXPECT_EQ(countDestroyed, 1);
 }
 
 // A routine that deactivates its own object, or restarts itself through its handle, keeps its
