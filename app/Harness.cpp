@@ -101,6 +101,8 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
       for (const TraceField& f : fields) {
         if (f.isText)
           e[f.key] = f.text;
+        else if (f.number == static_cast<double>(static_cast<int64_t>(f.number)))
+          e[f.key] = static_cast<int64_t>(f.number);
         else
           e[f.key] = f.number;
       }
@@ -139,6 +141,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   std::vector<std::pair<int, InputEvent>> scheduled;  // synthetic strokes spread over frames
   size_t next = 0;
   bool quit = false;
+  Scene* lastScene = nullptr;
   const Vec2i screen = options.sizePixels;
   for (int frame = 0; frame < options.frames && !quit; ++frame) {
     std::vector<InputEvent> now;
@@ -185,6 +188,10 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     bot.BeforeFrame(app, frame, now);
     for (const InputEvent& e : now) app.GetInput().Push(e);
     app.RunFrames(1, Application::kDefaultFrameSeconds);
+    if (Scene* active = app.Scenes().ActiveScene(); active != lastScene) {
+      lastScene = active;
+      if (active) GameTrace::Report("sceneLoad", {{"index", active->BuildIndex()}});
+    }
     for (const ScreenshotRequest& s : options.screenshots) {
       bool last = s.frame < 0 && frame + 1 == options.frames;
       if ((s.frame != frame && !last) || !platform) continue;

@@ -11,7 +11,11 @@
 #include "game/input/PlayerControl.h"
 #include "game/menu/AudioManager.h"
 #include "game/player/PlayerObjectControl.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GroupAlpha.h"
+#include "game/menu/PlayPrompt.h"
 #include "game/menu/SceneLoaderScript.h"
+#include "game/progress/RunOverPrompt.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/BattleScene.h"
 
@@ -74,11 +78,84 @@ class BattleAutoStart : public Component {
   }
 };
 
+ui::TextLabel& AddText(Scene& scene, SceneObject& parent, const char* name, Vec2 pos, Vec2 size, const std::string& text,
+                       float fontSize, Color color) {
+  SceneObject& o = scene.CreateObject(name, &parent);
+  o.AddComponent<ui::RectTransform>().Place({0.5f, 0.5f}, pos, size);
+  auto& label = o.AddComponent<ui::TextLabel>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = color;
+  return label;
+}
+
+ui::Button& AddButton(Scene& scene, SceneObject& parent, const char* name, Vec2 pos, const std::string& caption) {
+  SceneObject& o = scene.CreateObject(name, &parent);
+  o.AddComponent<ui::RectTransform>().Place({0.5f, 0.5f}, pos, {520, 150});
+  o.AddComponent<ui::Image>().color = kVermilion;
+  auto& button = o.AddComponent<ui::Button>();
+  AddText(scene, o, "Caption", {0, 0}, {520, 150}, caption, 64, kPaper);
+  return button;
+}
+
+// A band across the middle of the screen, on its own canvas above the battle interface.
+SceneObject& AddBand(Scene& scene, const char* name, int sortOrder) {
+  SceneObject& canvasObject = scene.CreateObject(name);
+  canvasObject.AddComponent<ui::Canvas>().sortOrder = sortOrder;
+  canvasObject.AddComponent<ui::RectTransform>().Stretch();
+  SceneObject& band = scene.CreateObject("Band", &canvasObject);
+  band.AddComponent<ui::RectTransform>().Stretch();
+  band.AddComponent<ui::Image>().color = kInk.WithAlpha(0.72f);
+  band.AddComponent<ui::GroupAlpha>();
+  return canvasObject;
+}
+
+// Until the main menu and the results screen exist, a play prompt opens the game scene and a
+// run-over prompt closes each run.
+void BuildInterimScreens(Scene& scene, GameManager* gm) {
+  SceneObject& playCanvas = AddBand(scene, "PlayPrompt", 50);
+  SceneObject& playBand = *playCanvas.Child(0);
+  AddText(scene, playBand, "Title", {0, 330}, {1000, 260}, "IAIDO", 200, kPaper);
+  AddText(scene, playBand, "Hint", {0, 150}, {900, 200},
+          "Swipe toward an enemy to strike.\nStrike in its perfect window for a bonus.", 44,
+          kPaper.WithAlpha(0.85f));
+  auto& play = AddButton(scene, playBand, "PlayButton", {0, -180}, "PLAY");
+  auto& prompt = playCanvas.AddComponent<PlayPrompt>();
+  prompt.panel = &playCanvas;
+  Scene* s = &scene;
+  prompt.startRun = [s] { scenes::StartBattle(*s); };
+  play.AddClickHandler([&prompt] { prompt.Play(); });
+
+  SceneObject& overCanvas = AddBand(scene, "RunOverPrompt", 60);
+  SceneObject& overBand = *overCanvas.Child(0);
+  AddText(scene, overBand, "Heading", {0, -60}, {1000, 160}, "Run over", 110, kPaper);
+  auto& summary = AddText(scene, overBand, "Summary", {0, -240}, {900, 200}, "", 60, kPaper.WithAlpha(0.9f));
+  auto& restart = AddButton(scene, overBand, "RestartButton", {0, -480}, "TRY AGAIN");
+  SceneObject& watcherObject = scene.CreateObject("RunOverWatcher");
+  auto& over = watcherObject.AddComponent<RunOverPrompt>();
+  over.gameManager = gm;
+  over.panel = &overCanvas;
+  over.summary = &summary;
+  restart.AddClickHandler([&over] { over.Restart(); });
+  overCanvas.SetActive(false);
+}
+
 void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& contentDir) {
+  // The profile loads first: everything else in the scene reads it when it starts.
+  SceneObject& dataObject = scene.CreateObject("DataManager");
+  auto& dataManager = dataObject.AddComponent<DataManagerScript>();
   scenes::BuildGameScene(scene, contentDir);
-  if (launch.skipTutorials || launch.startBattle) {
+  if (auto* gm = scene.FindComponent<GameManager>()) {
+    dataManager.gameMgr = gm;
+    dataManager.enemyKindCount = [gm] { return static_cast<int32_t>(gm->enemyArray.size()); };
+  }
+  const bool startNow = launch.startBattle || RunOverPrompt::restartRequested;
+  RunOverPrompt::restartRequested = false;
+  BuildInterimScreens(scene, scene.FindComponent<GameManager>());
+  if (startNow) scene.Find("PlayPrompt")->SetActive(false);
+  if (launch.skipTutorials || startNow) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
-    if (launch.startBattle) {
+    if (startNow) {
       starter.AddComponent<BattleAutoStart>().skipTutorials = launch.skipTutorials;
     } else {
       struct Skipper : Component {
@@ -97,6 +174,7 @@ void ResetGameStatics() {
   DataManagerScript::ResetStatics();
   AudioManager::ResetStatics();
   PlayerControl::ResetStatics();
+  RunOverPrompt::ResetStatics();
 }
 
 void SkipTutorials() {
