@@ -1,5 +1,5 @@
 // Start-up synthesis of the game's sounds and music, and the cost of mixing.
-//   bench_audio [--content DIR] [--wav OUTDIR]
+//   bench_audio [--content DIR] [--wav OUTDIR] [--synth-only]
 // With --wav every clip and loop is also written as a 16-bit WAV for listening.
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ void PrintStats(const iaido::AudioClip& clip) {
 int main(int argc, char** argv) {
   std::string content = IAIDO_CONTENT_DIR;
   std::string wavDir;
+  bool synthOnly = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--synth-only") == 0) synthOnly = true;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--content") == 0) content = argv[++i];
     else if (std::strcmp(argv[i], "--wav") == 0) wavDir = argv[++i];
@@ -72,31 +76,36 @@ int main(int argc, char** argv) {
   const int rate = 48000;
   iaido::SoundBank bank;
   std::string error;
-
-  const std::clock_t cpu0 = std::clock();
-  auto t0 = Clock::now();
-  if (!bank.LoadSounds(content + "/sounds.json", rate, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
+  double soundsMs = 0.0, musicMs = 0.0;
+  // One thread, then the cores the machine has (at most 4): start-up can use either.
+  const int cores = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+  for (int threads : {1, cores}) {
+    bank.SetWorkerThreads(threads);
+    const std::clock_t cpu0 = std::clock();
+    auto t0 = Clock::now();
+    if (!bank.LoadSounds(content + "/sounds.json", rate, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    soundsMs = MillisecondsSince(t0);
+    t0 = Clock::now();
+    if (!bank.LoadMusic(content + "/music.json", rate, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    musicMs = MillisecondsSince(t0);
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
+    std::printf("start-up synthesis on %d thread%s: sounds %.1f ms + music %.1f ms = %.1f ms wall (%.1f ms CPU)\n",
+                threads, threads == 1 ? "" : "s", soundsMs, musicMs, soundsMs + musicMs, cpuMs);
   }
-  const double soundsMs = MillisecondsSince(t0);
-  t0 = Clock::now();
-  if (!bank.LoadMusic(content + "/music.json", rate, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  const double musicMs = MillisecondsSince(t0);
-  const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
 
   std::vector<iaido::AudioClipPtr> clips;
   for (const iaido::SoundEntry& s : bank.Sounds())
     if (std::find(clips.begin(), clips.end(), s.clip) == clips.end()) clips.push_back(s.clip);
   double seconds = 0.0;
   for (const auto& c : clips) seconds += static_cast<double>(c->LengthSeconds());
-  std::printf("sounds.json: %zu sounds, %zu clips, %.1f s of audio, synthesised in %.1f ms\n", bank.Sounds().size(),
-              clips.size(), seconds, soundsMs);
-  std::printf("music.json: synthesised in %.1f ms\n", musicMs);
-  std::printf("start-up synthesis total: %.1f ms wall, %.1f ms CPU\n", soundsMs + musicMs, cpuMs);
+  std::printf("sounds.json: %zu sounds, %zu clips, %.1f s of audio\n", bank.Sounds().size(), clips.size(), seconds);
+  if (synthOnly) return 0;
   for (const auto& c : clips) PrintStats(*c);
   for (const char* name : {"battle", "boss", "menu"})
     if (auto m = bank.Music(name)) PrintStats(*m);
@@ -111,7 +120,7 @@ int main(int argc, char** argv) {
     audio.Play(m, p);
   }
   const int buffers = 2000;
-  t0 = Clock::now();
+  const auto t0 = Clock::now();
   for (int b = 0; b < buffers; ++b) {
     while (audio.ActiveVoices() < 25) {
       iaido::PlayParams p;

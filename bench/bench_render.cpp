@@ -123,29 +123,38 @@ int main(int argc, char** argv) {
   std::printf("GL: %s\n", platform.HasGl() ? platform.GlDescription().c_str() : ("none: " + platform.GlError()).c_str());
 
   DrawList list;
-  Figures build, submit, gpu;
   std::vector<SceneObject*> movers;
   for (const auto& r : scene.Roots())
     if (r->Name() == "Mesh") movers.push_back(r.get());
-  for (int f = -5; f < frames; ++f) {
-    // Everything moves a little each frame, as in a battle: no transform stays cached.
-    for (size_t i = 0; i < movers.size(); ++i)
-      movers[i]->SetEulerAngles({0, static_cast<float>(f * 3 + static_cast<int>(i)), 0});
-    const auto t0 = WallClock::now();
-    renderer.BuildFrame(scene, list);
-    const auto t1 = WallClock::now();
-    platform.Present(list);
-    const auto t2 = WallClock::now();
-    platform.FinishGpu();
-    const auto t3 = WallClock::now();
-    if (f < 0) {
-      uiBuild.samples.clear();
-      continue;
+  struct Run {
+    Figures build, submit, gpu;
+  };
+  auto measure = [&](Run& run, int count) {
+    for (int f = -5; f < count; ++f) {
+      // Everything moves a little each frame, as in a battle: no transform stays cached.
+      for (size_t i = 0; i < movers.size(); ++i)
+        movers[i]->SetEulerAngles({0, static_cast<float>(f * 3 + static_cast<int>(i)), 0});
+      const auto t0 = WallClock::now();
+      renderer.BuildFrame(scene, list);
+      const auto t1 = WallClock::now();
+      platform.Present(list);
+      const auto t2 = WallClock::now();
+      platform.FinishGpu();
+      const auto t3 = WallClock::now();
+      if (f < 0) {
+        uiBuild.samples.clear();
+        continue;
+      }
+      run.build.Add(Ms(t1 - t0));
+      run.submit.Add(Ms(t2 - t1));
+      run.gpu.Add(Ms(t3 - t1));
     }
-    build.Add(Ms(t1 - t0));
-    submit.Add(Ms(t2 - t1));
-    gpu.Add(Ms(t3 - t1));
-  }
+  };
+  Run all;
+  measure(all, frames);
+  Figures& build = all.build;
+  Figures& submit = all.submit;
+  Figures& gpu = all.gpu;
   const RenderStats& s = renderer.LastStats();
   std::printf("frame: %zu batches, %zu vertices (%zu world triangles), %zu textures\n", s.batches, s.vertices, s.triangles,
               list.textures.size());
@@ -154,6 +163,12 @@ int main(int argc, char** argv) {
   if (platform.HasGl()) {
     std::printf("cpu submit (GL calls)    median %7.3f ms   mean %7.3f ms\n", submit.Median(), submit.Mean());
     std::printf("submit + glFinish        median %7.3f ms   mean %7.3f ms\n", gpu.Median(), gpu.Mean());
+    // The same frame without the UI, to tell the world's share from the UI's.
+    scene.Find("Canvas")->SetActive(false);
+    Run world;
+    measure(world, frames);
+    std::printf("world only: submit + glFinish median %7.3f ms (%zu batches)\n", world.gpu.Median(),
+                renderer.LastStats().batches);
   }
   return 0;
 }
