@@ -76,10 +76,11 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   ApplicationOptions appOptions;
   appOptions.seed = options.seed;
   appOptions.dataFolder = options.dataDir.empty() ? TemporaryDataFolder(options.seed) : options.dataDir;
+  // The platform outlives the application, which detaches from it on the way out.
+  std::unique_ptr<headless::HeadlessPlatform> platform;
   Application app(appOptions);
   app.GetRenderer().SetFramebufferPixels(options.sizePixels);
 
-  std::unique_ptr<headless::HeadlessPlatform> platform;
   if (!options.screenshots.empty()) {
     headless::HeadlessOptions ho;
     ho.framebufferPixels = options.sizePixels;

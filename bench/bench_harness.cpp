@@ -33,8 +33,9 @@ Figures Measure(bool render, int frames) {
   ao.dataFolder = (std::filesystem::temp_directory_path() / ("iaido-bench-" + std::to_string(render))).string();
   std::filesystem::remove_all(ao.dataFolder);
   std::filesystem::create_directories(ao.dataFolder);
-  Application app(ao);
+  // The platform outlives the application, which detaches from it on the way out.
   std::unique_ptr<headless::HeadlessPlatform> platform;
+  Application app(ao);
   if (render) {
     headless::HeadlessOptions ho;
     ho.framebufferPixels = {540, 960};
