@@ -77,9 +77,12 @@ int main(int argc, char** argv) {
   iaido::SoundBank bank;
   std::string error;
   double soundsMs = 0.0, musicMs = 0.0;
-  // One thread, then the cores the machine has (at most 4): start-up can use either.
+  // One thread, two (a small phone or CI machine), then the cores this machine has (at most 4).
   const int cores = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
-  for (int threads : {1, cores}) {
+  std::vector<int> threadCounts{1};
+  if (cores >= 2) threadCounts.push_back(2);
+  if (cores > 2) threadCounts.push_back(cores);
+  for (int threads : threadCounts) {
     bank.SetWorkerThreads(threads);
     const std::clock_t cpu0 = std::clock();
     auto t0 = Clock::now();

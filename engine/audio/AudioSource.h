@@ -9,6 +9,8 @@
 //   do nothing, and disabling or deactivating stops what was playing.
 //   With play-on-enable set (off by default) the source plays each time it becomes enabled.
 
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Component.h"

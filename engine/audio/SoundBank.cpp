@@ -1,12 +1,38 @@
 #include "engine/audio/SoundBank.h"
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "engine/audio/Synthesizer.h"
 
 namespace iaido {
+
+namespace {
+
+// Runs job(0) .. job(count - 1), each exactly once, on up to `threads` threads; jobs are taken
+// in index order, so put the longest first.
+void RunJobs(int count, int threads, const std::function<void(int)>& job) {
+  threads = std::min(threads, count);
+  if (threads <= 1) {
+    for (int i = 0; i < count; ++i) job(i);
+    return;
+  }
+  std::atomic<int> next{0};
+  auto worker = [&] {
+    for (int i = next++; i < count; i = next++) job(i);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+}
+
+}  // namespace
 
 bool ReadTextFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
@@ -29,9 +55,17 @@ bool SoundBank::LoadSoundsText(std::string_view jsonText, std::string_view fileL
   SoundTableRecipe table;
   if (!ParseSoundTable(jsonText, fileLabel, table, error)) return false;
   Synthesizer synth(sampleRate);
-  std::vector<AudioClipPtr> clips;
-  clips.reserve(table.clips.size());
-  for (const ClipRecipe& recipe : table.clips) clips.push_back(std::make_shared<const AudioClip>(synth.Render(recipe)));
+  std::vector<AudioClipPtr> clips(table.clips.size());
+  // Longest first, so the threads finish together.
+  std::vector<int> order(table.clips.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return table.clips[static_cast<size_t>(a)].lengthSeconds > table.clips[static_cast<size_t>(b)].lengthSeconds;
+  });
+  RunJobs(static_cast<int>(order.size()), workerThreads_, [&](int i) {
+    const size_t c = static_cast<size_t>(order[static_cast<size_t>(i)]);
+    clips[c] = std::make_shared<const AudioClip>(synth.Render(table.clips[c]));
+  });
   std::vector<SoundEntry> sounds;
   for (const SoundTableRecipe::Entry& e : table.sounds) {
     SoundEntry s{e.name, nullptr, e.volume, e.pitch};
@@ -59,8 +93,11 @@ bool SoundBank::LoadMusicText(std::string_view jsonText, std::string_view fileLa
   MusicRecipe music;
   if (!ParseMusic(jsonText, fileLabel, music, error)) return false;
   Synthesizer synth(sampleRate);
-  std::vector<AudioClipPtr> tracks;
-  for (const TrackRecipe& t : music.tracks) tracks.push_back(std::make_shared<const AudioClip>(synth.RenderTrack(t)));
+  std::vector<AudioClipPtr> tracks(music.tracks.size());
+  RunJobs(static_cast<int>(tracks.size()), workerThreads_, [&](int i) {
+    const size_t t = static_cast<size_t>(i);
+    tracks[t] = std::make_shared<const AudioClip>(synth.RenderTrack(music.tracks[t]));
+  });
   music_ = std::move(tracks);
   return true;
 }

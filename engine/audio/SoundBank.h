@@ -27,6 +27,10 @@ struct SoundEntry {
 
 class SoundBank {
  public:
+  // Renders on this many threads (1, the default: on the caller's thread only; builds without
+  // threads keep it so). The samples are the same either way.
+  void SetWorkerThreads(int threads) { workerThreads_ = threads < 1 ? 1 : threads; }
+
   // Each Load reads the whole file, parses it and renders every recipe. On failure it returns
   // false, keeps what was loaded before, and sets error to a message that names the file, the
   // place in it and what was expected there.
@@ -47,6 +51,7 @@ class SoundBank {
   std::vector<AudioClipPtr> clips_;
   std::vector<AudioClipPtr> music_;
   std::vector<std::pair<std::string, float>> ranges_;
+  int workerThreads_ = 1;
 };
 
 // Reads a whole text file; false when it cannot be opened.

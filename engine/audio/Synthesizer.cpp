@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <utility>
 
 namespace iaido {
@@ -47,9 +46,11 @@ class SineTable {
   }
   float operator()(float phase) const {
     const float x = phase * static_cast<float>(kSize);
-    const int i = std::clamp(static_cast<int>(x), 0, kSize - 1);
-    const float frac = x - static_cast<float>(i);
-    return values_[static_cast<size_t>(i)] + (values_[static_cast<size_t>(i) + 1] - values_[static_cast<size_t>(i)]) * frac;
+    const int whole = static_cast<int>(x);
+    const float frac = x - static_cast<float>(whole);
+    // A phase that rounds up to exactly 1 wraps to the start, where the sine is the same.
+    const size_t i = static_cast<size_t>(whole & (kSize - 1));
+    return values_[i] + (values_[i + 1] - values_[i]) * frac;
   }
 
  private:
@@ -119,6 +120,14 @@ class Biquad {
   float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
   float z1_ = 0, z2_ = 0;
 };
+
+// A soft clip close to tanh (within a few per cent), without its cost.
+float SoftClip(float x) {
+  if (x >= 3.0f) return 1.0f;
+  if (x <= -3.0f) return -1.0f;
+  const float x2 = x * x;
+  return x * (27.0f + x2) / (27.0f + 9.0f * x2);
+}
 
 float SweepAt(float from, float to, float t, float sweepSeconds) {
   if (from == to || sweepSeconds <= 0.0f) return from;
@@ -222,7 +231,7 @@ void RenderOscillator(const LayerRecipe& layer, float pitchScale, int sampleRate
           for (size_t k = 0; k < layer.partials.size(); ++k) {
             s += layer.partials[k].gain * sine(partialPhase[k]);
             partialPhase[k] += dt * layer.partials[k].ratio;
-            partialPhase[k] -= std::floor(partialPhase[k]);
+            if (partialPhase[k] >= 1.0f) partialPhase[k] -= std::floor(partialPhase[k]);
           }
         }
         break;
@@ -231,7 +240,7 @@ void RenderOscillator(const LayerRecipe& layer, float pitchScale, int sampleRate
         s = phase < duty ? 1.0f : -1.0f;
         s += PolyBlep(phase, dt);
         float t2 = phase + 1.0f - duty;
-        t2 -= std::floor(t2);
+        if (t2 >= 1.0f) t2 -= 1.0f;
         s -= PolyBlep(t2, dt);
         break;
       }
@@ -296,7 +305,7 @@ void RenderLayer(const LayerRecipe& layer, float pitchScale, int sampleRate, std
       if (tremPhase >= 1.0f) tremPhase -= 1.0f;
     }
   }
-  const float driveNorm = layer.drive > 0.0f ? 1.0f / std::tanh(layer.drive) : 1.0f;
+  const float driveNorm = layer.drive > 0.0f ? 1.0f / SoftClip(layer.drive) : 1.0f;
   float envFrom = EnvelopeAt(layer.envelope, 0.0f, durationSeconds);
   for (int block = 0; block < count; block += kControlStep) {
     const int end = std::min(block + kControlStep, count);
@@ -305,7 +314,7 @@ void RenderLayer(const LayerRecipe& layer, float pitchScale, int sampleRate, std
     float env = envFrom;
     for (int i = block; i < end; ++i) {
       float s = buf[static_cast<size_t>(i)];
-      if (layer.drive > 0.0f) s = std::tanh(layer.drive * s) * driveNorm;
+      if (layer.drive > 0.0f) s = SoftClip(layer.drive * s) * driveNorm;
       clip[static_cast<size_t>(start + i)] += s * env * layer.gain;
       env += step;
     }
@@ -330,88 +339,86 @@ void ApplyEcho(const EchoRecipe& echo, int sampleRate, std::vector<float>& buf) 
   }
 }
 
-// A small stereo room: parallel damped combs into series allpasses, the right channel's lines
-// a little longer than the left's.
-class Reverb {
- public:
-  Reverb(const ReverbRecipe& r, int sampleRate) {
-    static const int kCombs[] = {1116, 1188, 1277, 1356, 1422, 1557};
-    static const int kAllpasses[] = {556, 441, 341};
-    const float scale = static_cast<float>(sampleRate) / 44100.0f;
-    feedback_ = 0.7f + 0.28f * std::clamp(r.room, 0.0f, 1.0f);
-    damp_ = 0.4f * std::clamp(r.damp, 0.0f, 1.0f);
-    for (int ch = 0; ch < 2; ++ch) {
-      const int spread = ch * 23;
-      for (int len : kCombs) combs_[ch].push_back(Line(static_cast<int>(static_cast<float>(len + spread) * scale)));
-      for (int len : kAllpasses)
-        allpasses_[ch].push_back(Line(static_cast<int>(static_cast<float>(len + spread) * scale)));
+// A small stereo room: parallel damped combs into series allpasses, the right channel's
+// allpasses a little longer than the left's. The combs are independent and the allpasses in series, so
+// each line runs over the whole signal in turn (tight loops, same result as sample by sample).
+void RunComb(const std::vector<float>& in, int length, float feedback, float damp, std::vector<float>& acc) {
+  std::vector<float> line(static_cast<size_t>(std::max(length, 1)), 0.0f);
+  const size_t size = line.size();
+  const float keep = 1.0f - damp;
+  float store = 0.0f;
+  // In runs that end where the line wraps, so the inner loop has no branch.
+  for (size_t start = 0; start < in.size(); start += size) {
+    const size_t run = std::min(size, in.size() - start);
+    const float* x = in.data() + start;
+    float* out = acc.data() + start;
+    float* l = line.data();
+    for (size_t k = 0; k < run; ++k) {
+      const float y = l[k];
+      store = y * keep + store * damp;
+      l[k] = x[k] + store * feedback;
+      out[k] += y;
     }
   }
-  // Returns the wet left and right for one mono input.
-  std::pair<float, float> Process(float in) {
-    float outs[2];
-    const float x = in * 0.06f;
-    for (int ch = 0; ch < 2; ++ch) {
-      float acc = 0.0f;
-      for (Line& c : combs_[ch]) {
-        const float y = c.buf[c.idx];
-        c.store = y * (1.0f - damp_) + c.store * damp_;
-        c.buf[c.idx] = x + c.store * feedback_;
-        if (++c.idx == c.buf.size()) c.idx = 0;
-        acc += y;
-      }
-      for (Line& a : allpasses_[ch]) {
-        const float b = a.buf[a.idx];
-        a.buf[a.idx] = acc + b * 0.5f;
-        if (++a.idx == a.buf.size()) a.idx = 0;
-        acc = b - acc;
-      }
-      outs[ch] = acc;
-    }
-    return {outs[0], outs[1]};
-  }
+}
 
- private:
-  struct Line {
-    explicit Line(int n) : buf(static_cast<size_t>(std::max(n, 1)), 0.0f) {}
-    std::vector<float> buf;
-    size_t idx = 0;
-    float store = 0.0f;
-  };
-  std::vector<Line> combs_[2];
-  std::vector<Line> allpasses_[2];
-  float feedback_;
-  float damp_;
-};
+void RunAllpass(std::vector<float>& buf, int length) {
+  std::vector<float> line(static_cast<size_t>(std::max(length, 1)), 0.0f);
+  const size_t size = line.size();
+  for (size_t start = 0; start < buf.size(); start += size) {
+    const size_t run = std::min(size, buf.size() - start);
+    float* s = buf.data() + start;
+    float* l = line.data();
+    for (size_t k = 0; k < run; ++k) {
+      const float b = l[k];
+      l[k] = s[k] + b * 0.5f;
+      s[k] = b - s[k];
+    }
+  }
+}
 
 // The wet stereo of a mono send. The room runs at half the sample rate (its tail is dark
 // anyway), which halves its cost. With wrap the send is a loop: the room first hears the loop's
 // last seconds, so the start carries the tail of the end as it will when the loop comes round.
 void RenderReverb(const ReverbRecipe& recipe, int sampleRate, const std::vector<float>& send, bool wrap,
                   std::vector<float>& wetLeft, std::vector<float>& wetRight) {
+  // Four combs a side, each side its own lengths, so the two sides stay unlike each other.
+  static const int kCombs[2][4] = {{1116, 1277, 1422, 1557}, {1188, 1356, 1491, 1617}};
+  static const int kAllpasses[] = {556, 441, 341};
+  const int halfRate = sampleRate / 2;
+  const float scale = static_cast<float>(halfRate) / 44100.0f;
+  const float feedback = 0.7f + 0.28f * std::clamp(recipe.room, 0.0f, 1.0f);
+  const float damp = 0.4f * std::clamp(recipe.damp, 0.0f, 1.0f);
+  const float inputGain = 0.09f;
+
   const size_t n = send.size();
   const size_t m = (n + 1) / 2;
-  Reverb reverb(recipe, sampleRate / 2);
-  auto halfRate = [&](size_t j) {
+  auto down = [&](size_t j) {
     const size_t i = 2 * j;
     const float next = i + 1 < n ? send[i + 1] : (wrap ? send[0] : 0.0f);
-    return 0.5f * (send[i] + next);
+    return 0.5f * (send[i] + next) * inputGain;
   };
-  if (wrap) {
-    const size_t preRoll = std::min(m, static_cast<size_t>(kReverbTailSeconds * static_cast<float>(sampleRate / 2)));
-    for (size_t j = m - preRoll; j < m; ++j) reverb.Process(halfRate(j));
-  }
-  std::vector<float> hl(m), hr(m);
-  for (size_t j = 0; j < m; ++j) std::tie(hl[j], hr[j]) = reverb.Process(halfRate(j));
+  const size_t preRoll = wrap ? std::min(m, static_cast<size_t>(kReverbTailSeconds * static_cast<float>(halfRate))) : 0;
+  std::vector<float> in;
+  in.reserve(preRoll + m);
+  for (size_t j = m - preRoll; j < m; ++j) in.push_back(down(j));
+  for (size_t j = 0; j < m; ++j) in.push_back(down(j));
+
   wetLeft.assign(n, 0.0f);
   wetRight.assign(n, 0.0f);
-  for (size_t j = 0; j < m; ++j) {
-    const size_t k = j + 1 < m ? j + 1 : (wrap ? 0 : j);
-    wetLeft[2 * j] = hl[j];
-    wetRight[2 * j] = hr[j];
-    if (2 * j + 1 < n) {
-      wetLeft[2 * j + 1] = 0.5f * (hl[j] + hl[k]);
-      wetRight[2 * j + 1] = 0.5f * (hr[j] + hr[k]);
+  std::vector<float> acc(in.size());
+  for (int ch = 0; ch < 2; ++ch) {
+    const int spread = ch * 23;
+    std::fill(acc.begin(), acc.end(), 0.0f);
+    for (int len : kCombs[ch]) RunComb(in, static_cast<int>(static_cast<float>(len) * scale), feedback, damp, acc);
+    for (int len : kAllpasses) RunAllpass(acc, static_cast<int>(static_cast<float>(len + spread) * scale));
+    // Back to the full rate, by linear interpolation.
+    std::vector<float>& out = ch == 0 ? wetLeft : wetRight;
+    const float* h = acc.data() + preRoll;
+    for (size_t j = 0; j < m; ++j) {
+      const float next = j + 1 < m ? h[j + 1] : (wrap ? h[0] : h[j]);
+      out[2 * j] = h[j];
+      if (2 * j + 1 < n) out[2 * j + 1] = 0.5f * (h[j] + next);
     }
   }
 }

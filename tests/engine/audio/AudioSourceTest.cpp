@@ -182,5 +182,22 @@ TEST_F(AudioSceneFixture, MusicFollowsTheMusicVolumeNotTheEffectsVolume) {
   EXPECT_NEAR(out[0], 0.1f, 1e-6f);
 }
 
+TEST_F(AudioSceneFixture, AMusicPlayerTakesANewClipAtOnceOnlyWhileLive) {
+  SceneObject& obj = scene->CreateObject("music");
+  MusicPlayer& music = obj.AddComponent<MusicPlayer>(FlatClip(0.2f, 480));
+  music.SetFadeSeconds(0.0f, 0.0f);
+  scene->EndBuild();
+  MixFrames(audio, 4800);
+  music.SetClip(FlatClip(0.4f, 480));
+  MixFrames(audio, 4800);
+  EXPECT_NEAR(MixFrames(audio, 10)[0], 0.4f, 1e-6f) << "the old loop gave way to the new one";
+  obj.SetActive(false);
+  music.SetClip(FlatClip(0.1f, 480));
+  EXPECT_FALSE(music.IsPlaying()) << "a hidden player stays silent";
+  obj.SetActive(true);
+  MixFrames(audio, 4800);
+  EXPECT_NEAR(MixFrames(audio, 10)[0], 0.1f, 1e-6f);
+}
+
 }  // namespace
 }  // namespace iaido

@@ -1,0 +1,74 @@
+#include "engine/audio/SoundBank.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace iaido {
+namespace {
+
+const char* kTable = R"({
+  "clips": {
+    "tick": {"lengthSeconds": 0.05, "layers": [{"wave": "square", "freqHz": 900}]},
+    "hiss": {"lengthSeconds": 0.2, "layers": [{"wave": "noise", "filters": [{"type": "bandpass", "freqHz": 2000}]}],
+             "reverb": {"mix": 0.4}},
+    "boom": {"lengthSeconds": 0.4, "layers": [{"wave": "sine", "freqHz": 90, "freqEndHz": 40}], "echo": {"delaySeconds": 0.05}},
+    "pluck": {"lengthSeconds": 0.3, "layers": [{"wave": "string", "freqHz": 330}]}
+  },
+  "sounds": [
+    {"name": "Tick", "clip": "tick", "volume": 0.5},
+    {"name": "Boom", "clip": "boom", "pitch": 0.8},
+    {"name": "Tick again", "clip": "tick"},
+    {"name": "Hiss", "clip": "hiss"},
+    {"name": "Pluck", "clip": "pluck"}
+  ],
+  "ranges": {"ticks": 0.2}
+})";
+
+TEST(SoundBank, BuildsTheTableInOrderSharingClips) {
+  SoundBank bank;
+  std::string error;
+  ASSERT_TRUE(bank.LoadSoundsText(kTable, "sounds.json", 48000, error)) << error;
+  const auto& sounds = bank.Sounds();
+  ASSERT_EQ(sounds.size(), 5u);
+  EXPECT_EQ(sounds[1].name, "Boom");
+  EXPECT_FLOAT_EQ(sounds[0].volume, 0.5f);
+  EXPECT_FLOAT_EQ(sounds[1].pitch, 0.8f);
+  EXPECT_EQ(sounds[0].clip, sounds[2].clip) << "one clip, two entries";
+  EXPECT_EQ(sounds[3].clip, bank.Clip("hiss"));
+  EXPECT_EQ(sounds[3].clip->name, "hiss");
+  EXPECT_EQ(sounds[3].clip->Frames(), 9600);
+  EXPECT_EQ(bank.Clip("nothing"), nullptr);
+  ASSERT_EQ(bank.Ranges().size(), 1u);
+  EXPECT_EQ(bank.Ranges()[0].first, "ticks");
+}
+
+TEST(SoundBank, WorkerThreadsRenderTheSameSamples) {
+  SoundBank one, many;
+  many.SetWorkerThreads(4);
+  std::string error;
+  ASSERT_TRUE(one.LoadSoundsText(kTable, "sounds.json", 48000, error)) << error;
+  ASSERT_TRUE(many.LoadSoundsText(kTable, "sounds.json", 48000, error)) << error;
+  ASSERT_EQ(one.Sounds().size(), many.Sounds().size());
+  for (size_t i = 0; i < one.Sounds().size(); ++i) {
+    EXPECT_EQ(one.Sounds()[i].clip->name, many.Sounds()[i].clip->name) << i;
+    EXPECT_EQ(one.Sounds()[i].clip->samples, many.Sounds()[i].clip->samples) << i;
+  }
+}
+
+TEST(SoundBank, AFailedLoadKeepsWhatWasThereAndSaysWhy) {
+  SoundBank bank;
+  std::string error;
+  ASSERT_TRUE(bank.LoadSoundsText(kTable, "sounds.json", 48000, error)) << error;
+  EXPECT_FALSE(bank.LoadSoundsText(R"({"clips": {}})", "broken.json", 48000, error));
+  EXPECT_EQ(error.rfind("broken.json: /clips:", 0), 0u) << error;
+  EXPECT_EQ(bank.Sounds().size(), 5u);
+  EXPECT_FALSE(bank.LoadSounds("/no/such/folder/sounds.json", 48000, error));
+  EXPECT_EQ(error, "/no/such/folder/sounds.json: cannot be read");
+  EXPECT_FALSE(bank.LoadMusic("/no/such/folder/music.json", 48000, error));
+  EXPECT_EQ(error, "/no/such/folder/music.json: cannot be read");
+  EXPECT_EQ(bank.Sounds().size(), 5u);
+}
+
+}  // namespace
+}  // namespace iaido
