@@ -1,6 +1,8 @@
 #include "app/DesktopGame.h"
 
+#include <algorithm>
 #include <ostream>
+#include <thread>
 
 #include "backends/sdl2/SdlPlatform.h"
 #include "engine/app/Application.h"
@@ -28,6 +30,7 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
   launch.contentDir = options.contentDir;
   launch.startBattle = options.battle;
   launch.skipTutorials = options.skipTutorials;
+  launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (!RegisterGameScenes(app, launch, error)) {
     err << error << "\n";
     return 2;

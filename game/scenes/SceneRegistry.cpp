@@ -11,6 +11,7 @@
 #include "game/input/PlayerControl.h"
 #include "game/menu/AudioManager.h"
 #include "game/player/PlayerObjectControl.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GroupAlpha.h"
 #include "game/menu/PlayPrompt.h"
@@ -22,6 +23,16 @@
 namespace iaido {
 
 namespace {
+
+// The game's sounds and music, synthesised once per process.
+SoundBank& Bank() {
+  static SoundBank bank;
+  return bank;
+}
+std::string& BankDir() {
+  static std::string dir;
+  return dir;
+}
 
 std::string& FailureText() {
   static std::string text;
@@ -144,6 +155,10 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   // The profile loads first: everything else in the scene reads it when it starts.
   SceneObject& dataObject = scene.CreateObject("DataManager");
   auto& dataManager = dataObject.AddComponent<DataManagerScript>();
+  // The sound player: one source per sound of the table, in the table's order.
+  SceneObject& audioObject = scene.CreateObject("AudioManager");
+  auto& audioManager = audioObject.AddComponent<AudioManager>();
+  for (const SoundEntry& e : Bank().Sounds()) audioManager.sounds.push_back({e.name, e.clip, e.volume, e.pitch, nullptr});
   scenes::BuildGameScene(scene, contentDir);
   if (auto* gm = scene.FindComponent<GameManager>()) {
     dataManager.gameMgr = gm;
@@ -167,6 +182,8 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
 }
 
 }  // namespace
+
+const SoundBank& GameSoundBank() { return Bank(); }
 
 void ResetGameStatics() {
   GameManager::ResetStatics();
@@ -211,6 +228,16 @@ bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string&
   } catch (const std::exception& e) {
     error = e.what();
     return false;
+  }
+  if (BankDir() != contentDir) {
+    SoundBank fresh;
+    fresh.SetWorkerThreads(launch.soundThreads);
+    const int rate = app.Audio().SampleRate();
+    if (!fresh.LoadSounds(contentDir + "/sounds.json", rate, error) ||
+        !fresh.LoadMusic(contentDir + "/music.json", rate, error))
+      return false;
+    Bank() = std::move(fresh);
+    BankDir() = contentDir;
   }
   app.Scenes().Register(0, "Loading", BuildLoadingScene);
   app.Scenes().Register(1, "Game", [launch, contentDir](Scene& scene) { BuildGame(scene, launch, contentDir); });

@@ -8,11 +8,13 @@
 namespace iaido {
 
 class Application;
+class SoundBank;
 
 struct GameLaunch {
   std::string contentDir;      // empty: the content folder the game was built with
   bool startBattle = false;    // scene 1 starts a run as if play had been pressed
   bool skipTutorials = false;  // every tutorial card counts as completed
+  int soundThreads = 1;        // threads that synthesise the sounds at start-up
 };
 
 bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string& error);
@@ -25,6 +27,9 @@ void ReportGameFailure(const std::string& error);
 // Puts every class-wide field of the game back to its process-start value (a second run in the
 // same process starts as the first did).
 void ResetGameStatics();
+
+// The sounds and music of the content folder last registered (empty before).
+const SoundBank& GameSoundBank();
 
 // Marks every tutorial card as completed in the live profile.
 void SkipTutorials();
