@@ -53,6 +53,8 @@ namespace iaido::gl {
   X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                            \
   X(PFNGLBLENDEQUATIONPROC, BlendEquation)                                                                    \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                            \
+  X(PFNGLCULLFACEPROC, CullFace)                                                                              \
+  X(PFNGLFRONTFACEPROC, FrontFace)                                                                            \
   X(PFNGLDEPTHMASKPROC, DepthMask)                                                                            \
   X(PFNGLCOLORMASKPROC, ColorMask)                                                                            \
   X(PFNGLVIEWPORTPROC, Viewport)                                                                              \
@@ -269,6 +271,10 @@ void GlRenderer::Draw(const DrawList& list, Vec2i fb) {
   g.Viewport(0, 0, fb.x, fb.y);
   g.Enable(GL_SCISSOR_TEST);
   g.DepthFunc(GL_LEQUAL);
+  // Meshes wind their outward faces clockwise on screen.
+  g.FrontFace(GL_CW);
+  g.CullFace(GL_BACK);
+  g.Disable(GL_CULL_FACE);
   g.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
   // Pixels no camera clears start black, so nothing stale shows; skipped when the first clear
@@ -287,7 +293,7 @@ void GlRenderer::Draw(const DrawList& list, Vec2i fb) {
   }
 
   // Cached state: -1 forces the first batch to set everything.
-  int blend = -1, depthTest = -1, depthWrite = 1;
+  int blend = -1, depthTest = -1, depthWrite = 1, cull = 0;
   TextureId boundTexture = UINT32_MAX;
   const DrawBatch* lastMatrix = nullptr;
   size_t nextClear = 0;
@@ -343,6 +349,10 @@ void GlRenderer::Draw(const DrawList& list, Vec2i fb) {
       depthWrite = want;
       g.DepthMask(want ? GL_TRUE : GL_FALSE);
     }
+    if (int want = b.cullBackFaces ? 1 : 0; want != cull) {
+      cull = want;
+      if (want) g.Enable(GL_CULL_FACE); else g.Disable(GL_CULL_FACE);
+    }
     if (b.texture != boundTexture) {
       boundTexture = b.texture;
       auto it = textures_.find(b.texture);
@@ -357,6 +367,7 @@ void GlRenderer::Draw(const DrawList& list, Vec2i fb) {
   }
   runClears(SIZE_MAX);
   g.DepthMask(GL_TRUE);
+  g.Disable(GL_CULL_FACE);
   g.Disable(GL_SCISSOR_TEST);
 }
 

@@ -26,6 +26,11 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options) : options_(op
   // No display: SDL's offscreen driver gives a real GL context on an EGL pbuffer. Left to choose,
   // SDL would try a display server first and complain.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // The GL driver stays loaded for the rest of the process once it has been: tests and the
+  // harness make many platforms, and loading the software rasteriser each time costs more than
+  // a frame (its own allocations then also stay reachable instead of looking leaked).
+  static bool driverPinned = false;
+  if (!driverPinned && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) driverPinned = SDL_GL_LoadLibrary(nullptr) == 0;
   sdl::GlWindowOptions w;
   w.title = "iaido headless";
   w.windowSize = {16, 16};  // the frame goes into an offscreen target of the framebuffer size

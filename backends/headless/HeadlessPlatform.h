@@ -1,14 +1,17 @@
 #pragma once
 // The platform for tests and the harness: no window and no sound device. Time advances by a
 // fixed frame step on each Present; input is pushed by code (Queue, or straight into Input).
-// Every presented frame is recorded (batches, vertices, per-camera clears). With offscreen GL on,
-// frames are also rendered to pixels through SDL's offscreen video driver (set explicitly, so no
-// display is needed) and can be read back or written as a PNG.
+// Sound goes to a NullAudioOutput that nothing pulls by itself: the harness or a test pulls it
+// through NullAudio(), in step with the game. Every presented frame is recorded (batches,
+// vertices, per-camera clears). With offscreen GL on, frames are also rendered to pixels through
+// SDL's offscreen video driver (set explicitly, so no display is needed) and can be read back or
+// written as a PNG.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "backends/headless/NullAudioOutput.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 
@@ -47,6 +50,8 @@ class HeadlessPlatform : public Platform {
   double TimeSeconds() override { return static_cast<double>(framesPresented_) * options_.frameSeconds; }
   bool QuitRequested() const override { return quit_; }
   void RequestQuit() override { quit_ = true; }
+  AudioOutput* Audio() override { return &audio_; }
+  NullAudioOutput& NullAudio() { return audio_; }
 
   // Offscreen GL is running (asked for, and the context could be made).
   bool HasGl() const { return window_ != nullptr; }
@@ -70,6 +75,7 @@ class HeadlessPlatform : public Platform {
  private:
   HeadlessOptions options_;
   std::unique_ptr<sdl::SdlGlWindow> window_;
+  NullAudioOutput audio_;
   std::string glError_;
   std::vector<InputEvent> queued_;
   FrameRecord last_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl2/SdlAudioOutput.h"
 #include "backends/sdl2/SdlGlWindow.h"
 #include "backends/sdl2/SdlInput.h"
 #include "engine/platform/Platform.h"
@@ -29,12 +30,15 @@ class SdlPlatform : public Platform {
   double TimeSeconds() override;
   bool QuitRequested() const override { return quit_; }
   void RequestQuit() override { quit_ = true; }
+  // SDL audio; the application starts it when the platform is attached.
+  AudioOutput* Audio() override { return &audio_; }
 
   void SetCaptureFrames(bool capture) { capture_ = capture; }
   SdlGlWindow& Window() { return *window_; }
 
  private:
   std::unique_ptr<SdlGlWindow> window_;
+  SdlAudioOutput audio_;
   SdlInputMapper mapper_;
   std::vector<InputEvent> events_;
   Image lastFrame_;

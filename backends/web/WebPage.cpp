@@ -44,11 +44,18 @@ EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
     FS.mkdirTree(folder);
   } catch (e) {
   }
-  FS.mount(IDBFS, {}, folder);
-  FS.syncfs(true, function(err) {
-    if (err) console.warn("iaido: reading saves from IndexedDB failed: " + err);
+  // Without IndexedDB (some private windows) the game still runs; its saves last one visit.
+  try {
+    FS.mount(IDBFS, {}, folder);
+    FS.syncfs(true, function(err) {
+      if (err) console.warn("iaido: reading saves from IndexedDB failed: " + err);
+      Module.iaidoDataReady = true;
+    });
+  } catch (e) {
+    console.warn("iaido: no IndexedDB, saves last until the page closes: " + e);
     Module.iaidoDataReady = true;
-  });
+    return;
+  }
 
   // Every way a save reaches the folder ends in one of these calls.
   var close = FS.close;
@@ -88,6 +95,11 @@ EM_JS(void, iaido_web_loading, (float fraction), {
 EM_JS(void, iaido_web_ready, (), {
   if (Module.iaidoGameReady) Module.iaidoGameReady();
 });
+EM_JS(void, iaido_web_start_failed, (const char* reason), {
+  var text = UTF8ToString(reason);
+  console.error("iaido: the game cannot start: " + text);
+  if (Module.iaidoGameFailed) Module.iaidoGameFailed(text);
+});
 EM_JS(void, iaido_web_frames, (int frames), { Module.iaidoFrames = frames; });
 EM_JS(void, iaido_web_input_counts, (int touches, int backs, float x, float y), {
   Module.iaidoTouchesBegan = touches;
@@ -103,6 +115,7 @@ void PersistDataFolder() { iaido_web_persist(); }
 int PersistedCount() { return iaido_web_persisted(); }
 void SetLoadingProgress(float fraction) { iaido_web_loading(fraction); }
 void SetGameReady() { iaido_web_ready(); }
+void ShowStartFailure(const std::string& reason) { iaido_web_start_failed(reason.c_str()); }
 void PublishFrameCount(int frames) { iaido_web_frames(frames); }
 void PublishInputCounts(int touchesBegan, int backKeys, float lastBeganX, float lastBeganY) {
   iaido_web_input_counts(touchesBegan, backKeys, lastBeganX, lastBeganY);

@@ -27,6 +27,8 @@ int PersistedCount();
 void SetLoadingProgress(float fraction);
 // The first frame of the game is on screen: the page swaps the bar for its "tap to play" card.
 void SetGameReady();
+// The game cannot start in this browser (no WebGL2, ...): the page says so instead of loading.
+void ShowStartFailure(const std::string& reason);
 // Frames run so far, and the touches and back keys the game's input has seen, published for the
 // page and its tests.
 void PublishFrameCount(int frames);

@@ -11,6 +11,7 @@ bool SameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, siz
 
 bool SameBatchState(const DrawBatch& a, const DrawBatch& b) {
   return a.texture == b.texture && a.blend == b.blend && a.depthTest == b.depthTest && a.depthWrite == b.depthWrite &&
+         a.cullBackFaces == b.cullBackFaces &&
          a.hasScissor == b.hasScissor && (!a.hasScissor || a.scissorPixels == b.scissorPixels) &&
          a.viewportPixels == b.viewportPixels && SameMatrix(a.viewProjection, b.viewProjection);
 }

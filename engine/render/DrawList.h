@@ -39,6 +39,9 @@ struct DrawBatch {
   Rect scissorPixels;
   bool depthTest = false;
   bool depthWrite = false;
+  // Skip back faces: a triangle whose corners run clockwise on screen (origin bottom left, y up)
+  // faces the viewer. Meshes wind their outward faces that way; sprites and the UI do not cull.
+  bool cullBackFaces = false;
   BlendMode blend = BlendMode::Alpha;
   TextureId texture = 0;
   uint32_t firstVertex = 0;  // triangles: three vertices each

@@ -115,14 +115,17 @@ struct Font::Impl {
     auto b = std::make_unique<Bucket>();
     b->size = size;
     b->scale = emScalePerPixel * size;
-    b->width = std::min(kMaxAtlas, NextPow2(std::max(128, static_cast<int>(size * 10))));
+    b->width = std::min(kMaxAtlas, NextPow2(std::max(128, static_cast<int>(size * (size <= 48 ? 10 : 4)))));
     b->height = std::max(64, b->width / 4);
     b->coverage.assign(static_cast<size_t>(b->width) * static_cast<size_t>(b->height), 0);
     b->texture = MakeTexture(b->width, b->height, {}, true);
     Regenerate(*b);
     Bucket& ref = *b;
     buckets.emplace(size, std::move(b));
-    for (uint32_t cp = 33; cp < 127; ++cp) Bake(ref, Metrics(cp).glyph);
+    // Small sizes are common in labels: bake the printable ASCII up front so the atlas settles
+    // at once. Large sizes (titles) bake only the glyphs they use, keeping their atlases small.
+    if (size <= 48)
+      for (uint32_t cp = 33; cp < 127; ++cp) Bake(ref, Metrics(cp).glyph);
     return ref;
   }
 

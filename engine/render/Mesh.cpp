@@ -166,8 +166,12 @@ Mesh Mesh::Prism(int sides, float diameter, float height, int material) {
 }
 
 Mesh Mesh::Cylinder(int segments, float diameter, float height, int material) {
-  Mesh m = Prism(segments, diameter, height, material);
-  return m;
+  MeshPartDef d;
+  d.shape = MeshShape::Cylinder;
+  d.size = {diameter, height, diameter};
+  d.sides = segments;
+  d.material = material;
+  return FromParts({d}, "Cylinder");
 }
 
 Mesh Mesh::Cone(int segments, float diameter, float height, int material) {

@@ -22,7 +22,8 @@ enum class MeshShape : uint8_t {
   Cone,        // n-sided base at y = -size.y/2, apex at +size.y/2
   Pyramid,     // a four-sided cone
   Octahedron,  // corners at +-size/2 on each axis
-  Quad,        // in the xy plane facing -z (toward a camera at the default orientation), size.x by size.y
+  Quad,        // in the xy plane facing -z (toward a camera at the default orientation), size.x by
+               // size.y; one-sided unless its renderer turns cullBackFaces off
   Sphere,      // low-poly UV sphere: sides around, rings from pole to pole; size = diameters
 };
 

@@ -27,6 +27,7 @@ class MeshRenderer : public Component, public AlphaTarget, public ColorTarget {
   Color tint = Color::White();   // multiplies every material (alpha included)
   bool lit = true;               // false: material colours as they are (shadows, glows)
   bool alphaBlended = false;     // force the transparent pass even at alpha 1
+  bool cullBackFaces = true;     // false: faces show from both sides (a lone quad seen from behind)
   int sortingOrder = 0;          // transparent pass: lower first
   uint8_t layer = 0;             // see Camera::cullingMask
 

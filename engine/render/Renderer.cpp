@@ -75,9 +75,10 @@ bool EmitMesh(const Renderer& renderer, const MeshRenderer& mr, bool translucent
       continue;
     }
     if (base.a <= 0.0f) continue;
-    const Vec3 a = world.TransformPoint(t.a), b = world.TransformPoint(t.b), c = world.TransformPoint(t.c);
-    Vec3 n = Vec3::Cross(b - a, c - a).Normalized();
-    if (mirrored) n = -n;
+    const Vec3 a = world.TransformPoint(t.a);
+    // A mirroring transform turns the winding inside out: swap two corners to keep faces outward.
+    const Vec3 b = world.TransformPoint(mirrored ? t.c : t.b), c = world.TransformPoint(mirrored ? t.b : t.c);
+    const Vec3 n = Vec3::Cross(b - a, c - a).Normalized();
     const Color col = mr.lit ? renderer.ShadeFace(n, base) : base;
     out.push_back({a, col, {0.5f, 0.5f}});
     out.push_back({b, col, {0.5f, 0.5f}});
@@ -185,7 +186,12 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
 
   std::vector<Item> items;
   std::vector<const SpriteMask*> masks;
-  scratch_.clear();
+  struct Opaque {
+    float viewDepth;
+    size_t sequence;
+    const MeshRenderer* renderer;
+  };
+  std::vector<Opaque> opaqueMeshes;
   size_t sequence = 0;
   auto visit = [&](const Component& c) {
     if (!c.IsActiveAndEnabled()) return;
@@ -195,10 +201,7 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
       const Mat4& world = mr->Object().LocalToWorld();
       if (!box.Overlaps(mr->mesh->BoundsMin(), mr->mesh->BoundsMax(), world)) return;
       ++stats_.meshes;
-      const size_t before = scratch_.size();
-      if (EmitMesh(*this, *mr, false, scratch_))
-        items.push_back({ItemKind::Mesh, mr->sortingOrder, box.view.TransformPoint(mr->Object().Position()).z, sequence, mr});
-      stats_.triangles += (scratch_.size() - before) / 3;
+      opaqueMeshes.push_back({box.view.TransformPoint(mr->Object().Position()).z, sequence, mr});
     } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(&c)) {
       if (!Visible(camera.cullingMask, sr->layer) || sr->color.a <= 0) return;
       items.push_back({ItemKind::Sprite, sr->sortingOrder, box.view.TransformPoint(sr->Object().Position()).z, sequence, sr});
@@ -211,7 +214,22 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
   };
   for (const Scene* scene : scenes)
     if (scene) scene->ForEachComponent(visit);
-  if (!scratch_.empty()) AppendTriangles(out, opaque, scratch_.data(), scratch_.size());
+
+  // Opaque world, near to far so the depth test throws away hidden pixels before shading them.
+  std::stable_sort(opaqueMeshes.begin(), opaqueMeshes.end(),
+                   [](const Opaque& a, const Opaque& b) { return a.viewDepth < b.viewDepth; });
+  for (bool cull : {true, false}) {
+    scratch_.clear();
+    for (const Opaque& o : opaqueMeshes) {
+      if (o.renderer->cullBackFaces != cull) continue;
+      if (EmitMesh(*this, *o.renderer, false, scratch_))
+        items.push_back({ItemKind::Mesh, o.renderer->sortingOrder, o.viewDepth, o.sequence, o.renderer});
+    }
+    stats_.triangles += scratch_.size() / 3;
+    DrawBatch state = opaque;
+    state.cullBackFaces = cull;
+    if (!scratch_.empty()) AppendTriangles(out, state, scratch_.data(), scratch_.size());
+  }
 
   // Transparent pass: by sorting order, then far to near, then scene order.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -230,6 +248,7 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
         DrawBatch state = blended;
         state.blend = BlendMode::Alpha;
         state.texture = 0;
+        state.cullBackFaces = mr.cullBackFaces;
         stats_.triangles += scratch_.size() / 3;
         if (!scratch_.empty()) AppendTriangles(out, state, scratch_.data(), scratch_.size());
         break;
@@ -274,9 +293,9 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
         opts.verticalAlign = tr.verticalAlign;
         opts.wrap = tr.wrapWidthUnits > 0;
         const float wrapPixels = tr.wrapWidthUnits * localPixels;
-        Rect textBox{0, 0, 0, 0};
-        if (opts.wrap) textBox = {-wrapPixels * 0.5f, 0, wrapPixels, 0};
-        if (!opts.wrap && tr.align == TextAlign::Left) textBox.x = 0;
+        // A zero-height box at the object: the alignment places the block around that point; a
+        // wrapping text gets a box of its width centred on it.
+        const Rect textBox = opts.wrap ? Rect{-wrapPixels * 0.5f, 0, wrapPixels, 0} : Rect{0, 0, 0, 0};
         const TextLayout layout = font->Layout(tr.text, textBox, opts);
         if (layout.glyphs.empty()) break;
         scratch_.clear();

@@ -127,6 +127,24 @@ TEST_F(GlDraw, ViewportsAndScissorsConfineTheBatch) {
   ExpectPixel(img, 35, 45, kBlack);
 }
 
+TEST_F(GlDraw, BackFaceCullingDropsCounterClockwiseTriangles) {
+  AppendClear(list, {0, 0, kSize, kSize}, Color::Black(), true, true);
+  DrawBatch culled = Screen();
+  culled.cullBackFaces = true;
+  const DrawVertex clockwise[3] = {{{-1, -1, 0}, {1, 0, 0, 1}, {}}, {{-1, 1, 0}, {1, 0, 0, 1}, {}}, {{0, -1, 0}, {1, 0, 0, 1}, {}}};
+  const DrawVertex counter[3] = {{{1, -1, 0}, {0, 1, 0, 1}, {}}, {{1, 1, 0}, {0, 1, 0, 1}, {}}, {{0, -1, 0}, {0, 1, 0, 1}, {}}};
+  AppendTriangles(list, culled, clockwise, 3);
+  AppendTriangles(list, culled, counter, 3);
+  // Without culling the same back face shows (UI and sprites rely on it).
+  DrawBatch open = Screen();
+  const DrawVertex counterTop[3] = {{{1, 1, 0}, {0, 0, 1, 1}, {}}, {{0.2f, 1, 0}, {0, 0, 1, 1}, {}}, {{1, 0.2f, 0}, {0, 0, 1, 1}, {}}};
+  AppendTriangles(list, open, counterTop, 3);
+  const Image img = Render();
+  ExpectPixel(img, 6, 10, kRed);
+  ExpectPixel(img, 58, 10, kBlack);
+  ExpectPixel(img, 60, 60, kBlue);
+}
+
 TEST(HeadlessPlatform, RecordsFramesAndKeepsAFixedClockWithoutGl) {
   headless::HeadlessOptions o;
   o.framebufferPixels = {300, 200};

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/render/BatchBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -160,24 +162,44 @@ TEST_F(RenderFixture, FacesAreLitByTheirWorldNormal) {
   renderer.lighting.intensity = 0.5f;
   renderer.lighting.ambient = {0.25f, 0.25f, 0.25f, 1};
   AddCube({-2, 0, 0}, Color::White());
-  // A mirrored cube: its faces wind the other way round, yet its top must still be lit as a top.
+  // A mirrored cube: its transform turns the winding inside out, yet what is drawn must still
+  // wind outward (or back-face culling would show its inside) and its top must be lit as a top.
   MeshRenderer& mirrored = AddCube({2, 0, 0}, Color::White());
   mirrored.Object().SetLocalScale({-1, 1, 1});
   Build();
   ASSERT_EQ(list.batches.size(), 1u);
-  size_t lit = 0, unlitTop = 0;
+  EXPECT_TRUE(list.batches[0].cullBackFaces);
+  size_t lit = 0;
   for (size_t v = 0; v < list.vertices.size(); v += 3) {
     const DrawVertex* tri = &list.vertices[v];
     const Vec3 n = Vec3::Cross(tri[1].position - tri[0].position, tri[2].position - tri[0].position).Normalized();
-    const bool mirroredCube = tri[0].position.x > 0;
-    const float up = mirroredCube ? -n.y : n.y;  // the mirrored cube's faces wind backwards
-    const float expected = up > 0.5f ? 0.75f : 0.25f;
+    const Vec3 cubeCentre{tri[0].position.x > 0 ? 2.0f : -2.0f, 0, 0};
+    const Vec3 faceCentre = (tri[0].position + tri[1].position + tri[2].position) / 3.0f;
+    EXPECT_GT(Vec3::Dot(n, faceCentre - cubeCentre), 0.0f) << "a face wound inward";
+    const float expected = n.y > 0.5f ? 0.75f : 0.25f;
     EXPECT_NEAR(tri[0].color.r, expected, 1e-5f);
-    if (up > 0.5f) ++lit;
-    if (up > 0.5f && tri[0].color.r < 0.5f) ++unlitTop;
+    if (n.y > 0.5f) ++lit;
   }
   EXPECT_EQ(lit, 4u) << "two top triangles per cube";
-  EXPECT_EQ(unlitTop, 0u);
+}
+
+TEST_F(RenderFixture, OpaqueMeshesDrawNearToFarAndTwoSidedOnesApart) {
+  MeshRenderer& far = AddCube({0, 0, 4}, Color{0, 0, 1, 1});
+  MeshRenderer& mid = AddCube({0, 0, 2}, Color{0, 1, 0, 1});
+  MeshRenderer& near = AddCube({0, 0, 0}, Color{1, 0, 0, 1});
+  renderer.lighting.intensity = 0;
+  renderer.lighting.ambient = Color::White();
+  MeshRenderer& card = AddCube({0, 3, 0});
+  card.cullBackFaces = false;
+  Build();
+  ASSERT_EQ(list.batches.size(), 2u);
+  EXPECT_TRUE(list.batches[0].cullBackFaces);
+  EXPECT_FALSE(list.batches[1].cullBackFaces);
+  EXPECT_EQ(TrianglesIn(list.batches[1]), 12u);
+  // Near first, so the depth test rejects what lies behind before it is shaded.
+  EXPECT_EQ(list.vertices[0].color, near.materials[0]);
+  EXPECT_EQ(list.vertices[36].color, mid.materials[0]);
+  EXPECT_EQ(list.vertices[72].color, far.materials[0]);
 }
 
 TEST_F(RenderFixture, MaterialListsAndTintMakeThePartColours) {
@@ -268,6 +290,32 @@ TEST_F(RenderFixture, OverlaysAppendAfterEveryCamera) {
   calls.clear();
   Build();
   EXPECT_EQ(calls, (std::vector<std::string>{"b:1"}));
+}
+
+TEST_F(RenderFixture, WorldTextIsBakedAtTheSizeItCoversOnScreen) {
+  const FontPtr font = Font::Default();
+  if (!font) GTEST_SKIP() << "no display font installed";
+  SceneObject& o = scene.CreateObject("label");
+  auto& text = o.AddComponent<TextRenderer>();
+  text.text = "+110";
+  text.sizeUnits = 1;
+  // 200 pixels over 10 units: 20 pixels per unit.
+  Build();
+  ASSERT_EQ(list.batches.size(), 1u);
+  EXPECT_EQ(list.batches[0].texture, font->AtlasFor(20).id);
+  EXPECT_EQ(TrianglesIn(list.batches[0]), 8u) << "four glyphs";
+  ASSERT_EQ(list.textures.size(), 1u);
+  float width = 0;
+  for (uint32_t v = 0; v < 24; ++v) width = std::max(width, std::fabs(list.vertices[v].position.x));
+  // Zoomed in twice as far, the same text covers twice the pixels and uses that bucket, at the
+  // same size in the world.
+  camera->orthographicSize = 2.5f;
+  Build();
+  EXPECT_EQ(list.batches[0].texture, font->AtlasFor(40).id);
+  float zoomedWidth = 0;
+  for (uint32_t v = 0; v < 24; ++v) zoomedWidth = std::max(zoomedWidth, std::fabs(list.vertices[v].position.x));
+  EXPECT_NEAR(zoomedWidth, width, 0.05f);
+  EXPECT_NEAR(width, font->MeasureWidth("+110", 20) / 20 / 2, 0.15f) << "centred on its object";
 }
 
 TEST(BatchBuilder, MergesOnlyMatchingContiguousState) {
