@@ -52,8 +52,9 @@ void Autoplay::BeforeFrame(Application& app, int frame, std::vector<InputEvent>&
       ++it;
     }
   }
-  // Screens and cards: at most one press every half second, as a person would.
-  if (frame - lastMenuPressFrame_ >= 30) {
+  // Screens and cards: a look every quarter second, at most one press every half second, as a
+  // person would (and the search through the scene stays off most frames).
+  if (frame - lastMenuPressFrame_ >= 30 && frame % 15 == 0) {
     for (const char* name : kPressThrough)
       if (PressIfShown(app, name)) {
         lastMenuPressFrame_ = frame;

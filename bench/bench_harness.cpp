@@ -80,9 +80,12 @@ Figures Measure(bool render, int frames) {
 
 }  // namespace
 
-int main() {
+// Arguments: "logic" or "render" to measure only that one.
+int main(int argc, char** argv) {
   Log::SetQuietInfo(true);
+  const std::string only = argc > 1 ? argv[1] : "";
   for (bool render : {false, true}) {
+    if ((only == "logic" && render) || (only == "render" && !render)) continue;
     Figures f = Measure(render, render ? 1200 : 7200);
     if (f.frames == 0) continue;
     std::printf("%-22s %6d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time  enemies on field: mean %.2f, max %d\n",

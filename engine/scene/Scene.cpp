@@ -95,6 +95,13 @@ SceneObject* Scene::Find(std::string_view pathOrName) const {
 void Scene::Register(Component& c) {
   c.order_ = nextOrder_++;
   registry_.push_back(&c);
+  startQueue_.push_back(&c);
+}
+
+void Scene::Unqueue(const Component* c) {
+  if (c->started_) return;
+  auto it = std::find(startQueue_.begin(), startQueue_.end(), c);
+  if (it != startQueue_.end()) *it = nullptr;
 }
 
 void Scene::Notify(Component& c) {
@@ -102,14 +109,21 @@ void Scene::Notify(Component& c) {
 }
 
 void Scene::RunStartPass() {
-  size_t n = registry_.size();
+  // Only components that have not started are looked at; most frames there are none, or only
+  // inactive ones waiting for their object to be shown.
+  if (startQueue_.empty()) return;
+  size_t n = startQueue_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
+    Component* c = startQueue_[i];
     if (c && !c->started_ && c->IsActiveAndEnabled()) {
       c->started_ = true;
       c->OnStart();
     }
   }
+  // OnStart may have destroyed or added components: drop what started or went away.
+  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                   [](const Component* c) { return c == nullptr || c->started_; }),
+                    startQueue_.end());
 }
 
 void Scene::RunFixedStepPass() {
@@ -144,6 +158,7 @@ void Scene::DestroyTree(SceneObject& object) {
     if (c->created_) c->OnDestroy();
     auto it = std::find(registry_.begin(), registry_.end(), c.get());
     if (it != registry_.end()) *it = nullptr;
+    Unqueue(c.get());
   }
   for (SceneObserver* o : context_->observers) o->ObjectDestroyed(object);
 }
@@ -166,6 +181,7 @@ void Scene::FlushDestroys() {
         if (c->created_) c->OnDestroy();
         auto it = std::find(registry_.begin(), registry_.end(), c);
         if (it != registry_.end()) *it = nullptr;
+        Unqueue(c);
       }
       auto& list = owner.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());

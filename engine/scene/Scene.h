@@ -75,6 +75,7 @@ class Scene {
   void Register(Component& c);
   void DestroyTree(SceneObject& object);
   void Notify(Component& c);
+  void Unqueue(const Component* c);
 
   EngineContext* context_;
   int buildIndex_;
@@ -83,6 +84,7 @@ class Scene {
   bool tearingDown_ = false;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> registry_;
+  std::vector<Component*> startQueue_;  // registered, not started yet
   std::vector<SceneObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   uint64_t nextOrder_ = 1;
