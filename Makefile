@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: deps play test asan bench fuzz web serve-web test-web clean
+.PHONY: deps play test asan bench fuzz web serve-web test-web test-wasm clean
 
 deps:
 	@bash tools/deps.sh
@@ -34,7 +34,7 @@ bench: deps
 
 # The browser version: `make web` builds build/web/site, `make serve-web` serves it (add
 # WEB_HOST=0.0.0.0 to reach it from a phone on the same network), `make test-web` runs it in
-# headless Chromium.
+# headless Chromium; `make test-wasm` runs the test suites compiled with the browser's toolchain.
 WEB_BUILD ?= build/web
 WEB_HOST ?= 127.0.0.1
 WEB_PORT ?= 8000
@@ -47,6 +47,9 @@ serve-web: web
 
 test-web:
 	@JOBS=$(JOBS) bash tools/web-test.sh $(WEB_BUILD)
+
+test-wasm:
+	@JOBS=$(JOBS) bash tools/web-unit-tests.sh build/web-tests
 
 clean:
 	rm -rf build

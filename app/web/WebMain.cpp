@@ -1,11 +1,19 @@
 // The game in a browser: the page's canvas, touches and sound, saves kept in IndexedDB, and the
-// same application loop the desktop game runs, one browser frame at a time.
+// same application loop and game start-up the desktop game runs, one browser frame at a time.
 //
 // Start-up waits for the saved files to be copied in from IndexedDB, so the profile is never read
 // from an empty folder.
+//
+// The page address may carry the desktop command line's switches as a query:
+//   ?battle          start a run at once (scene 1, as if play had been pressed)
+//   ?skip-tutorials  every tutorial card counts as completed
+//   ?seed=N          the world's random seed (default 1, as on the desktop)
+//   ?test-scene      the engine's test scene instead of the game
+//   ?probe           publish the battle's state for the browser tests (window.Module.iaidoBattle)
 
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -14,10 +22,22 @@
 #include "backends/web/WebPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "game/battle/EnemyRoughScript.h"
+#include "game/battle/GameManager.h"
+#include "game/scenes/SceneRegistry.h"
 
 namespace {
 
+struct PageOptions {
+  bool battle = false;
+  bool skipTutorials = false;
+  bool testScene = false;
+  bool probe = false;
+  uint64_t seed = 1;
+};
+
 struct WebGame {
+  PageOptions options;
   std::unique_ptr<iaido::web::WebPlatform> platform;
   std::unique_ptr<iaido::Application> app;
   double lastSeconds = 0;
@@ -27,6 +47,7 @@ struct WebGame {
   iaido::Vec2 lastBegan;
   bool failed = false;
   bool readyShown = false;
+  bool failureLogged = false;
 };
 
 WebGame& Game() {
@@ -34,22 +55,68 @@ WebGame& Game() {
   return game;
 }
 
-bool StartUp(WebGame& game) {
-  std::string error;
-  game.platform = iaido::web::WebPlatform::Create("#canvas", &error);
-  if (!game.platform) {
-    iaido::Log::Error("web: " + error);
-    return false;
+PageOptions ParseQuery(const std::string& query) {
+  PageOptions o;
+  size_t at = 0;
+  while (at < query.size()) {
+    size_t end = query.find('&', at);
+    if (end == std::string::npos) end = query.size();
+    std::string item = query.substr(at, end - at);
+    at = end + 1;
+    std::string key = item.substr(0, item.find('='));
+    std::string value = item.find('=') == std::string::npos ? "" : item.substr(item.find('=') + 1);
+    if (key == "battle") o.battle = true;
+    if (key == "skip-tutorials") o.skipTutorials = true;
+    if (key == "test-scene") o.testScene = true;
+    if (key == "probe") o.probe = true;
+    if (key == "seed" && !value.empty()) o.seed = std::strtoull(value.c_str(), nullptr, 10);
   }
+  return o;
+}
+
+bool StartUp(WebGame& game, std::string* error) {
+  game.platform = iaido::web::WebPlatform::Create("#canvas", error);
+  if (!game.platform) return false;
   iaido::ApplicationOptions options;
   options.dataFolder = iaido::web::kDataFolder;
+  options.seed = game.options.seed;
   game.app = std::make_unique<iaido::Application>(options);
   game.app->SetPlatform(game.platform.get());
-  // What the desktop game shows, built by the same code.
-  game.app->Scenes().Register(0, "Test Scene", &iaido::app::BuildTestScene);
-  game.app->Scenes().LoadScene(0);
+  if (game.options.testScene) {
+    game.app->Scenes().Register(0, "Test Scene", &iaido::app::BuildTestScene);
+    game.app->Scenes().LoadScene(0);
+  } else {
+    iaido::GameLaunch launch;
+    launch.startBattle = game.options.battle;
+    launch.skipTutorials = game.options.skipTutorials;
+    launch.soundThreads = 1;  // a page has no threads
+    if (!iaido::RegisterGameScenes(*game.app, launch, *error)) return false;
+    game.app->Scenes().LoadScene(game.options.battle ? 1 : 0);
+  }
   game.lastSeconds = game.platform->TimeSeconds();
   return true;
+}
+
+// Each lane's enemy as the strike resolution sees it: its state code's whole part, or -1 for an
+// empty lane; killable enemies are listed in killableMask.
+void PublishBattle(iaido::Application& app) {
+  iaido::Scene* scene = app.Scenes().ActiveScene();
+  iaido::GameManager* gm = scene ? scene->FindComponent<iaido::GameManager>() : nullptr;
+  int lanes[4] = {-1, -1, -1, -1};
+  int killableMask = 0;
+  bool running = gm && gm->IsActiveAndEnabled() && !gm->gameOver;
+  if (running) {
+    for (int lane = 0; lane < 4; ++lane) {
+      iaido::SceneObject* o = gm->currentEnemy[static_cast<size_t>(lane)];
+      if (!o || o->IsDestroyed()) continue;
+      auto* e = o->GetComponentInChildren<iaido::EnemyRoughScript>();
+      if (!e || e->enemyDead) continue;
+      lanes[lane] = static_cast<int>(e->enemyState);
+      if (e->killable == 1) killableMask |= 1 << lane;
+    }
+  }
+  iaido::web::PublishBattle(running, iaido::GameManager::playerAlive, iaido::GameManager::killCount,
+                            iaido::GameManager::lpScore, lanes, killableMask);
 }
 
 void Frame() {
@@ -57,9 +124,12 @@ void Frame() {
   if (game.failed) return;
   if (!game.app) {
     if (!iaido::web::DataFolderReady()) return;
-    if (!StartUp(game)) {
+    game.options = ParseQuery(iaido::web::PageQuery());
+    std::string error;
+    if (!StartUp(game, &error)) {
       game.failed = true;
       emscripten_cancel_main_loop();
+      iaido::web::ShowStartFailure(error);
       return;
     }
   }
@@ -75,6 +145,7 @@ void Frame() {
   }
   if (input.BackPressed()) ++game.backKeys;
   iaido::web::PublishInputCounts(game.touchesBegan, game.backKeys, game.lastBegan.x, game.lastBegan.y);
+  if (game.options.probe && !game.options.testScene) PublishBattle(*game.app);
 
   const iaido::SceneManager& scenes = game.app->Scenes();
   if (!game.readyShown) {
@@ -86,13 +157,17 @@ void Frame() {
       game.readyShown = true;
     }
   }
+  // A save that could not be written: said once, loudly (the desktop harness fails its run).
+  std::string failure;
+  if (!game.failureLogged && iaido::GameLaunchFailed(failure)) {
+    iaido::Log::Error("web: " + failure);
+    game.failureLogged = true;
+  }
   if (game.app->QuitRequested()) {
     // A page cannot close itself: stop the loop and let the page offer a fresh start.
     emscripten_cancel_main_loop();
     game.app->SetPlatform(nullptr);
-    EM_ASM({
-      if (Module.iaidoGameQuit) Module.iaidoGameQuit();
-    });
+    iaido::web::ShowGameClosed();
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
+
 namespace iaido::web {
 namespace {
 
@@ -95,10 +97,31 @@ EM_JS(void, iaido_web_loading, (float fraction), {
 EM_JS(void, iaido_web_ready, (), {
   if (Module.iaidoGameReady) Module.iaidoGameReady();
 });
+EM_JS(void, iaido_web_closed, (), {
+  if (Module.iaidoGameQuit) Module.iaidoGameQuit();
+});
 EM_JS(void, iaido_web_start_failed, (const char* reason), {
   var text = UTF8ToString(reason);
   console.error("iaido: the game cannot start: " + text);
   if (Module.iaidoGameFailed) Module.iaidoGameFailed(text);
+});
+EM_JS(char*, iaido_web_query, (), {
+  var q = (window.location && window.location.search) || "";
+  if (q.charAt(0) === "?") q = q.substring(1);
+  var bytes = lengthBytesUTF8(q) + 1;
+  var out = _malloc(bytes);
+  stringToUTF8(q, out, bytes);
+  return out;
+});
+EM_JS(void, iaido_web_battle, (int running, int alive, int kills, int lp, int l0, int l1, int l2, int l3, int killable), {
+  Module.iaidoBattle = {
+    running : !!running,
+    alive : !!alive,
+    kills : kills,
+    lp : lp,
+    lanes : [ l0, l1, l2, l3 ],
+    killable : [ !!(killable & 1), !!(killable & 2), !!(killable & 4), !!(killable & 8) ]
+  };
 });
 EM_JS(void, iaido_web_frames, (int frames), { Module.iaidoFrames = frames; });
 EM_JS(void, iaido_web_input_counts, (int touches, int backs, float x, float y), {
@@ -115,7 +138,18 @@ void PersistDataFolder() { iaido_web_persist(); }
 int PersistedCount() { return iaido_web_persisted(); }
 void SetLoadingProgress(float fraction) { iaido_web_loading(fraction); }
 void SetGameReady() { iaido_web_ready(); }
+void ShowGameClosed() { iaido_web_closed(); }
 void ShowStartFailure(const std::string& reason) { iaido_web_start_failed(reason.c_str()); }
+std::string PageQuery() {
+  char* raw = iaido_web_query();
+  std::string query = raw ? raw : "";
+  std::free(raw);
+  return query;
+}
+void PublishBattle(bool running, bool playerAlive, int kills, int lp, const int lanes[4], int killableMask) {
+  iaido_web_battle(running ? 1 : 0, playerAlive ? 1 : 0, kills, lp, lanes[0], lanes[1], lanes[2], lanes[3],
+                   killableMask);
+}
 void PublishFrameCount(int frames) { iaido_web_frames(frames); }
 void PublishInputCounts(int touchesBegan, int backKeys, float lastBeganX, float lastBeganY) {
   iaido_web_input_counts(touchesBegan, backKeys, lastBeganX, lastBeganY);

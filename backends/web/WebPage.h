@@ -27,11 +27,18 @@ int PersistedCount();
 void SetLoadingProgress(float fraction);
 // The first frame of the game is on screen: the page swaps the bar for its "tap to play" card.
 void SetGameReady();
+// The game asked to quit (its exit dialog): a page cannot close itself, so it offers a restart.
+void ShowGameClosed();
 // The game cannot start in this browser (no WebGL2, ...): the page says so instead of loading.
 void ShowStartFailure(const std::string& reason);
 // Frames run so far, and the touches and back keys the game's input has seen, published for the
 // page and its tests.
 void PublishFrameCount(int frames);
+// The page address's query, without the "?" ("" when there is none).
+std::string PageQuery();
+// The battle as the browser tests read it (window.Module.iaidoBattle): lanes[i] is the whole part
+// of lane i's enemy state code, or -1 when the lane is empty.
+void PublishBattle(bool running, bool playerAlive, int kills, int lp, const int lanes[4], int killableMask);
 // lastBeganPixels: where the latest touch went down, engine pixels (origin bottom left).
 void PublishInputCounts(int touchesBegan, int backKeys, float lastBeganX, float lastBeganY);
 

@@ -100,7 +100,9 @@ WebPlatform::~WebPlatform() {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  emscripten_set_webglcontextlost_callback(c, nullptr, EM_TRUE, nullptr);
   audio_.Stop();
+  // The renderer frees its GL objects after this body: its context must be the current one.
   if (context_ > 0) emscripten_webgl_make_context_current(context_);
 }
 
@@ -144,8 +146,7 @@ bool WebPlatform::Init(std::string* error) {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnKey);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, &OnVisibility);
-  emscripten_set_webglcontextlost_callback(c, nullptr, EM_TRUE,
-                                           reinterpret_cast<em_webgl_context_callback>(&OnContextLost));
+  emscripten_set_webglcontextlost_callback(c, nullptr, EM_TRUE, &OnContextLost);
   iaido_web_watch_back_navigation();
   return true;
 }
@@ -204,8 +205,12 @@ void WebPlatform::OnPointer(InputEventKind kind, int fingerId, double cssX, doub
 void WebPlatform::OnBackKey() { events_.push_back(InputEvent::Back()); }
 
 void WebPlatform::OnHidden() {
-  for (int finger : fingersDown_) events_.push_back(InputEvent::Cancel(finger));
+  for (int finger : fingersDown_) {
+    events_.push_back(InputEvent::Cancel(finger));
+    ++pointerEvents_;
+  }
   fingersDown_.clear();
+  iaido_web_publish_pointer_count(pointerEvents_);
   events_.push_back(InputEvent::Back());
 }
 

@@ -44,7 +44,8 @@ class WebPlatform : public Platform {
   void RequestQuit() override { quit_ = true; }
   AudioOutput* Audio() override { return &audio_; }
 
-  // Touch and mouse events taken from the page so far (the browser test reads it too).
+  // Touch and mouse events passed to the game so far, with the cancels of a hidden page (the
+  // browser test reads it too).
   int PointerEventCount() const { return pointerEvents_; }
 
   // The event side (called by the page's callbacks): CSS pixels relative to the canvas's top left.

@@ -8,29 +8,16 @@
 
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {chromium} from 'playwright-core';
+import {launchPhone, phone} from './browser-support.mjs';
 
 const url = process.env.IAIDO_WEB_URL;
 const outDir = process.env.IAIDO_WEB_OUT || os.tmpdir();
-const width = 540, height = 960;
+const {width, height} = phone;
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], {encoding: 'utf8'}).trim();
-    } catch {
-      // try the next name
-    }
-  }
-  throw new Error('no chromium on PATH (Debian package chromium)');
-}
-
-let context, page, cdp, profileDir;
+let browser, context, page, cdp;
 const problems = [];  // console errors, page errors, failed requests
 
 async function openPage() {
@@ -72,20 +59,14 @@ async function frameAfter(frames = 3) {
 
 before(async () => {
   assert.ok(url, 'IAIDO_WEB_URL is not set (run tools/web-test.sh)');
-  profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'iaido-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  context = await chromium.launchPersistentContext(profileDir, {
-    executablePath: findChromium(), args, viewport: {width, height}, hasTouch: true, isMobile: true,
-  });
+  browser = await launchPhone();
+  context = browser.context;
   await openPage();
   await load();
 });
 
 after(async () => {
-  if (context) await context.close();
-  if (profileDir) fs.rmSync(profileDir, {recursive: true, force: true});
+  if (browser) await browser.close();
 });
 
 test('the page loads with no errors, a 9:16 canvas at full size and its manifest', async () => {
@@ -109,6 +90,9 @@ test('the page loads with no errors, a 9:16 canvas at full size and its manifest
 
 test('a tap passes the loading card and lets the sound start', async () => {
   assert.equal(await page.isVisible('#cover'), true);
+  assert.equal(await page.textContent('#message'), 'Tap to play');
+  fs.mkdirSync(outDir, {recursive: true});
+  await page.screenshot({path: path.join(outDir, 'web-loading.png')});
   await page.touchscreen.tap(width / 2, height / 2);
   await page.waitForFunction(() => Module.iaidoStarted === true, null, {timeout: 5000});
   assert.equal(await page.isVisible('#cover'), false);
@@ -143,6 +127,50 @@ test('swipes and multi-touch reach the game in order, the back key too', async (
   await page.waitForFunction((n) => (Module.iaidoBackKeys | 0) >= n, before.backs + 2, {timeout: 5000});
   assert.equal(new URL(page.url()).pathname, new URL(url).pathname, 'the back navigation left the page');
   assert.deepEqual(problems, []);
+});
+
+test('a mouse drag is one more finger, a hover is nothing', async () => {
+  const before = await page.evaluate(() => ({events: Module.iaidoPointerEvents | 0, began: Module.iaidoTouchesBegan | 0}));
+  await page.mouse.move(100, 100);
+  await page.mouse.move(200, 150);
+  await frameAfter();
+  const hovered = await moduleField('iaidoPointerEvents');
+  assert.equal(hovered - before.events, 0, 'moves with no button held reached the game');
+  await page.mouse.move(100, 200);
+  await page.mouse.down();
+  await frameAfter();
+  await page.mouse.move(250, 50, {steps: 4});
+  await page.mouse.up();
+  await frameAfter();
+  const after = await page.evaluate(() => ({events: Module.iaidoPointerEvents | 0, began: Module.iaidoTouchesBegan | 0,
+                                            at: Module.iaidoLastTouch}));
+  assert.equal(after.began - before.began, 1);
+  assert.equal(after.events - before.events, 1 + 4 + 1);
+  assert.deepEqual(after.at.map(Math.round), [100, height - 200]);
+});
+
+test('hiding the page sends the back key once and cancels the finger that was down', async () => {
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+    Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await touch('touchStart', [[270, 480]]);
+  await frameAfter();
+  const before = await page.evaluate(() => ({events: Module.iaidoPointerEvents | 0, backs: Module.iaidoBackKeys | 0}));
+  try {
+    await setHidden(true);
+    await setHidden(false);
+    await frameAfter();
+    // the finger lifts after the page came back: the game no longer knows it
+    await touch('touchEnd', []);
+    await frameAfter();
+  } finally {
+    await page.evaluate(() => { delete document.hidden; delete document.visibilityState; });
+  }
+  const after = await page.evaluate(() => ({events: Module.iaidoPointerEvents | 0, backs: Module.iaidoBackKeys | 0}));
+  assert.equal(after.backs - before.backs, 1, 'one back key for one hide');
+  assert.equal(after.events - before.events, 1, 'only the cancel reached the game, not the late release');
 });
 
 test('touches land where the finger is: bottom-left origin, letterboxed 9:16 canvas, device pixels', async () => {
@@ -189,7 +217,6 @@ test('the canvas shows a picture, written as a PNG', async () => {
     return {png: c.toDataURL('image/png'), colours: colours.size, w: c.width, h: c.height};
   });
   const file = path.join(outDir, 'web-canvas.png');
-  fs.mkdirSync(outDir, {recursive: true});
   fs.writeFileSync(file, Buffer.from(shot.png.split(',')[1], 'base64'));
   assert.deepEqual([shot.w, shot.h], [width, height]);
   assert.ok(shot.colours >= 8, `the canvas is nearly flat (${shot.colours} colours): nothing was drawn`);

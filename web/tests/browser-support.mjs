@@ -1,0 +1,39 @@
+// What the browser tests share: the browser on PATH and a fresh, throw-away profile for it.
+
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {chromium} from 'playwright-core';
+
+export const phone = {width: 540, height: 960};
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], {encoding: 'utf8'}).trim();
+    } catch {
+      // try the next name
+    }
+  }
+  throw new Error('no chromium on PATH (Debian package chromium)');
+}
+
+// A headless phone-sized browser with touch; close() also removes its profile.
+export async function launchPhone(extraArgs = []) {
+  const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'iaido-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', ...extraArgs];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(profileDir, {
+    executablePath: findChromium(), args, viewport: phone, hasTouch: true, isMobile: true,
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      fs.rmSync(profileDir, {recursive: true, force: true});
+    },
+  };
+}
