@@ -17,10 +17,13 @@ play: deps build/release/build.ninja
 	cmake --build --preset release -j $(JOBS)
 	./build/release/app/iaido $(ARGS)
 
+# Every test: the layer check, the native suites (ctest), then the browser build in headless
+# Chromium (which installs emscripten and chromium the first time).
 test: deps build/debug/build.ninja
 	cmake --build --preset debug -j $(JOBS)
 	bash tools/check-layers.sh
 	ctest --preset debug -j $(JOBS)
+	@JOBS=$(JOBS) bash tools/web-test.sh $(WEB_BUILD)
 
 asan: deps
 	cmake --preset asan
@@ -50,6 +53,11 @@ test-web:
 
 test-wasm:
 	@JOBS=$(JOBS) bash tools/web-unit-tests.sh build/web-tests
+
+# A long fuzzing run of the save-file reader (seconds; default ten minutes).
+FUZZ_SECONDS ?= 600
+fuzz:
+	bash tools/fuzz-nrbf.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build
