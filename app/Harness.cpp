@@ -209,6 +209,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
       everyOut << d.dump() << "\n";
     }
     if (app.QuitRequested()) break;
+    if (GameLaunchFailed(error)) break;
   }
 
   if (!options.dumpPath.empty() && options.dumpEvery == 0) {

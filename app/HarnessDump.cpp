@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/TutorialManagerScript.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
 
@@ -170,7 +171,7 @@ json DumpState(Application& app) {
   j["GameManager"] = GameManagerJson(FindGameManager(app));
   j["PlayerObjectControl"] = PlayerJson();
   j["DataManagerScript"] = ProfileJson();
-  j["TutorialManagerScript"] = json::object();
+  j["TutorialManagerScript"] = {{"tutorialOn", TutorialManagerScript::tutorialOn}};
   return j;
 }
 

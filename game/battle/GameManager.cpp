@@ -71,6 +71,14 @@ float GameManager::UnscaledNow() const {
 
 Random& GameManager::Rng() const { return *Engine().random; }
 
+namespace {
+bool IsLiveRoot(const Scene& scene, const SceneObject* object) {
+  for (const auto& root : scene.Roots())
+    if (root.get() == object) return !root->IsDestroyed();
+  return false;
+}
+}  // namespace
+
 // ---- Lifecycle ----
 
 void GameManager::OnCreate() {
@@ -299,6 +307,13 @@ void GameManager::InstantiateNextEnemy() {
   }
   if (!tmpl || !tmpl->recipe) return;
   const size_t lane = static_cast<size_t>(nextSpawnDir);
+  // The fallen enemy that last held this lane makes way for the new one. The lane's entry may
+  // name an instance something else already removed (the revive clears the field), so it is
+  // looked up among the scene's live objects before it is touched.
+  if (SceneObject* previous = currentEnemy[lane]; previous && IsLiveRoot(OwnerScene(), previous)) {
+    EnemyRoughScript* old = previous->ChildCount() > 0 ? previous->Child(0)->GetComponent<EnemyRoughScript>() : nullptr;
+    if (!old || old->destroyObject) OwnerScene().Destroy(*previous);
+  }
   SceneObject& copy = OwnerScene().Instantiate(tmpl->recipe, enemyWaitingPosition, Quat::Identity());
   currentEnemy[lane] = &copy;
   EnemyRoughScript* enemy = copy.ChildCount() > 0 ? copy.Child(0)->GetComponent<EnemyRoughScript>() : nullptr;

@@ -208,6 +208,103 @@ class GameManager : public Component {
   // The tick, in order (OnFrame calls it; tests call it too).
   void FrameTick();
 
+  // ---- Feedback, bosses, rewards and tutorials ----
+  // The battle camera and what creation remembers of it, under the names the effects use.
+  Camera*& camera = mainCamera;
+  Vec3& cameraPos = cameraOriginalPosition;
+  float& defaultCamSize = cameraOriginalSize;
+  float shakeMag = 0.12f;        // largest camera offset of a shake, per axis (world units)
+  float shakeDuration = 0.22f;   // scaled seconds; also scales the score label's jolt
+  Camera* bossCamera = nullptr;  // the boss kill's close-ups (their objects are shown and hidden)
+  Camera* bossCamera2 = nullptr;
+  Vec3 bossCameraPos{};
+  SceneObject* playerLocation = nullptr;  // the boss close-up shakes around it
+  SceneObject* cameraBorderFX = nullptr;
+  SceneObject* bossKillImageTop = nullptr;
+  SceneObject* actionButtons = nullptr;
+  SceneObject* lpScoreTextObject = nullptr;  // the LP label's object: the score shake jolts it
+  class ColorTarget* BG_ImageSprite = nullptr;     // the background the flash tints
+  class BossBattleOverlayScript* bossfightoverlay = nullptr;
+  class BossBattleOverlayScript* waveIncomingOverlay = nullptr;
+  class PostwaveRewardScreenScript* postwaveRewardScreen = nullptr;
+  Template gongTemplate;
+  int32_t bonusCrystals = 0;  // crystals won on a reward screen; the latest crystal reward counts
+  RoutineHandle cameraShakeRoutine;
+  RoutineHandle timeSlowRoutine;
+  RoutineHandle scoreTextShakeRoutine;
+  RoutineHandle taunttimeSlowRoutine;
+  RoutineHandle flashRoutine;
+  RoutineHandle bossCameraShakeRoutine;
+  RoutineHandle bossTimeSlowRoutine;
+  RoutineHandle textPulseRoutine;
+  RoutineHandle cameraFadeToWhiteRoutine;
+
+  void SetCameraZoom(float val);  // battle camera orthographic size; zoom tweens step through it
+  void StartTauntTimeSlow();      // restarts TauntTimeSlowRoutine (strike resolution)
+  void StartTextPulse(SceneObject& text);  // restarts TextPulseRoutine on that label's object
+  void StartCameraFadeToWhite();           // restarts CameraFadeToWhiteRoutine
+  void PlayGong();
+  void PostWaveRewardFire();          // end of the boss close-up: opens the reward screen
+  void PostWaveRewardClaim(int32_t i);  // reward screen buttons: 1 the first reward, else the second
+  // Applies one reward code (0..5) to the run.
+  void ApplyReward(int32_t code);
+  Routine CameraShakeRoutine();
+  Routine TimeSlowRoutine();
+  Routine ScoreTextShakeRoutine();
+  Routine TauntTimeSlowRoutine();
+  Routine FlashRoutine();
+  Routine TextPulseRoutine(SceneObject* text);
+  Routine CameraFadeToWhiteRoutine();
+  Routine BossTimeSlowRoutine();
+  Routine BossCameraShakeRoutine();
+
+  // ---- Strikes, scoring and levels ----
+  // The LP checkpoint bar: the fill shows progress from the last checkpoint passed to the next;
+  // the two marks are children of one bar object and their first children carry the labels
+  // (lpCheckPointText, prevLPCheckPointText above).
+  SceneObject* lpMarker = nullptr;  // the bar's fill: the ui::Image on it has the fill amount
+  SceneObject* lpCheckPointObj = nullptr;
+  SceneObject* prevLPCheckPointObj = nullptr;
+  int lpBarSlideTweenId = 0;  // the running slide of the bar (0: none)
+  Vec3 lpBarHome{};           // the bar's laid-out place while it slides
+  RoutineHandle playerEnableChainedActionRoutine;
+
+  // SetPlayerAction (declared above) resolves a swipe: power aim, lock, buffering, pickup catch,
+  // then the lane's enemy by its state. A direction code outside 1-4 strikes nothing.
+  // UpdateGameDifficulty (above) runs after each kill: the level advance, giant waves, bosses,
+  // the endgame and the score displays.
+  void SetPerfectCount();    // shows the streak in the colour of its tens
+  void ResetPerfectCount();  // ends the streak and hides it (its text stays)
+  // Restarts the 0.2 real-second wait after which the samurai may buffer one swipe.
+  void StartPlayerEnableChainedActionTimer();
+  Routine PlayerEnableChainedActionRoutine();
+  void UpdateTimelineProgress(float value);  // the bar's fill amount; the fill tweens step through it
+  void UpdateLPCheckPoints();  // relabels the marks and puts the bar back; the slide's completion
+  // Tweens the fill toward the score and, once the score reaches the next checkpoint, passes it.
+  void UpdateCheckpointBar();
+
+  // LP of an enemy of template number d (its enemyDiff) with unit u. Single precision unless
+  // stated: the whole value (spawn charge, perfect score), a swing's 60 % gain and 40 % refund,
+  // and the perfect kill's charge to the level budget (double precision; d = 11 gives 210
+  // against a value of 209, d = 13 gives 229 against 230).
+  static int32_t LPFullValue(int32_t d, int32_t u);
+  static int32_t LPSwingGain(int32_t d, int32_t u);
+  static int32_t LPSwingRefund(int32_t d, int32_t u);
+  static int32_t LPPerfectCharge(int32_t d, int32_t u);
+  // Budgets of level L: a normal or giant-wave level earns `kills` enemies' worth; a boss level
+  // a quarter of that, with room to create exactly one enemy of that level.
+  static int32_t LevelBudget(int32_t level, int32_t kills, int32_t u);
+  static int32_t BossLevelBudget(int32_t level, int32_t kills, int32_t u);
+  static int32_t BossSpawnBudget(int32_t level, int32_t u);
+
+  // Hand-offs to the powers and pickups (minimal bodies until their work lands).
+  void KunaiThrow(int32_t dir);
+  void ShurikenThrow(int32_t dir);
+  void BombThrow(int32_t dir);
+  void CatchPower();
+  void PowerCatchEnemyKill(int32_t dir);
+  void SpawnPower();
+
  protected:
   void OnCreate() override;
   void OnStart() override;

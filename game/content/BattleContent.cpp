@@ -94,34 +94,28 @@ SamuraiDef ParseSamuraiDef(const nlohmann::json& j, std::string_view file) {
   return s;
 }
 
-std::string DefaultContentDir() {
-#ifdef IAIDO_CONTENT_DIR
-  return IAIDO_CONTENT_DIR;
-#else
-  return "content";
-#endif
-}
+std::string DefaultContentDir() { return IAIDO_CONTENT_DIR; }
 
 std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& contentDir) {
   auto out = std::make_shared<BattleContent>();
   auto read = [&](const char* name) { return ReadContentFile(contentDir + "/" + name, std::string("content/") + name); };
   out->enemies = ParseEnemyContent(read("enemies.json"), "content/enemies.json");
-  out->figure = ParseFigureDef(read("figures.json"), "content/figures.json");
+  out->figure = ParseFigureDef(read("battle-figures.json"), "content/battle-figures.json");
   out->samurai = ParseSamuraiDef(read("samurai.json"), "content/samurai.json");
   out->battle = ParseBattleValues(read("battle.json"), "content/battle.json");
-  for (const char* name : {"battle-fx-animation.json", "enemy-animation.json", "samurai-animation.json"})
+  for (const char* name : {"battle-fx-animation.json", "enemies-animation.json", "samurai-animation.json"})
     ParseAnimationLibraryInto(out->animation, read(name), std::string("content/") + name);
 
   for (const char* weapon : {"katana", "odachi", "spear", "kunai", "twin"})
     if (!out->figure.weapons.count(weapon))
-      throw ContentError("content/figures.json", "/weapons", std::string("a shape list for \"") + weapon + "\"");
+      throw ContentError("content/battle-figures.json", "/weapons", std::string("a shape list for \"") + weapon + "\"");
   for (size_t i = 0; i < out->enemies.templates.size(); ++i) {
     const EnemyDef& d = out->enemies.templates[i];
     const std::string ptr = "/templates/" + std::to_string(i);
     if (!out->animation.FindController(d.controller))
-      throw ContentError("content/enemies.json", ptr + "/controller", "a controller of enemy-animation.json");
+      throw ContentError("content/enemies.json", ptr + "/controller", "a controller of enemies-animation.json");
     if (!out->figure.headgear.count(d.look.headgear) && d.look.headgear != "none")
-      throw ContentError("content/enemies.json", ptr + "/look/headgear", "a headgear of figures.json");
+      throw ContentError("content/enemies.json", ptr + "/look/headgear", "a headgear of battle-figures.json");
   }
   if (!out->animation.FindController(out->samurai.controller))
     throw ContentError("content/samurai.json", "/controller", "a controller of samurai-animation.json");

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the battle is made of, loaded once from content/: the enemy templates
-// (enemies.json), the figures (figures.json), the samurai's looks (samurai.json), the battle
-// scene's values (battle.json) and the animation library (enemy-animation.json,
+// (enemies.json), the figures (battle-figures.json), the samurai's looks (samurai.json), the battle
+// scene's values (battle.json) and the animation library (enemies-animation.json,
 // samurai-animation.json, battle-fx-animation.json). Immutable once loaded; every loader error
 // names the file, the JSON path and what was expected.
 
@@ -69,7 +69,7 @@ SamuraiDef ParseSamuraiDef(const nlohmann::json& j, std::string_view file);
 // samurai name exists.
 std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& contentDir);
 
-// The game's content folder (the build's content/ unless IAIDO_CONTENT_DIR says otherwise).
+// The game's content folder, as the build configured it (IAIDO_CONTENT_DIR).
 std::string DefaultContentDir();
 
 }  // namespace iaido::content

@@ -28,7 +28,7 @@ struct EnemyDef {
   int wave = 1;        // 1-based
   bool boss = false;   // the sixth of its wave
   int enemyType = 1;   // kind, handed to the samurai's animation and recorded as the killer's
-  std::string controller;  // animation controller in content/enemy-animation.json
+  std::string controller;  // animation controller in content/enemies-animation.json
   // Durations of the approach, swing window and perfect window, and the natural lengths of the
   // clips that play them.
   float ta = 1, ts = 0.5f, tp = 0.3f;

@@ -1,5 +1,5 @@
 #pragma once
-// The blocky figures of the battle (content/figures.json): one rig of named parts shared by the
+// The blocky figures of the battle (content/battle-figures.json): one rig of named parts shared by the
 // samurai and every enemy, so that one set of clips poses them all, plus the weapon and headgear
 // shapes a look picks from. Parsed once and immutable.
 //

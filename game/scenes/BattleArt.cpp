@@ -97,7 +97,7 @@ FX_Script& BuildEffect(Scene& scene, SceneObject* parent, const content::BattleC
 
 Template EffectTemplate(std::shared_ptr<const content::BattleContent> content, const char* name, EffectKind kind,
                         Color color, float size) {
-  return Template{name, [content, name, kind, color, size](SceneObject& root) {
+  return Template{name, [content, kind, color, size](SceneObject& root) {
                     FX_Script& fx = BuildEffect(root.OwnerScene(), &root, *content, "Effect", kind, color, size);
                     fx.destroyAfterPlay = true;
                   }};

@@ -18,6 +18,8 @@
 #include "game/battle/BlockadeObject.h"
 #include "game/battle/FX_Script.h"
 #include "game/battle/GameManager.h"
+#include "game/input/SwipeDetection.h"
+#include "game/menu/AudioManager.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/scenes/BattleArt.h"
 #include "game/scenes/FigureBuilder.h"
@@ -61,9 +63,20 @@ BattleLabel Bind(ui::TextLabel& label) {
   return BattleLabel{[&label](const std::string& t) { label.text = t; }, [&label](Color c) { label.color = c; }};
 }
 
-NullBattleSound& Silence() {
-  static NullBattleSound silence;
-  return silence;
+// The battle's sounds go to the scene's sound player when there is one, else nowhere.
+class SceneSound final : public BattleSound {
+ public:
+  void PlaySound(float num) override {
+    if (AudioManager::current) AudioManager::current->PlaySound(num);
+  }
+  void PlayVoice(float num) override {
+    if (AudioManager::current) AudioManager::current->PlayVoice(num);
+  }
+};
+
+BattleSound& DefaultSound() {
+  static SceneSound sound;
+  return sound;
 }
 
 }  // namespace
@@ -72,7 +85,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   const content::BattleContent& c = *content;
   const content::BattleValues& v = c.battle;
   const content::Palette& p = v.palette;
-  if (!sound) sound = &Silence();
+  if (!sound) sound = &DefaultSound();
   BattleSceneRefs refs;
 
   // Camera at the battle angle, looking at the samurai.
@@ -217,6 +230,9 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   gm.pasueUI = &pauseCanvas;
   gm.mainCamera = &cam;
   gm.blockadeObj = blockades;
+  // Swipes reach the battle only while it runs: the recogniser lives under the controller.
+  SceneObject& swipeObject = scene.CreateObject("Swipe Input", &gmObject);
+  swipeObject.AddComponent<SwipeDetection>().gameManager = &gm;
   GameManager* gmPtr = &gm;
   pauseClick.AddClickHandler([gmPtr] { gmPtr->PauseButtonPress(); });
   resumeClick.AddClickHandler([gmPtr] { gmPtr->ResumeButtonPress(); });

@@ -28,7 +28,8 @@ struct BattleSceneRefs {
   Camera* camera = nullptr;
 };
 
-// Builds the battle part into a scene that is being built. `sound` may be null (silent).
+// Builds the battle part into a scene that is being built. With a null `sound` the battle plays
+// through the scene's AudioManager, when it has one.
 BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::BattleContent> content,
                                 BattleSound* sound = nullptr);
 

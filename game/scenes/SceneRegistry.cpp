@@ -18,6 +18,8 @@
 #include "game/menu/SceneLoaderScript.h"
 #include "game/progress/RunOverPrompt.h"
 #include "game/progress/DataManagerScript.h"
+#include "game/battle/TutorialManagerScript.h"
+#include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
 
 namespace iaido {
@@ -151,7 +153,7 @@ void BuildInterimScreens(Scene& scene, GameManager* gm) {
   overCanvas.SetActive(false);
 }
 
-void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& contentDir) {
+void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& contentDir, bool dryRun = false) {
   // The profile loads first: everything else in the scene reads it when it starts.
   SceneObject& dataObject = scene.CreateObject("DataManager");
   auto& dataManager = dataObject.AddComponent<DataManagerScript>();
@@ -163,9 +165,10 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   if (auto* gm = scene.FindComponent<GameManager>()) {
     dataManager.gameMgr = gm;
     dataManager.enemyKindCount = [gm] { return static_cast<int32_t>(gm->enemyArray.size()); };
+    scenes::BuildBattleOverlays(scene, *gm, contentDir);
   }
   const bool startNow = launch.startBattle || RunOverPrompt::restartRequested;
-  RunOverPrompt::restartRequested = false;
+  if (!dryRun) RunOverPrompt::restartRequested = false;
   BuildInterimScreens(scene, scene.FindComponent<GameManager>());
   if (startNow) scene.Find("PlayPrompt")->SetActive(false);
   if (launch.skipTutorials || startNow) {
@@ -192,6 +195,7 @@ void ResetGameStatics() {
   AudioManager::ResetStatics();
   PlayerControl::ResetStatics();
   RunOverPrompt::ResetStatics();
+  TutorialManagerScript::ResetStatics();
 }
 
 void SkipTutorials() {
@@ -239,8 +243,25 @@ bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string&
     Bank() = std::move(fresh);
     BankDir() = contentDir;
   }
+  // Build the game scene once on the side, never activated: every file its builders read is
+  // checked now, not in the middle of a frame.
+  try {
+    EngineContext probeContext;
+    Scene probe(probeContext, 1, "ContentCheck");
+    BuildGame(probe, launch, contentDir, /*dryRun=*/true);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
   app.Scenes().Register(0, "Loading", BuildLoadingScene);
-  app.Scenes().Register(1, "Game", [launch, contentDir](Scene& scene) { BuildGame(scene, launch, contentDir); });
+  app.Scenes().Register(1, "Game", [launch, contentDir](Scene& scene) {
+    try {
+      BuildGame(scene, launch, contentDir);
+    } catch (const std::exception& e) {
+      // The files were checked at start-up; one changed on disk since.
+      ReportGameFailure(e.what());
+    }
+  });
   return true;
 }
 

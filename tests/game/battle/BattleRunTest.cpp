@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "engine/app/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "game/battle/EnemyRoughScript.h"
@@ -100,9 +97,10 @@ struct StrikeRun {
   bool alive = true;
   std::vector<int> bossLanes;
   bool bossAliveAtEnd = true;
+  bool early = false, aggro = false, late = false;
 };
 
-StrikeRun RunStrikingBattle(uint64_t seed, int fixedTemplate, bool swing, float seconds) {
+StrikeRun RunStrikingBattle(uint64_t seed, int fixedTemplate, int strikeKind, float seconds) {
   testing::ResetBattleStatics();
   StrikeRun out;
   Application app(ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/battle-run-data", .seed = seed});
@@ -132,18 +130,18 @@ StrikeRun RunStrikingBattle(uint64_t seed, int fixedTemplate, bool swing, float 
       if (!e || e->enemyDead) continue;
       if (e->IsBoss() && (out.bossLanes.empty() || out.bossLanes.back() != lane)) out.bossLanes.push_back(lane);
       const int kind = static_cast<int>(e->enemyState);
-      if ((swing && kind == 2 && e->killable == 1) || (!swing && kind == 3)) {
-        PlayerObjectControl::hasControl = true;  // the samurai's own clips give control back; do not wait for them
+      if (kind == strikeKind && (kind != 2 || e->killable == 1) && PlayerObjectControl::hasControl) {
         gm->SetPlayerAction(lane + 1);
-        if (e->enemyDead) {
-          ++out.kills;
-          if (std::getenv("IAIDO_DEBUG_RUN")) std::fprintf(stderr, "kill f%d lane %d diff %d state %.2f\n", f, lane, e->enemyDiff, static_cast<double>(e->enemyState));
-        }
+        if (e->enemyDead) ++out.kills;
       }
     }
     app.RunFrames(1);
   }
+  app.RunFrames(2);  // the next tick handles a death
   out.alive = GameManager::playerAlive;
+  out.late = gm->deathMessage_late->ActiveSelf();
+  out.early = gm->deathMessage_early->ActiveSelf();
+  out.aggro = GameManager::aggroDeath;
   out.bossAliveAtEnd = GameManager::bossAlive;
   return out;
 }
@@ -151,23 +149,40 @@ StrikeRun RunStrikingBattle(uint64_t seed, int fixedTemplate, bool swing, float 
 TEST(BattleRun, PerfectStrikesKillEveryKindOfEnemy) {
   // Plain, fast, spear, thrower, feinter: each dies to a perfect strike and never lands a blow.
   for (int t : {0, 2, 3, 4, 7, 13}) {
-    const StrikeRun r = RunStrikingBattle(3, t, false, 20);
+    const StrikeRun r = RunStrikingBattle(3, t, 3, 20);
     EXPECT_TRUE(r.alive) << "template " << t;
     EXPECT_GE(r.kills, 3) << "template " << t;
   }
 }
 
 TEST(BattleRun, SwingStrikesKillCommonEnemies) {
-  const StrikeRun r = RunStrikingBattle(5, 0, true, 20);
+  const StrikeRun r = RunStrikingBattle(5, 0, 2, 20);
   EXPECT_TRUE(r.alive);
   EXPECT_GE(r.kills, 3);
 }
 
+TEST(BattleRun, StrikingAFeinterInItsTauntIsTheEarlyDeath) {
+  // Striking only when it taunts: a run ends either in the early death (it taunted and was
+  // struck) or, when it did not taunt, in the late one. Six feints in ten.
+  int aggroDeaths = 0;
+  for (uint64_t seed = 1; seed <= 10; ++seed) {
+    const StrikeRun r = RunStrikingBattle(seed, 7, 6, 20);
+    EXPECT_FALSE(r.alive) << seed;
+    EXPECT_EQ(r.early, r.aggro) << seed;
+    if (!r.aggro) {
+      EXPECT_TRUE(r.late) << seed;
+    }
+    aggroDeaths += r.aggro ? 1 : 0;
+  }
+  EXPECT_GE(aggroDeaths, 2);
+  EXPECT_LE(aggroDeaths, 9);
+}
+
 TEST(BattleRun, BossesJumpLanesAndFallOnlyToAPerfectStrike) {
   for (int boss : {5, 11, 17}) {
-    const StrikeRun swing = RunStrikingBattle(9, boss, true, 8);
+    const StrikeRun swing = RunStrikingBattle(9, boss, 2, 8);
     EXPECT_EQ(swing.kills, 0) << "a boss parries swing strikes: " << boss;
-    const StrikeRun perfect = RunStrikingBattle(9, boss, false, 10);
+    const StrikeRun perfect = RunStrikingBattle(9, boss, 3, 10);
     EXPECT_GE(perfect.kills, 1) << boss;
     EXPECT_GE(perfect.bossLanes.size(), 2u) << "the boss blinked to another lane: " << boss;
     EXPECT_TRUE(perfect.alive) << boss;

@@ -55,7 +55,7 @@ struct BattleTestWorld {
 
   // One frame: input, clock, fixed steps, frame pass, routines, animation, tweens, destroys.
   void Frame(double seconds = kFrameSeconds) {
-    input.BeginFrame(clock.UnscaledTime());
+    input.BeginFrame(clock.PreciseUnscaledTime());
     clock.BeginFrame(seconds);
     while (clock.BeginFixedStep()) {
       scene->RunFixedStepPass();

@@ -4,6 +4,9 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Hash.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/GroupAlpha.h"
+#include "engine/ui/RectTransform.h"
 #include "game/battle/BlockadeObject.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/player/PlayerObjectControl.h"
@@ -71,6 +74,7 @@ class GameManagerTest : public ::testing::Test {
     gm->pasueUI = pause;
     for (int i = 0; i < 4; ++i) {
       SceneObject& b = scene.CreateObject("Blockade" + std::to_string(i));
+      b.AddComponent<MeshRenderer>();  // something with an alpha for its fades
       blockades[static_cast<size_t>(i)] = &b.AddComponent<BlockadeObject>();
       blockades[static_cast<size_t>(i)]->dir = i + 1;
       gm->blockadeObj[static_cast<size_t>(i)] = blockades[static_cast<size_t>(i)];
@@ -314,6 +318,80 @@ TEST_F(GameManagerTest, SpawnTimeUsesTheEndgameListPastTheLastTemplate) {
   gm->InstantiateNextEnemy();
   EXPECT_EQ(EnemyIn(1)->enemyDiff, 9);
   EXPECT_EQ(EnemyIn(1)->enemyType, list.defs[9].enemyType);
+}
+
+TEST_F(GameManagerTest, ReusingALaneRemovesTheFallenEnemyThere) {
+  Begin();
+  SceneObject* first = gm->currentEnemy[0];
+  ASSERT_NE(first, nullptr);
+  // Still fighting in the lane: a new instance for the lane (a boss's jump, say) leaves it be.
+  gm->nextSpawnDir = 0;
+  gm->nextEnemyArrayPos = 1;
+  gm->InstantiateNextEnemy();
+  world.Frame();
+  EXPECT_FALSE(first->IsDestroyed());
+  SceneObject* second = gm->currentEnemy[0];
+  EnemyRoughScript* e = EnemyIn(0);
+  e->KillEnemy(7);
+  world.RunSeconds(0.3f);
+  ASSERT_TRUE(e->destroyObject);
+  gm->InstantiateNextEnemy();
+  EXPECT_TRUE(second->IsDestroyed());
+  EXPECT_NE(gm->currentEnemy[0], second);
+  world.Frame();
+}
+
+TEST_F(GameManagerTest, GameStartSlidesThePanelIn) {
+  SceneObject& ui = world.scene->CreateObject("Battle UI");
+  ui.SetActive(false);
+  SceneObject& panel = world.scene->CreateObject("Panel", &ui);
+  auto& rect = panel.AddComponent<ui::RectTransform>();
+  rect.anchoredPosition = {10, 200};
+  auto& group = panel.AddComponent<ui::GroupAlpha>();
+  gm->gameUIObject = &ui;
+  Begin();
+  gm->GameStart();
+  EXPECT_TRUE(ui.ActiveSelf());
+  EXPECT_EQ(rect.anchoredPosition, (Vec2{10, 150}));
+  EXPECT_FLOAT_EQ(group.alpha, 0.1f);
+  world.RunSeconds(0.3f);
+  EXPECT_NEAR(rect.anchoredPosition.y, 200, 1e-3f);
+  EXPECT_NEAR(group.alpha, 1, 1e-3f);
+}
+
+TEST_F(GameManagerTest, EquippedPowersComeFromTheProfile) {
+  struct Case {
+    int active, activeCount, passive, passiveCount;
+    int usesLeft, passiveCountAfter, points;
+  } cases[] = {
+      {2, 5, 0, 0, 3, 0, 0},  // at most three uses a run
+      {2, 1, 0, 0, 1, 0, 0},
+      {3, 0, 0, 0, 0, 0, 0},  // none owned: not equipped
+      {0, 4, 2, 3, 0, 2, 150},
+      {0, 0, 1, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    BattleTestWorld w;
+    SceneObject& o = w.scene->CreateObject("GameManager");
+    auto& g = o.AddComponent<GameManager>();
+    SceneObject& button = w.scene->CreateObject("Power Button");
+    g.powerButtonObject = &button;
+    list.InstallInto(g);
+    DataManagerScript::equippedPowerActive = c.active;
+    DataManagerScript::activePowerCount = {0, 0, 0, 0};
+    if (c.active) DataManagerScript::activePowerCount[static_cast<size_t>(c.active - 1)] = c.activeCount;
+    DataManagerScript::equippedPowerPassive = c.passive;
+    DataManagerScript::passivePowerCount = {0, 0, 0};
+    if (c.passive) DataManagerScript::passivePowerCount[static_cast<size_t>(c.passive - 1)] = c.passiveCount;
+    w.scene->EndBuild();
+    w.Frame();
+    EXPECT_EQ(g.equippedPowerUsesLeft, c.usesLeft);
+    EXPECT_EQ(button.ActiveSelf(), c.usesLeft > 0);
+    if (c.passive) {
+      EXPECT_EQ(DataManagerScript::passivePowerCount[static_cast<size_t>(c.passive - 1)], c.passiveCountAfter);
+    }
+    EXPECT_EQ(g.powerUpPoints, c.points);
+  }
 }
 
 }  // namespace

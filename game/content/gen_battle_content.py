@@ -1,0 +1,553 @@
+#!/usr/bin/env python3
+# Writes the battle's content JSON: the enemy templates and their clips, the figures, the
+# samurai's looks and clips, the battle's effects and the battle scene's values. Poses and event
+# timings live here as code so that one change (a rest pose, a sound code) reaches every clip.
+# Run it from anywhere: python3 game/content/gen_battle_content.py
+import json, os
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content')
+INK, PAPER, VERM, GOLD, INDIGO = '#1b1b24', '#f2ead8', '#d8432e', '#d9a441', '#2e3f7f'
+
+def dump(name, obj):
+    with open(os.path.join(OUT, name), 'w') as f:
+        json.dump(obj, f, indent=1)
+        f.write('\n')
+
+# ---------------- figures ----------------
+def box(size, pos, mat, euler=None):
+    d = {"shape": "box", "size": size, "position": pos, "material": mat}
+    if euler: d["euler"] = euler
+    return d
+def shape(kind, size, pos, mat, sides=None, euler=None):
+    d = {"shape": kind, "size": size, "position": pos, "material": mat}
+    if sides: d["sides"] = sides
+    if euler: d["euler"] = euler
+    return d
+
+rig = [
+  {"name": "Body", "position": [0, 1.123, 0], "shapes": [
+      box([0.46, 0.22, 0.28], [0, -0.05, 0], "trim"),
+      box([0.56, 0.58, 0.32], [0, 0.3, 0], "robe"),
+      box([0.58, 0.08, 0.34], [0, 0.06, 0], "sash"),
+      box([0.18, 0.34, 0.02], [0, 0.42, 0.165], "trim"),
+      box([0.3, 0.3, 0.3], [0, 0.76, 0], "skin"),
+      box([0.2, 0.04, 0.02], [0, 0.79, 0.155], "ink"),
+      box([0.32, 0.1, 0.32], [0, 0.93, 0], "ink")]},
+  {"name": "ArmL", "parent": "Body", "position": [-0.36, 0.54, 0], "shapes": [
+      box([0.15, 0.5, 0.16], [0, -0.22, 0], "robe"), box([0.13, 0.12, 0.13], [0, -0.52, 0], "skin")]},
+  {"name": "ArmR", "parent": "Body", "position": [0.36, 0.54, 0], "shapes": [
+      box([0.15, 0.5, 0.16], [0, -0.22, 0], "robe"), box([0.13, 0.12, 0.13], [0, -0.52, 0], "skin")]},
+  {"name": "LegL", "parent": "Body", "position": [-0.13, -0.14, 0], "shapes": [
+      box([0.22, 0.5, 0.24], [0, -0.25, 0], "trim"), box([0.18, 0.42, 0.2], [0, -0.68, 0], "trim"),
+      box([0.2, 0.1, 0.3], [0, -0.93, 0.05], "ink")]},
+  {"name": "LegR", "parent": "Body", "position": [0.13, -0.14, 0], "shapes": [
+      box([0.22, 0.5, 0.24], [0, -0.25, 0], "trim"), box([0.18, 0.42, 0.2], [0, -0.68, 0], "trim"),
+      box([0.2, 0.1, 0.3], [0, -0.93, 0.05], "ink")]},
+  {"name": "Weapon", "position": [0.3, 1.0, 0.25], "euler": [110, 0, 0]},
+]
+weapons = {
+  "katana": [box([0.05, 0.24, 0.05], [0, 0, 0], "ink"), box([0.13, 0.025, 0.13], [0, 0.13, 0], "sash"),
+             box([0.045, 0.95, 0.014], [0, 0.62, 0], "weapon"), shape("pyramid", [0.045, 0.08, 0.014], [0, 1.13, 0], "weapon")],
+  "odachi": [box([0.05, 0.34, 0.05], [0, 0, 0], "ink"), box([0.15, 0.03, 0.15], [0, 0.18, 0], "sash"),
+             box([0.055, 1.35, 0.016], [0, 0.87, 0], "weapon"), shape("pyramid", [0.055, 0.1, 0.016], [0, 1.59, 0], "weapon")],
+  "spear": [shape("cylinder", [0.05, 2.1, 0.05], [0, 0.45, 0], "trim", sides=6),
+            box([0.09, 0.06, 0.09], [0, 1.5, 0], "sash"), shape("pyramid", [0.11, 0.36, 0.04], [0, 1.7, 0], "weapon")],
+  "kunai": [box([0.04, 0.14, 0.04], [0, 0, 0], "ink"), shape("cylinder", [0.08, 0.02, 0.08], [0, -0.09, 0], "sash", sides=6),
+            shape("pyramid", [0.07, 0.3, 0.02], [0, 0.22, 0], "weapon")],
+  "twin": [box([0.05, 0.18, 0.05], [0, 0, 0], "ink"), box([0.04, 0.6, 0.012], [0, 0.4, 0], "weapon"),
+           box([0.05, 0.18, 0.05], [0, 0, -0.12], "ink"), box([0.04, 0.6, 0.012], [0, 0.4, -0.12], "weapon")],
+}
+headgear = {
+  "kasa": [shape("cone", [0.86, 0.24, 0.86], [0, 1.03, 0], "trim", sides=10)],
+  "helmet": [box([0.38, 0.16, 0.38], [0, 0.96, 0], "weapon"), box([0.5, 0.05, 0.44], [0, 0.88, -0.02], "weapon"),
+             shape("pyramid", [0.12, 0.2, 0.04], [0, 1.12, 0.12], "sash")],
+  "hood": [box([0.36, 0.4, 0.36], [0, 0.8, -0.02], "ink"), box([0.31, 0.1, 0.02], [0, 0.7, 0.16], "ink")],
+  "horns": [box([0.38, 0.16, 0.38], [0, 0.96, 0], "ink"),
+            shape("pyramid", [0.08, 0.3, 0.08], [-0.2, 1.12, 0], "sash", euler=[0, 0, 25]),
+            shape("pyramid", [0.08, 0.3, 0.08], [0.2, 1.12, 0], "sash", euler=[0, 0, -25])],
+  "crown": [box([0.38, 0.12, 0.38], [0, 0.95, 0], "sash"), shape("prism", [0.2, 0.26, 0.06], [0, 1.14, 0.1], "sash", sides=3)],
+}
+gender = [
+  [box([0.09, 0.14, 0.12], [0, 1.03, -0.08], "ink")],
+  [box([0.32, 0.42, 0.08], [0, 0.68, -0.17], "ink"), box([0.15, 0.15, 0.15], [0, 1.0, -0.12], "ink"),
+   box([0.05, 0.05, 0.05], [0.09, 1.05, -0.12], "sash")],
+]
+dump("battle-figures.json", {"rig": rig, "bodyPart": "Body", "weaponPart": "Weapon", "weapons": weapons,
+                      "headgear": headgear, "genderBodies": gender})
+
+# ---------------- enemies ----------------
+def look(weapon, headgear, robe, trim, skin='#e9c9a0', weaponColor='#cfd3da', sash=GOLD, scale=1.0):
+    d = {"weapon": weapon, "headgear": headgear, "robe": robe, "trim": trim, "skin": skin,
+         "weaponColor": weaponColor, "sash": sash}
+    if scale != 1.0: d["scale"] = scale
+    return d
+
+SWORD, SPEAR, THROWER, FEINT, BOSS = 1, 2, 3, 4, 5
+def tmpl(name, kind, controller, ta, ts, tp, lk, boss=False, title=None, velocity=None):
+    d = {"name": name, "enemyType": kind, "controller": controller, "ta": ta, "ts": ts, "tp": tp,
+         "t_an_a": 1.0, "t_an_s": 0.5, "t_an_p": 0.3, "shadowPosY": 0.02,
+         "resetAnimName": "Approach", "resetAnimPercent": 0.6,
+         "indicator": {"ts": ts, "tp": tp}, "look": lk}
+    if boss: d["boss"] = True; d["title"] = title
+    if velocity: d["enemyVelocity"] = velocity
+    return d
+
+templates = [
+  # Wave 1: the Golden Samurai's ronin band. Slow, honest, one lesson at a time.
+  tmpl("Wandering Ronin", SWORD, "Swordsman", 1.7, 0.6, 0.38, look("katana", "kasa", '#6f6a5e', INK, sash=PAPER)),
+  tmpl("Ronin Veteran", SWORD, "Swordsman", 1.5, 0.55, 0.35, look("odachi", "none", '#4d4a44', INK, sash=VERM)),
+  tmpl("Swift Blade", SWORD, "Swordsman", 1.0, 0.5, 0.32, look("katana", "none", '#8a8f9a', INDIGO, sash=PAPER)),
+  tmpl("Yari Ashigaru", SPEAR, "Swordsman", 1.5, 0.85, 0.32, look("spear", "helmet", '#5a6b4c', INK, sash=GOLD)),
+  tmpl("Kunai Thrower", THROWER, "Thrower", 1.3, 0.55, 0.32, look("kunai", "hood", '#3b3b46', INK, sash=VERM)),
+  tmpl("The Golden Samurai", BOSS, "BossBlink", 1.5, 0.65, 0.32,
+       look("odachi", "horns", GOLD, INK, weaponColor='#f4e3b0', sash=VERM, scale=1.18), True, "The Golden Samurai"),
+  # Wave 2: the Bloody Spear's red guard. Feints appear; spears reach farther.
+  tmpl("Red Guard", SWORD, "Swordsman", 1.3, 0.5, 0.3, look("katana", "helmet", '#8c2a20', INK, sash=GOLD)),
+  tmpl("Fox Feinter", FEINT, "Feinter", 1.3, 0.5, 0.3, look("twin", "kasa", '#b4492f', INK, sash=PAPER)),
+  tmpl("Red Swift Blade", SWORD, "Swordsman", 0.85, 0.45, 0.28, look("katana", "none", '#c4553a', INK, sash=INK)),
+  tmpl("Spear Guard", SPEAR, "Swordsman", 1.3, 0.75, 0.28, look("spear", "helmet", '#7a231b', INK, sash=GOLD)),
+  tmpl("Shuriken Adept", THROWER, "Thrower", 1.15, 0.5, 0.27, look("kunai", "hood", '#5a1d18', INK, sash=GOLD)),
+  tmpl("The Bloody Spear", BOSS, "BossDoubleBlink", 1.3, 0.6, 0.27,
+       look("spear", "horns", VERM, INK, weaponColor='#f1d2c8', sash=GOLD, scale=1.2), True, "The Bloody Spear"),
+  # Wave 3: the Crimson Assassin's shinobi. Everything at once, and quicker.
+  tmpl("Shadow Ronin", SWORD, "Swordsman", 1.05, 0.45, 0.26, look("katana", "hood", '#262a3a', INDIGO, sash=VERM)),
+  tmpl("Mask Feinter", FEINT, "Feinter", 1.05, 0.42, 0.24, look("twin", "hood", '#1f2433', VERM, sash=VERM)),
+  tmpl("Wind Blade", SWORD, "Swordsman", 0.75, 0.4, 0.22, look("katana", "none", INDIGO, INK, sash=PAPER)),
+  tmpl("Long Spear", SPEAR, "Swordsman", 1.15, 0.65, 0.22, look("spear", "kasa", '#2b3556', INK, sash=VERM)),
+  tmpl("Smoke Thrower", THROWER, "Thrower", 1.0, 0.42, 0.21, look("kunai", "hood", '#33324a', VERM, sash=GOLD)),
+  tmpl("The Crimson Assassin", BOSS, "BossDoubleBlink", 1.15, 0.55, 0.22,
+       look("twin", "crown", '#9e1b2a', INK, weaponColor='#f7f1e3', sash=GOLD, scale=1.15), True, "The Crimson Assassin"),
+]
+dump("enemies.json", {"templates": templates})
+
+# ---------------- samurai ----------------
+dump("samurai.json", {
+  "skins": [{"body": PAPER, "outline": INK}, {"body": INDIGO, "outline": INK}, {"body": VERM, "outline": INK},
+            {"body": INK, "outline": GOLD}, {"body": '#e7e2d3', "outline": VERM}, {"body": '#3d5a4a', "outline": INK},
+            {"body": GOLD, "outline": INK}, {"body": '#6b2d5c', "outline": GOLD}],
+  "weapons": ['#dfe3ea', GOLD, VERM, INDIGO, INK, '#9fd3c7', '#f2ead8', '#c0c0c0'],
+  "look": look("katana", "none", PAPER, INK, sash=VERM),
+  "controller": "Samurai"})
+
+# ---------------- battle values ----------------
+dump("battle.json", {
+  "palette": {"ink": INK, "paper": PAPER, "vermilion": VERM, "gold": GOLD, "indigo": INDIGO},
+  "camera": {"euler": [30, 45, 0], "distance": 30, "orthographicSize": 5.0, "background": PAPER},
+  "ground": {"radius": 8.5, "color": '#e6dcc4'},
+  "lanes": {"length": 7.5, "width": 1.15, "color": '#d6c8a8'},
+  "spawnPosWidth": 0.0, "spawnPosHeight": 0.0,
+  "levelKillCount": 10, "powerTimerThreshold": 20, "recoverytime": 0.4,
+  "colorArray": [PAPER, GOLD, VERM, INDIGO, '#7a4fa0', INK],
+  "deathMessages": {"wrongway": {"text": "wrong way", "color": INDIGO},
+                    "late": {"text": "late", "color": VERM},
+                    "early": {"text": "early", "color": GOLD}},
+  "pauseMenu": {"title": "paused", "resume": "resume"}})
+
+# ---------------- clips ----------------
+def key(t, v): return {"time": round(t, 4), "value": v}
+def track(path, prop, keys, interp=None):
+    d = {"path": path, "property": prop, "keys": [key(t, v) for t, v in keys]}
+    if interp: d["interpolation"] = interp
+    return d
+def ev(t, op, **arg):
+    d = {"time": round(t, 4), "operation": op}
+    d.update(arg)
+    return d
+def clip(name, length, tracks=(), events=(), loop=False):
+    d = {"name": name, "length": length, "tracks": list(tracks), "events": list(events)}
+    if loop: d["loop"] = True
+    return d
+
+# Rest poses (figure space; front +z). Arms hang, weapon held at the hip pointing forward-down.
+W_REST = ([0.3, 1.0, 0.25], [110, 0, 0])
+W_RAISED = ([0.15, 2.0, -0.05], [-25, 0, 0])
+W_STRUCK = ([0.1, 1.25, 0.55], [95, 0, 0])
+W_LOW = ([0.25, 1.15, 0.4], [60, 0, 0])
+
+def pose(prefix, t, body=None, arml=None, armr=None, legl=None, legr=None, weapon=None):
+    """Key list entries for one instant, as (path, prop, time, value)."""
+    out = []
+    P = (prefix + "/") if prefix else ""
+    if body is not None:
+        out.append((P + "Body", "position", t, body[0]))
+        out.append((P + "Body", "rotation", t, body[1]))
+    if arml is not None: out.append((P + "Body/ArmL", "rotation", t, arml))
+    if armr is not None: out.append((P + "Body/ArmR", "rotation", t, armr))
+    if legl is not None: out.append((P + "Body/LegL", "rotation", t, legl))
+    if legr is not None: out.append((P + "Body/LegR", "rotation", t, legr))
+    if weapon is not None:
+        out.append((P + "Weapon", "position", t, weapon[0]))
+        out.append((P + "Weapon", "rotation", t, weapon[1]))
+    return out
+
+def tracks_from(entries):
+    groups = {}
+    for path, prop, t, v in entries:
+        groups.setdefault((path, prop), []).append((t, v))
+    return [track(p, pr, sorted(ks, key=lambda k: k[0])) for (p, pr), ks in groups.items()]
+
+BODY_UP = [0, 1.123, 0]
+# Enemy clips animate the figure under Pivot/Figure; Figure is the enemy's body root (turned to
+# face the centre) and its local z is the distance from the samurai.
+EP = "Pivot/Figure"
+def fig_pos(z, t):  # the whole figure's distance along its lane
+    return (EP, "position", t, [0, 0, z])
+
+def enemy_walk(length, z0, z1, steps=4):
+    e = [fig_pos(z0, 0), fig_pos(z1, length)]
+    for i in range(steps * 2 + 1):
+        t = length * i / (steps * 2)
+        s = 25 if i % 2 == 0 else -25
+        bob = 0.04 if i % 2 else 0.0
+        e += pose(EP, t, body=([0, 1.123 + bob, 0], [6, 0, 0]), arml=[-s * 0.6, 0, 0], armr=[-20, 0, 0],
+                  legl=[s, 0, 0], legr=[-s, 0, 0], weapon=W_LOW)
+    return e
+
+STAND = 1.45      # where a swordsman strikes from
+THROW = 3.2       # where a thrower stands
+SPAWN_Z = 7.8
+
+def enemy_common_clips(prefix):
+    c = []
+    c.append(clip(prefix + "_Idle", 1.0, tracks_from(
+        pose(EP, 0, body=(BODY_UP, [0, 0, 0]), arml=[0, 0, 0], armr=[-20, 0, 0], legl=[0, 0, 0], legr=[0, 0, 0], weapon=W_LOW)
+        + [fig_pos(SPAWN_Z, 0)]), loop=True))
+    return c
+
+clips = []
+controllers = []
+
+def death_clips(prefix, stand_z):
+    out = []
+    fall = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), weapon=W_RAISED, armr=[-150, 0, 0], arml=[-40, 0, 0])
+            + pose(EP, 0.15, body=([0, 1.0, -0.2], [-25, 0, 8]), weapon=([0.6, 0.6, -0.4], [160, 0, 40]))
+            + pose(EP, 0.55, body=([0, 0.25, -0.7], [-85, 0, 10]), arml=[-170, 0, 0], armr=[-170, 0, 0],
+                   legl=[20, 0, 0], legr=[-10, 0, 0], weapon=([0.9, 0.05, -0.8], [90, 0, 70])))
+    out.append(clip(prefix + "_DeathSwing", 0.6, tracks_from(fall), [
+        ev(0, "BloodSplatter"), ev(0, "PlaySound", float=10.1), ev(0.05, "PlaySound", float=17.2), ev(0.02, "SetKillable", int=0)]))
+    split = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]))
+             + pose(EP, 0.08, body=([0, 1.123, 0], [0, 0, 0]))
+             + pose(EP, 0.35, body=([0, 0.9, -0.1], [15, 0, -10]), arml=[-30, 0, 0], armr=[-30, 0, 0])
+             + pose(EP, 0.8, body=([0, 0.22, -0.4], [80, 0, -5]), legl=[-30, 0, 0], legr=[10, 0, 0],
+                    weapon=([-0.5, 0.05, 0.4], [90, 0, -60])))
+    out.append(clip(prefix + "_DeathPerfect", 0.85, tracks_from(split), [
+        ev(0, "PerfectHitFX"), ev(0.02, "SetKillable", int=0), ev(0.1, "BloodSplatter"), ev(0.1, "PlaySound", float=10.1), ev(0.15, "PlaySound", float=17.2)]))
+    zap = (pose(EP, 0, body=(BODY_UP, [0, 0, 0])) + pose(EP, 0.4, body=([0, 0.25, 0], [-80, 0, 0])))
+    out.append(clip(prefix + "_DeathZap", 0.45, tracks_from(zap), [ev(0, "BloodSplatter")]))
+    return out
+
+def strike_clips(prefix, stand_z, ranged=False):
+    out = []
+    # Swing window: the wind-up. The kill window opens with it.
+    wind = (pose(EP, 0, body=(BODY_UP, [6, 0, 0]), arml=[-20, 0, 0], armr=[-20, 0, 0], weapon=W_LOW, legl=[0, 0, 0], legr=[0, 0, 0])
+            + pose(EP, 0.5, body=([0, 1.09, 0], [-8, 0, 0]), arml=[-150, 0, 0], armr=[-160, 0, 0], weapon=W_RAISED,
+                   legl=[18, 0, 0], legr=[-12, 0, 0]))
+    if ranged:
+        wind = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), armr=[-20, 0, 0], weapon=W_LOW)
+                + pose(EP, 0.5, body=(BODY_UP, [0, -25, 0]), armr=[-170, 0, -20], arml=[-70, 0, 0],
+                       weapon=([0.35, 2.0, -0.2], [-40, 0, 0])))
+    out.append(clip(prefix + "_Swing", 0.5, tracks_from(wind + [fig_pos(stand_z, 0)]), [
+        ev(0, "SetEnemyState", float=2), ev(0, "SetKillable", int=1), ev(0, "SetSnipable", int=1),
+        ev(0, "AttackIndicatorState", int=1), ev(0, "PlaySound", float=20.1)]))
+    # Perfect window: held at the top, the blade glints.
+    # Only the body breathes; arms and weapon hold the wind-up's last pose.
+    if ranged:
+        hold = pose(EP, 0, body=(BODY_UP, [0, -25, 0])) + pose(EP, 0.3, body=(BODY_UP, [0, -28, 0]))
+    else:
+        hold = pose(EP, 0, body=([0, 1.09, 0], [-8, 0, 0])) + pose(EP, 0.3, body=([0, 1.07, 0], [-10, 0, 0]))
+    out.append(clip(prefix + "_Perfect", 0.3, tracks_from(hold + [fig_pos(stand_z, 0)]), [
+        ev(0, "SetEnemyState", float=3), ev(0, "AttackIndicatorState", int=2), ev(0, "FXPlay", int=1)]))
+    # The blow: the window shuts and the strike lands.
+    if ranged:
+        blow = (pose(EP, 0, body=(BODY_UP, [0, -28, 0]), armr=[-170, 0, -20], weapon=([0.35, 2.0, -0.2], [-40, 0, 0]))
+                + pose(EP, 0.1, body=(BODY_UP, [10, 20, 0]), armr=[-80, 0, 0], weapon=([0.3, 1.4, 2.2], [90, 0, 0]))
+                + pose(EP, 0.18, weapon=([0.0, 1.3, stand_z - 0.3], [90, 0, 0]))
+                + pose(EP, 0.5, body=(BODY_UP, [0, 0, 0]), armr=[-20, 0, 0], weapon=([0.0, 1.3, stand_z - 0.3], [90, 0, 0])))
+        events = [ev(0, "SetKillable", int=0), ev(0, "SetSnipable", int=0), ev(0, "SetEnemyState", float=5),
+                  ev(0, "AttackIndicatorState", int=0), ev(0.05, "PlaySound", float=26.0), ev(0.18, "KillPlayer"), ev(0.18, "PlaySound", float=7.2)]
+    else:
+        blow = (pose(EP, 0, body=([0, 1.07, 0], [-10, 0, 0]), arml=[-150, 0, 0], armr=[-160, 0, 0], weapon=W_RAISED)
+                + pose(EP, 0.08, body=([0, 1.0, 0.35], [22, 0, 0]), arml=[-60, 0, 0], armr=[-70, 0, 0], weapon=W_STRUCK,
+                       legl=[35, 0, 0], legr=[-25, 0, 0])
+                + pose(EP, 0.5, body=([0, 1.02, 0.3], [15, 0, 0]), arml=[-50, 0, 0], armr=[-60, 0, 0], weapon=W_STRUCK))
+        events = [ev(0, "SetKillable", int=0), ev(0, "SetSnipable", int=0), ev(0, "SetEnemyState", float=5),
+                  ev(0, "AttackIndicatorState", int=0), ev(0.04, "FXPlay", int=2), ev(0.06, "KillPlayer"),
+                  ev(0.06, "PlaySound", float=7.2)]
+    out.append(clip(prefix + "_Attack", 0.5, tracks_from(blow + [fig_pos(stand_z, 0)]), events))
+    return out
+
+def approach_clip(prefix, stand_z, end_events=()):
+    return clip(prefix + "_Approach", 1.0, tracks_from(enemy_walk(1.0, SPAWN_Z, stand_z)),
+                [ev(0, "SetKillable", int=0), ev(0, "AttackIndicatorState", int=0)] + list(end_events))
+
+ENEMY_PARAMS = [{"name": "EnemyDir", "type": "float"}, {"name": "EnemyState", "type": "float"},
+                {"name": "Speed_Swing", "type": "float", "default": 1}, {"name": "Speed_Perfect", "type": "float", "default": 1},
+                {"name": "Speed_Approach", "type": "float", "default": 1}, {"name": "Enemy_Dead", "type": "bool"},
+                {"name": "SwingHit_Trigger", "type": "trigger"}, {"name": "PerfectHit_Trigger", "type": "trigger"},
+                {"name": "AttackTrigger", "type": "trigger"}, {"name": "Zap_Trigger", "type": "trigger"},
+                {"name": "AggroHit_Trigger", "type": "trigger"}]
+
+def T(to, exit=None, conds=()):
+    d = {"to": to}
+    if exit is not None: d["exitTime"] = exit
+    if conds: d["conditions"] = list(conds)
+    return d
+def C(param, mode, value=None):
+    d = {"parameter": param, "mode": mode}
+    if value is not None: d["value"] = value
+    return d
+def S(name, clipname=None, transitions=(), speedParameter=None):
+    d = {"name": name, "transitions": list(transitions)}
+    if clipname: d["clip"] = clipname
+    if speedParameter: d["speedParameter"] = speedParameter
+    return d
+
+ENTER = T("Approach", conds=[C("EnemyState", "equals", 1)])
+DEATHS = [T("DeathZap", conds=[C("Zap_Trigger", "trigger")])]
+
+def deaths_any(prefix, swing=True):
+    a = [T("DeathPerfect", conds=[C("PerfectHit_Trigger", "trigger")])] + DEATHS
+    if swing: a.insert(0, T("DeathSwing", conds=[C("SwingHit_Trigger", "trigger")]))
+    return a
+
+def death_states(prefix):
+    return [S("DeathSwing", prefix + "_DeathSwing"), S("DeathPerfect", prefix + "_DeathPerfect"),
+            S("DeathZap", prefix + "_DeathZap")]
+
+# Swordsman (also the spearmen: their long wind-up is in their timings).
+P = "Sword"
+clips += enemy_common_clips(P) + [approach_clip(P, STAND)] + strike_clips(P, STAND) + death_clips(P, STAND)
+controllers.append({"name": "Swordsman", "parameters": ENEMY_PARAMS, "layers": [{
+  "name": "Base Layer", "default": "New State", "anyState": deaths_any(P),
+  "states": [S("New State", P + "_Idle", [ENTER]),
+             S("Approach", P + "_Approach", [T("Swing", exit=1)], "Speed_Approach"),
+             S("Swing", P + "_Swing", [T("Perfect", exit=1)], "Speed_Swing"),
+             S("Perfect", P + "_Perfect", [T("Attack", exit=1)], "Speed_Perfect"),
+             S("Attack", P + "_Attack", [T("Recover", exit=1)]),
+             S("Recover", P + "_Idle2"), S("Reload", P + "_Idle2", [T("Swing", exit=1)])] + death_states(P)}]})
+clips.append(clip(P + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, 0.3], [15, 0, 0]), arml=[-50, 0, 0],
+                                                    armr=[-60, 0, 0], weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
+
+# Feinter: between approach and wind-up it may taunt (aggro); striking it then is deadly.
+P = "Feint"
+clips += enemy_common_clips(P) + [approach_clip(P, STAND)] + strike_clips(P, STAND) + death_clips(P, STAND)
+taunt = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), arml=[-20, 0, 0], armr=[-20, 0, 0], weapon=W_LOW)
+         + pose(EP, 0.15, body=([0, 1.05, -0.15], [-12, 30, 0]), arml=[-90, 0, -60], armr=[-90, 0, 60],
+                weapon=([0.6, 1.4, 0.1], [0, 0, -80]))
+         + pose(EP, 0.55, body=([0, 1.05, -0.15], [-12, -30, 0]), arml=[-90, 0, -60], armr=[-90, 0, 60],
+                weapon=([0.6, 1.4, 0.1], [0, 0, -100]))
+         + pose(EP, 0.7, body=(BODY_UP, [0, 0, 0]), arml=[-20, 0, 0], armr=[-20, 0, 0], weapon=W_LOW))
+clips.append(clip(P + "_Aggro", 0.7, tracks_from(taunt + [fig_pos(STAND, 0)]), [
+    ev(0, "SetEnemyState", float=6), ev(0, "SetKillable", int=0), ev(0, "PlaySound", float=20.1),
+    ev(0.68, "SetEnemyState", float=1)]))
+clips.append(clip(P + "_Roll", 0.2, tracks_from(pose(EP, 0, body=(BODY_UP, [0, 0, 0]), weapon=W_LOW) + [fig_pos(STAND, 0)]),
+                  [ev(0, "AttackTriggerRoll")]))
+answer = (pose(EP, 0, body=([0, 1.05, -0.15], [-12, 0, 0]), weapon=([0.6, 1.4, 0.1], [0, 0, -90]))
+          + pose(EP, 0.1, body=([0, 1.0, 0.5], [25, 0, 0]), armr=[-70, 0, 0], weapon=W_STRUCK)
+          + pose(EP, 0.6, body=([0, 1.02, 0.4], [15, 0, 0]), armr=[-60, 0, 0], weapon=W_STRUCK))
+clips.append(clip(P + "_AggroAnswer", 0.6, tracks_from(answer + [fig_pos(STAND, 0)]), [
+    ev(0, "SetKillable", int=0), ev(0.06, "FXPlay", int=3), ev(0.1, "AggroKillPlayer"), ev(0.1, "PlaySound", float=7.2)]))
+clips.append(clip(P + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, 0.3], [15, 0, 0]), weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
+controllers.append({"name": "Feinter", "parameters": ENEMY_PARAMS, "layers": [{
+  "name": "Base Layer", "default": "New State", "anyState": deaths_any(P),
+  "states": [S("New State", P + "_Idle", [ENTER]),
+             S("Approach", P + "_Approach", [T("Roll", exit=1)], "Speed_Approach"),
+             S("Roll", P + "_Roll", [T("Aggro", conds=[C("AttackTrigger", "trigger")]), T("Swing", exit=1)]),
+             S("Aggro", P + "_Aggro", [T("AggroAnswer", conds=[C("AggroHit_Trigger", "trigger")]), T("Swing", exit=1)]),
+             S("AggroAnswer", P + "_AggroAnswer", [T("Recover", exit=1)]),
+             S("Swing", P + "_Swing", [T("Perfect", exit=1)], "Speed_Swing"),
+             S("Perfect", P + "_Perfect", [T("Attack", exit=1)], "Speed_Perfect"),
+             S("Attack", P + "_Attack", [T("Recover", exit=1)]),
+             S("Recover", P + "_Idle2"), S("Reload", P + "_Idle2", [T("Swing", exit=1)])] + death_states(P)}]})
+
+# Thrower: stops short, reloads (a strike then is wasted), then throws.
+P = "Throw"
+clips += enemy_common_clips(P) + [approach_clip(P, THROW, [ev(1.0, "EnemyReload")])] + strike_clips(P, THROW, ranged=True) + death_clips(P, THROW)
+reload = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), armr=[-20, 0, 0], arml=[0, 0, 0], weapon=W_LOW)
+          + pose(EP, 0.3, body=([0, 1.08, 0], [12, 0, 0]), armr=[20, 0, 20], weapon=([0.35, 0.9, -0.2], [150, 0, 0]))
+          + pose(EP, 0.6, body=(BODY_UP, [0, 0, 0]), armr=[-20, 0, 0], weapon=W_LOW))
+clips.append(clip(P + "_Reload", 0.6, tracks_from(reload + [fig_pos(THROW, 0)]), [ev(0.3, "PlaySound", float=4.2)]))
+clips.append(clip(P + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=(BODY_UP, [0, 0, 0]), armr=[-20, 0, 0], weapon=W_LOW) + [fig_pos(THROW, 0)]), loop=True))
+controllers.append({"name": "Thrower", "parameters": ENEMY_PARAMS, "layers": [{
+  "name": "Base Layer", "default": "New State", "anyState": deaths_any(P),
+  "states": [S("New State", P + "_Idle", [ENTER]),
+             S("Approach", P + "_Approach", [], "Speed_Approach"),
+             S("Reload", P + "_Reload", [T("Swing", exit=1)]),
+             S("Swing", P + "_Swing", [T("Perfect", exit=1)], "Speed_Swing"),
+             S("Perfect", P + "_Perfect", [T("Attack", exit=1)], "Speed_Perfect"),
+             S("Attack", P + "_Attack", [T("Recover", exit=1)]),
+             S("Recover", P + "_Idle2")] + death_states(P)}]})
+
+# Bosses: blink to another lane in a puff of smoke; the swing window is parried (only a
+# perfect strike kills); the Bloody Spear and the Crimson Assassin feint once more before the
+# real blow.
+P = "Boss"
+clips += enemy_common_clips(P) + [approach_clip(P, STAND)] + strike_clips(P, STAND) + death_clips(P, STAND)
+def blink_clip(name):
+    e = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), weapon=W_LOW)
+         + [(EP + "/Body", "active", 0, True), (EP + "/Body", "active", 0.06, False), (EP + "/Body", "active", 0.3, True),
+            (EP + "/Weapon", "active", 0, True), (EP + "/Weapon", "active", 0.06, False), (EP + "/Weapon", "active", 0.3, True)]
+         + [fig_pos(STAND, 0)])
+    groups = {}
+    for path, prop, t, v in e:
+        groups.setdefault((path, prop), []).append((t, v))
+    tr = [track(p, pr, ks) for (p, pr), ks in groups.items()]
+    return clip(name, 0.45, tr, [ev(0.02, "BlinkSmokeFX"), ev(0.05, "PlaySound", float=25.0), ev(0.15, "SwitchDirection"),
+                                 ev(0.28, "BlinkSmokeFX"), ev(0, "SetEnemyState", float=1)])
+clips.append(blink_clip(P + "_Blink"))
+parry = (pose(EP, 0, body=([0, 1.09, 0], [-8, 0, 0]), weapon=W_RAISED, armr=[-160, 0, 0])
+         + pose(EP, 0.1, body=([0, 1.1, -0.2], [-15, 0, 0]), armr=[-100, 0, 0], weapon=([0.1, 1.7, 0.3], [0, 0, 90]))
+         + pose(EP, 0.3, body=([0, 1.09, 0], [-8, 0, 0]), armr=[-160, 0, 0], weapon=W_RAISED))
+clips.append(clip(P + "_Parry", 0.3, tracks_from(parry + [fig_pos(STAND, 0)]), [
+    ev(0, "FXPlay", int=1), ev(0, "PlaySound", float=4.2), ev(0, "SetKillable", int=0)]))
+# The boss's own swing window keeps the kill window shut; its perfect window opens it.
+boss_swing = [c for c in clips if c["name"] == P + "_Swing"][0]
+boss_swing["events"] = [e for e in boss_swing["events"] if e["operation"] not in ("SetKillable", "SetSnipable")] + [ev(0, "SetKillable", int=0)]
+boss_perfect = [c for c in clips if c["name"] == P + "_Perfect"][0]
+boss_perfect["events"].append(ev(0, "SetKillable", int=1))
+clips.append(clip(P + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, 0.3], [15, 0, 0]), weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
+boss_any = [T("DeathPerfect", conds=[C("PerfectHit_Trigger", "trigger")])] + DEATHS
+controllers.append({"name": "BossBlink", "parameters": ENEMY_PARAMS, "layers": [{
+  "name": "Base Layer", "default": "New State", "anyState": boss_any,
+  "states": [S("New State", P + "_Idle", [ENTER]),
+             S("Approach", P + "_Approach", [T("Blink", exit=1)], "Speed_Approach"),
+             S("Blink", P + "_Blink", [T("Swing", exit=1)]),
+             S("Swing", P + "_Swing", [T("Parry", conds=[C("SwingHit_Trigger", "trigger")]), T("Perfect", exit=1)], "Speed_Swing"),
+             S("Parry", P + "_Parry", [T("Perfect", exit=1)]),
+             S("Perfect", P + "_Perfect", [T("Attack", exit=1)], "Speed_Perfect"),
+             S("Attack", P + "_Attack", [T("Recover", exit=1)]),
+             S("Recover", P + "_Idle2"), S("Reload", P + "_Idle2", [T("Swing", exit=1)])] + death_states(P)}]})
+controllers.append({"name": "BossDoubleBlink", "parameters": ENEMY_PARAMS, "layers": [{
+  "name": "Base Layer", "default": "New State", "anyState": boss_any,
+  "states": [S("New State", P + "_Idle", [ENTER]),
+             S("Approach", P + "_Approach", [T("Blink", exit=1)], "Speed_Approach"),
+             S("Blink", P + "_Blink", [T("FirstSwing", exit=1)]),
+             S("FirstSwing", P + "_Swing", [T("FirstParry", conds=[C("SwingHit_Trigger", "trigger")]), T("Blink2", exit=1)], "Speed_Swing"),
+             S("FirstParry", P + "_Parry", [T("Blink2", exit=1)]),
+             S("Blink2", P + "_Blink", [T("Swing", exit=1)]),
+             S("Swing", P + "_Swing", [T("Parry", conds=[C("SwingHit_Trigger", "trigger")]), T("Perfect", exit=1)], "Speed_Swing"),
+             S("Parry", P + "_Parry", [T("Perfect", exit=1)]),
+             S("Perfect", P + "_Perfect", [T("Attack", exit=1)], "Speed_Perfect"),
+             S("Attack", P + "_Attack", [T("Recover", exit=1)]),
+             S("Recover", P + "_Idle2"), S("Reload", P + "_Idle2", [T("Swing", exit=1)])] + death_states(P)}]})
+
+dump("enemies-animation.json", {"clips": clips, "controllers": controllers})
+print("enemy clips", len(clips), "controllers", len(controllers))
+
+# ---------------- effects, markers, confirmations ----------------
+fx_clips, fx_ctrls = [], []
+def burst_clip(name, length, parts, spread):
+    tr = []
+    for i in range(parts):
+        ang = i * 360.0 / parts
+        import math
+        dx, dy = math.cos(math.radians(ang)) * spread, math.sin(math.radians(ang)) * spread
+        tr.append(track("P%d" % i, "position", [(0, [0, 0, 0]), (length * 0.6, [dx, dy + 0.1, 0]), (length, [dx * 1.2, dy - 0.2, 0])]))
+        tr.append(track("P%d" % i, "scale", [(0, [0.3, 0.3, 0.3]), (length * 0.3, [1.2, 1.2, 1.2]), (length, [0.1, 0.1, 0.1])]))
+    return clip(name, length, tr, [ev(length, "DisableAnim")])
+fx_clips.append(burst_clip("FX_BurstA", 0.4, 4, 0.45))
+fx_clips.append(burst_clip("FX_BurstB", 0.4, 4, 0.65))
+fx_clips.append(clip("FX_SlashA", 0.22, [
+    track("P0", "scale", [(0, [0.05, 1, 1]), (0.06, [1.0, 1, 1]), (0.22, [1.1, 0.1, 1])]),
+    track("P0", "rotation", [(0, [0, 0, 30]), (0.22, [0, 0, -20])])], [ev(0.22, "DisableAnim")]))
+fx_clips.append(clip("FX_SlashB", 0.22, [
+    track("P0", "scale", [(0, [0.05, 1, 1]), (0.06, [1.0, 1, 1]), (0.22, [1.1, 0.1, 1])]),
+    track("P0", "rotation", [(0, [0, 0, -30]), (0.22, [0, 0, 20])])], [ev(0.22, "DisableAnim")]))
+def fx_ctrl(name, a, b):
+    return {"name": name, "parameters": [{"name": "Randomizer", "type": "float", "default": 1}],
+            "layers": [{"name": "Base Layer", "default": "Start", "states": [
+                S("Start", None, [T("PlayA", conds=[C("Randomizer", "less", 1.5)]), T("PlayB", conds=[C("Randomizer", "greater", 1.5)])]),
+                S("PlayA", a), S("PlayB", b)]}]}
+fx_ctrls.append(fx_ctrl("FX_Burst", "FX_BurstA", "FX_BurstB"))
+fx_ctrls.append(fx_ctrl("FX_Slash", "FX_SlashA", "FX_SlashB"))
+# Hit confirmation: a pop at the marker that hides itself.
+fx_clips.append(clip("Confirm_Pop", 0.35, [
+    track("", "scale", [(0, [0.4, 0.4, 0.4]), (0.08, [1.4, 1.4, 1.4]), (0.35, [1.0, 1.0, 1.0])]),
+    track("", "active", [(0, True), (0.35, False)])]))
+fx_ctrls.append({"name": "HitConfirm", "parameters": [], "layers": [{"name": "Base Layer", "default": "Idle", "states": [
+    S("Idle"), S("AttackConfirmAnimation", "Confirm_Pop", [T("Idle", exit=1)])]}]})
+# Attack marker on the ground: a ring that closes over the swing window and flashes in the
+# perfect window (speeds 1 / ts and 1 / tp).
+fx_clips.append(clip("Indicator_Off", 1.0, [track("Ring", "active", [(0, False)])], loop=True))
+fx_clips.append(clip("Indicator_Swing", 1.0, [track("Ring", "active", [(0, True)]),
+    track("Ring", "scale", [(0, [2.2, 1, 2.2]), (1.0, [1.0, 1, 1.0])])]))
+fx_clips.append(clip("Indicator_Perfect", 1.0, [track("Ring", "active", [(0, True)]),
+    track("Ring", "scale", [(0, [1.0, 1, 1.0]), (0.5, [1.15, 1, 1.15]), (1.0, [1.0, 1, 1.0])])]))
+fx_ctrls.append({"name": "AttackIndicator",
+  "parameters": [{"name": "ts", "type": "float", "default": 1}, {"name": "tp", "type": "float", "default": 1},
+                 {"name": "IndicatorState", "type": "int"}],
+  "layers": [{"name": "Base Layer", "default": "Off",
+    "anyState": [T("Swing", conds=[C("IndicatorState", "equals", 1)]), T("Perfect", conds=[C("IndicatorState", "equals", 2)]),
+                 T("Off", conds=[C("IndicatorState", "equals", 0)])],
+    "states": [S("Off", "Indicator_Off"), S("Swing", "Indicator_Swing", [], "ts"), S("Perfect", "Indicator_Perfect", [], "tp")]}]})
+dump("battle-fx-animation.json", {"clips": fx_clips, "controllers": fx_ctrls})
+
+# ---------------- samurai ----------------
+sc = []
+REST = dict(body=(BODY_UP, [0, 0, 0]), arml=[-25, 0, 0], armr=[-35, 0, 0], legl=[0, 0, 0], legr=[0, 0, 0], weapon=W_REST)
+def spose(t, **kw):
+    d = dict(REST); d.update(kw)
+    return pose("", t, **d)
+sc.append(clip("Samurai_Idle", 1.6, tracks_from(
+    spose(0) + spose(0.8, body=([0, 1.1, 0], [3, 0, 0])) + spose(1.6)), loop=True))
+kneel = dict(body=([0, 0.62, -0.1], [0, 0, 0]), legl=[-90, 0, 0], legr=[-90, 0, 0], arml=[-30, 0, 0], armr=[-30, 0, 0],
+             weapon=([0.32, 0.55, 0.2], [95, 0, 0]))
+sc.append(clip("Samurai_MenuIdle", 2.0, tracks_from(spose(0, **kneel) + spose(1.0, **dict(kneel, body=([0, 0.6, -0.1], [4, 0, 0]))) + spose(2.0, **kneel)), loop=True))
+sc.append(clip("Samurai_StandUp", 0.7, tracks_from(spose(0, **kneel) + spose(0.35, body=([0, 0.9, 0], [12, 0, 0]), legl=[-50, 0, 0], legr=[-20, 0, 0]) + spose(0.7)),
+               [ev(0.1, "PlaySound", float=0.3), ev(0.7, "SetPlayerControl")]))
+def cut(name, length, flash=False, boss=False):
+    e = (spose(0)
+         + spose(0.05, body=([0, 1.0, 0.9], [20, 0, 0]), arml=[-80, 0, 0], armr=[-95, 0, 0], legl=[40, 0, 0], legr=[-30, 0, 0],
+                 weapon=([0.35, 1.3, 1.4], [90, 0, 0]))
+         + spose(0.12, body=([0, 0.95, 1.0], [25, 20, 0]), arml=[-60, 0, 0], armr=[-60, 0, 40], legl=[45, 0, 0], legr=[-35, 0, 0],
+                 weapon=([0.7, 1.2, 1.3], [90, 70, 0]))
+         + spose(length * 0.75, body=([0, 1.05, 0.2], [5, 0, 0]), arml=[-30, 0, 0], armr=[-40, 0, 20],
+                 weapon=([0.45, 1.05, 0.3], [100, 30, 0]))
+         + spose(length))
+    # The cut lands in the first tenth of a second; the samurai is ready again well before the
+    # clip settles, and a swipe made during the follow-through is kept and run then.
+    ready = round(length * 0.6, 3)
+    events = [ev(0, "LockPlayerDirection"), ev(0, "BlinkFX"), ev(0, "DustFX1"), ev(0.02, "PlaySound", float=0.3), ev(0.03, "PlayVoice", float=12.2),
+              ev(0.05, "SwingFX1"), ev(0.06, "CameraShake"), ev(length * 0.3, "EnableChainedAction"),
+              ev(ready, "UnlockPlayerDirection"), ev(ready, "SetPlayerControl"), ev(ready, "ChainedActionExecuter")]
+    if flash: events += [ev(0.06, "FlashFX"), ev(0.06, "PlaySound", float=36.0)]
+    if boss: events.append(ev(0.07, "BossCameraShake"))
+    return clip(name, length, tracks_from(e), events)
+sc.append(cut("Samurai_SwingA", 0.42))
+c = cut("Samurai_SwingB", 0.42); c["tracks"] = [t if t["path"] != "Weapon" or t["property"] != "rotation" else track("Weapon", "rotation", [(0, [110, 0, 0]), (0.05, [90, 0, 0]), (0.12, [90, -70, 0]), (0.315, [100, -30, 0]), (0.42, [110, 0, 0])]) for t in c["tracks"]]; sc.append(c)
+sc.append(cut("Samurai_Perfect", 0.5, flash=True))
+sc.append(cut("Samurai_PerfectBoss", 0.6, flash=True, boss=True))
+sc.append(clip("Samurai_Taunt", 0.45, tracks_from(spose(0) + spose(0.15, body=(BODY_UP, [-6, 0, 0]), armr=[-80, 0, 40], weapon=([0.5, 1.5, 0.3], [20, 0, -40]))
+                                             + spose(0.45)),
+               [ev(0, "PlayVoice", float=15.1), ev(0.3, "SetPlayerControl"), ev(0.3, "ChainedActionExecuter")]))
+sc.append(clip("Samurai_AggroDeath", 0.9, tracks_from(spose(0) + spose(0.08, body=([0, 1.0, 0.6], [20, 0, 0]), armr=[-90, 0, 0], weapon=([0.35, 1.3, 1.1], [90, 0, 0]))
+                                                 + spose(0.3, body=([0, 0.9, 0.3], [-20, 0, 10]), armr=[-150, 0, 0], weapon=([0.9, 0.6, -0.3], [160, 0, 60]))
+                                                 + spose(0.9, body=([0, 0.25, -0.5], [-85, 0, 10]), legl=[30, 0, 0], legr=[-10, 0, 0], weapon=([1.0, 0.05, -0.6], [90, 0, 80]))),
+               [ev(0.08, "PlaySound", float=4.2), ev(0.3, "CameraShake"), ev(0.3, "PlaySound", float=7.2)]))
+sc.append(clip("Samurai_Death", 1.0, tracks_from(spose(0) + spose(0.15, body=([0, 1.0, -0.25], [-25, 0, -8]), arml=[-90, 0, 0], armr=[-100, 0, 0])
+                                            + spose(1.0, body=([0, 0.25, -0.7], [-85, 0, -6]), legl=[25, 0, 0], legr=[-15, 0, 0], weapon=([0.9, 0.05, -0.9], [90, 0, 50]))),
+               [ev(0.02, "CameraShake"), ev(0.02, "PlaySound", float=7.2)]))
+sc.append(clip("Samurai_Catch", 0.5, tracks_from(spose(0) + spose(0.2, body=([0, 1.2, 0], [-8, 0, 0]), arml=[-170, 0, 0]) + spose(0.5)),
+               [ev(0.5, "SetPlayerControl")]))
+sc.append(clip("Samurai_ShieldBreak", 0.6, tracks_from(spose(0, body=([0, 0.9, -0.3], [-20, 0, 0])) + spose(0.6)),
+               [ev(0, "FlashFX"), ev(0, "CameraShake"), ev(0, "PlaySound", float=30.0), ev(0.6, "SetPlayerControl")]))
+PLAYER_PARAMS = [{"name": "Player_dir", "type": "float"}, {"name": "Enemy_Type", "type": "float"},
+                 {"name": "Player_State", "type": "float"}, {"name": "SwingTrigger", "type": "trigger"},
+                 {"name": "PerfectTrigger", "type": "trigger"}, {"name": "AggroDeathTrigger", "type": "trigger"},
+                 {"name": "DeathTrigger", "type": "trigger"}, {"name": "TauntTrigger", "type": "trigger"},
+                 {"name": "Randomizer", "type": "float"}, {"name": "Gender", "type": "float"}]
+def anyT(to, trig, extra=()):
+    d = T(to, conds=[C(trig, "trigger")] + list(extra)); d["canTransitionToSelf"] = True
+    return d
+samurai_ctrl = {"name": "Samurai", "parameters": PLAYER_PARAMS, "layers": [{"name": "Base Layer", "default": "Menu_Idle",
+  "anyState": [anyT("Death", "DeathTrigger"), anyT("AggroDeath", "AggroDeathTrigger"),
+               anyT("PerfectBoss", "PerfectTrigger", [C("Enemy_Type", "equals", 5)]), anyT("Perfect", "PerfectTrigger"),
+               anyT("SwingA", "SwingTrigger", [C("Randomizer", "greater", 0.5)]), anyT("SwingB", "SwingTrigger"),
+               anyT("Taunt", "TauntTrigger")],
+  "states": [S("Menu_Idle", "Samurai_MenuIdle"), S("StandUp", "Samurai_StandUp", [T("Idle", exit=1)]),
+             S("Idle", "Samurai_Idle"), S("SwingA", "Samurai_SwingA", [T("Idle", exit=1)]),
+             S("SwingB", "Samurai_SwingB", [T("Idle", exit=1)]), S("Perfect", "Samurai_Perfect", [T("Idle", exit=1)]),
+             S("PerfectBoss", "Samurai_PerfectBoss", [T("Idle", exit=1)]), S("Taunt", "Samurai_Taunt", [T("Idle", exit=1)]),
+             S("AggroDeath", "Samurai_AggroDeath"), S("Death", "Samurai_Death"),
+             S("CrystalCatch", "Samurai_Catch", [T("Idle", exit=1)]), S("ShieldBreak", "Samurai_ShieldBreak", [T("Idle", exit=1)])]}]}
+dump("samurai-animation.json", {"clips": sc, "controllers": [samurai_ctrl]})
+print("samurai clips", len(sc))
