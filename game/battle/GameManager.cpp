@@ -10,6 +10,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/RectTransform.h"
+#include "game/GameTrace.h"
 #include "game/battle/BlockadeObject.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/SpawnRules.h"
@@ -208,6 +209,7 @@ void GameManager::HandleDeath(bool& endTick) {
   if (shieldCount >= 1) {
     StartShieldBreak();
     DataManagerScript::shieldUseCounter += 1;
+    GameTrace::Report("shieldBreak", {{"shieldsLeft", shieldCount - 1}});
     endTick = true;
     return;
   }
@@ -225,6 +227,8 @@ void GameManager::HandleDeath(bool& endTick) {
   if (deathMessageImage) deathMessageImage->SetActive(true);
   SceneObject* message = wrongWay ? deathMessage_wrongway : deathMessage_late;
   if (message) message->SetActive(true);
+  GameTrace::Report("death", {{"message", aggroDeath ? "early" : (wrongWay ? "wrongway" : "late")},
+                              {"killerDir", killerEnemyDir}, {"killerType", killerEnemyType}});
   StartEndGameRoutine();
 }
 

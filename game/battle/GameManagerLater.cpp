@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/time/Clock.h"
 #include "game/battle/EnemyRoughScript.h"
+#include "game/GameTrace.h"
 #include "game/battle/GameManager.h"
 #include "game/player/PlayerObjectControl.h"
 
@@ -46,6 +47,7 @@ Routine GameManager::EndGameRoutine() {
   SetTimeScale(0.3f);
   co_await WaitRealSeconds{1.0f};
   SetTimeScale(0);
+  GameTrace::Report("runEnd", {{"lp", lpScore}, {"kills", killCount}});
   Log::Info("run over: " + std::to_string(lpScore) + " LP, " + std::to_string(killCount) + " kills");
 }
 

@@ -30,6 +30,8 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
     v.cameraEuler = c.Vector3("euler");
     v.cameraDistance = c.PositiveFloat("distance");
     v.cameraOrthographicSize = c.PositiveFloat("orthographicSize");
+    v.cameraFlightSeconds = c.PositiveFloat("flightSeconds");
+    v.cameraFlightZoom = c.PositiveFloat("flightZoom");
     v.background = c.ColorValue("background");
     c.Finish();
   }
@@ -61,6 +63,9 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
     v.wrongway = ParseMessage(m.Object("wrongway"), file, "/deathMessages/wrongway");
     v.late = ParseMessage(m.Object("late"), file, "/deathMessages/late");
     v.early = ParseMessage(m.Object("early"), file, "/deathMessages/early");
+    v.warningSeconds = m.PositiveFloat("warningSeconds");
+    v.speedlineCount = m.Int("speedlines");
+    if (v.speedlineCount < 0 || v.speedlineCount > 200) m.Fail("speedlines", "a count from 0 to 200");
     m.Finish();
   }
   {

@@ -31,6 +31,9 @@ struct BattleValues {
   Vec3 cameraEuler{30, 45, 0};
   float cameraDistance = 30;
   float cameraOrthographicSize = 5.5f;
+  // The flight into the battle when play is pressed: the view starts this much wider and settles.
+  float cameraFlightSeconds = 0.9f;
+  float cameraFlightZoom = 1.3f;
   Color background;
   float groundRadius = 9;
   Color groundColor;
@@ -44,6 +47,9 @@ struct BattleValues {
   float recoverytime = 0.4f;
   std::vector<Color> colorArray;  // perfect counter colour per ten perfects
   DeathMessageDef wrongway, late, early;
+  // How long the wrong-way warning stays up when the samurai lives on (real seconds).
+  float warningSeconds = 0.9f;
+  int speedlineCount = 28;
   std::string pauseTitle, resumeCaption;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/TextLabel.h"
 #include "game/battle/GameManager.h"
+#include "game/progress/DataManagerScript.h"
 
 namespace iaido {
 
@@ -24,6 +25,8 @@ void RunOverPrompt::OnFrame() {
 }
 
 void RunOverPrompt::Restart() {
+  // What the run taught (tutorial cards dismissed) outlives the reload only through the file.
+  if (dataManager) dataManager->SaveData();
   restartRequested = true;
   if (Engine().scenes) Engine().scenes->LoadScene(OwnerScene().BuildIndex());
 }

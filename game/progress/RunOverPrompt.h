@@ -6,6 +6,7 @@
 
 namespace iaido {
 
+class DataManagerScript;
 class GameManager;
 namespace ui {
 class TextLabel;
@@ -14,6 +15,8 @@ class TextLabel;
 class RunOverPrompt : public Component {
  public:
   GameManager* gameManager = nullptr;
+  // Saves the profile before the next run, as closing the results screen does.
+  DataManagerScript* dataManager = nullptr;
   SceneObject* panel = nullptr;
   ui::TextLabel* summary = nullptr;
   // Seconds of real time between the run's end and the prompt.

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/FileStore.h"
+#include "game/GameTrace.h"
 #include "game/progress/DataManagerScript.h"
 
 namespace iaido {
@@ -89,6 +90,7 @@ bool Write(std::string_view name, const std::vector<uint8_t>& bytes) {
     Log::Error("Could not save " + status.GetError().Message());
     return false;
   }
+  GameTrace::Report("save", {{"file", std::string(name)}});
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/Clock.h"
+#include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupAlpha.h"
@@ -27,6 +29,49 @@
 namespace iaido::scenes {
 
 namespace {
+
+// The camera's flight from the menu's wide view into the battle. The first tutorial card waits
+// for the landing, when the battle has taken its first steps and its time scale is set.
+class CameraFlight : public Component {
+ public:
+  Camera* camera = nullptr;
+  float seconds = 0.9f;
+  float zoom = 1.3f;
+
+  void Fly(std::function<void()> onLanded) {
+    TweenEngine* tweens = Engine().tweens;
+    if (!camera || !tweens) {
+      if (onLanded) onLanded();
+      return;
+    }
+    Camera* cam = camera;
+    const float landed = cam->orthographicSize;
+    cam->orthographicSize = landed * zoom;
+    tweens->Value(Object(), landed * zoom, landed, seconds, [cam](float size) { cam->orthographicSize = size; })
+        .Ease(Ease::OutCubic)
+        .IgnoreTimeScale()
+        .OnComplete(std::move(onLanded));
+  }
+};
+
+// Hides the wrong-way warning a moment after it shows, unless the run has ended: then the same
+// band and message tell how the samurai died and stay.
+class WarningFade : public Component {
+ public:
+  GameManager* gameManager = nullptr;
+  float seconds = 0.9f;
+
+ protected:
+  void OnEnable() override { shownAt_ = UnscaledNow(); }
+  void OnFrame() override {
+    if (gameManager && gameManager->gameOver) return;
+    if (UnscaledNow() - shownAt_ >= seconds) Object().SetActive(false);
+  }
+
+ private:
+  float UnscaledNow() const { return Engine().clock ? Engine().clock->UnscaledTime() : 0.0f; }
+  float shownAt_ = 0;
+};
 
 SceneObject& Solid(Scene& scene, const char* name, SceneObject* parent, Mesh mesh, Color color, Vec3 pos, Vec3 euler = {}) {
   SceneObject& o = scene.CreateObject(name, parent);
@@ -99,6 +144,10 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   cam.nearClipPlane = 0.3f;
   cam.farClipPlane = 200.0f;
   refs.camera = &cam;
+  auto& flight = camObj.AddComponent<CameraFlight>();
+  flight.camera = &cam;
+  flight.seconds = v.cameraFlightSeconds;
+  flight.zoom = v.cameraFlightZoom;
 
   // Ground and the four lanes.
   SceneObject& field = scene.CreateObject("Battlefield");
@@ -188,6 +237,25 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   SceneObject* early = message("Early", v.early);
   early->GetComponent<ui::RectTransform>()->anchoredPosition = {0, -150};
 
+  // Speed lines: ink streaks pointing at the samurai from the screen's edges.
+  SceneObject& speedlines = scene.CreateObject("Speedlines", &deathCanvas);
+  speedlines.AddComponent<ui::RectTransform>().Stretch();
+  for (int i = 0; i < v.speedlineCount; ++i) {
+    // A fixed scatter (no random draw) so every scene looks the same.
+    const uint32_t h = (static_cast<uint32_t>(i) + 1u) * 2654435761u;
+    const float jitter = static_cast<float>(h % 1000u) / 1000.0f;
+    SceneObject& spoke = scene.CreateObject("Streak", &speedlines);
+    spoke.AddComponent<ui::RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {0, 0});
+    spoke.SetLocalEulerAngles({0, 0, 360.0f * (static_cast<float>(i) + jitter * 0.6f) / static_cast<float>(v.speedlineCount)});
+    SceneObject* streak = nullptr;
+    const float length = 500.0f + 500.0f * jitter;
+    const float inner = 430.0f + 220.0f * (1.0f - jitter);
+    UiObject(scene, "Line", spoke, &streak).Place({0.5f, 0.5f}, {inner + length * 0.5f, 0},
+                                                  {length, 5.0f + 9.0f * (1.0f - jitter)});
+    streak->AddComponent<ui::Image>().color = p.ink.WithAlpha(0.55f + 0.3f * jitter);
+  }
+  speedlines.SetActive(false);
+
   // Pause menu.
   SceneObject& pauseCanvas = scene.CreateObject("Pause UI");
   pauseCanvas.AddComponent<ui::RectTransform>();
@@ -227,6 +295,12 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   gm.deathMessage_wrongway = wrongway;
   gm.deathMessage_late = late;
   gm.deathMessage_early = early;
+  gm.speedlines = &speedlines;
+  for (SceneObject* warning : {band, wrongway, &speedlines}) {
+    auto& fade = warning->AddComponent<WarningFade>();
+    fade.gameManager = &gm;
+    fade.seconds = v.warningSeconds;
+  }
   gm.pasueUI = &pauseCanvas;
   gm.mainCamera = &cam;
   gm.blockadeObj = blockades;
@@ -261,7 +335,11 @@ bool StartBattle(Scene& scene) {
   gmObject->SetActive(true);
   gm->GameStart();
   if (gm->player) gm->player->GameStartStandUp();
-  gm->FirstTutorialCheck();
+  if (auto* flight = scene.FindComponent<CameraFlight>()) {
+    flight->Fly([gm] { gm->FirstTutorialCheck(); });
+  } else {
+    gm->FirstTutorialCheck();
+  }
   return true;
 }
 

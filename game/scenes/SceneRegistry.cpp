@@ -147,6 +147,7 @@ void BuildInterimScreens(Scene& scene, GameManager* gm) {
   SceneObject& watcherObject = scene.CreateObject("RunOverWatcher");
   auto& over = watcherObject.AddComponent<RunOverPrompt>();
   over.gameManager = gm;
+  over.dataManager = scene.FindComponent<DataManagerScript>();
   over.panel = &overCanvas;
   over.summary = &summary;
   restart.AddClickHandler([&over] { over.Restart(); });

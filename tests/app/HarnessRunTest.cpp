@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Harness.h"
 #include "app/HarnessOptions.h"
@@ -35,8 +38,84 @@ class HarnessRun : public ::testing::Test {
     if (errText) *errText = err.str();
     return code;
   }
+  nlohmann::json ReadJson(const fs::path& p) { return nlohmann::json::parse(Read(p)); }
   fs::path dir;
 };
+
+std::vector<nlohmann::json> EventsOf(const nlohmann::json& dump, const std::string& kind) {
+  std::vector<nlohmann::json> out;
+  for (const auto& e : dump.at("events"))
+    if (e.at("event") == kind) out.push_back(e);
+  return out;
+}
+
+// The bot's strikes, written out as a script, play the same level again: the script's swipes
+// land on the frames the bot's did and the dump holds the whole level's LP and kills.
+TEST_F(HarnessRun, AScriptedLevelOneEarnsItsFullBudget) {
+  const std::vector<std::string> common = {"--headless", "--battle", "--skip-tutorials", "--seed", "3", "--frames",
+                                           "1500", "--trace"};
+  auto args = [&](std::vector<std::string> more) {
+    std::vector<std::string> a = common;
+    a.insert(a.end(), more.begin(), more.end());
+    return a;
+  };
+  ASSERT_EQ(Run(args({"--autoplay", "perfect", "--data-dir", (dir / "bot").string(), "--dump", (dir / "bot.json").string()})), 0);
+  const nlohmann::json bot = ReadJson(dir / "bot.json");
+
+  // Only level one's strikes: the first ten kills.
+  std::ofstream script(dir / "level1.script");
+  script << "# level one, struck in the perfect window\n";
+  int strikes = 0;
+  for (const auto& e : EventsOf(bot, "SetPlayerAction")) {
+    if (strikes == 10) break;
+    // A scripted swipe ends two frames after it starts; the bot's ends one frame after.
+    script << (e.at("frame").get<int>() - 2) << " swipe " << e.at("dir").get<int>() << "\n";
+    ++strikes;
+  }
+  script.close();
+  ASSERT_EQ(strikes, 10);
+
+  ASSERT_EQ(Run(args({"--script", (dir / "level1.script").string(), "--data-dir", (dir / "script").string(), "--dump",
+                      (dir / "script.json").string()})),
+            0);
+  const nlohmann::json played = ReadJson(dir / "script.json");
+  const auto& gm = played.at("GameManager");
+  EXPECT_EQ(gm.at("lpScore"), 1100);
+  EXPECT_EQ(gm.at("killCount"), 10);
+  EXPECT_EQ(gm.at("killArray").at(0), 10);
+  EXPECT_EQ(gm.at("perfectCount"), 10);
+  EXPECT_EQ(gm.at("difficulty_Level"), 2);
+  EXPECT_EQ(gm.at("gameOver"), false);
+  EXPECT_TRUE(EventsOf(played, "death").empty());
+  const auto levels = EventsOf(played, "level");
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_EQ(levels[0].at("level"), 2);
+}
+
+// A whole run of perfect strikes: three bosses, their rewards and every card on the way, then the
+// endgame, without a death.
+TEST_F(HarnessRun, ThePerfectBotPassesThreeBossesIntoTheEndgame) {
+  ASSERT_EQ(Run({"--headless", "--battle", "--seed", "1", "--frames", "21000", "--autoplay", "perfect", "--trace",
+                 "--data-dir", (dir / "data").string(), "--dump", (dir / "run.json").string()}),
+            0);
+  const nlohmann::json run = ReadJson(dir / "run.json");
+  EXPECT_TRUE(EventsOf(run, "death").empty());
+  std::vector<int> levels;
+  for (const auto& e : EventsOf(run, "level")) levels.push_back(e.at("level").get<int>());
+  ASSERT_GE(levels.size(), 18u);
+  for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(levels[i], static_cast<int>(i) + 2);
+  EXPECT_GE(run.at("GameManager").at("difficulty_Level").get<int>(), 19);
+  EXPECT_EQ(run.at("GameManager").at("gameOver"), false);
+  EXPECT_EQ(run.at("GameManager").at("bossFight"), false);
+  EXPECT_EQ(EventsOf(run, "rewardClaimed").size(), 3u);
+
+  // Each card of a battle without powers shows once and is dismissed.
+  std::map<int, int> shown, dismissed;
+  for (const auto& e : EventsOf(run, "tutorialShown")) ++shown[e.at("card").get<int>()];
+  for (const auto& e : EventsOf(run, "tutorialDismissed")) ++dismissed[e.at("card").get<int>()];
+  EXPECT_EQ(shown, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
+  EXPECT_EQ(dismissed, shown);
+}
 
 TEST_F(HarnessRun, OneSeedGivesIdenticalDumps) {
   for (int run = 0; run < 2; ++run) {
