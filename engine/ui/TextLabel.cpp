@@ -78,6 +78,19 @@ void TextLabel::Populate(UiMesh& mesh, Rect rect, Color tint, float pixelsPerUni
   LayoutIn(rect, pixelsPerUnit);
   const TextLayout& layout = cache_.layout;
   mesh.texture = layout.atlas;
+  if (outlineWidth > 0 && outlineColor.a > 0 && tint.a > 0) {
+    Color edge = outlineColor;
+    edge.a *= tint.a;
+    const float w = outlineWidth, d = outlineWidth * 0.7071f;
+    const Vec2 offsets[] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    for (const Vec2 o : offsets)
+      for (const GlyphQuad& g : layout.glyphs) {
+        Rect r = g.rect;
+        r.x += o.x;
+        r.y += o.y;
+        mesh.AddQuad(r, g.uv, edge);
+      }
+  }
   for (const GlyphQuad& g : layout.glyphs) mesh.AddQuad(g.rect, g.uv, tint);
 }
 

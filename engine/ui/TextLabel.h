@@ -25,6 +25,10 @@ class TextLabel : public Graphic {
   float minFontSize = 10;
   float maxFontSize = 72;
   TextShaperPtr shaper;  // null: DefaultTextShaper()
+  // An outline drawn under the glyphs, outlineWidth canvas units wide (0: none). Its alpha is
+  // multiplied by the text's, so a label faded out takes its outline with it.
+  Color outlineColor{0, 0, 0, 1};
+  float outlineWidth = 0;
 
   TextLabel() { raycastTarget = false; }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "game/battle/BattleSound.h"
@@ -204,9 +205,40 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   panel->AddComponent<ui::GroupAlpha>();
   ui::TextLabel& lp = Label(scene, "LP", *panel, "0", p.ink, 96, {0.5f, 1}, {0, -150}, {700, 130});
   ui::TextLabel& perfect = Label(scene, "Perfect", *panel, "perfect", p.vermilion.WithAlpha(0), 54, {0.5f, 1}, {-70, -270}, {360, 80});
+  // The caption turns white with a streak: an ink edge keeps it readable on the pale ground.
+  perfect.outlineColor = p.ink.WithAlpha(0.85f);
+  perfect.outlineWidth = 3;
   ui::TextLabel& perfectCount = Label(scene, "PerfectCount", *panel, "x0", p.gold.WithAlpha(0), 54, {0.5f, 1}, {150, -270}, {200, 80});
-  ui::TextLabel& prevCheck = Label(scene, "PrevCheckpoint", *panel, "0", p.ink, 34, {0, 1}, {140, -60}, {240, 50});
-  ui::TextLabel& nextCheck = Label(scene, "NextCheckpoint", *panel, "1000", p.ink, 34, {1, 1}, {-140, -60}, {240, 50});
+  // The LP checkpoint bar: a track between the last checkpoint's mark and the next one's, filling
+  // as LP comes in. Passing a checkpoint slides the whole bar left inside its window until the
+  // next mark stands where the last one stood; then both marks are relabelled.
+  SceneObject* barWindow = nullptr;
+  UiObject(scene, "LP Bar Window", *panel, &barWindow).Place({0.5f, 1}, {0, -62}, {860, 96});
+  barWindow->AddComponent<ui::Mask>().showMaskGraphic = false;
+  barWindow->AddComponent<ui::Image>();
+  SceneObject* bar = nullptr;
+  UiObject(scene, "LP Bar", *barWindow, &bar).Place({0.5f, 0.5f}, {0, -14}, {720, 12});
+  SceneObject* track = nullptr;
+  UiObject(scene, "Track", *bar, &track).Stretch();
+  track->AddComponent<ui::Image>().color = p.ink.WithAlpha(0.14f);
+  SceneObject* fillObj = nullptr;
+  UiObject(scene, "Fill", *bar, &fillObj).Stretch();
+  auto& fill = fillObj->AddComponent<ui::Image>();
+  fill.color = p.vermilion;
+  fill.type = ui::ImageType::Filled;
+  fill.fillMethod = ui::FillMethod::Horizontal;
+  fill.fillAmount = 0;
+  auto mark = [&](const char* name, Vec2 anchor, const char* text) -> std::pair<SceneObject*, ui::TextLabel*> {
+    SceneObject* m = nullptr;
+    UiObject(scene, name, *bar, &m).Place(anchor, {0, 0}, {6, 34});
+    m->AddComponent<ui::Image>().color = p.ink;
+    ui::TextLabel& label = Label(scene, "Label", *m, text, p.ink, 32, {0.5f, 0.5f}, {0, 38}, {240, 44});
+    return {m, &label};
+  };
+  auto [prevMark, prevCheckLabel] = mark("PrevCheckpoint", {0, 0.5f}, "0");
+  auto [nextMark, nextCheckLabel] = mark("NextCheckpoint", {1, 0.5f}, "1000");
+  ui::TextLabel& prevCheck = *prevCheckLabel;
+  ui::TextLabel& nextCheck = *nextCheckLabel;
   SceneObject* pauseButton = nullptr;
   UiObject(scene, "Pause Button", *panel, &pauseButton).Place({1, 1}, {-90, -160}, {110, 110});
   pauseButton->AddComponent<ui::Image>().color = p.ink.WithAlpha(0.8f);
@@ -290,6 +322,9 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   gm.perfectCountText = Bind(perfectCount);
   gm.prevLPCheckPointText = Bind(prevCheck);
   gm.lpCheckPointText = Bind(nextCheck);
+  gm.lpMarker = fillObj;
+  gm.lpCheckPointObj = nextMark;
+  gm.prevLPCheckPointObj = prevMark;
   gm.gameUIObject = &canvasObj;
   gm.deathMessageImage = band;
   gm.deathMessage_wrongway = wrongway;
