@@ -24,6 +24,10 @@ struct Figures {
   double meanEnemies = 0;
   int maxEnemies = 0;
   int frames = 0;
+  // Frames with a full field (four enemies): their count, simulated and wall seconds.
+  int fullFrames = 0;
+  double fullSimulated = 0;
+  double fullWall = 0;
 };
 
 Figures Measure(bool render, int frames) {
@@ -62,11 +66,19 @@ Figures Measure(bool render, int frames) {
   const double t0 = static_cast<double>(app.GetClock().UnscaledTime());
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) {
+    const bool full = GameManager::enemyReadyCount >= 4;
+    const auto frameStart = std::chrono::steady_clock::now();
+    const float before = app.GetClock().UnscaledTime();
     std::vector<InputEvent> now;
     bot.BeforeFrame(app, i, now);
     for (const InputEvent& e : now) app.GetInput().Push(e);
     app.RunFrames(1, Application::kDefaultFrameSeconds);
     if (platform) platform->FinishGpu();
+    if (full) {
+      ++f.fullFrames;
+      f.fullSimulated += static_cast<double>(app.GetClock().UnscaledTime() - before);
+      f.fullWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+    }
     enemySum += GameManager::enemyReadyCount;
     if (GameManager::enemyReadyCount > f.maxEnemies) f.maxEnemies = GameManager::enemyReadyCount;
   }
@@ -86,11 +98,16 @@ int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
   for (bool render : {false, true}) {
     if ((only == "logic" && render) || (only == "render" && !render)) continue;
-    Figures f = Measure(render, render ? 1200 : 7200);
+    // Logic: levels 1 to 19 (three bosses); rendering: the first minute.
+    Figures f = Measure(render, render ? 3600 : 21000);
     if (f.frames == 0) continue;
-    std::printf("%-22s %6d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time  enemies on field: mean %.2f, max %d\n",
-                render ? "offscreen render" : "logic only", f.frames, f.simulatedSeconds, f.wallSeconds,
-                f.simulatedSeconds / f.wallSeconds, f.meanEnemies, f.maxEnemies);
+    const char* name = render ? "offscreen render" : "logic only";
+    std::printf("%-18s whole run   %6d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time  enemies: mean %.2f, max %d\n",
+                name, f.frames, f.simulatedSeconds, f.wallSeconds, f.simulatedSeconds / f.wallSeconds, f.meanEnemies,
+                f.maxEnemies);
+    if (f.fullFrames > 0)
+      std::printf("%-18s four enemies %5d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time\n", name,
+                  f.fullFrames, f.fullSimulated, f.fullWall, f.fullSimulated / f.fullWall);
   }
   return 0;
 }
