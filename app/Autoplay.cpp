@@ -14,6 +14,8 @@ namespace {
 // tutorial cards' dismiss control, the first post-wave reward, play on the menu, restart on the
 // results screen.
 constexpr const char* kPressThrough[] = {"TutorialDismissButton", "RewardButton1", "PlayButton", "RestartButton"};
+// How long a screen is up before the bot taps it: 0.75 s.
+constexpr int kReadFrames = 45;
 
 EnemyRoughScript* LaneEnemy(const GameManager& gm, int lane) {
   SceneObject* o = gm.currentEnemy[static_cast<size_t>(lane)];
@@ -23,15 +25,13 @@ EnemyRoughScript* LaneEnemy(const GameManager& gm, int lane) {
 
 }  // namespace
 
-bool Autoplay::PressIfShown(Application& app, const char* name) {
+bool Autoplay::Shown(Application& app, const char* name) {
   Scene* scene = app.Scenes().ActiveScene();
   if (!scene) return false;
   SceneObject* o = scene->Find(name);
   if (!o || !o->ActiveInHierarchy()) return false;
   auto* b = o->GetComponent<ui::Button>();
-  if (!b || !b->interactable || !b->IsActiveAndEnabled()) return false;
-  b->Click();
-  return true;
+  return b && b->interactable && b->IsActiveAndEnabled();
 }
 
 void Autoplay::Strike(Application& app, int frame, int dir, std::vector<InputEvent>& now) {
@@ -55,11 +55,19 @@ void Autoplay::BeforeFrame(Application& app, int frame, std::vector<InputEvent>&
   // Screens and cards: a look every quarter second, at most one press every half second, as a
   // person would (and the search through the scene stays off most frames).
   if (frame - lastMenuPressFrame_ >= 30 && frame % 15 == 0) {
-    for (const char* name : kPressThrough)
-      if (PressIfShown(app, name)) {
-        lastMenuPressFrame_ = frame;
-        return;
+    for (const char* name : kPressThrough) {
+      if (!Shown(app, name)) {
+        shownSince_.erase(name);
+        continue;
       }
+      auto [it, fresh] = shownSince_.emplace(name, frame);
+      if (fresh || frame - it->second < kReadFrames) continue;
+      shownSince_.erase(it);
+      if (Scene* scene = app.Scenes().ActiveScene())
+        if (SceneObject* o = scene->Find(name)) o->GetComponent<ui::Button>()->Click();
+      lastMenuPressFrame_ = frame;
+      return;
+    }
   }
   if (frame < busyUntilFrame_) return;
   Scene* scene = app.Scenes().ActiveScene();

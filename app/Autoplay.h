@@ -2,6 +2,8 @@
 // The autoplay bot: plays the battle through the same touch path a player uses, and presses
 // through cards and screens as a player would.
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/HarnessOptions.h"
@@ -27,7 +29,8 @@ class Autoplay {
     int dir;
   };
   void Strike(Application& app, int frame, int dir, std::vector<InputEvent>& now);
-  bool PressIfShown(Application& app, const char* name);
+  // Whether the button is up and can be pressed now.
+  bool Shown(Application& app, const char* name);
 
   AutoplayMode mode_;
   Random random_;
@@ -36,6 +39,9 @@ class Autoplay {
   int busyUntilFrame_ = -1;
   int swipes_ = 0;
   int lastMenuPressFrame_ = -1000;
+  // Since which frame each button has been showing: a person reads a screen before tapping it,
+  // and a button that is still popping in cannot be hit yet.
+  std::map<std::string, int> shownSince_;
 };
 
 }  // namespace iaido::app

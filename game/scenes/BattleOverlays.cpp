@@ -429,7 +429,7 @@ PostwaveRewardScreenScript& BuildRewardScreen(Scene& scene, GameManager& gm, con
                               {x, -110}, {400, 600});
     Box(scene, "Frame", button, p.gold, {0.5f, 0}, {0, 4}, {400, 8});
     SceneObject& image = Box(scene, "Image", button, Color::White(), {0.5f, 1}, {0, -180}, {280, 280});
-    ui::TextLabel& label = Text(scene, "Text", button, "", p.ink, 48, {0.5f, 0}, {0, 170}, {360, 140});
+    ui::TextLabel& label = Text(scene, "Text", button, "", p.ink, 48, {0.5f, 0}, {0, 205}, {360, 140});
     SceneObject& take = Box(scene, "Take", button, p.vermilion, {0.5f, 0}, {0, 70}, {240, 84});
     Text(scene, "Caption", take, "Take", p.paper, 44, {0.5f, 0.5f}, {0, 0}, {240, 84});
     button.AddComponent<ui::Button>().AddClickHandler([gmPtr, b] { gmPtr->PostWaveRewardClaim(b); });
