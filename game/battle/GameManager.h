@@ -6,9 +6,13 @@
 // Class-wide fields are shared with the enemies, the samurai, the powers and the results screen,
 // which read and write them directly. ResetStatics puts them back to their process-start values.
 //
-// Operations whose full behaviour belongs to later work (scoring, levels, waves and bosses,
-// tutorials, the power meter, powers, shield and revive, the end of the run) have minimal bodies
-// in GameManagerLater.cpp; each says what completes it.
+// The class is split by subject: GameManager.cpp (lifecycle, tick, spawning, pause and time
+// scale), GameManagerScoring.cpp (strike resolution, the perfect streak, the LP bar),
+// GameManagerLevels.cpp (levels, giant waves, bosses), GameManagerEffects.cpp (shakes, slows,
+// flashes, the boss close-up, titles and the post-wave reward), GameManagerTutorials.cpp.
+// Operations whose full behaviour belongs to later work (the power meter, powers, shield and
+// revive, the end of the run) have minimal bodies in GameManagerLater.cpp; each says what
+// completes it.
 
 #include <array>
 #include <cstdint>
