@@ -20,17 +20,6 @@ namespace {
 using testing::BattleTestWorld;
 using testing::TestEnemyList;
 
-std::shared_ptr<const ControllerDef> PlayerTestController() {
-  static auto def = testing::MakeController(
-      {{"Player_dir", ParameterType::Float}, {"Enemy_Type", ParameterType::Float},
-       {"Player_State", ParameterType::Float}, {"SwingTrigger", ParameterType::Trigger},
-       {"PerfectTrigger", ParameterType::Trigger}, {"AggroDeathTrigger", ParameterType::Trigger},
-       {"DeathTrigger", ParameterType::Trigger}, {"TauntTrigger", ParameterType::Trigger},
-       {"Randomizer", ParameterType::Float}, {"Gender", ParameterType::Float}},
-      {"Menu_Idle", "Idle"});
-  return def;
-}
-
 class GameManagerTest : public ::testing::Test {
  protected:
   BattleTestWorld world;
@@ -47,7 +36,7 @@ class GameManagerTest : public ::testing::Test {
   void SetUp() override {
     Scene& scene = *world.scene;
     SceneObject& p = scene.CreateObject("Samurai");
-    p.AddComponent<Animator>(PlayerTestController());
+    p.AddComponent<Animator>(testing::SamuraiTestController());
     player = &p.AddComponent<PlayerObjectControl>();
     player->playerObject = &p;
     SceneObject& gmObject = scene.CreateObject("GameManager");

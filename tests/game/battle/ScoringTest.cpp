@@ -21,17 +21,6 @@ namespace {
 using testing::BattleTestWorld;
 using testing::TestEnemyList;
 
-std::shared_ptr<const ControllerDef> SamuraiController() {
-  static auto def = testing::MakeController(
-      {{"Player_dir", ParameterType::Float}, {"Enemy_Type", ParameterType::Float},
-       {"Player_State", ParameterType::Float}, {"SwingTrigger", ParameterType::Trigger},
-       {"PerfectTrigger", ParameterType::Trigger}, {"AggroDeathTrigger", ParameterType::Trigger},
-       {"DeathTrigger", ParameterType::Trigger}, {"TauntTrigger", ParameterType::Trigger},
-       {"Randomizer", ParameterType::Float}, {"Gender", ParameterType::Float}},
-      {"Menu_Idle", "Idle"});
-  return def;
-}
-
 // A label the test can read back.
 struct LabelProbe {
   std::string text;
@@ -66,7 +55,7 @@ class ScoringTest : public ::testing::Test {
   void SetUp() override {
     Scene& scene = *world.scene;
     SceneObject& p = scene.CreateObject("Samurai");
-    samuraiAnim = &p.AddComponent<Animator>(SamuraiController());
+    samuraiAnim = &p.AddComponent<Animator>(testing::SamuraiTestController());
     player = &p.AddComponent<PlayerObjectControl>();
     player->playerObject = &p;
     SceneObject& gmObject = scene.CreateObject("GameManager");
