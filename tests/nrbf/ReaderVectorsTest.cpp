@@ -36,6 +36,7 @@ bool IsHostile(const std::filesystem::path& p) {
 }
 
 TEST(ReaderVectors, EveryRealStreamParsesAndEveryHostileOneFailsCleanly) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   int parsed = 0;
   int refused = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(test::VectorDir())) {
@@ -63,6 +64,7 @@ TEST(ReaderVectors, EveryRealStreamParsesAndEveryHostileOneFailsCleanly) {
 }
 
 TEST(ReaderVectors, HostileFuzzerInputsNameWhereTheyWentWrong) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   ReadResult a = Read(LoadVector("dotnet_runtime_fuzz_MissingAdditionalInfo_DateTime.hex"));
   ASSERT_FALSE(a.Ok());
   EXPECT_NE(a.error.reason.find("primitive type"), std::string::npos) << Describe(a.error);
@@ -72,6 +74,7 @@ TEST(ReaderVectors, HostileFuzzerInputsNameWhereTheyWentWrong) {
 }
 
 TEST(ReaderVectors, ListOfInt32ReadsItemsSizeAndVersion) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   struct Case {
     const char* file;
     std::vector<int32_t> items;  // the whole backing array (its length is the capacity)
@@ -101,6 +104,7 @@ TEST(ReaderVectors, ListOfInt32ReadsItemsSizeAndVersion) {
 }
 
 TEST(ReaderVectors, StringArrayWithNullRunsAndRepeatedStrings) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   const Graph g = MustRead("netfx_tvarney_string_array.nrbf");
   const Object* root = g.Root();
   ASSERT_NE(root, nullptr);
@@ -120,6 +124,7 @@ TEST(ReaderVectors, StringArrayWithNullRunsAndRepeatedStrings) {
 }
 
 TEST(ReaderVectors, ListOfStringsWithTrailingNullRun) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   const Graph g = MustRead("nrbfrs_list_of_strings.hex");
   const Object* items = g.Deref(*g.Root()->Member("_items"));
   ASSERT_NE(items, nullptr);
@@ -132,6 +137,7 @@ TEST(ReaderVectors, ListOfStringsWithTrailingNullRun) {
 }
 
 TEST(ReaderVectors, BinaryArraysOfEveryShape) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   const Graph g = MustRead("netfx_tvarney_binary_arrays.nrbf");
   const Object* root = g.Root();
   ASSERT_NE(root, nullptr);
@@ -170,6 +176,7 @@ TEST(ReaderVectors, BinaryArraysOfEveryShape) {
 }
 
 TEST(ReaderVectors, EveryPrimitiveTypeInOneClass) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   const Graph g = MustRead("netfx_tvarney_primitives.nrbf");
   const Object* root = g.Root();
   ASSERT_NE(root, nullptr);
@@ -190,6 +197,7 @@ TEST(ReaderVectors, EveryPrimitiveTypeInOneClass) {
 }
 
 TEST(ReaderVectors, PrimitiveArraysOfEveryType) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   const Graph g = MustRead("netfx_tvarney_primitive_arrays.nrbf");
   const Object* root = g.Root();
   ASSERT_NE(root, nullptr);
@@ -206,6 +214,7 @@ TEST(ReaderVectors, PrimitiveArraysOfEveryType) {
 }
 
 TEST(ReaderVectors, InlineStructsWithNegativeIdsAndSparseIds) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   const Graph g = MustRead("netfx_tvarney_game_data.nrbf");
   int classWithId = 0;
   int negative = 0;
@@ -227,6 +236,7 @@ TEST(ReaderVectors, InlineStructsWithNegativeIdsAndSparseIds) {
 }
 
 TEST(ReaderVectors, BoxedPrimitivesAndMixedObjectArrays) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   EXPECT_FLOAT_EQ(MustRead("nrbfrs_boxed_single.hex").Root()->Member("m_value")->AsSingle(), 3.14f);
   EXPECT_TRUE(MustRead("nrbfrs_boxed_boolean.hex").Root()->Member("m_value")->AsBool());
   const Graph list = MustRead("touki_ArrayList.nrbf");
@@ -239,6 +249,7 @@ TEST(ReaderVectors, BoxedPrimitivesAndMixedObjectArrays) {
 }
 
 TEST(ReaderVectors, EveryTruncationOfARealStreamFailsWithoutCrashing) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   for (const char* name : {"netfx_tvarney_game_data.nrbf", "predicted/predicted_profile_class.hex",
                            "netfx_tvarney_primitive_arrays.nrbf"}) {
     const std::vector<uint8_t> bytes = LoadVector(name);

@@ -15,6 +15,13 @@ inline std::filesystem::path VectorDir() {
   return std::filesystem::path(IAIDO_SHARED_DIR) / "nrbf-vectors";
 }
 
+// The streams live outside the project; a checkout without them skips the tests that need them
+// rather than failing on a missing folder.
+inline bool HaveVectors() { return std::filesystem::is_directory(VectorDir()); }
+#define IAIDO_SKIP_WITHOUT_VECTORS()                                                              \
+  if (!::iaido::nrbf::test::HaveVectors())                                                         \
+  GTEST_SKIP() << "no formatter-written streams at " << ::iaido::nrbf::test::VectorDir().string()
+
 // Raw bytes of a .nrbf file, or the bytes spelled by a .hex file (lines starting with '#' are
 // comments). Empty if the file cannot be read.
 inline std::vector<uint8_t> LoadVectorFile(const std::filesystem::path& path) {

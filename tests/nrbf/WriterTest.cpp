@@ -45,12 +45,14 @@ Writer::Node ListOfIntArrays(Writer& w) {
 }
 
 TEST(Writer, ListOfIntArraysMatchesTheFormattersLayout) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   Writer w;
   const std::vector<uint8_t> bytes = w.Write(ListOfIntArrays(w));
   EXPECT_EQ(bytes, test::LoadVector("predicted/predicted_List_int_array.hex"));
 }
 
 TEST(Writer, ClassWithEveryMemberKindMatchesTheFormattersLayout) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   Writer w;
   Writer::ClassLayout profile{
       "Sample.Profile",
@@ -72,6 +74,7 @@ TEST(Writer, ClassWithEveryMemberKindMatchesTheFormattersLayout) {
 }
 
 TEST(Writer, ListOfInt32MatchesARealStream) {
+  IAIDO_SKIP_WITHOUT_VECTORS();
   Writer w;
   const std::vector<uint8_t> bytes = w.Write(ListOfInts(w, {1, 2, 3, 5, 8, 0, 0, 0}, 5, 5));
   EXPECT_EQ(bytes, test::LoadVector("touki_ListInt32.nrbf"));
