@@ -128,11 +128,11 @@ SceneObject& AddBand(Scene& scene, const char* name, int sortOrder) {
 void BuildInterimScreens(Scene& scene, GameManager* gm) {
   SceneObject& playCanvas = AddBand(scene, "PlayPrompt", 50);
   SceneObject& playBand = *playCanvas.Child(0);
-  AddText(scene, playBand, "Title", {0, 330}, {1000, 260}, "IAIDO", 200, kPaper);
-  AddText(scene, playBand, "Hint", {0, 150}, {900, 200},
+  AddText(scene, playBand, "Title", {0, 560}, {1000, 260}, "IAIDO", 200, kPaper);
+  AddText(scene, playBand, "Hint", {0, 390}, {900, 200},
           "Swipe toward an enemy to strike.\nStrike in its perfect window for a bonus.", 44,
           kPaper.WithAlpha(0.85f));
-  auto& play = AddButton(scene, playBand, "PlayButton", {0, -180}, "PLAY");
+  auto& play = AddButton(scene, playBand, "PlayButton", {0, -400}, "PLAY");
   auto& prompt = playCanvas.AddComponent<PlayPrompt>();
   prompt.panel = &playCanvas;
   Scene* s = &scene;
