@@ -134,6 +134,55 @@ TEST_F(BattleOverlaysTest, WiresTheControllerAndPressesThroughCardsAndRewards) {
   EXPECT_FALSE(TutorialManagerScript::tutorialOn);
 }
 
+// Play starts the camera's flight; the first card waits for the landing and then holds the battle.
+TEST_F(BattleOverlaysTest, TheFirstCardWaitsForTheCameraToLandAndFreezesTheBattle) {
+  Start();
+  ASSERT_NO_FATAL_FAILURE(Load());
+  Camera* camera = gm->mainCamera;
+  ASSERT_NE(camera, nullptr);
+  const float landed = camera->orthographicSize;
+  ASSERT_TRUE(scenes::StartBattle(*scene));
+  app.RunFrames(30);
+  EXPECT_GT(camera->orthographicSize, landed) << "still flying in";
+  EXPECT_FALSE(gm->tutMgr->tutorial1_1->ActiveSelf());
+  EXPECT_GT(app.Context().clock->TimeScale(), 0);
+  app.RunFrames(40);
+  EXPECT_FLOAT_EQ(camera->orthographicSize, landed);
+  EXPECT_TRUE(gm->tutMgr->tutorial1_1->ActiveSelf());
+  EXPECT_FLOAT_EQ(app.Context().clock->TimeScale(), 0);
+}
+
+// The wrong-way warning is a moment's telling-off while the samurai lives; when the run is over,
+// the same band and message tell how it ended and stay.
+TEST_F(BattleOverlaysTest, TheWrongWayWarningFadesUnlessTheRunIsOver) {
+  Start();
+  ASSERT_NO_FATAL_FAILURE(Load());
+  DataManagerScript::tutorialCompletion.assign(15, true);
+  ASSERT_TRUE(scenes::StartBattle(*scene));
+  app.RunFrames(2);
+  std::vector<SceneObject*> warning = {gm->deathMessageImage, gm->deathMessage_wrongway, gm->speedlines};
+  for (SceneObject* o : warning) ASSERT_NE(o, nullptr);
+  auto show = [&] {
+    for (SceneObject* o : warning) o->SetActive(true);
+  };
+  auto shown = [&] {
+    return std::all_of(warning.begin(), warning.end(), [](SceneObject* o) { return o->ActiveSelf(); });
+  };
+  auto hidden = [&] {
+    return std::none_of(warning.begin(), warning.end(), [](SceneObject* o) { return o->ActiveSelf(); });
+  };
+  show();
+  app.RunFrames(30);
+  EXPECT_TRUE(shown());
+  app.RunFrames(40);
+  EXPECT_TRUE(hidden());
+
+  gm->gameOver = true;
+  show();
+  app.RunFrames(180);
+  EXPECT_TRUE(shown());
+}
+
 // The perfect bot through the first boss: the card at level 6, the title, the close-up, the
 // reward screen, and on into the next wave.
 TEST_F(BattleOverlaysTest, ThePerfectBotClearsTheFirstBossAndClaimsItsReward) {
