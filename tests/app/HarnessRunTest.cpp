@@ -117,6 +117,36 @@ TEST_F(HarnessRun, ThePerfectBotPassesThreeBossesIntoTheEndgame) {
   EXPECT_EQ(dismissed, shown);
 }
 
+// Runs that follow each other: each ends, the profile is saved, the scene reloads and plays
+// again; a card dismissed in the first run is not shown again.
+TEST_F(HarnessRun, ARestartSavesTheProfileAndKeepsTheDismissedCards) {
+  ASSERT_EQ(Run({"--headless", "--battle", "--seed", "2", "--frames", "1200", "--autoplay", "random", "--trace",
+                 "--data-dir", (dir / "data").string(), "--dump", (dir / "runs.json").string()}),
+            0);
+  const nlohmann::json runs = ReadJson(dir / "runs.json");
+  const auto& events = runs.at("events");
+  int runEnd = -1, restarts = 0;
+  bool savedSinceEnd = false;
+  for (const auto& e : events) {
+    const std::string kind = e.at("event");
+    if (kind == "runEnd") {
+      runEnd = e.at("frame");
+      savedSinceEnd = false;
+    } else if (kind == "save" && runEnd >= 0 && e.at("file") == "/profile.ozk") {
+      savedSinceEnd = true;
+    } else if (kind == "sceneLoad" && runEnd >= 0) {
+      EXPECT_TRUE(savedSinceEnd) << "the run that ended at frame " << runEnd << " reloaded without a save";
+      ++restarts;
+      runEnd = -1;
+    }
+  }
+  ASSERT_GE(restarts, 1) << "the random bot lived through the whole run; pick a seed that dies";
+  int cardOne = 0;
+  for (const auto& e : EventsOf(runs, "tutorialShown")) cardOne += e.at("card") == 1 ? 1 : 0;
+  EXPECT_EQ(cardOne, 1);
+  EXPECT_EQ(runs.at("DataManagerScript").at("tutorialCompletion").at(0), true);
+}
+
 TEST_F(HarnessRun, OneSeedGivesIdenticalDumps) {
   for (int run = 0; run < 2; ++run) {
     fs::path data = dir / ("data" + std::to_string(run));
