@@ -22,6 +22,8 @@
 #include "backends/web/WebPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/scenes/SceneRegistry.h"
@@ -119,6 +121,26 @@ void PublishBattle(iaido::Application& app) {
                             iaido::GameManager::lpScore, lanes, killableMask);
 }
 
+// The buttons a player presses between runs, where they are on the canvas, for the tests that
+// tap them as a finger would.
+void PublishButtons(iaido::Application& app) {
+  iaido::Scene* scene = app.Scenes().ActiveScene();
+  const iaido::Vec2i fb = app.GetRenderer().FramebufferPixels();
+  for (const char* name : {"PlayButton", "RestartButton", "TutorialDismissButton"}) {
+    iaido::SceneObject* o = scene ? scene->Find(name) : nullptr;
+    auto* button = o ? o->GetComponent<iaido::ui::Button>() : nullptr;
+    auto* rect = o ? o->GetComponent<iaido::ui::RectTransform>() : nullptr;
+    const bool shown = button && rect && button->IsActiveAndEnabled() && button->interactable && fb.x > 0 && fb.y > 0;
+    if (!shown) {
+      iaido::web::PublishButton(name, false, 0, 0);
+      continue;
+    }
+    const iaido::Rect r = rect->ScreenRect();
+    iaido::web::PublishButton(name, true, (r.x + r.width * 0.5f) / static_cast<float>(fb.x),
+                              1.0f - (r.y + r.height * 0.5f) / static_cast<float>(fb.y));
+  }
+}
+
 void Frame() {
   WebGame& game = Game();
   if (game.failed) return;
@@ -145,7 +167,10 @@ void Frame() {
   }
   if (input.BackPressed()) ++game.backKeys;
   iaido::web::PublishInputCounts(game.touchesBegan, game.backKeys, game.lastBegan.x, game.lastBegan.y);
-  if (game.options.probe && !game.options.testScene) PublishBattle(*game.app);
+  if (game.options.probe && !game.options.testScene) {
+    PublishBattle(*game.app);
+    PublishButtons(*game.app);
+  }
 
   const iaido::SceneManager& scenes = game.app->Scenes();
   if (!game.readyShown) {

@@ -123,6 +123,10 @@ EM_JS(void, iaido_web_battle, (int running, int alive, int kills, int lp, int l0
     killable : [ !!(killable & 1), !!(killable & 2), !!(killable & 4), !!(killable & 8) ]
   };
 });
+EM_JS(void, iaido_web_button, (const char* name, int shown, float x, float y), {
+  if (!Module.iaidoButtons) Module.iaidoButtons = {};
+  Module.iaidoButtons[UTF8ToString(name)] = shown ? {x : x, y : y} : null;
+});
 EM_JS(void, iaido_web_frames, (int frames), { Module.iaidoFrames = frames; });
 EM_JS(void, iaido_web_input_counts, (int touches, int backs, float x, float y), {
   Module.iaidoTouchesBegan = touches;
@@ -145,6 +149,9 @@ std::string PageQuery() {
   std::string query = raw ? raw : "";
   std::free(raw);
   return query;
+}
+void PublishButton(const char* name, bool shown, float xFraction, float yFractionFromTop) {
+  iaido_web_button(name, shown ? 1 : 0, xFraction, yFractionFromTop);
 }
 void PublishBattle(bool running, bool playerAlive, int kills, int lp, const int lanes[4], int killableMask) {
   iaido_web_battle(running ? 1 : 0, playerAlive ? 1 : 0, kills, lp, lanes[0], lanes[1], lanes[2], lanes[3],

@@ -39,6 +39,9 @@ std::string PageQuery();
 // The battle as the browser tests read it (window.Module.iaidoBattle): lanes[i] is the whole part
 // of lane i's enemy state code, or -1 when the lane is empty.
 void PublishBattle(bool running, bool playerAlive, int kills, int lp, const int lanes[4], int killableMask);
+// A button as the browser tests find it (window.Module.iaidoButtons[name]): its centre as a
+// fraction of the canvas from the top left, or null while it is not showing.
+void PublishButton(const char* name, bool shown, float xFraction, float yFractionFromTop);
 // lastBeganPixels: where the latest touch went down, engine pixels (origin bottom left).
 void PublishInputCounts(int touchesBegan, int backKeys, float lastBeganX, float lastBeganY);
 

@@ -1,0 +1,52 @@
+// A player's way in: the page loads, the first tap passes the loading card, and a tap on PLAY
+// (found where the game drew it) starts a run.
+//
+// IAIDO_WEB_URL: the served build.
+
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {launchPhone, phone} from './browser-support.mjs';
+
+const url = process.env.IAIDO_WEB_URL;
+const {width, height} = phone;
+
+let browser, page;
+const problems = [];
+
+before(async () => {
+  assert.ok(url, 'IAIDO_WEB_URL is not set (run tools/web-test.sh)');
+  browser = await launchPhone();
+  page = browser.context.pages()[0] || await browser.context.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  await page.goto(new URL('?skip-tutorials&probe', url).href, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.Module && Module.iaidoReady === true, null, {timeout: 90000});
+  await page.touchscreen.tap(width / 2, height / 2);
+  await page.waitForFunction(() => Module.iaidoStarted === true, null, {timeout: 5000});
+});
+
+after(async () => {
+  if (browser) await browser.close();
+});
+
+// Where a button is on the page, in CSS pixels, or null while it is not showing.
+async function buttonOnPage(name) {
+  return page.evaluate((n) => {
+    const b = window.Module.iaidoButtons && window.Module.iaidoButtons[n];
+    if (!b) return null;
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return {x: r.left + b.x * r.width, y: r.top + b.y * r.height};
+  }, name);
+}
+
+test('a tap on PLAY starts a run', async () => {
+  await page.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.PlayButton, null, {timeout: 20000});
+  const battle = () => page.evaluate(() => window.Module.iaidoBattle || {running: false});
+  assert.equal((await battle()).running, false, 'a run started before PLAY was pressed');
+  const play = await buttonOnPage('PlayButton');
+  assert.ok(play.x > 0 && play.x < width && play.y > 0 && play.y < height, `PLAY is off the page: ${JSON.stringify(play)}`);
+  await page.touchscreen.tap(play.x, play.y);
+  await page.waitForFunction(() => Module.iaidoBattle && Module.iaidoBattle.running, null, {timeout: 10000});
+  assert.equal(await buttonOnPage('PlayButton'), null, 'the play prompt is still up');
+  assert.deepEqual(problems, []);
+});
