@@ -1,5 +1,8 @@
 #include "backends/sdl2/SdlPlatform.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include <SDL.h>
 
 #include "engine/input/Input.h"
@@ -20,6 +23,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
   w.visible = true;
   p->window_ = SdlGlWindow::Create(w, error);
   if (!p->window_) return nullptr;
+  // With no display SDL falls back to its invisible offscreen driver: a window nobody can see is
+  // no window, unless that driver was asked for by name (tests and recordings do).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (invisible && !(asked && *asked)) {
+    if (error) *error = std::string("no display (SDL found only its ") + driver + " video driver)";
+    return nullptr;
+  }
   p->startTicks_ = SDL_GetPerformanceCounter();
   return p;
 }
