@@ -295,9 +295,9 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   SceneObject* shade = nullptr;
   UiObject(scene, "Shade", pauseCanvas, &shade).Stretch();
   shade->AddComponent<ui::Image>().color = p.ink.WithAlpha(0.6f);
-  Label(scene, "Title", pauseCanvas, v.pauseTitle, p.paper, 120, {0.5f, 0.6f}, {0, 0}, {900, 180});
+  Label(scene, "Title", pauseCanvas, v.pauseTitle, p.paper, 120, {0.5f, 0.7f}, {0, 0}, {900, 180});
   SceneObject* resume = nullptr;
-  UiObject(scene, "Resume", pauseCanvas, &resume).Place({0.5f, 0.45f}, {0, 0}, {520, 150});
+  UiObject(scene, "Resume", pauseCanvas, &resume).Place({0.5f, 0.3f}, {0, 0}, {520, 150});
   resume->AddComponent<ui::Image>().color = p.vermilion;
   auto& resumeClick = resume->AddComponent<ui::Button>();
   Label(scene, "Caption", *resume, v.resumeCaption, p.paper, 64, {0.5f, 0.5f}, {0, 0}, {520, 150});
