@@ -2,9 +2,13 @@
 # Writes the battle's content JSON: the enemy templates and their clips, the figures, the
 # samurai's looks and clips, the battle's effects and the battle scene's values. Poses and event
 # timings live here as code so that one change (a rest pose, a sound code) reaches every clip.
-# Run it from anywhere: python3 game/content/gen_battle_content.py
-import json, os
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'content')
+# Edit this file, not the JSON it writes, then run it: python3 tools/gen-battle-content.py
+# (--out DIR writes elsewhere; the test suite does, and checks that content/ is what it writes).
+import argparse, json, os
+_args = argparse.ArgumentParser(description="Writes the battle's content files.")
+_args.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"),
+                   help="folder to write into (default: the project's content/)")
+OUT = _args.parse_args().out
 INK, PAPER, VERM, GOLD, INDIGO = '#1b1b24', '#f2ead8', '#d8432e', '#d9a441', '#2e3f7f'
 
 def dump(name, obj):
@@ -131,15 +135,17 @@ dump("samurai.json", {
 # ---------------- battle values ----------------
 dump("battle.json", {
   "palette": {"ink": INK, "paper": PAPER, "vermilion": VERM, "gold": GOLD, "indigo": INDIGO},
-  "camera": {"euler": [30, 45, 0], "distance": 30, "orthographicSize": 5.0, "background": PAPER},
+  "camera": {"euler": [30, 45, 0], "distance": 30, "orthographicSize": 5.0, "flightSeconds": 0.9,
+             "flightZoom": 1.3, "background": PAPER},
   "ground": {"radius": 8.5, "color": '#e6dcc4'},
   "lanes": {"length": 7.5, "width": 1.15, "color": '#d6c8a8'},
   "spawnPosWidth": 0.0, "spawnPosHeight": 0.0,
   "levelKillCount": 10, "powerTimerThreshold": 20, "recoverytime": 0.4,
-  "colorArray": [PAPER, GOLD, VERM, INDIGO, '#7a4fa0', INK],
+  "colorArray": ['#3b3a45', GOLD, VERM, INDIGO, '#7a4fa0', INK],
   "deathMessages": {"wrongway": {"text": "wrong way", "color": INDIGO},
                     "late": {"text": "late", "color": VERM},
-                    "early": {"text": "early", "color": GOLD}},
+                    "early": {"text": "early", "color": GOLD},
+                    "warningSeconds": 0.9, "speedlines": 28},
   "pauseMenu": {"title": "paused", "resume": "resume"}})
 
 # ---------------- clips ----------------
@@ -504,10 +510,12 @@ def cut(name, length, flash=False, boss=False):
                  weapon=([0.45, 1.05, 0.3], [100, 30, 0]))
          + spose(length))
     # The cut lands in the first tenth of a second; the samurai is ready again well before the
-    # clip settles, and a swipe made during the follow-through is kept and run then.
-    ready = round(length * 0.6, 3)
+    # clip settles, and a swipe made during the follow-through is kept and run then. Ready at
+    # 0.2 s: a second enemy that opens its perfect window with the first (the shortest window is
+    # 0.21 s) can still be cut in it.
+    ready = 0.24 if boss else 0.2
     events = [ev(0, "LockPlayerDirection"), ev(0, "BlinkFX"), ev(0, "DustFX1"), ev(0.02, "PlaySound", float=0.3), ev(0.03, "PlayVoice", float=12.2),
-              ev(0.05, "SwingFX1"), ev(0.06, "CameraShake"), ev(length * 0.3, "EnableChainedAction"),
+              ev(0.05, "SwingFX1"), ev(0.06, "CameraShake"), ev(ready / 2, "EnableChainedAction"),
               ev(ready, "UnlockPlayerDirection"), ev(ready, "SetPlayerControl"), ev(ready, "ChainedActionExecuter")]
     if flash: events += [ev(0.06, "FlashFX"), ev(0.06, "PlaySound", float=36.0)]
     if boss: events.append(ev(0.07, "BossCameraShake"))
