@@ -375,13 +375,23 @@ Routine EnemyRoughScript::EnemyTimerRoutine() {
   co_await WaitSeconds{ts};
 }
 
+void EnemyRoughScript::DriftStep() {
+  const Clock* clock = Engine().clock;
+  Object().Translate(enemyVelocity * (clock ? clock->DeltaTime() : 0.0f));
+}
+
 Routine EnemyRoughScript::EnemyPosRoutine() {
   while (enemyState == 0.0f) co_await NextFrame{};
   Object().SetPosition(enemyPos);
   while (enemyState == 1.0f) co_await NextFrame{};
-  while (enemyState == 2.0f || enemyState == 3.0f) {
-    const Clock* clock = Engine().clock;
-    Object().Translate(enemyVelocity * (clock ? clock->DeltaTime() : 0.0f));
+  // The drift runs through the swing window and then through the perfect window; a state that
+  // goes back to the swing window after the perfect one ends it.
+  while (enemyState == 2.0f) {
+    DriftStep();
+    co_await NextFrame{};
+  }
+  while (enemyState == 3.0f) {
+    DriftStep();
     co_await NextFrame{};
   }
   co_await NextFrame{};

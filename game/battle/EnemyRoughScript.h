@@ -123,6 +123,8 @@ class EnemyRoughScript : public Component, public AnimationEventReceiver {
  private:
   Routine SpawnWaitRoutine();
   Routine EnemyKillRoutine();
+  // One frame of the drift toward the samurai through the kill windows.
+  void DriftStep();
   void ClearFromField();
   void MarkDead();
   void HitConfirmation(int child);

@@ -48,8 +48,8 @@ void ShowCamera(Camera* c, bool shown) {
   if (c) c->Object().SetActive(shown);
 }
 
-// The power button stays up after a close-up only while the equipped power has uses left in
-// the profile.
+// Whether the close-up's end brings the power button back: an active power is equipped and the
+// profile still owns a use of its equipped active power.
 bool PowerButtonStaysUp(int32_t equippedPower) {
   if (equippedPower == 0) return false;
   const int32_t profilePower = DataManagerScript::equippedPowerActive;
@@ -193,9 +193,7 @@ Routine GameManager::BossTimeSlowRoutine() {
   co_await WaitRealSeconds{1.8f};
   SetEffectTimeScale(*this, gamespeed);
   Show(actionButtons, true);
-  // The button comes back only for a power that can still be used (the close-up's end decides
-  // the same way), so it never blinks up for a spent power.
-  Show(powerButtonObject, PowerButtonStaysUp(equippedPower));
+  Show(powerButtonObject, true);
   Show(bossKillImageTop, false);
 }
 
@@ -215,7 +213,9 @@ Routine GameManager::BossCameraShakeRoutine() {
   ShowCamera(bossCamera2, false);
   Show(cameraBorderFX, false);
   Show(actionButtons, true);
-  Show(powerButtonObject, PowerButtonStaysUp(equippedPower));
+  // Only ever shows it: a power won on the way (a reward) keeps its button even when the profile
+  // owns none of that power.
+  if (PowerButtonStaysUp(equippedPower)) Show(powerButtonObject, true);
   Show(bossKillImageTop, false);
   PostWaveRewardFire();
 }

@@ -291,17 +291,20 @@ TEST_F(BossCloseUpTest, RunsItsStepsAndHandsOverToTheRewardScreen) {
   EXPECT_NE(screen->rew1, screen->rew2);
 }
 
-TEST_F(BossCloseUpTest, ASpentPowerKeepsItsButtonHidden) {
-  DataManagerScript::equippedPowerActive = 1;
+// The close-up hides the power button and brings it back: a power won in this run (a reward)
+// stays usable even when the profile owns none of it.
+TEST_F(BossCloseUpTest, APowerWonInTheRunKeepsItsButtonAfterTheCloseUp) {
+  DataManagerScript::equippedPowerActive = 0;
   DataManagerScript::activePowerCount = {0, 0, 0, 0};
   gm->equippedPower = 1;
+  gm->equippedPowerUsesLeft = 1;
+  powerObj->SetActive(true);
   gm->BossCameraShake();
-  for (int i = 0; i < 600 && gm->bossCameraShakeRoutine.Running(); ++i) {
-    world.Frame();
-    if (!gm->bossTimeSlowRoutine.Running()) { EXPECT_FALSE(powerObj->ActiveSelf()) << "frame " << i; }
-  }
+  world.Frame();
+  EXPECT_FALSE(powerObj->ActiveSelf()) << "hidden while the close-up plays";
+  for (int i = 0; i < 600 && gm->bossCameraShakeRoutine.Running(); ++i) world.Frame();
   EXPECT_TRUE(buttons->ActiveSelf());
-  EXPECT_FALSE(powerObj->ActiveSelf());
+  EXPECT_TRUE(powerObj->ActiveSelf());
 }
 
 TEST_F(BossCloseUpTest, ClaimingAppliesTheRewardAndLetsTheBattleGoOn) {
