@@ -141,6 +141,7 @@ dump("battle.json", {
   "lanes": {"length": 7.5, "width": 1.15, "color": '#d6c8a8'},
   "spawnPosWidth": 0.0, "spawnPosHeight": 0.0,
   "levelKillCount": 10, "powerTimerThreshold": 20, "recoverytime": 0.4,
+  "swipe": {"minimumDistance": 10, "directionThreshold": 0.8},
   "colorArray": ['#3b3a45', GOLD, VERM, INDIGO, '#7a4fa0', INK],
   "deathMessages": {"wrongway": {"text": "wrong way", "color": INDIGO},
                     "late": {"text": "late", "color": VERM},

@@ -54,6 +54,15 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
   if (v.levelKillCount < 1) r.Fail("levelKillCount", "a whole number >= 1");
   v.powerTimerThreshold = r.PositiveFloat("powerTimerThreshold");
   v.recoverytime = r.Float("recoverytime");
+  {
+    JsonObjectReader w(r.Object("swipe"), file, "/swipe");
+    v.swipeMinimumDistance = w.Float("minimumDistance");
+    if (!(v.swipeMinimumDistance >= 0)) w.Fail("minimumDistance", "a distance in pixels, 0 or more");
+    v.swipeDirectionThreshold = w.Float("directionThreshold");
+    if (!(v.swipeDirectionThreshold > 0 && v.swipeDirectionThreshold < 1))
+      w.Fail("directionThreshold", "a cosine between 0 and 1");
+    w.Finish();
+  }
   const auto& colors = r.Array("colorArray");
   if (colors.empty()) r.Fail("colorArray", "at least one colour");
   for (size_t i = 0; i < colors.size(); ++i)

@@ -45,6 +45,10 @@ struct BattleValues {
   int levelKillCount = 10;
   float powerTimerThreshold = 20;
   float recoverytime = 0.4f;
+  // The swipe recogniser: shortest stroke in screen pixels, and the cosine a stroke must beat
+  // with a diagonal. A still finger (a few pixels of jitter) strikes nothing.
+  float swipeMinimumDistance = 10;
+  float swipeDirectionThreshold = 0.8f;
   std::vector<Color> colorArray;  // perfect counter colour per ten perfects
   DeathMessageDef wrongway, late, early;
   // How long the wrong-way warning stays up when the samurai lives on (real seconds).

@@ -1,5 +1,6 @@
 #include "game/input/PlayerControl.h"
 
+#include "engine/app/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/input/Utils.h"
@@ -14,7 +15,16 @@ Camera* FindMainCamera(const Scene& scene) {
 
 void PlayerControl::OnCreate() {
   if (Engine().input) inputActions = std::make_unique<InputActions>(*Engine().input);
-  mainCamera = FindMainCamera(OwnerScene());
+  RefreshCamera();
+}
+
+void PlayerControl::RefreshCamera() {
+  SceneManager* scenes = Engine().scenes;
+  Scene* active = scenes ? scenes->ActiveScene() : nullptr;
+  const int switches = scenes ? scenes->SwitchCount() : 0;
+  if (active && switches == cameraForSwitch_) return;
+  mainCamera = active ? FindMainCamera(*active) : nullptr;
+  cameraForSwitch_ = active ? switches : -1;
 }
 
 void PlayerControl::OnEnable() {
@@ -37,7 +47,8 @@ void PlayerControl::OnDestroy() {
   Singleton<PlayerControl>::OnDestroy();
 }
 
-Vec2 PlayerControl::ToWorld(Vec2 screen) const {
+Vec2 PlayerControl::ToWorld(Vec2 screen) {
+  RefreshCamera();
   if (!mainCamera) return screen;
   Vec3 w = Utils::ScreenToWorld(*mainCamera, {screen.x, screen.y, 0});
   return {w.x, w.y};
@@ -55,9 +66,9 @@ void PlayerControl::EndTouchPrimary(const InputActionContext& context) {
   OnEndTouch.Raise(ToWorld(screen), static_cast<float>(context.timeSeconds));
 }
 
-Vec2 PlayerControl::PrimaryPostion() const {
+Vec2 PlayerControl::PrimaryPostion() {
   if (!inputActions) return {};
-  return ToWorld(const_cast<InputActions&>(*inputActions).Touch().Position().ReadVec2());
+  return ToWorld(inputActions->Touch().Position().ReadVec2());
 }
 
 }  // namespace iaido

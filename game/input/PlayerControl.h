@@ -50,11 +50,13 @@ class PlayerControl : public Singleton<PlayerControl> {
   GameEvent<Vec2, float> OnStartTouch;
   GameEvent<Vec2, float> OnEndTouch;
   std::unique_ptr<InputActions> inputActions;
+  // The loaded scene's main camera. The adapter outlives scene loads, so it looks the camera up
+  // again whenever another scene has been loaded since (a reload destroys the old camera).
   Camera* mainCamera = nullptr;
 
   void StartTouchPrimary(const InputActionContext& context);
   void EndTouchPrimary(const InputActionContext& context);
-  Vec2 PrimaryPostion() const;
+  Vec2 PrimaryPostion();
 
  protected:
   void OnCreate() override;
@@ -64,7 +66,9 @@ class PlayerControl : public Singleton<PlayerControl> {
   void OnDestroy() override;
 
  private:
-  Vec2 ToWorld(Vec2 screen) const;
+  Vec2 ToWorld(Vec2 screen);
+  void RefreshCamera();
+  int cameraForSwitch_ = -1;  // the scene manager's switch count when mainCamera was looked up
 };
 
 // The scene's main camera: the camera on the object named "Main Camera", else the first camera.

@@ -341,7 +341,10 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   gm.blockadeObj = blockades;
   // Swipes reach the battle only while it runs: the recogniser lives under the controller.
   SceneObject& swipeObject = scene.CreateObject("Swipe Input", &gmObject);
-  swipeObject.AddComponent<SwipeDetection>().gameManager = &gm;
+  auto& swipe = swipeObject.AddComponent<SwipeDetection>();
+  swipe.gameManager = &gm;
+  swipe.minimumDistance = v.swipeMinimumDistance;
+  swipe.directionThreshold = v.swipeDirectionThreshold;
   GameManager* gmPtr = &gm;
   pauseClick.AddClickHandler([gmPtr] { gmPtr->PauseButtonPress(); });
   resumeClick.AddClickHandler([gmPtr] { gmPtr->ResumeButtonPress(); });
