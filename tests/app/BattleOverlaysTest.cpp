@@ -186,8 +186,7 @@ TEST_F(BattleOverlaysTest, TheWrongWayWarningFadesUnlessTheRunIsOver) {
 // The perfect bot through the first boss: the card at level 6, the title, the close-up, the
 // reward screen, and on into the next wave.
 TEST_F(BattleOverlaysTest, ThePerfectBotClearsTheFirstBossAndClaimsItsReward) {
-  // About a minute of a debug build: run it when asked.
-  if (!std::getenv("IAIDO_LONG_RUNS")) GTEST_SKIP() << "set IAIDO_LONG_RUNS=1 to play through the first boss";
+  // About ten seconds of a debug build.
   Start();
   ASSERT_NO_FATAL_FAILURE(Load());
   std::vector<std::string> events;
