@@ -261,6 +261,9 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
     label.text = m.text;
     label.color = m.color;
     label.fontSize = 150;
+    // A paper edge: the dark band under the message would swallow the indigo of "wrong way".
+    label.outlineColor = p.paper;
+    label.outlineWidth = 5;
     o->SetActive(false);
     return o;
   };
