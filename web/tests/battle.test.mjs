@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {launchPhone, phone} from './browser-support.mjs';
+import {openGame, phone} from './browser-support.mjs';
 
 const url = process.env.IAIDO_WEB_URL;
 const outDir = process.env.IAIDO_WEB_OUT || os.tmpdir();
@@ -18,20 +18,12 @@ const {width, height} = phone;
 // 3 down-left, 4 up-left.
 const diagonal = {1: [1, -1], 2: [1, 1], 3: [-1, 1], 4: [-1, -1]};
 
-let browser, page, cdp;
-const problems = [];
+let browser, page, cdp, problems;
 
 before(async () => {
   assert.ok(url, 'IAIDO_WEB_URL is not set (run tools/web-test.sh)');
-  browser = await launchPhone();
-  page = browser.context.pages()[0] || await browser.context.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
-  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  ({browser, page, problems} = await openGame(url, '?battle&skip-tutorials&probe'));
   cdp = await browser.context.newCDPSession(page);
-  await page.goto(new URL('?battle&skip-tutorials&probe', url).href, {waitUntil: 'load'});
-  await page.waitForFunction(() => window.Module && Module.iaidoReady === true, null, {timeout: 90000});
-  await page.touchscreen.tap(width / 2, height / 2);
-  await page.waitForFunction(() => Module.iaidoStarted === true, null, {timeout: 5000});
 });
 
 after(async () => {

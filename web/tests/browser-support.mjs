@@ -37,3 +37,19 @@ export async function launchPhone(extraArgs = []) {
     },
   };
 }
+
+// A phone-sized browser on the game page with the given query (e.g. '?battle&probe'), past the
+// loading card: the page has loaded, the game is ready and the first tap has started it.
+// `problems` collects console errors and page errors for the test to check at its end.
+export async function openGame(url, query) {
+  const browser = await launchPhone();
+  const page = browser.context.pages()[0] || await browser.context.newPage();
+  const problems = [];
+  page.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
+  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  await page.goto(new URL(query, url).href, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.Module && Module.iaidoReady === true, null, {timeout: 90000});
+  await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+  await page.waitForFunction(() => Module.iaidoStarted === true, null, {timeout: 5000});
+  return {browser, page, problems};
+}

@@ -5,24 +5,16 @@
 
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {launchPhone, phone} from './browser-support.mjs';
+import {openGame, phone} from './browser-support.mjs';
 
 const url = process.env.IAIDO_WEB_URL;
 const {width, height} = phone;
 
-let browser, page;
-const problems = [];
+let browser, page, problems;
 
 before(async () => {
   assert.ok(url, 'IAIDO_WEB_URL is not set (run tools/web-test.sh)');
-  browser = await launchPhone();
-  page = browser.context.pages()[0] || await browser.context.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });
-  page.on('pageerror', (e) => problems.push('page error: ' + e.message));
-  await page.goto(new URL('?skip-tutorials&probe', url).href, {waitUntil: 'load'});
-  await page.waitForFunction(() => window.Module && Module.iaidoReady === true, null, {timeout: 90000});
-  await page.touchscreen.tap(width / 2, height / 2);
-  await page.waitForFunction(() => Module.iaidoStarted === true, null, {timeout: 5000});
+  ({browser, page, problems} = await openGame(url, '?skip-tutorials&probe'));
 });
 
 after(async () => {
