@@ -114,9 +114,13 @@ TEST(SdlAudioOutput, StreamsTheMixToTheDiskDriverAndStopsCleanly) {
   std::vector<float> samples;
   float s = 0.0f;
   while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
-  ASSERT_GE(samples.size(), 2u * 4 * sdl::SdlAudioOutput::kBufferFrames);
-  EXPECT_FLOAT_EQ(samples[0], 0.25f) << "float32 stereo as mixed";
-  EXPECT_FLOAT_EQ(samples[2 * 1000 + 1], 0.25f);
+  // While the device is still paused (between opening and starting) SDL's audio thread may
+  // already write buffers of silence: the mix starts after them.
+  size_t first = 0;
+  while (first < samples.size() && samples[first] == 0.0f) ++first;
+  ASSERT_GE(samples.size() - first, 2u * 4 * sdl::SdlAudioOutput::kBufferFrames);
+  EXPECT_FLOAT_EQ(samples[first], 0.25f) << "float32 stereo as mixed";
+  EXPECT_FLOAT_EQ(samples[first + 2 * 1000 + 1], 0.25f);
   std::remove(file.c_str());
 }
 
