@@ -62,7 +62,10 @@ TEST_F(KillDuringSave, ProfileAlwaysLoadsAsTheOldOrTheNewOne) {
         SaveSystem::SavePlayer(manager_);
       }
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(pauseMicros(rng)));
+    // Mostly a few milliseconds, the length of a save or two; every tenth kill waits long enough
+    // for saves to complete even on a loaded machine.
+    const int pause = k % 10 == 9 ? 40000 : pauseMicros(rng);
+    std::this_thread::sleep_for(std::chrono::microseconds(pause));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
