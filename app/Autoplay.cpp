@@ -25,13 +25,12 @@ EnemyRoughScript* LaneEnemy(const GameManager& gm, int lane) {
 
 }  // namespace
 
-bool Autoplay::Shown(Application& app, const char* name) {
+ui::Button* Autoplay::Shown(Application& app, const char* name) {
   Scene* scene = app.Scenes().ActiveScene();
-  if (!scene) return false;
-  SceneObject* o = scene->Find(name);
-  if (!o || !o->ActiveInHierarchy()) return false;
+  SceneObject* o = scene ? scene->Find(name) : nullptr;
+  if (!o || !o->ActiveInHierarchy()) return nullptr;
   auto* b = o->GetComponent<ui::Button>();
-  return b && b->interactable && b->IsActiveAndEnabled();
+  return b && b->interactable && b->IsActiveAndEnabled() ? b : nullptr;
 }
 
 void Autoplay::Strike(Application& app, int frame, int dir, std::vector<InputEvent>& now) {
@@ -56,15 +55,15 @@ void Autoplay::BeforeFrame(Application& app, int frame, std::vector<InputEvent>&
   // person would (and the search through the scene stays off most frames).
   if (frame - lastMenuPressFrame_ >= 30 && frame % 15 == 0) {
     for (const char* name : kPressThrough) {
-      if (!Shown(app, name)) {
+      ui::Button* button = Shown(app, name);
+      if (!button) {
         shownSince_.erase(name);
         continue;
       }
       auto [it, fresh] = shownSince_.emplace(name, frame);
       if (fresh || frame - it->second < kReadFrames) continue;
       shownSince_.erase(it);
-      if (Scene* scene = app.Scenes().ActiveScene())
-        if (SceneObject* o = scene->Find(name)) o->GetComponent<ui::Button>()->Click();
+      button->Click();
       lastMenuPressFrame_ = frame;
       return;
     }

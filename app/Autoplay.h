@@ -14,6 +14,10 @@ namespace iaido {
 class Application;
 }
 
+namespace iaido::ui {
+class Button;
+}
+
 namespace iaido::app {
 
 class Autoplay {
@@ -29,8 +33,8 @@ class Autoplay {
     int dir;
   };
   void Strike(Application& app, int frame, int dir, std::vector<InputEvent>& now);
-  // Whether the button is up and can be pressed now.
-  bool Shown(Application& app, const char* name);
+  // The button of that name when it is up and can be pressed now, else null.
+  ui::Button* Shown(Application& app, const char* name);
 
   AutoplayMode mode_;
   Random random_;
