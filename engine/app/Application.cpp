@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/FrameSequence.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -47,12 +48,6 @@ void Application::SetPlatform(Platform* platform) {
   }
 }
 
-template <class Fn>
-void Application::ForEachScene(Fn&& fn) {
-  if (Scene* active = scenes_.ActiveScene()) fn(*active);
-  fn(scenes_.PersistentScene());
-}
-
 void Application::RunFrame(double realSeconds) {
   if (inFrame_) {
     Log::Error("RunFrame called from inside a frame");
@@ -75,27 +70,15 @@ void Application::RunFrame(double realSeconds) {
       app->inFrame_ = false;
     }
   } frameEnd{this};
-  clock_.BeginFrame(realSeconds);
-
-  if (platform_) platform_->PumpEvents(input_);
-  input_.BeginFrame(clock_.PreciseUnscaledTime());
+  Scene* const scenes[] = {scenes_.ActiveScene(), &scenes_.PersistentScene()};
+  StepFrame(FrameSystems{clock_, input_, ui_, routines_, animation_, tweens_}, scenes, realSeconds, [this] {
+    if (platform_) {
+      platform_->PumpEvents(input_);
+      renderer_.SetFramebufferPixels(platform_->FramebufferPixels());
+    }
+    ui_.SetFramebufferPixels(renderer_.FramebufferPixels());
+  });
   if (input_.QuitRequested()) quitRequested_ = true;
-  if (platform_) renderer_.SetFramebufferPixels(platform_->FramebufferPixels());
-  ui_.SetFramebufferPixels(renderer_.FramebufferPixels());
-  ui_.Update(input_, clock_.UnscaledDeltaTime());
-
-  ForEachScene([](Scene& s) { s.RunStartPass(); });
-  while (clock_.BeginFixedStep()) {
-    ForEachScene([](Scene& s) { s.RunFixedStepPass(); });
-    clock_.EndFixedStep();
-  }
-  ForEachScene([](Scene& s) { s.FlushDestroys(); });
-
-  ForEachScene([](Scene& s) { s.RunFramePass(); });
-  routines_.Step();
-  animation_.Advance(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
-  tweens_.Step(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
-  ForEachScene([](Scene& s) { s.FlushDestroys(); });
 
   if (platform_) {
     if (Scene* active = scenes_.ActiveScene())

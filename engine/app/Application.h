@@ -1,19 +1,11 @@
 #pragma once
 // The game loop and the subsystems it owns. One frame (RunFrame):
 //   1. scene switch        a load asked for during the last frame happens here, between frames
-//   2. clock               BeginFrame: the frame's real seconds, clamped (Clock::kMaxFrameSeconds)
-//   3. input               the platform's events into Input, then Input::BeginFrame, then the
-//                          UI routes the touches (buttons, scroll lists) and runs clicks
-//   4. fixed steps         before-first-frame calls, then as many fixed steps as the scaled time
-//                          owes (none at time scale 0), then deferred destroys
-//   5. frame pass          before-first-frame calls, then every component's OnFrame
-//   6. routines            the waiting routines whose wait is over
-//   7. animation           animators advance; clip events fire
-//   8. tweens              the tween pass
-//   9. deferred destroys   objects destroyed during the frame are freed
-//  10. render              with a platform: build the frame's DrawList (world cameras, then the
+//   2. the frame's passes  StepFrame (engine/app/FrameSequence.h): clock, the platform's events,
+//                          input, UI, fixed steps, frame pass, routines, animation, tweens,
+//                          deferred destroys; over the active scene, then the persistent one
+//   3. render              with a platform: build the frame's DrawList (world cameras, then the
 //                          UI) and present it
-// Each pass runs over the active scene, then the persistent one.
 //
 // Headless: RunFrames(n, seconds) steps that very loop n times with a fixed frame time; without
 // a platform there are no OS events (tests push input into Input themselves) and no drawing.
@@ -95,9 +87,6 @@ class Application {
   const DrawList& LastFrame() const { return drawList_; }
 
  private:
-  template <class Fn>
-  void ForEachScene(Fn&& fn);
-
   ApplicationOptions options_;
   DesktopServices desktopServices_;
   Clock clock_;

@@ -1,11 +1,12 @@
 #pragma once
 // A small world for the battle's tests: one scene with a clock, a seeded random source, routines,
-// tweens, animators and input, stepped frame by frame the way the game loop steps them. Every
-// class-wide field of the battle is reset on construction.
+// tweens, animators, input and the UI, stepped frame by frame by the game loop's own frame
+// sequence (StepFrame). Every class-wide field of the battle is reset on construction.
 
 #include <memory>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/app/FrameSequence.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -13,6 +14,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/UiSystem.h"
 #include "game/battle/GameManager.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
@@ -34,6 +36,7 @@ struct BattleTestWorld {
   TweenEngine tweens;
   RoutineScheduler routines{clock};
   AnimationSystem animation;
+  UiSystem ui;
   EngineContext context;
   std::unique_ptr<Scene> scene;
 
@@ -45,6 +48,7 @@ struct BattleTestWorld {
     context.tweens = &tweens;
     context.routines = &routines;
     context.animation = &animation;
+    context.ui = &ui;
     context.observers = {&routines, &tweens};
     scene = std::make_unique<Scene>(context, 1, "battle test");
   }
@@ -53,19 +57,10 @@ struct BattleTestWorld {
     ResetBattleStatics();
   }
 
-  // One frame: input, clock, fixed steps, frame pass, routines, animation, tweens, destroys.
+  // One frame of the game loop (engine/app/FrameSequence.h) over the scene.
   void Frame(double seconds = kFrameSeconds) {
-    input.BeginFrame(clock.PreciseUnscaledTime());
-    clock.BeginFrame(seconds);
-    while (clock.BeginFixedStep()) {
-      scene->RunFixedStepPass();
-      clock.EndFixedStep();
-    }
-    scene->RunFramePass();
-    routines.Step();
-    animation.Advance(clock.DeltaTime(), clock.UnscaledDeltaTime());
-    tweens.Step(clock.DeltaTime(), clock.UnscaledDeltaTime());
-    scene->FlushDestroys();
+    Scene* const scenes[] = {scene.get()};
+    StepFrame(FrameSystems{clock, input, ui, routines, animation, tweens}, scenes, seconds);
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
