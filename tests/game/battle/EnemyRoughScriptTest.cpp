@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Hash.h"
 #include "game/battle/EnemyRules.h"
+#include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
 #include "tests/game/battle/EnemyTestKit.h"
 
@@ -21,8 +22,7 @@ class EnemyTest : public ::testing::Test {
   GameManager* gm = nullptr;
 
   void SetUp() override {
-    SceneObject& gmObject = world.scene->CreateObject("GameManager");
-    gm = &gmObject.AddComponent<GameManager>();
+    gm = &testing::AddSessionController(*world.scene);
     gm->SetEnabled(false);  // the tests drive spawning by hand
     list.InstallInto(*gm);
     world.scene->EndBuild();

@@ -53,15 +53,18 @@ inline std::shared_ptr<const ControllerDef> EnemyTestController() {
   return def;
 }
 
+// The parameters the battle sets on the samurai's animator.
+inline std::vector<std::pair<const char*, ParameterType>> SamuraiTestParameters() {
+  return {{"Player_dir", ParameterType::Float},        {"Enemy_Type", ParameterType::Float},
+          {"Player_State", ParameterType::Float},      {"SwingTrigger", ParameterType::Trigger},
+          {"PerfectTrigger", ParameterType::Trigger},  {"AggroDeathTrigger", ParameterType::Trigger},
+          {"DeathTrigger", ParameterType::Trigger},    {"TauntTrigger", ParameterType::Trigger},
+          {"Randomizer", ParameterType::Float},        {"Gender", ParameterType::Float}};
+}
+
 // The samurai's parameters with only its menu and idle states: enough for the battle to drive it.
 inline std::shared_ptr<const ControllerDef> SamuraiTestController() {
-  static auto def = MakeController(
-      {{"Player_dir", ParameterType::Float}, {"Enemy_Type", ParameterType::Float},
-       {"Player_State", ParameterType::Float}, {"SwingTrigger", ParameterType::Trigger},
-       {"PerfectTrigger", ParameterType::Trigger}, {"AggroDeathTrigger", ParameterType::Trigger},
-       {"DeathTrigger", ParameterType::Trigger}, {"TauntTrigger", ParameterType::Trigger},
-       {"Randomizer", ParameterType::Float}, {"Gender", ParameterType::Float}},
-      {"Menu_Idle", "Idle"});
+  static auto def = MakeController(SamuraiTestParameters(), {"Menu_Idle", "Idle"});
   return def;
 }
 

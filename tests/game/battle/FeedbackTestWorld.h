@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TutorialManagerScript.h"
+#include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
 
 namespace iaido::testing {
@@ -27,16 +28,11 @@ class FeedbackTest : public ::testing::Test {
     camObj.SetPosition({1, 2, -3});
     cam = &camObj.AddComponent<Camera>();
     cam->orthographicSize = 6;
-    SceneObject& gmObject = scene.CreateObject("GameManager");
-    gm = &gmObject.AddComponent<GameManager>();
+    gm = &AddSessionController(scene);
     gm->enemyArray.resize(18);
     gm->mainCamera = cam;
   }
-  SceneObject* Hidden(const char* name, bool active = false) {
-    SceneObject& o = world.scene->CreateObject(name);
-    o.SetActive(active);
-    return &o;
-  }
+  SceneObject* Hidden(const char* name, bool active = false) { return AddHidden(*world.scene, name, active); }
   void Begin() {
     world.scene->EndBuild();
     world.Frame();

@@ -11,6 +11,7 @@
 #include "game/battle/EnemyRoughScript.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
+#include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
 #include "tests/game/battle/EnemyTestKit.h"
 
@@ -35,39 +36,19 @@ class GameManagerTest : public ::testing::Test {
 
   void SetUp() override {
     Scene& scene = *world.scene;
-    SceneObject& p = scene.CreateObject("Samurai");
-    p.AddComponent<Animator>(testing::SamuraiTestController());
-    player = &p.AddComponent<PlayerObjectControl>();
-    player->playerObject = &p;
-    SceneObject& gmObject = scene.CreateObject("GameManager");
-    gm = &gmObject.AddComponent<GameManager>();
-    gm->player = player;
-    player->gameManager = gm;
+    player = testing::AddSamurai(scene).player;
+    gm = &testing::AddSessionController(scene, player);
     gm->spawnPosWidth = 1;
     gm->levelKillCount = 10;
     list.InstallInto(*gm);
-    auto hidden = [&](const char* name) {
-      SceneObject& o = scene.CreateObject(name);
-      o.SetActive(false);
-      return &o;
-    };
-    deathImage = hidden("DeathImage");
-    wrongWay = hidden("WrongWay");
-    late = hidden("Late");
-    early = hidden("Early");
-    pause = hidden("Pause");
-    gm->deathMessageImage = deathImage;
-    gm->deathMessage_wrongway = wrongWay;
-    gm->deathMessage_late = late;
-    gm->deathMessage_early = early;
+    const testing::DeathMessages messages = testing::AddDeathMessages(scene, *gm);
+    deathImage = messages.image;
+    wrongWay = messages.wrongway;
+    late = messages.late;
+    early = messages.early;
+    pause = testing::AddHidden(scene, "Pause");
     gm->pasueUI = pause;
-    for (int i = 0; i < 4; ++i) {
-      SceneObject& b = scene.CreateObject("Blockade" + std::to_string(i));
-      b.AddComponent<MeshRenderer>();  // something with an alpha for its fades
-      blockades[static_cast<size_t>(i)] = &b.AddComponent<BlockadeObject>();
-      blockades[static_cast<size_t>(i)]->dir = i + 1;
-      gm->blockadeObj[static_cast<size_t>(i)] = blockades[static_cast<size_t>(i)];
-    }
+    blockades = testing::AddBlockades(scene, *gm);
   }
   void Begin() {
     world.scene->EndBuild();

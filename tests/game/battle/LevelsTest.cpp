@@ -15,6 +15,7 @@
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TutorialManagerScript.h"
+#include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
 #include "tests/game/battle/EnemyTestKit.h"
 
@@ -59,14 +60,12 @@ class LevelsTest : public ::testing::Test {
 
   void Build(int sceneKillCount) {
     Scene& scene = *world.scene;
-    SceneObject& gmObject = scene.CreateObject("GameManager");
-    gm = &gmObject.AddComponent<GameManager>();
+    gm = &testing::AddSessionController(scene);
     gm->levelKillCount = sceneKillCount;
     list.InstallInto(*gm);
     gm->lpScoreText = BattleLabel{[this](const std::string& t) { lpLabel = t; }, {}};
     gameMusic = &scene.CreateObject("Battle Music");
-    bossMusic = &scene.CreateObject("Boss Music");
-    bossMusic->SetActive(false);
+    bossMusic = testing::AddHidden(scene, "Boss Music");
     gm->gameMusicObj = gameMusic;
     gm->bossMusicObj = bossMusic;
     auto overlay = [&](const char* name, ui::TextLabel*& title) {

@@ -12,6 +12,7 @@
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/player/PlayerObjectControl.h"
+#include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
 #include "tests/game/battle/EnemyTestKit.h"
 
@@ -54,14 +55,10 @@ class ScoringTest : public ::testing::Test {
 
   void SetUp() override {
     Scene& scene = *world.scene;
-    SceneObject& p = scene.CreateObject("Samurai");
-    samuraiAnim = &p.AddComponent<Animator>(testing::SamuraiTestController());
-    player = &p.AddComponent<PlayerObjectControl>();
-    player->playerObject = &p;
-    SceneObject& gmObject = scene.CreateObject("GameManager");
-    gm = &gmObject.AddComponent<GameManager>();
-    gm->player = player;
-    player->gameManager = gm;
+    const testing::TestSamurai samurai = testing::AddSamurai(scene);
+    samuraiAnim = samurai.anim;
+    player = samurai.player;
+    gm = &testing::AddSessionController(scene, player);
     gm->levelKillCount = 10;
     list.InstallInto(*gm);
     gm->colorArray = {kTens0, kTens1, kTens2};
@@ -70,16 +67,10 @@ class ScoringTest : public ::testing::Test {
     gm->perfectCountText = countLabel.Binding();
     gm->prevLPCheckPointText = prevLabel.Binding();
     gm->lpCheckPointText = nextLabel.Binding();
-    auto hidden = [&](const char* name) {
-      SceneObject& o = scene.CreateObject(name);
-      o.SetActive(false);
-      return &o;
-    };
-    deathImage = hidden("DeathImage");
-    wrongWay = hidden("WrongWay");
-    speedlines = hidden("Speedlines");
-    gm->deathMessageImage = deathImage;
-    gm->deathMessage_wrongway = wrongWay;
+    const testing::DeathMessages messages = testing::AddDeathMessages(scene, *gm);
+    deathImage = messages.image;
+    wrongWay = messages.wrongway;
+    speedlines = testing::AddHidden(scene, "Speedlines");
     gm->speedlines = speedlines;
     // The bar: the next checkpoint's mark stands 5 units right of the last one's.
     bar = &scene.CreateObject("LP Bar");

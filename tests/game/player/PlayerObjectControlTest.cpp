@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/player/PlayerRules.h"
+#include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
 #include "tests/game/battle/EnemyTestKit.h"
 
@@ -15,14 +16,10 @@ namespace {
 
 using testing::BattleTestWorld;
 
+// The samurai with the poses its own operations play.
 std::shared_ptr<const ControllerDef> SamuraiTestController() {
-  static auto def = testing::MakeController(
-      {{"Player_dir", ParameterType::Float}, {"Enemy_Type", ParameterType::Float},
-       {"Player_State", ParameterType::Float}, {"SwingTrigger", ParameterType::Trigger},
-       {"PerfectTrigger", ParameterType::Trigger}, {"AggroDeathTrigger", ParameterType::Trigger},
-       {"DeathTrigger", ParameterType::Trigger}, {"TauntTrigger", ParameterType::Trigger},
-       {"Randomizer", ParameterType::Float}, {"Gender", ParameterType::Float}},
-      {"Menu_Idle", "Idle", "StandUp", "CrystalCatch", "ShieldBreak"});
+  static auto def = testing::MakeController(testing::SamuraiTestParameters(),
+                                            {"Menu_Idle", "Idle", "StandUp", "CrystalCatch", "ShieldBreak"});
   return def;
 }
 
@@ -36,15 +33,15 @@ class PlayerTest : public ::testing::Test {
 
   void SetUp() override {
     Scene& scene = *world.scene;
-    SceneObject& p = scene.CreateObject("Samurai");
-    anim = &p.AddComponent<Animator>(SamuraiTestController());
-    player = &p.AddComponent<PlayerObjectControl>();
+    const testing::TestSamurai samurai = testing::AddSamurai(scene, SamuraiTestController());
+    SceneObject& p = *samurai.object;
+    anim = samurai.anim;
+    player = samurai.player;
     scene.CreateObject("Shadow", &p);
     SceneObject& body = scene.CreateObject("Body", &p);
     body.AddComponent<MeshRenderer>();
     scene.CreateObject("Arm", &body).AddComponent<MeshRenderer>();
     scene.CreateObject("Weapon", &p).AddComponent<MeshRenderer>();
-    player->playerObject = &p;
     player->shadow = p.Child(0);
     player->baseBone = &body;
     player->taunt_bubble = Template{"bubble", [this](SceneObject&) { ++bubbles; }};
@@ -52,11 +49,8 @@ class PlayerTest : public ::testing::Test {
     player->outlineArray = {Color::Hex(0x333333), Color::Hex(0x444444)};
     player->weaponSkinArray = {Color::Hex(0x555555), Color::Hex(0x666666), Color::Hex(0x777777)};
     player->playerMeshArray = {MakeMesh(Mesh::Box({1, 1, 1})), MakeMesh(Mesh::Box({1, 2, 1}))};
-    SceneObject& g = scene.CreateObject("GameManager");
-    gm = &g.AddComponent<GameManager>();
+    gm = &testing::AddSessionController(scene, player);
     gm->SetEnabled(false);
-    gm->player = player;
-    player->gameManager = gm;
     scene.EndBuild();
     world.Frame();
   }

@@ -1,0 +1,89 @@
+#pragma once
+// The battle's pieces built into a test world's scene and wired to each other the way the game
+// scene wires them: the samurai, the session controller, the death messages and the lane
+// blockades. Each builder returns what it made so a test can read it back or change it before
+// the scene's EndBuild.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/ControllerDef.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/battle/BlockadeObject.h"
+#include "game/battle/GameManager.h"
+#include "game/player/PlayerObjectControl.h"
+#include "tests/game/battle/EnemyTestKit.h"
+
+namespace iaido::testing {
+
+// An object that starts hidden (or shown), as the scene's overlays and messages do.
+inline SceneObject* AddHidden(Scene& scene, const std::string& name, bool active = false) {
+  SceneObject& o = scene.CreateObject(name);
+  o.SetActive(active);
+  return &o;
+}
+
+struct TestSamurai {
+  SceneObject* object = nullptr;
+  Animator* anim = nullptr;
+  PlayerObjectControl* player = nullptr;
+};
+
+// The samurai: its animator (the battle's parameters) and its control, which moves the object
+// itself.
+inline TestSamurai AddSamurai(Scene& scene, std::shared_ptr<const ControllerDef> controller = SamuraiTestController()) {
+  TestSamurai s;
+  s.object = &scene.CreateObject("Samurai");
+  s.anim = &s.object->AddComponent<Animator>(std::move(controller));
+  s.player = &s.object->AddComponent<PlayerObjectControl>();
+  s.player->playerObject = s.object;
+  return s;
+}
+
+// The session controller, tied both ways to the samurai when one is given.
+inline GameManager& AddSessionController(Scene& scene, PlayerObjectControl* player = nullptr) {
+  GameManager& gm = scene.CreateObject("GameManager").AddComponent<GameManager>();
+  if (player) {
+    gm.player = player;
+    player->gameManager = &gm;
+  }
+  return gm;
+}
+
+// The death messages, hidden until a death shows them.
+struct DeathMessages {
+  SceneObject* image = nullptr;
+  SceneObject* wrongway = nullptr;
+  SceneObject* late = nullptr;
+  SceneObject* early = nullptr;
+};
+
+inline DeathMessages AddDeathMessages(Scene& scene, GameManager& gm) {
+  DeathMessages m{AddHidden(scene, "DeathImage"), AddHidden(scene, "WrongWay"), AddHidden(scene, "Late"),
+                  AddHidden(scene, "Early")};
+  gm.deathMessageImage = m.image;
+  gm.deathMessage_wrongway = m.wrongway;
+  gm.deathMessage_late = m.late;
+  gm.deathMessage_early = m.early;
+  return m;
+}
+
+// One blockade per lane, closing direction codes 1-4; each has a mesh for its fades' alpha.
+inline std::array<BlockadeObject*, 4> AddBlockades(Scene& scene, GameManager& gm) {
+  std::array<BlockadeObject*, 4> blockades{};
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& b = scene.CreateObject("Blockade" + std::to_string(i));
+    b.AddComponent<MeshRenderer>();
+    BlockadeObject& blockade = b.AddComponent<BlockadeObject>();
+    blockade.dir = i + 1;
+    blockades[static_cast<size_t>(i)] = &blockade;
+    gm.blockadeObj[static_cast<size_t>(i)] = &blockade;
+  }
+  return blockades;
+}
+
+}  // namespace iaido::testing
