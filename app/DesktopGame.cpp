@@ -31,11 +31,10 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
   launch.startBattle = options.battle;
   launch.skipTutorials = options.skipTutorials;
   launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (!RegisterGameScenes(app, launch, error)) {
+  if (!StartGame(app, launch, error)) {
     err << error << "\n";
     return 2;
   }
-  app.Scenes().LoadScene(options.battle ? 1 : 0);
   app.Run();
   app.SetPlatform(nullptr);
   if (GameLaunchFailed(error)) {

@@ -119,11 +119,10 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   launch.startBattle = options.battle;
   launch.skipTutorials = options.skipTutorials;
   std::string error;
-  if (!RegisterGameScenes(app, launch, error)) {
+  if (!StartGame(app, launch, error)) {
     err << error << "\n";
     return 2;
   }
-  app.Scenes().LoadScene(options.battle ? 1 : 0);
   if (GameLaunchFailed(error)) {
     err << error << "\n";
     return 2;

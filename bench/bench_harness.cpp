@@ -55,11 +55,10 @@ Figures Measure(bool render, int frames) {
   launch.startBattle = true;
   launch.skipTutorials = true;
   std::string error;
-  if (!RegisterGameScenes(app, launch, error)) {
+  if (!StartGame(app, launch, error)) {
     std::printf("%s\n", error.c_str());
     return {};
   }
-  app.Scenes().LoadScene(1);
   app::Autoplay bot(app::AutoplayMode::Perfect, 3);
   Figures f;
   long enemySum = 0;

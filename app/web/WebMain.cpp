@@ -92,8 +92,7 @@ bool StartUp(WebGame& game, std::string* error) {
     launch.startBattle = game.options.battle;
     launch.skipTutorials = game.options.skipTutorials;
     launch.soundThreads = 1;  // a page has no threads
-    if (!iaido::RegisterGameScenes(*game.app, launch, *error)) return false;
-    game.app->Scenes().LoadScene(game.options.battle ? 1 : 0);
+    if (!iaido::StartGame(*game.app, launch, *error)) return false;
   }
   game.lastSeconds = game.platform->TimeSeconds();
   return true;

@@ -266,4 +266,10 @@ bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string&
   return true;
 }
 
+bool StartGame(Application& app, const GameLaunch& launch, std::string& error) {
+  if (!RegisterGameScenes(app, launch, error)) return false;
+  app.Scenes().LoadScene(launch.startBattle ? 1 : 0);
+  return true;
+}
+
 }  // namespace iaido

@@ -19,6 +19,11 @@ struct GameLaunch {
 
 bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string& error);
 
+// The game's start, the same in the desktop window, the harness and the page: RegisterGameScenes,
+// then the first scene loaded (1, a run at once, with startBattle; else 0, the loading screen).
+// False, with the error, when the content cannot be used; nothing is loaded then.
+bool StartGame(Application& app, const GameLaunch& launch, std::string& error);
+
 // Set when the game met an error it could not recover from (a save that could not be written);
 // the harness turns it into a failing exit code.
 bool GameLaunchFailed(std::string& error);
