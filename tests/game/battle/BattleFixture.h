@@ -2,7 +2,7 @@
 // The battle's pieces built into a test world's scene and wired to each other the way the game
 // scene wires them: the samurai, the session controller, the death messages and the lane
 // blockades. Each builder returns what it made so a test can read it back or change it before
-// the scene's EndBuild.
+// the scene's EndBuild. LoadGameScene puts the whole game scene on a headless application.
 
 #include <array>
 #include <memory>
@@ -10,12 +10,14 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/ControllerDef.h"
+#include "engine/app/Application.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/battle/BlockadeObject.h"
 #include "game/battle/GameManager.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/scenes/BattleScene.h"
 #include "tests/game/battle/EnemyTestKit.h"
 
 namespace iaido::testing {
@@ -84,6 +86,14 @@ inline std::array<BlockadeObject*, 4> AddBlockades(Scene& scene, GameManager& gm
     gm.blockadeObj[static_cast<size_t>(i)] = &blockade;
   }
   return blockades;
+}
+
+// The game scene built from the source tree's content, loaded and active on `app`.
+inline Scene& LoadGameScene(Application& app) {
+  app.Scenes().Register(scenes::kGameSceneIndex, scenes::kGameSceneName,
+                        [](Scene& s) { scenes::BuildGameScene(s, std::string(IAIDO_SOURCE_DIR) + "/content"); });
+  app.Scenes().LoadScene(scenes::kGameSceneIndex);
+  return *app.Scenes().ActiveScene();
 }
 
 }  // namespace iaido::testing

@@ -10,6 +10,7 @@
 #include "game/battle/GameManager.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/scenes/BattleScene.h"
+#include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
 
 namespace iaido {
@@ -29,10 +30,7 @@ RunRecord RunIdleBattle(uint64_t seed) {
   testing::ResetBattleStatics();
   RunRecord r;
   Application app(ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/battle-run-data", .seed = seed});
-  app.Scenes().Register(scenes::kGameSceneIndex, scenes::kGameSceneName,
-                        [](Scene& s) { scenes::BuildGameScene(s, std::string(IAIDO_SOURCE_DIR) + "/content"); });
-  app.Scenes().LoadScene(scenes::kGameSceneIndex);
-  Scene& scene = *app.Scenes().ActiveScene();
+  Scene& scene = testing::LoadGameScene(app);
   EXPECT_TRUE(scenes::StartBattle(scene));
   GameManager* gm = scene.Find("GameManager")->GetComponent<GameManager>();
   for (int frame = 0; frame < 60 * 20 && r.deathFrame < 0; ++frame) {
@@ -104,10 +102,7 @@ StrikeRun RunStrikingBattle(uint64_t seed, int fixedTemplate, int strikeKind, fl
   testing::ResetBattleStatics();
   StrikeRun out;
   Application app(ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/battle-run-data", .seed = seed});
-  app.Scenes().Register(scenes::kGameSceneIndex, scenes::kGameSceneName,
-                        [](Scene& s) { scenes::BuildGameScene(s, std::string(IAIDO_SOURCE_DIR) + "/content"); });
-  app.Scenes().LoadScene(scenes::kGameSceneIndex);
-  Scene& scene = *app.Scenes().ActiveScene();
+  Scene& scene = testing::LoadGameScene(app);
   scenes::StartBattle(scene);
   GameManager* gm = scene.Find("GameManager")->GetComponent<GameManager>();
   app.RunFrames(2);  // the first enemy is made and has taken its first step

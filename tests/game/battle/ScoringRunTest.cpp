@@ -14,6 +14,7 @@
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/BattleScene.h"
+#include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
 
 namespace iaido {
@@ -62,9 +63,7 @@ TEST(ScoringRun, PerfectStrikesClearLevelOneForItsWholeBudget) {
     TutorialManagerScript::ResetStatics();
     DataManagerScript::tutorialCompletion.assign(15, true);  // no cards in the way
     Application app(ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/scoring-run-data", .seed = seed});
-    app.Scenes().Register(scenes::kGameSceneIndex, scenes::kGameSceneName,
-                          [](Scene& s) { scenes::BuildGameScene(s, std::string(IAIDO_SOURCE_DIR) + "/content"); });
-    app.Scenes().LoadScene(scenes::kGameSceneIndex);
+    testing::LoadGameScene(app);
     GameManager* gm = nullptr;
     const PerfectRun run = PlayPerfectly(app, gm, 2);
     ASSERT_TRUE(run.alive);
@@ -93,9 +92,7 @@ TEST(ScoringRun, PerfectStrikesCarryTheRunThroughTheFirstBoss) {
     TutorialManagerScript::ResetStatics();
     DataManagerScript::tutorialCompletion.assign(15, true);
     Application app(ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/scoring-run-data", .seed = seed});
-    app.Scenes().Register(scenes::kGameSceneIndex, scenes::kGameSceneName,
-                          [](Scene& s) { scenes::BuildGameScene(s, std::string(IAIDO_SOURCE_DIR) + "/content"); });
-    app.Scenes().LoadScene(scenes::kGameSceneIndex);
+    testing::LoadGameScene(app);
     GameManager* gm = nullptr;
     const PerfectRun run = PlayPerfectly(app, gm, 7);
     if (!run.alive || run.framesToTarget < 0) {
