@@ -1,9 +1,12 @@
 #include "game/progress/DataManagerScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/files/FileStore.h"
 #include "game/progress/SaveSystem.h"
 
 namespace iaido {
@@ -143,6 +146,22 @@ void Call(const std::function<void()>& hook) {
   if (hook) hook();
 }
 
+// A stored float that is not a number or infinite would spread through every formula that
+// reads it: the field takes its default instead, and the log says which one.
+float FiniteOr(float stored, float fallback, const char* member) {
+  if (std::isfinite(stored)) return stored;
+  Log::Error("Save file " + SaveSystem::Store().PathOf(SaveSystem::kProfileFile) + ": " + member +
+             " is not a finite number; it is set to " + (std::ostringstream() << fallback).str());
+  return fallback;
+}
+
+// The stored array with zeros appended up to `length` entries (a longer one is used whole).
+std::vector<int32_t> AtLeast(std::optional<std::vector<int32_t>> stored, int32_t length) {
+  std::vector<int32_t> values = stored ? std::move(*stored) : std::vector<int32_t>();
+  if (values.size() < static_cast<size_t>(length)) values.resize(static_cast<size_t>(length), 0);
+  return values;
+}
+
 }  // namespace
 
 void DataManagerScript::SaveData() { SaveSystem::SavePlayer(*this); }
@@ -157,10 +176,12 @@ void DataManagerScript::LoadData() {
   } else {
     PlayerData& data = *stored;
     runCount = data.runCount;
-    globalDiff = data.globalDiff;
-    timeplayed = data.timeplayed;
+    globalDiff = FiniteOr(data.globalDiff, kDefaultGlobalDiff, "globalDiff");
+    timeplayed = FiniteOr(data.timeplayed, 0.0f, "timeplayed");
     reviewRequestNumber = data.reviewRequestNumber;
-    sessionDifficultyLevelModifier = data.sessionDifficultyLevelModifier;
+    sessionDifficultyLevelModifier =
+        FiniteOr(data.sessionDifficultyLevelModifier, kDefaultDifficultyModifier,
+                 "sessionDifficultyLevelModifier");
     totalLP = data.totalLP;
     playerLevel = data.playerLevel;
     bestLP = data.bestLP;
@@ -176,13 +197,10 @@ void DataManagerScript::LoadData() {
     equippedPowerActive = data.equippedPowerActive;
     equippedPowerPassive = data.equippedPowerPassive;
 
-    // Profiles from before the powers shop carry no power counts.
-    activePowerCount = data.activePowerCount
-                           ? std::move(*data.activePowerCount)
-                           : std::vector<int32_t>(static_cast<size_t>(kActivePowerKinds), 0);
-    passivePowerCount = data.passivePowerCount
-                            ? std::move(*data.passivePowerCount)
-                            : std::vector<int32_t>(static_cast<size_t>(kPassivePowerKinds), 0);
+    // Profiles from before the powers shop carry no power counts, and a short array would leave
+    // the shop and the battle reading past its end: both get one count per power.
+    activePowerCount = AtLeast(std::move(data.activePowerCount), kActivePowerKinds);
+    passivePowerCount = AtLeast(std::move(data.passivePowerCount), kPassivePowerKinds);
 
     if (setStats) {
       if (sessionLP < 1) {
@@ -271,10 +289,10 @@ void DataManagerScript::LoadShrineData() {
 }
 
 void DataManagerScript::ResetData() {
-  globalDiff = 0.5f;
+  globalDiff = kDefaultGlobalDiff;
   reviewRequestNumber = 0;
   timeplayed = 0.0f;
-  sessionDifficultyLevelModifier = 1.0f;
+  sessionDifficultyLevelModifier = kDefaultDifficultyModifier;
   totalLP = 0;
   playerLevel = 1;
   bestLP = 0;
@@ -305,7 +323,9 @@ void DataManagerScript::ResetData() {
   shopDataID.clear();
   shopDataStatus.clear();
   runCount = 0;
-  SaveShrineData();
+  // A damaged profile says nothing about the collection: a shrine file that still reads is
+  // left as it is (the shrine load that follows brings it back), never written over empty.
+  if (!SaveSystem::KeepShrineFileThroughReset()) SaveShrineData();
   SaveData();
 }
 

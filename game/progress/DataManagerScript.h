@@ -69,6 +69,8 @@ class DataManagerScript : public Component {
   static int32_t shieldUseCounter;
 
   static constexpr int32_t kDefaultLvlLPThreshold = 3000;
+  static constexpr float kDefaultGlobalDiff = 0.5f;
+  static constexpr float kDefaultDifficultyModifier = 1.0f;
   static constexpr int32_t kTutorialCount = 15;
   static constexpr int32_t kActivePowerKinds = 4;
   static constexpr int32_t kPassivePowerKinds = 3;

@@ -536,9 +536,11 @@ SaveLayout::Decoded<ShrineData> SaveLayout::DecodeShrines(const std::vector<uint
                            ? ((data.*m.ints) ? (data.*m.ints)->size() : SIZE_MAX)
                            : (data.shrineEnemyKills ? data.shrineEnemyKills->size() : SIZE_MAX);
       if (n != count) {
-        return Damaged<ShrineData>(std::string("shrine list ") + m.name +
-                                   (n == SIZE_MAX ? " is missing" : " has another count") +
-                                   " than shrineLP");
+        const std::string counted = "shrineLP has " + std::to_string(count) + " entries";
+        return Damaged<ShrineData>(
+            std::string("shrine list ") + m.name +
+            (n == SIZE_MAX ? " is missing (" + counted + ")"
+                           : " has " + std::to_string(n) + " entries where " + counted));
       }
     }
   }
