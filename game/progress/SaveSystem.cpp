@@ -9,48 +9,23 @@
 #include "engine/files/FileStore.h"
 #include "game/GameTrace.h"
 #include "game/progress/DataManagerScript.h"
+#include "game/progress/ProfileFields.h"
 
 namespace iaido {
 
 // ---- Records built from the live profile ----
 
 PlayerData::PlayerData(const DataManagerScript&) {
-  using D = DataManagerScript;
-  runCount = D::runCount;
-  totalLP = D::totalLP;
-  playerLevel = D::playerLevel;
-  bestLP = D::bestLP;
-  totalCrystal = D::totalCrystal;
-  previousSessionLP = D::sessionLP;
-  previousSessionCrystal = D::sessionCrystal;
-  bestRunNumber = D::bestRunNumber;
-  reviewRequestNumber = D::reviewRequestNumber;
-  globalDiff = D::globalDiff;
-  sessionDifficultyLevelModifier = D::sessionDifficultyLevelModifier;
-  timeplayed = D::timeplayed;
-  restartButtonPressed = D::restartButtonPressed;
-  equippedGender = D::playerGender;
-  equippedSkin = D::playerSkin;
-  equippedShrineBaseMat = D::shrinBaseMaterial;
-  equippedWeapon = D::playerWeapon;
-  equippedShrineStyle = D::shrineStyle;
-  equippedPowerActive = D::equippedPowerActive;
-  equippedPowerPassive = D::equippedPowerPassive;
-  totalKills = D::totalKills;
-  perEnemyTotalKills = D::perEnemyTotalKills;
-  activePowerCount = D::activePowerCount;
-  passivePowerCount = D::passivePowerCount;
-  achievementArray = D::achievementArray;
-  tutorialCompletion = D::tutorialCompletion;
-  bestPerfectCount = D::bestPerfectCount;
-  bestKillCount = D::bestKillCount;
-  kunaiUseCounter = D::kunaiUseCounter;
-  shurikenUseCounter = D::shurikenUseCounter;
-  bombUseCounter = D::bombUseCounter;
-  lightningUseCounter = D::lightningUseCounter;
-  shieldUseCounter = D::shieldUseCounter;
-  shopDataID = D::shopDataID;
-  shopDataStatus = D::shopDataStatus;
+  for (const ProfileFields::Field& f : ProfileFields::All()) {
+    switch (f.kind) {
+      case ProfileFields::Kind::Int32: this->*f.recI32 = *f.i32; break;
+      case ProfileFields::Kind::Single: this->*f.recF32 = *f.f32; break;
+      case ProfileFields::Kind::Boolean: this->*f.recB = *f.b; break;
+      case ProfileFields::Kind::IntArray:
+      case ProfileFields::Kind::IntList: this->*f.recInts = *f.ints; break;
+      case ProfileFields::Kind::BoolArray: this->*f.recBools = *f.bools; break;
+    }
+  }
 }
 
 ShrineData::ShrineData(const DataManagerScript&) {
