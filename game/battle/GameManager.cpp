@@ -14,6 +14,7 @@
 #include "game/battle/BlockadeObject.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/SpawnRules.h"
+#include "game/battle/TutorialManagerScript.h"
 #include "game/content/EnemyDef.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
@@ -108,7 +109,7 @@ void GameManager::OnStart() {
   if (global_diff_scale > 0.4f) gamespeed += (global_diff_scale - 0.4f) * -0.12f / global_diff_scale;
   paceManager = 1;
   baseLevelKillCount = levelKillCount;
-  SetTimeScale(gamespeed);
+  WriteTimeScale(gamespeed, TimeScaleWriter::Battle);
 
   const float now = Now();
   perfectCount = 0;
@@ -384,22 +385,49 @@ void GameManager::LoadCustomData() {
 }
 
 void GameManager::PauseButtonPress() {
-  SetTimeScale(0);
+  if (!paused) {
+    timeScaleOnResume = BattleTimeScale();
+    paused = true;
+  }
+  if (Clock* clock = Engine().clock) clock->SetTimeScale(0);
   if (pasueUI) pasueUI->SetActive(true);
 }
 
 void GameManager::ResumeButtonPress() {
-  SetTimeScale(gamespeed);
   if (pasueUI) pasueUI->SetActive(false);
+  if (!paused) {
+    WriteTimeScale(gamespeed, TimeScaleWriter::Battle);
+    return;
+  }
+  // Back to what the battle asked for meanwhile: gamespeed, or the hold of a card, the reward
+  // screen, the close-up or a slow that is still under way.
+  paused = false;
+  if (Clock* clock = Engine().clock) clock->SetTimeScale(timeScaleOnResume);
 }
 
-void GameManager::PauseGame() { SetTimeScale(0); }
-void GameManager::StopTime() { SetTimeScale(0); }
-void GameManager::ResumeGame() { SetTimeScale(gamespeed); }
-void GameManager::ResumeTime() { SetTimeScale(gamespeed); }
+void GameManager::PauseGame() { WriteTimeScale(0, TimeScaleWriter::Battle); }
+void GameManager::StopTime() { WriteTimeScale(0, TimeScaleWriter::Battle); }
+void GameManager::ResumeGame() { WriteTimeScale(gamespeed, TimeScaleWriter::Battle); }
+void GameManager::ResumeTime() { WriteTimeScale(gamespeed, TimeScaleWriter::Battle); }
 
-void GameManager::SetTimeScale(float val) {
+void GameManager::SetTimeScale(float val) { WriteTimeScale(val, TimeScaleWriter::Effect); }
+
+void GameManager::WriteTimeScale(float val, TimeScaleWriter writer) {
+  // A card or the reward screen keeps the battle frozen until it is dismissed, and the boss
+  // close-up keeps its near-stop for its whole length.
+  if (writer != TimeScaleWriter::Battle && TutorialManagerScript::tutorialOn) return;
+  if (writer == TimeScaleWriter::Effect && bossTimeSlowRoutine.Running()) return;
+  if (paused) {
+    timeScaleOnResume = val > 0 ? val : 0.0f;
+    return;
+  }
   if (Clock* clock = Engine().clock) clock->SetTimeScale(val);
+}
+
+float GameManager::BattleTimeScale() const {
+  if (paused) return timeScaleOnResume;
+  const Clock* clock = Engine().clock;
+  return clock ? clock->TimeScale() : 1.0f;
 }
 
 }  // namespace iaido

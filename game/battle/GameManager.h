@@ -58,6 +58,15 @@ struct BattleLabel {
   }
 };
 
+// Who asks for a time scale. The battle's time scale has one writer, GameManager::WriteTimeScale,
+// which knows what holds time still: the pause menu above all, then a tutorial card or the reward
+// screen, then the boss kill's close-up.
+enum class TimeScaleWriter {
+  Battle,   // the battle's own holds: its start, the cards, the reward screen, the run's end
+  CloseUp,  // the boss kill's close-up: yields to a card and the reward screen
+  Effect,   // slow motion and time tweens: yield to a card, the reward screen and the close-up
+};
+
 class GameManager : public Component {
  public:
   // ---- Class-wide fields ----
@@ -147,6 +156,8 @@ class GameManager : public Component {
   RoutineHandle shieldBreakRoutine;
   Vec3 cameraOriginalPosition{};
   float cameraOriginalSize = 5;
+  bool paused = false;            // the pause menu is up
+  float timeScaleOnResume = 1;    // what the resume puts back
 
   // ---- Power meter, powers, shield, revive, checkpoint bar (filled in by their own work) ----
   int32_t powerUpPoints = 0;
@@ -176,7 +187,15 @@ class GameManager : public Component {
   void StopTime();
   void ResumeGame();
   void ResumeTime();
+  // A slow-motion effect's or a time tween's scale (the per-step callback of time tweens).
   void SetTimeScale(float val);
+  // The one place the time scale is written. While the pause menu is up nothing but its resume
+  // changes the clock: a write meanwhile is kept and the resume applies the latest one, so an
+  // effect that ends during the pause leaves its restore to the resume.
+  void WriteTimeScale(float val, TimeScaleWriter writer);
+  // The scale the battle runs at, or will run at once the pause menu is resumed.
+  float BattleTimeScale() const;
+  bool Paused() const { return paused; }
 
   // ---- Spawning ----
   int32_t FindNextDirection();

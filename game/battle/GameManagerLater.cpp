@@ -44,9 +44,9 @@ void GameManager::StartEndGameRoutine() { endGameRoutine.Start(*this, EndGameRou
 // End of the run: completed by the end-of-run work (revive offer, writing the run into the
 // profile, the results screen). Today the field slows to a stop and the run stays over.
 Routine GameManager::EndGameRoutine() {
-  SetTimeScale(0.3f);
+  WriteTimeScale(0.3f, TimeScaleWriter::Battle);
   co_await WaitRealSeconds{1.0f};
-  SetTimeScale(0);
+  WriteTimeScale(0, TimeScaleWriter::Battle);
   GameTrace::Report("runEnd", {{"lp", lpScore}, {"kills", killCount}});
   Log::Info("run over: " + std::to_string(lpScore) + " LP, " + std::to_string(killCount) + " kills");
 }

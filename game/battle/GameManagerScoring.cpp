@@ -120,13 +120,16 @@ void GameManager::SetPlayerAction(int32_t dir) {
     return;
   }
   if (!player) return;
-  if (player->lockDirection != PlayerObjectControl::kUnlocked) dir = player->lockDirection;
 
-  // Busy with an action: keep the swipe for later once chaining is allowed, else drop it.
+  // Busy with an action: keep the swipe for later once chaining is allowed, else drop it. The
+  // swipe is kept as the player made it: the cut's lock holds the samurai's facing only while the
+  // cut's first fifth of a second runs, and the cut's clip unlocks before it replays the kept
+  // swipe, so the replay strikes where the player swiped.
   if (!PlayerObjectControl::hasControl) {
     if (player->chainedActionAllowed) player->chainedActionDirection = dir;
     return;
   }
+  if (player->lockDirection != PlayerObjectControl::kUnlocked) dir = player->lockDirection;
   if (gameOver || !playerAlive) return;
 
   if (powerSpawned && dir == powerSpawnDir) {
