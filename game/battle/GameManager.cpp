@@ -73,13 +73,23 @@ float GameManager::UnscaledNow() const {
 
 Random& GameManager::Rng() const { return *Engine().random; }
 
-namespace {
-bool IsLiveRoot(const Scene& scene, const SceneObject* object) {
-  for (const auto& root : scene.Roots())
-    if (root.get() == object) return !root->IsDestroyed();
-  return false;
+// ---- The lanes ----
+
+// A lane's entry may name an instance something else already removed (the revive clears the
+// field), so it is looked up among the scene's live objects before it is touched.
+SceneObject* GameManager::LaneInstance(int lane) const {
+  if (lane < 0 || lane >= static_cast<int>(currentEnemy.size())) return nullptr;
+  SceneObject* object = currentEnemy[static_cast<size_t>(lane)];
+  if (!object) return nullptr;
+  for (const auto& root : OwnerScene().Roots())
+    if (root.get() == object) return root->IsDestroyed() ? nullptr : object;
+  return nullptr;
 }
-}  // namespace
+
+EnemyRoughScript* GameManager::EnemyInLane(int lane) const {
+  SceneObject* root = LaneInstance(lane);
+  return root ? root->GetComponentInChildren<EnemyRoughScript>() : nullptr;
+}
 
 // ---- Lifecycle ----
 
@@ -251,9 +261,7 @@ void GameManager::ReleaseBlockadeStep() {
     const size_t i = static_cast<size_t>(lane);
     if (!currentEnemyStatus[i] || !blockedDir[i]) continue;
     blockedDir[i] = false;
-    if (SceneObject* enemyRoot = currentEnemy[i]) {
-      if (auto* enemy = enemyRoot->GetComponentInChildren<EnemyRoughScript>()) enemy->enemyStartTime = lastSpawnTime + 2;
-    }
+    if (EnemyRoughScript* enemy = EnemyInLane(lane)) enemy->enemyStartTime = lastSpawnTime + 2;
     lastSpawnTime += 2;
     if (blockadeObj[i]) blockadeObj[i]->DeActivate();
     return;
@@ -312,16 +320,14 @@ void GameManager::InstantiateNextEnemy() {
   }
   if (!tmpl || !tmpl->recipe) return;
   const size_t lane = static_cast<size_t>(nextSpawnDir);
-  // The fallen enemy that last held this lane makes way for the new one. The lane's entry may
-  // name an instance something else already removed (the revive clears the field), so it is
-  // looked up among the scene's live objects before it is touched.
-  if (SceneObject* previous = currentEnemy[lane]; previous && IsLiveRoot(OwnerScene(), previous)) {
-    EnemyRoughScript* old = previous->ChildCount() > 0 ? previous->Child(0)->GetComponent<EnemyRoughScript>() : nullptr;
+  // The fallen enemy that last held this lane makes way for the new one.
+  if (SceneObject* previous = LaneInstance(nextSpawnDir)) {
+    const EnemyRoughScript* old = EnemyInLane(nextSpawnDir);
     if (!old || old->destroyObject) OwnerScene().Destroy(*previous);
   }
   SceneObject& copy = OwnerScene().Instantiate(tmpl->recipe, enemyWaitingPosition, Quat::Identity());
   currentEnemy[lane] = &copy;
-  EnemyRoughScript* enemy = copy.ChildCount() > 0 ? copy.Child(0)->GetComponent<EnemyRoughScript>() : nullptr;
+  EnemyRoughScript* enemy = EnemyInLane(nextSpawnDir);
   if (enemy) {
     enemy->enemyStartTime = nextSpawnTime;
     enemy->enemyPos = enemySpawnPositions[lane];
