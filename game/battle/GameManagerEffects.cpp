@@ -3,8 +3,10 @@
 //
 // Every effect lives in one routine handle; a new request restarts it. Effects that slow time
 // write the time scale only while no tutorial card or reward screen holds the battle still
-// (TutorialManagerScript::tutorialOn): a card freezes the field until it is dismissed, and the
-// dismissal puts the battle back at gamespeed.
+// (TutorialManagerScript::tutorialOn) and no boss close-up runs: a card freezes the field until
+// it is dismissed, and the dismissal puts the battle back at gamespeed; the close-up keeps its
+// near-stop to the end. Behind the pause menu every write waits for the resume
+// (GameManager::WriteTimeScale).
 
 #include <algorithm>
 
