@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+
 #include <nlohmann/json.hpp>
+
+#include "engine/content/ContentReader.h"
 
 namespace iaido {
 
@@ -11,41 +14,19 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Finds where a text stops being JSON (parsing without exceptions gives no position).
-class ErrorLocator : public nlohmann::json_sax<Json> {
- public:
-  std::string message;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    message = ex.what();
-    // Drop the library's "[json.exception.parse_error.101] " tag.
-    if (auto close = message.find("] "); !message.empty() && message[0] == '[' && close != std::string::npos)
-      message.erase(0, close + 2);
-    return false;
-  }
-};
-
+// What a value is, for "got ..." in a message: scalars as written (cut short), containers by
+// their kind only, so a huge or deeply nested value is never written out.
 std::string Describe(const Json* j) {
   if (!j) return "nothing";
-  std::string text = j->dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
   switch (j->type()) {
     case Json::value_t::object: return "an object";
     case Json::value_t::array: return "an array";
     case Json::value_t::null: return "null";
-    default: return text;
+    default: break;
   }
+  std::string text = j->dump();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
 }
 
 // Reads values with their JSON pointer; the first fault is kept and everything after it is
@@ -64,9 +45,10 @@ class Reader {
     if (Failed()) return;
     error_ = file_ + ": " + (path.empty() ? "/" : path) + ": expected " + expected + ", got " + got;
   }
-  void FailSyntax(const std::string& message) {
+  // A fault of the whole document, already worded with the file.
+  void FailDocument(const std::string& message) {
     if (Failed()) return;
-    error_ = file_ + ": not valid JSON: " + message;
+    error_ = message;
   }
 
   // True when j is an object whose keys are all among `keys` (or comments).
@@ -77,7 +59,7 @@ class Reader {
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
-      if (!k.empty() && k[0] == '_') continue;
+      if (IsNoteKey(k)) continue;
       bool known = false;
       for (const char* allowed : keys) known = known || k == allowed;
       if (!known) {
@@ -136,6 +118,12 @@ class Reader {
     }
     return it->get<std::string>();
   }
+  // False (and the fault kept) when a list holds more than `max` entries.
+  bool Capped(const Json& list, const std::string& path, size_t max, const char* what) {
+    if (list.size() <= max) return true;
+    FailText(path, "at most " + std::to_string(max) + " " + what, std::to_string(list.size()));
+    return false;
+  }
   const Json* Member(const Json& obj, const char* key) {
     auto it = obj.find(key);
     return it == obj.end() ? nullptr : &*it;
@@ -154,17 +142,25 @@ class Reader {
   std::string error_;
 };
 
-bool ParseDocument(std::string_view text, Reader& reader, Json& out) {
-  out = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (!out.is_discarded()) return true;
-  ErrorLocator locator;
-  Json::sax_parse(text.begin(), text.end(), &locator);
-  reader.FailSyntax(locator.message.empty() ? "unreadable" : locator.message);
-  return false;
+bool ParseDocument(std::string_view text, std::string_view file, Reader& reader, Json& out) {
+  try {
+    out = ParseContentText(text, file);
+    return true;
+  } catch (const ContentError& e) {
+    reader.FailDocument(e.what());
+    return false;
+  }
 }
 
 constexpr float kMaxHz = 20000.0f;
 constexpr float kMaxSeconds = 30.0f;
+// List caps: each entry costs synthesis time at start-up, so a runaway list would stall it.
+constexpr size_t kMaxClips = 1024;     // clips, sounds, ranges of a sound table
+constexpr size_t kMaxTracks = 64;      // music tracks, instruments and patterns of a track
+constexpr size_t kMaxLayers = 64;      // layers of a clip, partials of a layer
+constexpr size_t kMaxFilters = 16;
+// The longest pattern: a track of 64 bars of 16 beats of 12 steps.
+constexpr int kMaxPatternSteps = 64 * 16 * 12;
 
 Envelope ReadEnvelope(Reader& r, const Json& j, const std::string& path) {
   Envelope e;
@@ -237,7 +233,7 @@ LayerRecipe ReadLayer(Reader& r, const Json& j, const std::string& path) {
     const std::string pp = path + "/partials";
     if (!partials->is_array() || partials->empty()) {
       r.Fail(pp, "a non-empty array of [ratio, gain] pairs", partials);
-    } else {
+    } else if (r.Capped(*partials, pp, kMaxLayers, "partials")) {
       for (size_t i = 0; i < partials->size(); ++i) {
         const Json& p = (*partials)[i];
         const std::string ip = pp + "/" + std::to_string(i);
@@ -257,7 +253,7 @@ LayerRecipe ReadLayer(Reader& r, const Json& j, const std::string& path) {
   if (const Json* filters = r.Member(j, "filters")) {
     if (!filters->is_array()) {
       r.Fail(path + "/filters", "an array of filters", filters);
-    } else {
+    } else if (r.Capped(*filters, path + "/filters", kMaxFilters, "filters")) {
       for (size_t i = 0; i < filters->size(); ++i)
         l.filters.push_back(ReadFilter(r, (*filters)[i], path + "/filters/" + std::to_string(i)));
     }
@@ -291,7 +287,7 @@ void ReadClipBody(Reader& r, const Json& j, const std::string& path, ClipRecipe&
   const Json* layers = r.Member(j, "layers");
   if (!layers || !layers->is_array() || layers->empty()) {
     r.Fail(path + "/layers", "a non-empty array of layers", layers);
-  } else {
+  } else if (r.Capped(*layers, path + "/layers", kMaxLayers, "layers")) {
     for (size_t i = 0; i < layers->size(); ++i)
       c.layers.push_back(ReadLayer(r, (*layers)[i], path + "/layers/" + std::to_string(i)));
   }
@@ -380,8 +376,9 @@ TrackRecipe ReadTrack(Reader& r, const Json& j, const std::string& path, const s
     r.Fail(path + "/instruments", "an object of named instruments", instruments);
     return t;
   }
+  if (!r.Capped(*instruments, path + "/instruments", kMaxTracks, "instruments")) return t;
   for (auto it = instruments->begin(); it != instruments->end(); ++it) {
-    if (!it.key().empty() && it.key()[0] == '_') continue;
+    if (IsNoteKey(it.key())) continue;
     const std::string ip = path + "/instruments/" + it.key();
     InstrumentRecipe inst;
     inst.clip.name = name + "/" + it.key();
@@ -396,6 +393,7 @@ TrackRecipe ReadTrack(Reader& r, const Json& j, const std::string& path, const s
     r.Fail(path + "/patterns", "a non-empty array of patterns", patterns);
     return t;
   }
+  if (!r.Capped(*patterns, path + "/patterns", kMaxTracks, "patterns")) return t;
   for (size_t i = 0; i < patterns->size(); ++i) {
     const Json& pj = (*patterns)[i];
     const std::string pp = path + "/patterns/" + std::to_string(i);
@@ -422,6 +420,8 @@ TrackRecipe ReadTrack(Reader& r, const Json& j, const std::string& path, const s
       p.notes = ReadNotes(r, notes, pp + "/notes", p.lengthSteps);
     }
     if (!r.Failed() && p.lengthSteps == 0) r.Fail(pp, "at least one step", &pj);
+    if (!r.Failed() && p.lengthSteps > kMaxPatternSteps)
+      r.FailText(pp, "at most " + std::to_string(kMaxPatternSteps) + " steps", std::to_string(p.lengthSteps));
     t.patterns.push_back(std::move(p));
   }
   return t;
@@ -465,20 +465,20 @@ bool ParseSoundTable(std::string_view jsonText, std::string_view file, SoundTabl
   out = SoundTableRecipe{};
   Reader r(file);
   Json doc;
-  if (ParseDocument(jsonText, r, doc) && r.Object(doc, "", {"clips", "sounds", "ranges"})) {
+  if (ParseDocument(jsonText, file, r, doc) && r.Object(doc, "", {"clips", "sounds", "ranges"})) {
     const Json* clips = r.Member(doc, "clips");
     if (!clips || !clips->is_object() || clips->empty()) {
       r.Fail("/clips", "an object of named clip recipes", clips);
-    } else {
+    } else if (r.Capped(*clips, "/clips", kMaxClips, "clips")) {
       for (auto it = clips->begin(); it != clips->end() && !r.Failed(); ++it) {
-        if (!it.key().empty() && it.key()[0] == '_') continue;
+        if (IsNoteKey(it.key())) continue;
         out.clips.push_back(ReadClip(r, *it, "/clips/" + it.key(), it.key()));
       }
     }
     const Json* sounds = r.Member(doc, "sounds");
     if (!sounds || !sounds->is_array() || sounds->empty()) {
       r.Fail("/sounds", "a non-empty array of sounds", sounds);
-    } else {
+    } else if (r.Capped(*sounds, "/sounds", kMaxClips, "sounds")) {
       for (size_t i = 0; i < sounds->size() && !r.Failed(); ++i) {
         const Json& sj = (*sounds)[i];
         const std::string sp = "/sounds/" + std::to_string(i);
@@ -497,9 +497,9 @@ bool ParseSoundTable(std::string_view jsonText, std::string_view file, SoundTabl
     if (const Json* ranges = r.Member(doc, "ranges")) {
       if (!ranges->is_object()) {
         r.Fail("/ranges", "an object of labelled range codes", ranges);
-      } else {
+      } else if (r.Capped(*ranges, "/ranges", kMaxClips, "ranges")) {
         for (auto it = ranges->begin(); it != ranges->end() && !r.Failed(); ++it) {
-          if (!it.key().empty() && it.key()[0] == '_') continue;
+          if (IsNoteKey(it.key())) continue;
           const float code = r.NumberValue(*it, "/ranges/" + it.key(), 0.0f, 100000.0f);
           out.ranges.emplace_back(it.key(), code);
         }
@@ -519,13 +519,13 @@ bool ParseMusic(std::string_view jsonText, std::string_view file, MusicRecipe& o
   out = MusicRecipe{};
   Reader r(file);
   Json doc;
-  if (ParseDocument(jsonText, r, doc) && r.Object(doc, "", {"tracks"})) {
+  if (ParseDocument(jsonText, file, r, doc) && r.Object(doc, "", {"tracks"})) {
     const Json* tracks = r.Member(doc, "tracks");
     if (!tracks || !tracks->is_object() || tracks->empty()) {
       r.Fail("/tracks", "an object of named tracks", tracks);
-    } else {
+    } else if (r.Capped(*tracks, "/tracks", kMaxTracks, "tracks")) {
       for (auto it = tracks->begin(); it != tracks->end() && !r.Failed(); ++it) {
-        if (!it.key().empty() && it.key()[0] == '_') continue;
+        if (IsNoteKey(it.key())) continue;
         out.tracks.push_back(ReadTrack(r, *it, "/tracks/" + it.key(), it.key()));
       }
     }

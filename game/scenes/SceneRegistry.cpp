@@ -238,9 +238,12 @@ bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string&
     SoundBank fresh;
     fresh.SetWorkerThreads(launch.soundThreads);
     const int rate = app.Audio().SampleRate();
-    if (!fresh.LoadSounds(contentDir + "/sounds.json", rate, error) ||
-        !fresh.LoadMusic(contentDir + "/music.json", rate, error))
+    Status loaded = fresh.LoadSounds(contentDir + "/sounds.json", rate);
+    if (loaded) loaded = fresh.LoadMusic(contentDir + "/music.json", rate);
+    if (!loaded) {
+      error = loaded.GetError().Message();
       return false;
+    }
     Bank() = std::move(fresh);
     BankDir() = contentDir;
   }

@@ -217,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"no layers", R"({ "controllers": [ { "name": "C", "layers": [] } ] })",
                   "content/enemies.json: /controllers/0/layers: expected at least one layer"},
         ErrorCase{"document not an object", R"([1, 2])", "content/enemies.json: expected an object"},
-        ErrorCase{"not JSON", R"({ "clips": [ } ])", "content/enemies.json: expected valid JSON (byte 14)"}));
+        ErrorCase{"not JSON", R"({ "clips": [ } ])", "content/enemies.json: expected valid JSON (parse error at line 1, column 14: syntax error while parsing value - "
+                  "unexpected '}'; expected '[', '{', or a literal)"}));
 
 TEST(AnimationJson, ErrorsInsideALargerFilePointIntoIt) {
   json file = json::parse(R"({ "enemies": [ {}, {}, { "animation": { "clips": [ { "name": "A", "length": -1 } ] } } ] })");

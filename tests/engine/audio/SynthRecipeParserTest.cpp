@@ -64,7 +64,7 @@ TEST(SoundTableParser, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
     std::string text;
     std::string expected;
   } cases[] = {
-      {R"({"clips": {)", "sounds.json: not valid JSON: parse error at line 1, column 12"},
+      {R"({"clips": {)", "sounds.json: expected valid JSON (parse error at line 1, column 12"},
       {"[1, 2]", "sounds.json: /: expected an object, got an array"},
       {R"({"clips": {}, "sounds": []})", "sounds.json: /clips: expected an object of named clip recipes, got an object"},
       {R"({"clips": {"a": {"layers": [{"wave": "sine"}]}}, "sounds": [{"name": "A", "clip": "a"}]})",
@@ -155,7 +155,7 @@ TEST(MusicParser, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
     std::string text;
     std::string expected;
   } cases[] = {
-      {R"({"tracks": {"battle": }})", "music.json: not valid JSON: parse error at line 1"},
+      {R"({"tracks": {"battle": }})", "music.json: expected valid JSON (parse error at line 1"},
       {R"({"track": {}})", R"(music.json: /track: expected one of the keys "tracks", got the unknown key "track")"},
       {TrackWithPattern(R"({"instrument": "flute", "hits": "X"})"),
        R"(music.json: /tracks/battle/patterns/0/instrument: expected the name of an instrument in /tracks/battle/instruments, got "flute")"},
