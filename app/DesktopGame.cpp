@@ -38,7 +38,7 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
   app.Scenes().LoadScene(options.battle ? 1 : 0);
   app.Run();
   app.SetPlatform(nullptr);
-  if (GameLaunchFailed(error)) {
+  if (GameLaunchFailed(app, error)) {
     err << error << "\n";
     return 2;
   }

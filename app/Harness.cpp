@@ -124,7 +124,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     return 2;
   }
   app.Scenes().LoadScene(options.battle ? 1 : 0);
-  if (GameLaunchFailed(error)) {
+  if (GameLaunchFailed(app, error)) {
     err << error << "\n";
     return 2;
   }
@@ -209,7 +209,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
       everyOut << d.dump() << "\n";
     }
     if (app.QuitRequested()) break;
-    if (GameLaunchFailed(error)) break;
+    if (GameLaunchFailed(app, error)) break;
   }
 
   if (!options.dumpPath.empty() && options.dumpEvery == 0) {
@@ -222,7 +222,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
       return 2;
     }
   }
-  if (GameLaunchFailed(error)) {
+  if (GameLaunchFailed(app, error)) {
     err << error << "\n";
     return 2;
   }

@@ -184,7 +184,7 @@ void Frame() {
   }
   // A save that could not be written: said once, loudly (the desktop harness fails its run).
   std::string failure;
-  if (!game.failureLogged && iaido::GameLaunchFailed(failure)) {
+  if (!game.failureLogged && iaido::GameLaunchFailed(*game.app, failure)) {
     iaido::Log::Error("web: " + failure);
     game.failureLogged = true;
   }

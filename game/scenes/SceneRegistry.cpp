@@ -36,11 +36,6 @@ std::string& BankDir() {
   return dir;
 }
 
-std::string& FailureText() {
-  static std::string text;
-  return text;
-}
-
 constexpr Color kInk = Color::Hex(0x1b1b24);
 constexpr Color kPaper = Color::Hex(0xf2ead8);
 constexpr Color kVermilion = Color::Hex(0xd9412b);
@@ -214,14 +209,11 @@ std::string DefaultContentDir() {
 #endif
 }
 
-bool GameLaunchFailed(std::string& error) {
-  if (FailureText().empty()) return false;
-  error = FailureText();
+bool GameLaunchFailed(Application& app, std::string& error) {
+  const std::optional<Error>& failure = app.Scenes().BuildFailure();
+  if (!failure) return false;
+  error = failure->Message();
   return true;
-}
-
-void ReportGameFailure(const std::string& error) {
-  if (FailureText().empty()) FailureText() = error;
 }
 
 bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string& error) {
@@ -258,13 +250,14 @@ bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string&
     return false;
   }
   app.Scenes().Register(0, "Loading", BuildLoadingScene);
-  app.Scenes().Register(1, "Game", [launch, contentDir](Scene& scene) {
+  app.Scenes().RegisterFallible(1, "Game", [launch, contentDir](Scene& scene) -> Status {
     try {
       BuildGame(scene, launch, contentDir);
     } catch (const std::exception& e) {
       // The files were checked at start-up; one changed on disk since.
-      ReportGameFailure(e.what());
+      return Error{"", e.what()};
     }
+    return Status::Success();
   });
   return true;
 }

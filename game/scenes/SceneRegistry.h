@@ -19,10 +19,9 @@ struct GameLaunch {
 
 bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string& error);
 
-// Set when the game met an error it could not recover from (a save that could not be written);
-// the harness turns it into a failing exit code.
-bool GameLaunchFailed(std::string& error);
-void ReportGameFailure(const std::string& error);
+// True (and error set) when the game scene could not be built (a content file changed on disk
+// since start-up); the harness turns it into a failing exit code.
+bool GameLaunchFailed(Application& app, std::string& error);
 
 // Puts every class-wide field of the game back to its process-start value (a second run in the
 // same process starts as the first did).
