@@ -29,34 +29,22 @@ std::string Describe(const Json* j) {
   return text;
 }
 
-// Reads values with their JSON pointer; the first fault is kept and everything after it is
-// read against defaults, so callers check Failed() once at the end.
+// Reads values with their JSON pointer; the first fault throws the content error the parse
+// functions hand back.
 class Reader {
  public:
   explicit Reader(std::string_view file) : file_(file) {}
-  bool Failed() const { return !error_.empty(); }
-  const std::string& Error() const { return error_; }
 
-  void Fail(const std::string& path, const std::string& expected, const Json* got) {
-    if (Failed()) return;
-    error_ = file_ + ": " + (path.empty() ? "/" : path) + ": expected " + expected + ", got " + Describe(got);
+  [[noreturn]] void Fail(const std::string& path, const std::string& expected, const Json* got) {
+    FailText(path, expected, Describe(got));
   }
-  void FailText(const std::string& path, const std::string& expected, const std::string& got) {
-    if (Failed()) return;
-    error_ = file_ + ": " + (path.empty() ? "/" : path) + ": expected " + expected + ", got " + got;
-  }
-  // A fault of the whole document, already worded with the file.
-  void FailDocument(const std::string& message) {
-    if (Failed()) return;
-    error_ = message;
+  [[noreturn]] void FailText(const std::string& path, const std::string& expected, const std::string& got) {
+    throw ContentError(file_, path.empty() ? "/" : path, expected + ", got " + got);
   }
 
-  // True when j is an object whose keys are all among `keys` (or comments).
-  bool Object(const Json& j, const std::string& path, std::initializer_list<const char*> keys) {
-    if (!j.is_object()) {
-      Fail(path, "an object", &j);
-      return false;
-    }
+  // Fails unless j is an object whose keys are all among `keys` (or notes).
+  void Object(const Json& j, const std::string& path, std::initializer_list<const char*> keys) {
+    if (!j.is_object()) Fail(path, "an object", &j);
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& k = it.key();
       if (IsNoteKey(k)) continue;
@@ -66,10 +54,8 @@ class Reader {
         std::string list;
         for (const char* allowed : keys) list += std::string(list.empty() ? "" : ", ") + "\"" + allowed + "\"";
         FailText(path + "/" + k, "one of the keys " + list, "the unknown key \"" + k + "\"");
-        return false;
       }
     }
-    return true;
   }
 
   float Number(const Json& obj, const std::string& path, const char* key, float def, float min, float max) {
@@ -118,11 +104,9 @@ class Reader {
     }
     return it->get<std::string>();
   }
-  // False (and the fault kept) when a list holds more than `max` entries.
-  bool Capped(const Json& list, const std::string& path, size_t max, const char* what) {
-    if (list.size() <= max) return true;
-    FailText(path, "at most " + std::to_string(max) + " " + what, std::to_string(list.size()));
-    return false;
+  // Fails when a list holds more than `max` entries.
+  void Capped(const Json& list, const std::string& path, size_t max, const char* what) {
+    if (list.size() > max) FailText(path, "at most " + std::to_string(max) + " " + what, std::to_string(list.size()));
   }
   const Json* Member(const Json& obj, const char* key) {
     auto it = obj.find(key);
@@ -139,17 +123,21 @@ class Reader {
   static std::string RangeText(float min, float max) { return "a number from " + Format(min) + " to " + Format(max); }
 
   std::string file_;
-  std::string error_;
 };
 
-bool ParseDocument(std::string_view text, std::string_view file, Reader& reader, Json& out) {
+// Runs a parse, turning its content error into the message the sound bank reports.
+template <class Out, class Parse>
+bool Capture(Out& out, std::string& error, Parse parse) {
+  out = Out{};
   try {
-    out = ParseContentText(text, file);
-    return true;
+    parse();
   } catch (const ContentError& e) {
-    reader.FailDocument(e.what());
+    error = e.what();
+    out = Out{};
     return false;
   }
+  error.clear();
+  return true;
 }
 
 constexpr float kMaxHz = 20000.0f;
@@ -164,7 +152,7 @@ constexpr int kMaxPatternSteps = 64 * 16 * 12;
 
 Envelope ReadEnvelope(Reader& r, const Json& j, const std::string& path) {
   Envelope e;
-  if (!r.Object(j, path, {"attackSeconds", "decaySeconds", "sustain", "releaseSeconds", "curve"})) return e;
+  r.Object(j, path, {"attackSeconds", "decaySeconds", "sustain", "releaseSeconds", "curve"});
   e.attackSeconds = r.Number(j, path, "attackSeconds", e.attackSeconds, 0.0f, kMaxSeconds);
   e.decaySeconds = r.Number(j, path, "decaySeconds", e.decaySeconds, 0.0f, kMaxSeconds);
   e.sustainLevel = r.Number(j, path, "sustain", e.sustainLevel, 0.0f, 1.0f);
@@ -175,7 +163,7 @@ Envelope ReadEnvelope(Reader& r, const Json& j, const std::string& path) {
 
 FilterRecipe ReadFilter(Reader& r, const Json& j, const std::string& path) {
   FilterRecipe f;
-  if (!r.Object(j, path, {"type", "freqHz", "freqEndHz", "q", "sweepSeconds"})) return f;
+  r.Object(j, path, {"type", "freqHz", "freqEndHz", "q", "sweepSeconds"});
   const std::string type = r.String(j, path, "type", true);
   if (type == "lowpass")
     f.type = FilterType::LowPass;
@@ -183,7 +171,7 @@ FilterRecipe ReadFilter(Reader& r, const Json& j, const std::string& path) {
     f.type = FilterType::HighPass;
   else if (type == "bandpass")
     f.type = FilterType::BandPass;
-  else if (!r.Failed())
+  else
     r.Fail(path + "/type", "one of \"lowpass\", \"highpass\", \"bandpass\"", r.Member(j, "type"));
   f.freqHz = r.RequiredNumber(j, path, "freqHz", 10.0f, kMaxHz);
   f.freqEndHz = r.Number(j, path, "freqEndHz", f.freqHz, 10.0f, kMaxHz);
@@ -194,11 +182,10 @@ FilterRecipe ReadFilter(Reader& r, const Json& j, const std::string& path) {
 
 LayerRecipe ReadLayer(Reader& r, const Json& j, const std::string& path) {
   LayerRecipe l;
-  if (!r.Object(j, path,
-                {"wave", "freqHz", "freqEndHz", "sweepSeconds", "startSeconds", "durationSeconds", "gain", "duty",
-                 "vibratoHz", "vibratoDepth", "tremoloHz", "tremoloDepth", "drive", "stringDecaySeconds", "stringBrightness", "seed", "partials",
-                 "envelope", "filters"}))
-    return l;
+  r.Object(j, path,
+           {"wave", "freqHz", "freqEndHz", "sweepSeconds", "startSeconds", "durationSeconds", "gain", "duty",
+            "vibratoHz", "vibratoDepth", "tremoloHz", "tremoloDepth", "drive", "stringDecaySeconds", "stringBrightness", "seed",
+            "partials", "envelope", "filters"});
   static const std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},         {"square", Wave::Square},
                                                          {"saw", Wave::Saw},           {"triangle", Wave::Triangle},
                                                          {"noise", Wave::Noise},       {"string", Wave::String}};
@@ -209,7 +196,7 @@ LayerRecipe ReadLayer(Reader& r, const Json& j, const std::string& path) {
       l.wave = w;
       found = true;
     }
-  if (!found && !r.Failed())
+  if (!found)
     r.Fail(path + "/wave", "one of \"sine\", \"square\", \"saw\", \"triangle\", \"noise\", \"string\"",
            r.Member(j, "wave"));
   const float minHz = l.wave == Wave::Noise ? 0.0f : 1.0f;
@@ -233,7 +220,8 @@ LayerRecipe ReadLayer(Reader& r, const Json& j, const std::string& path) {
     const std::string pp = path + "/partials";
     if (!partials->is_array() || partials->empty()) {
       r.Fail(pp, "a non-empty array of [ratio, gain] pairs", partials);
-    } else if (r.Capped(*partials, pp, kMaxLayers, "partials")) {
+    } else {
+      r.Capped(*partials, pp, kMaxLayers, "partials");
       for (size_t i = 0; i < partials->size(); ++i) {
         const Json& p = (*partials)[i];
         const std::string ip = pp + "/" + std::to_string(i);
@@ -253,7 +241,8 @@ LayerRecipe ReadLayer(Reader& r, const Json& j, const std::string& path) {
   if (const Json* filters = r.Member(j, "filters")) {
     if (!filters->is_array()) {
       r.Fail(path + "/filters", "an array of filters", filters);
-    } else if (r.Capped(*filters, path + "/filters", kMaxFilters, "filters")) {
+    } else {
+      r.Capped(*filters, path + "/filters", kMaxFilters, "filters");
       for (size_t i = 0; i < filters->size(); ++i)
         l.filters.push_back(ReadFilter(r, (*filters)[i], path + "/filters/" + std::to_string(i)));
     }
@@ -263,7 +252,7 @@ LayerRecipe ReadLayer(Reader& r, const Json& j, const std::string& path) {
 
 EchoRecipe ReadEcho(Reader& r, const Json& j, const std::string& path) {
   EchoRecipe e;
-  if (!r.Object(j, path, {"delaySeconds", "feedback", "mix", "damp"})) return e;
+  r.Object(j, path, {"delaySeconds", "feedback", "mix", "damp"});
   e.delaySeconds = r.RequiredNumber(j, path, "delaySeconds", 0.001f, 2.0f);
   e.feedback = r.Number(j, path, "feedback", e.feedback, 0.0f, 0.95f);
   e.mix = r.Number(j, path, "mix", e.mix, 0.0f, 1.0f);
@@ -273,7 +262,7 @@ EchoRecipe ReadEcho(Reader& r, const Json& j, const std::string& path) {
 
 ReverbRecipe ReadReverb(Reader& r, const Json& j, const std::string& path) {
   ReverbRecipe v;
-  if (!r.Object(j, path, {"mix", "room", "damp"})) return v;
+  r.Object(j, path, {"mix", "room", "damp"});
   v.mix = r.RequiredNumber(j, path, "mix", 0.0f, 2.0f);
   v.room = r.Number(j, path, "room", v.room, 0.0f, 1.0f);
   v.damp = r.Number(j, path, "damp", v.damp, 0.0f, 1.0f);
@@ -287,7 +276,8 @@ void ReadClipBody(Reader& r, const Json& j, const std::string& path, ClipRecipe&
   const Json* layers = r.Member(j, "layers");
   if (!layers || !layers->is_array() || layers->empty()) {
     r.Fail(path + "/layers", "a non-empty array of layers", layers);
-  } else if (r.Capped(*layers, path + "/layers", kMaxLayers, "layers")) {
+  } else {
+      r.Capped(*layers, path + "/layers", kMaxLayers, "layers");
     for (size_t i = 0; i < layers->size(); ++i)
       c.layers.push_back(ReadLayer(r, (*layers)[i], path + "/layers/" + std::to_string(i)));
   }
@@ -298,7 +288,7 @@ void ReadClipBody(Reader& r, const Json& j, const std::string& path, ClipRecipe&
 ClipRecipe ReadClip(Reader& r, const Json& j, const std::string& path, const std::string& name) {
   ClipRecipe c;
   c.name = name;
-  if (!r.Object(j, path, {"lengthSeconds", "peak", "layers", "echo", "reverb"})) return c;
+  r.Object(j, path, {"lengthSeconds", "peak", "layers", "echo", "reverb"});
   ReadClipBody(r, j, path, c);
   return c;
 }
@@ -358,10 +348,9 @@ std::vector<NoteEvent> ReadNotes(Reader& r, const std::string& notes, const std:
 TrackRecipe ReadTrack(Reader& r, const Json& j, const std::string& path, const std::string& name) {
   TrackRecipe t;
   t.name = name;
-  if (!r.Object(j, path,
-                {"bpm", "bars", "beatsPerBar", "stepsPerBeat", "swing", "humanize", "seed", "peak", "reverb",
-                 "instruments", "patterns"}))
-    return t;
+  r.Object(j, path,
+           {"bpm", "bars", "beatsPerBar", "stepsPerBeat", "swing", "humanize", "seed", "peak", "reverb", "instruments",
+            "patterns"});
   t.bpm = r.RequiredNumber(j, path, "bpm", 20.0f, 300.0f);
   t.bars = r.Integer(j, path, "bars", t.bars, 1, 64);
   t.beatsPerBar = r.Integer(j, path, "beatsPerBar", t.beatsPerBar, 1, 16);
@@ -376,16 +365,15 @@ TrackRecipe ReadTrack(Reader& r, const Json& j, const std::string& path, const s
     r.Fail(path + "/instruments", "an object of named instruments", instruments);
     return t;
   }
-  if (!r.Capped(*instruments, path + "/instruments", kMaxTracks, "instruments")) return t;
+  r.Capped(*instruments, path + "/instruments", kMaxTracks, "instruments");
   for (auto it = instruments->begin(); it != instruments->end(); ++it) {
     if (IsNoteKey(it.key())) continue;
     const std::string ip = path + "/instruments/" + it.key();
     InstrumentRecipe inst;
     inst.clip.name = name + "/" + it.key();
-    if (r.Object(*it, ip, {"lengthSeconds", "peak", "layers", "echo", "reverb", "baseHz"})) {
-      ReadClipBody(r, *it, ip, inst.clip);
-      inst.baseHz = r.Number(*it, ip, "baseHz", 0.0f, 0.0f, kMaxHz);
-    }
+    r.Object(*it, ip, {"lengthSeconds", "peak", "layers", "echo", "reverb", "baseHz"});
+    ReadClipBody(r, *it, ip, inst.clip);
+    inst.baseHz = r.Number(*it, ip, "baseHz", 0.0f, 0.0f, kMaxHz);
     t.instruments.emplace_back(it.key(), std::move(inst));
   }
   const Json* patterns = r.Member(j, "patterns");
@@ -393,16 +381,16 @@ TrackRecipe ReadTrack(Reader& r, const Json& j, const std::string& path, const s
     r.Fail(path + "/patterns", "a non-empty array of patterns", patterns);
     return t;
   }
-  if (!r.Capped(*patterns, path + "/patterns", kMaxTracks, "patterns")) return t;
+  r.Capped(*patterns, path + "/patterns", kMaxTracks, "patterns");
   for (size_t i = 0; i < patterns->size(); ++i) {
     const Json& pj = (*patterns)[i];
     const std::string pp = path + "/patterns/" + std::to_string(i);
     PatternRecipe p;
-    if (!r.Object(pj, pp, {"instrument", "gain", "pan", "reverbSend", "pitch", "hits", "notes"})) break;
+    r.Object(pj, pp, {"instrument", "gain", "pan", "reverbSend", "pitch", "hits", "notes"});
     p.instrument = r.String(pj, pp, "instrument", true);
     bool known = false;
     for (const auto& inst : t.instruments) known = known || inst.first == p.instrument;
-    if (!known && !r.Failed())
+    if (!known)
       r.Fail(pp + "/instrument", "the name of an instrument in " + path + "/instruments", r.Member(pj, "instrument"));
     p.gain = r.Number(pj, pp, "gain", 1.0f, 0.0f, 10.0f);
     p.pan = r.Number(pj, pp, "pan", 0.0f, -1.0f, 1.0f);
@@ -419,8 +407,8 @@ TrackRecipe ReadTrack(Reader& r, const Json& j, const std::string& path, const s
       const std::string notes = r.String(pj, pp, "notes", true);
       p.notes = ReadNotes(r, notes, pp + "/notes", p.lengthSteps);
     }
-    if (!r.Failed() && p.lengthSteps == 0) r.Fail(pp, "at least one step", &pj);
-    if (!r.Failed() && p.lengthSteps > kMaxPatternSteps)
+    if (p.lengthSteps == 0) r.Fail(pp, "at least one step", &pj);
+    if (p.lengthSteps > kMaxPatternSteps)
       r.FailText(pp, "at most " + std::to_string(kMaxPatternSteps) + " steps", std::to_string(p.lengthSteps));
     t.patterns.push_back(std::move(p));
   }
@@ -462,15 +450,16 @@ float NoteFrequency(std::string_view name) {
 }
 
 bool ParseSoundTable(std::string_view jsonText, std::string_view file, SoundTableRecipe& out, std::string& error) {
-  out = SoundTableRecipe{};
-  Reader r(file);
-  Json doc;
-  if (ParseDocument(jsonText, file, r, doc) && r.Object(doc, "", {"clips", "sounds", "ranges"})) {
+  return Capture(out, error, [&] {
+    Reader r(file);
+    const Json doc = ParseContentText(jsonText, file);
+    r.Object(doc, "", {"clips", "sounds", "ranges"});
     const Json* clips = r.Member(doc, "clips");
     if (!clips || !clips->is_object() || clips->empty()) {
       r.Fail("/clips", "an object of named clip recipes", clips);
-    } else if (r.Capped(*clips, "/clips", kMaxClips, "clips")) {
-      for (auto it = clips->begin(); it != clips->end() && !r.Failed(); ++it) {
+    } else {
+      r.Capped(*clips, "/clips", kMaxClips, "clips");
+      for (auto it = clips->begin(); it != clips->end(); ++it) {
         if (IsNoteKey(it.key())) continue;
         out.clips.push_back(ReadClip(r, *it, "/clips/" + it.key(), it.key()));
       }
@@ -478,17 +467,18 @@ bool ParseSoundTable(std::string_view jsonText, std::string_view file, SoundTabl
     const Json* sounds = r.Member(doc, "sounds");
     if (!sounds || !sounds->is_array() || sounds->empty()) {
       r.Fail("/sounds", "a non-empty array of sounds", sounds);
-    } else if (r.Capped(*sounds, "/sounds", kMaxClips, "sounds")) {
-      for (size_t i = 0; i < sounds->size() && !r.Failed(); ++i) {
+    } else {
+      r.Capped(*sounds, "/sounds", kMaxClips, "sounds");
+      for (size_t i = 0; i < sounds->size(); ++i) {
         const Json& sj = (*sounds)[i];
         const std::string sp = "/sounds/" + std::to_string(i);
         SoundTableRecipe::Entry e;
-        if (!r.Object(sj, sp, {"name", "clip", "volume", "pitch"})) break;
+        r.Object(sj, sp, {"name", "clip", "volume", "pitch"});
         e.name = r.String(sj, sp, "name", true);
         e.clip = r.String(sj, sp, "clip", true);
         bool known = false;
         for (const ClipRecipe& c : out.clips) known = known || c.name == e.clip;
-        if (!known && !r.Failed()) r.Fail(sp + "/clip", "the name of a clip in /clips", r.Member(sj, "clip"));
+        if (!known) r.Fail(sp + "/clip", "the name of a clip in /clips", r.Member(sj, "clip"));
         e.volume = r.Number(sj, sp, "volume", 1.0f, 0.0f, 4.0f);
         e.pitch = r.Number(sj, sp, "pitch", 1.0f, 0.05f, 8.0f);
         out.sounds.push_back(std::move(e));
@@ -497,46 +487,34 @@ bool ParseSoundTable(std::string_view jsonText, std::string_view file, SoundTabl
     if (const Json* ranges = r.Member(doc, "ranges")) {
       if (!ranges->is_object()) {
         r.Fail("/ranges", "an object of labelled range codes", ranges);
-      } else if (r.Capped(*ranges, "/ranges", kMaxClips, "ranges")) {
-        for (auto it = ranges->begin(); it != ranges->end() && !r.Failed(); ++it) {
+      } else {
+      r.Capped(*ranges, "/ranges", kMaxClips, "ranges");
+        for (auto it = ranges->begin(); it != ranges->end(); ++it) {
           if (IsNoteKey(it.key())) continue;
           const float code = r.NumberValue(*it, "/ranges/" + it.key(), 0.0f, 100000.0f);
           out.ranges.emplace_back(it.key(), code);
         }
       }
     }
-  }
-  if (r.Failed()) {
-    error = r.Error();
-    out = SoundTableRecipe{};
-    return false;
-  }
-  error.clear();
-  return true;
+  });
 }
 
 bool ParseMusic(std::string_view jsonText, std::string_view file, MusicRecipe& out, std::string& error) {
-  out = MusicRecipe{};
-  Reader r(file);
-  Json doc;
-  if (ParseDocument(jsonText, file, r, doc) && r.Object(doc, "", {"tracks"})) {
+  return Capture(out, error, [&] {
+    Reader r(file);
+    const Json doc = ParseContentText(jsonText, file);
+    r.Object(doc, "", {"tracks"});
     const Json* tracks = r.Member(doc, "tracks");
     if (!tracks || !tracks->is_object() || tracks->empty()) {
       r.Fail("/tracks", "an object of named tracks", tracks);
-    } else if (r.Capped(*tracks, "/tracks", kMaxTracks, "tracks")) {
-      for (auto it = tracks->begin(); it != tracks->end() && !r.Failed(); ++it) {
+    } else {
+      r.Capped(*tracks, "/tracks", kMaxTracks, "tracks");
+      for (auto it = tracks->begin(); it != tracks->end(); ++it) {
         if (IsNoteKey(it.key())) continue;
         out.tracks.push_back(ReadTrack(r, *it, "/tracks/" + it.key(), it.key()));
       }
     }
-  }
-  if (r.Failed()) {
-    error = r.Error();
-    out = MusicRecipe{};
-    return false;
-  }
-  error.clear();
-  return true;
+  });
 }
 
 }  // namespace iaido
