@@ -33,7 +33,7 @@ std::string Describe(const Json* j) {
 // functions hand back.
 class Reader {
  public:
-  explicit Reader(std::string_view file) : file_(file) {}
+  explicit Reader(std::string_view file) : file_(file), values_(file) {}
 
   [[noreturn]] void Fail(const std::string& path, const std::string& expected, const Json* got) {
     FailText(path, expected, Describe(got));
@@ -45,17 +45,7 @@ class Reader {
   // Fails unless j is an object whose keys are all among `keys` (or notes).
   void Object(const Json& j, const std::string& path, std::initializer_list<const char*> keys) {
     if (!j.is_object()) Fail(path, "an object", &j);
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string& k = it.key();
-      if (IsNoteKey(k)) continue;
-      bool known = false;
-      for (const char* allowed : keys) known = known || k == allowed;
-      if (!known) {
-        std::string list;
-        for (const char* allowed : keys) list += std::string(list.empty() ? "" : ", ") + "\"" + allowed + "\"";
-        FailText(path + "/" + k, "one of the keys " + list, "the unknown key \"" + k + "\"");
-      }
-    }
+    values_.Object(j, path, keys);
   }
 
   float Number(const Json& obj, const std::string& path, const char* key, float def, float min, float max) {
@@ -123,6 +113,7 @@ class Reader {
   static std::string RangeText(float min, float max) { return "a number from " + Format(min) + " to " + Format(max); }
 
   std::string file_;
+  JsonValueReader values_;
 };
 
 // Runs a parse, turning its content error into the message the sound bank reports.

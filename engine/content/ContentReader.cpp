@@ -102,6 +102,92 @@ nlohmann::json ReadContentFile(const std::string& path) {
   return ParseContentText(text.Value(), path);
 }
 
+void JsonValueReader::Fail(const std::string& pointer, const std::string& expected) const {
+  throw ContentError(file_, pointer, expected);
+}
+
+void JsonValueReader::Object(const nlohmann::json& j, const std::string& p,
+                             std::initializer_list<const char*> keys) const {
+  if (!j.is_object()) Fail(p, "an object");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (IsNoteKey(it.key())) continue;
+    bool known = false;
+    for (const char* k : keys) known = known || it.key() == k;
+    if (!known) {
+      std::string list;
+      for (const char* k : keys) list += (list.empty() ? "\"" : ", \"") + std::string(k) + "\"";
+      Fail(p + "/" + PointerKey(it.key()), "one of the keys " + list + ", got the unknown key \"" + it.key() + "\"");
+    }
+  }
+}
+
+const nlohmann::json* JsonValueReader::Member(const nlohmann::json& j, const char* key) const {
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+
+const nlohmann::json& JsonValueReader::Required(const nlohmann::json& j, const std::string& p, const char* key,
+                                                const char* what) const {
+  const nlohmann::json* m = Member(j, key);
+  if (!m) Fail(p + "/" + PointerKey(key), std::string(what) + " (the key is missing)");
+  return *m;
+}
+
+std::string JsonValueReader::String(const nlohmann::json& j, const std::string& p) const {
+  if (!j.is_string()) Fail(p, "a string");
+  return j.get<std::string>();
+}
+
+std::string JsonValueReader::NonEmptyString(const nlohmann::json& j, const std::string& p) const {
+  std::string s = String(j, p);
+  if (s.empty()) Fail(p, "a non-empty string");
+  return s;
+}
+
+float JsonValueReader::Number(const nlohmann::json& j, const std::string& p) const {
+  if (!j.is_number()) Fail(p, "a number");
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    Fail(p, "a number that fits a float");
+  return static_cast<float>(d);
+}
+
+float JsonValueReader::Number(const nlohmann::json& j, const std::string& p, float min, float max) const {
+  const float v = Number(j, p);
+  if (!(v >= min && v <= max)) Fail(p, RangeText(min, max));
+  return v;
+}
+
+int32_t JsonValueReader::Whole(const nlohmann::json& j, const std::string& p) const {
+  if (!j.is_number()) Fail(p, "a whole number");
+  if (j.is_number_integer()) {
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                          : j.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                j.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    if (!fits) Fail(p, "a whole number that fits 32 bits");
+    return static_cast<int32_t>(j.get<int64_t>());
+  }
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || d != std::trunc(d)) Fail(p, "a whole number");
+  if (d < static_cast<double>(std::numeric_limits<int32_t>::min()) ||
+      d > static_cast<double>(std::numeric_limits<int32_t>::max()))
+    Fail(p, "a whole number that fits 32 bits");
+  return static_cast<int32_t>(d);
+}
+
+bool JsonValueReader::Bool(const nlohmann::json& j, const std::string& p) const {
+  if (!j.is_boolean()) Fail(p, "true or false");
+  return j.get<bool>();
+}
+
+const nlohmann::json& JsonValueReader::Array(const nlohmann::json& j, const std::string& p) const {
+  if (!j.is_array()) Fail(p, "an array");
+  if (j.size() > kMaxContentListLength)
+    Fail(p, "an array of at most " + std::to_string(kMaxContentListLength) + " entries");
+  return j;
+}
+
 JsonObjectReader::JsonObjectReader(const nlohmann::json& j, std::string_view file, std::string pointer)
     : j_(j), file_(file), pointer_(std::move(pointer)) {
   if (!j_.is_object()) throw ContentError(file_, pointer_.empty() ? "/" : pointer_, "an object");

@@ -8,9 +8,12 @@
 // length cap, so a value without sense stops start-up instead of running away later.
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -51,6 +54,48 @@ nlohmann::json ReadContentFile(const std::string& path);
 std::string PointerKey(std::string_view key);
 // True for keys the author left as notes ("_comment", "_generated").
 inline bool IsNoteKey(std::string_view key) { return !key.empty() && key[0] == '_'; }
+
+// Checks single values of one file; every fault is a ContentError at the value's JSON pointer.
+class JsonValueReader {
+ public:
+  explicit JsonValueReader(std::string_view file) : file_(file) {}
+
+  [[noreturn]] void Fail(const std::string& pointer, const std::string& expected) const;
+  // Fails unless j is an object whose keys are among `keys` (notes aside); the message lists them
+  // and names the unknown key.
+  void Object(const nlohmann::json& j, const std::string& p, std::initializer_list<const char*> keys) const;
+  // The member under key, or null.
+  const nlohmann::json* Member(const nlohmann::json& j, const char* key) const;
+  // The member under key; a missing one fails with "<what> (the key is missing)".
+  const nlohmann::json& Required(const nlohmann::json& j, const std::string& p, const char* key,
+                                 const char* what) const;
+  std::string String(const nlohmann::json& j, const std::string& p) const;
+  std::string NonEmptyString(const nlohmann::json& j, const std::string& p) const;
+  // Any number a float can hold; the ranged form within [min, max].
+  float Number(const nlohmann::json& j, const std::string& p) const;
+  float Number(const nlohmann::json& j, const std::string& p, float min, float max) const;
+  int32_t Whole(const nlohmann::json& j, const std::string& p) const;
+  bool Bool(const nlohmann::json& j, const std::string& p) const;
+  // An array of at most kMaxContentListLength entries.
+  const nlohmann::json& Array(const nlohmann::json& j, const std::string& p) const;
+  // The value of the option the string names.
+  template <class E>
+  E Choice(const nlohmann::json& j, const std::string& p,
+           std::initializer_list<std::pair<const char*, E>> options) const {
+    std::string list;
+    for (const auto& o : options) list += (list.empty() ? "" : ", ") + std::string(o.first);
+    if (j.is_string()) {
+      const std::string& s = j.get_ref<const std::string&>();
+      for (const auto& o : options)
+        if (s == o.first) return o.second;
+    }
+    Fail(p, "one of " + list);
+  }
+  const std::string& File() const { return file_; }
+
+ private:
+  std::string file_;
+};
 
 // Reads one JSON object and remembers where it sits, so each error points at its value. Keys
 // that no reader asked for are errors (Finish), so a misspelt key never passes silently.
