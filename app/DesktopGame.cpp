@@ -31,8 +31,8 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
   launch.startBattle = options.battle;
   launch.skipTutorials = options.skipTutorials;
   launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (!RegisterGameScenes(app, launch, error)) {
-    err << error << "\n";
+  if (Status registered = RegisterGameScenes(app, launch); !registered) {
+    err << registered.GetError().Message() << "\n";
     return 2;
   }
   app.Scenes().LoadScene(options.battle ? 1 : 0);

@@ -119,8 +119,8 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   launch.startBattle = options.battle;
   launch.skipTutorials = options.skipTutorials;
   std::string error;
-  if (!RegisterGameScenes(app, launch, error)) {
-    err << error << "\n";
+  if (Status registered = RegisterGameScenes(app, launch); !registered) {
+    err << registered.GetError().Message() << "\n";
     return 2;
   }
   app.Scenes().LoadScene(options.battle ? 1 : 0);

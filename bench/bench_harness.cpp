@@ -54,9 +54,8 @@ Figures Measure(bool render, int frames) {
   GameLaunch launch;
   launch.startBattle = true;
   launch.skipTutorials = true;
-  std::string error;
-  if (!RegisterGameScenes(app, launch, error)) {
-    std::printf("%s\n", error.c_str());
+  if (Status registered = RegisterGameScenes(app, launch); !registered) {
+    std::printf("%s\n", registered.GetError().Message().c_str());
     return {};
   }
   app.Scenes().LoadScene(1);

@@ -92,7 +92,10 @@ bool StartUp(WebGame& game, std::string* error) {
     launch.startBattle = game.options.battle;
     launch.skipTutorials = game.options.skipTutorials;
     launch.soundThreads = 1;  // a page has no threads
-    if (!iaido::RegisterGameScenes(*game.app, launch, *error)) return false;
+    if (iaido::Status registered = iaido::RegisterGameScenes(*game.app, launch); !registered) {
+      *error = registered.GetError().Message();
+      return false;
+    }
     game.app->Scenes().LoadScene(game.options.battle ? 1 : 0);
   }
   game.lastSeconds = game.platform->TimeSeconds();

@@ -216,15 +216,14 @@ bool GameLaunchFailed(Application& app, std::string& error) {
   return true;
 }
 
-bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string& error) {
+Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   const std::string contentDir = launch.contentDir.empty() ? DefaultContentDir() : launch.contentDir;
   // Every content file is read and checked here, once: a bad file stops the game before any
   // scene is built, with the file, the place in it and what was expected.
   try {
     scenes::BattleContentFrom(contentDir);
   } catch (const std::exception& e) {
-    error = e.what();
-    return false;
+    return Error{"", e.what()};
   }
   if (BankDir() != contentDir) {
     SoundBank fresh;
@@ -232,10 +231,7 @@ bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string&
     const int rate = app.Audio().SampleRate();
     Status loaded = fresh.LoadSounds(contentDir + "/sounds.json", rate);
     if (loaded) loaded = fresh.LoadMusic(contentDir + "/music.json", rate);
-    if (!loaded) {
-      error = loaded.GetError().Message();
-      return false;
-    }
+    if (!loaded) return loaded;
     Bank() = std::move(fresh);
     BankDir() = contentDir;
   }
@@ -246,8 +242,7 @@ bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string&
     Scene probe(probeContext, 1, "ContentCheck");
     BuildGame(probe, launch, contentDir, /*dryRun=*/true);
   } catch (const std::exception& e) {
-    error = e.what();
-    return false;
+    return Error{"", e.what()};
   }
   app.Scenes().Register(0, "Loading", BuildLoadingScene);
   app.Scenes().RegisterFallible(1, "Game", [launch, contentDir](Scene& scene) -> Status {
@@ -259,7 +254,7 @@ bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string&
     }
     return Status::Success();
   });
-  return true;
+  return Status::Success();
 }
 
 }  // namespace iaido

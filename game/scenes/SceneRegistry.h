@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace iaido {
 
 class Application;
@@ -17,7 +19,8 @@ struct GameLaunch {
   int soundThreads = 1;        // threads that synthesise the sounds at start-up
 };
 
-bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string& error);
+// Fails with the first content error (or unreadable content file) it meets.
+Status RegisterGameScenes(Application& app, const GameLaunch& launch);
 
 // True (and error set) when the game scene could not be built (a content file changed on disk
 // since start-up); the harness turns it into a failing exit code.
