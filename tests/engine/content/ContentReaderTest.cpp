@@ -117,5 +117,21 @@ TEST(JsonObjectReader, SkipsNotesAndKeepsValuesInRange) {
   EXPECT_NO_THROW(r.Finish());
 }
 
+// The generator stamps its files with a "_generated" note: every reader lets notes through and
+// names any other key it does not know.
+TEST(JsonValueReader, KnownKeysPassNotesAreSkippedOthersAreNamed) {
+  const JsonValueReader r("gen.json");
+  nlohmann::json ok = nlohmann::json::parse(R"({"_generated": "tools", "clips": []})");
+  EXPECT_NO_THROW(r.Object(ok, "", {"clips", "controllers"}));
+  nlohmann::json bad = nlohmann::json::parse(R"({"_generated": "tools", "clip": []})");
+  try {
+    r.Object(bad, "/animation", {"clips", "controllers"});
+    ADD_FAILURE() << "an unknown key passed";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "gen.json: /animation/clip: expected one of the keys \"clips\", \"controllers\", got the unknown key \"clip\"");
+  }
+}
+
 }  // namespace
 }  // namespace iaido
