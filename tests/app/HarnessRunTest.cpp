@@ -210,6 +210,12 @@ TEST_F(HarnessRun, DamagedContentExitsTwoNamingTheFileAndThePlace) {
     std::ofstream(f) << j.dump();
   };
   const std::string brackets = std::string(100000, '[') + std::string(100000, ']');
+  auto manyPatterns = [this](const fs::path& f) {
+    nlohmann::json j = ReadJson(f);
+    nlohmann::json& patterns = j["tracks"]["battle"]["patterns"];
+    patterns = nlohmann::json::array_t(1000, patterns[0]);
+    std::ofstream(f) << j.dump();
+  };
   struct Case {
     const char* file;
     Corrupt corrupt;
@@ -230,6 +236,7 @@ TEST_F(HarnessRun, DamagedContentExitsTwoNamingTheFileAndThePlace) {
       {"battle-figures.json", set("/rig/0/position", {0, 1e30, 0}), "/rig/0/position/1: expected a number from -1000 to 1000"},
       {"enemies-animation.json", set("/clips/0/length", 1e9), "/clips/0/length: expected a length of at most 60 seconds"},
       {"music.json", longPattern, "/tracks/battle/patterns/0: expected at most 12288 steps, got 200000"},
+      {"music.json", manyPatterns, "/tracks/battle/patterns: expected at most 64 patterns, got 1000"},
   };
   int n = 0;
   for (const Case& c : cases) {
