@@ -13,7 +13,7 @@ namespace {
 // Buttons the bot presses, as a player would, whenever one is showing and interactable: the
 // tutorial cards' dismiss control, the first post-wave reward, play on the menu, restart on the
 // results screen.
-constexpr const char* kPressThrough[] = {"TutorialDismissButton", "RewardButton1", "PlayButton", "RestartButton"};
+constexpr const char* kPressThrough[] = {"TutorialDismissButton", "RewardButton1", "PlayButton", "RestartSession"};
 // How long a screen is up before the bot taps it: 0.75 s.
 constexpr int kReadFrames = 45;
 

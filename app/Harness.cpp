@@ -139,6 +139,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   GameLaunch launch;
   launch.contentDir = options.contentDir;
   launch.startBattle = options.battle;
+  app.StandInServices().Ads().SetFill(options.adsReady);
   launch.skipTutorials = options.skipTutorials;
   std::string error;
   if (Status started = StartGame(app, launch); !started) {

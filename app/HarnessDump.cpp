@@ -6,6 +6,8 @@
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TutorialManagerScript.h"
+#include "game/menu/AdManagerScript.h"
+#include "game/progress/EndGameManagerScript.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/ProfileFields.h"
@@ -87,6 +89,9 @@ const DumpedField kGameManagerFields[] = {
     Field<&GameManager::equippedPowerUsesLeft>("equippedPowerUsesLeft"),
     Field<&GameManager::crystalReviveCost>("crystalReviveCost"),
     Field<&GameManager::adReviveChancesLeft>("adReviveChancesLeft"),
+    Field<&GameManager::adRunning>("adRunning"),
+    Field<&GameManager::bonusCrystals>("bonusCrystals"),
+    Field<&GameManager::sessionDuration>("sessionDuration"),
     Field<&GameManager::fixedEnemyType>("fixedEnemyType"),
     Field<&GameManager::endgameModifier>("endgameModifier"),
     Field<&GameManager::nextSpawnTime>("nextSpawnTime"),
@@ -158,6 +163,32 @@ json ProfileJson() {
   return j;
 }
 
+template <class T>
+T* FindIn(Application& app) {
+  Scene* scene = app.Scenes().ActiveScene();
+  return scene ? scene->FindComponent<T>() : nullptr;
+}
+
+bool Up(const SceneObject* o) { return o && o->ActiveInHierarchy(); }
+
+json EndGameJson(Application& app) {
+  EndGameManagerScript* end = FindIn<EndGameManagerScript>(app);
+  if (!end) return nullptr;
+  return {{"shown", Up(end->endgameUI)},
+          {"newHighScore", Up(end->newhighScore)},
+          {"adBonus", EndGameManagerScript::AdBonus(DataManagerScript::sessionCrystal)},
+          {"bonusPaid", end->bonusPaid},
+          {"reviewShown", Up(end->reviewScreen)}};
+}
+
+json AdManagerJson(Application& app) {
+  AdManagerScript* ads = FindIn<AdManagerScript>(app);
+  if (!ads) return nullptr;
+  return {{"rewardType", ads->rewardType},
+          {"rewardEarned", ads->rewardEarned.load()},
+          {"loaded", ads->rewardedAd && ads->rewardedAd->IsLoaded()}};
+}
+
 }  // namespace
 
 const char* ScreenName(Application& app) {
@@ -165,7 +196,11 @@ const char* ScreenName(Application& app) {
   if (!scene) return "none";
   if (scene->BuildIndex() == 0) return "loading";
   GameManager* gm = scene->FindComponent<GameManager>();
-  if (gm && gm->IsActiveAndEnabled()) return gm->gameOver ? "gameover" : "battle";
+  if (auto* end = scene->FindComponent<EndGameManagerScript>(); end && Up(end->endgameUI)) return "results";
+  if (gm && gm->IsActiveAndEnabled()) {
+    if (gm->gameOver && Up(gm->preEndGameObj)) return "reviveOffer";
+    return gm->gameOver ? "gameover" : "battle";
+  }
   return "menu";
 }
 
@@ -180,6 +215,8 @@ json DumpState(Application& app) {
   j["GameManager"] = GameManagerJson(FindGameManager(app));
   j["PlayerObjectControl"] = PlayerJson();
   j["DataManagerScript"] = ProfileJson();
+  j["EndGameManagerScript"] = EndGameJson(app);
+  j["AdManagerScript"] = AdManagerJson(app);
   j["TutorialManagerScript"] = {{"tutorialOn", TutorialManagerScript::tutorialOn}};
   return j;
 }

@@ -23,7 +23,7 @@ const char* HarnessUsage() {
   return "usage: iaido [--data-dir DIR] [--content-dir DIR] [--seed N] [--battle] [--skip-tutorials]\n"
          "       iaido --headless [--seed N] [--data-dir DIR] [--frames N] [--script FILE] [--autoplay MODE]\n"
          "             [--dump FILE] [--dump-every N] [--trace] [--screenshot FRAME:FILE.png]... [--size WxH]\n"
-         "             [--battle] [--skip-tutorials] [--keep-data]\n"
+         "             [--battle] [--skip-tutorials] [--ads ready|none] [--keep-data]\n"
          "       iaido --test-scene [--headless --screenshot FRAME:FILE.png]\n"
          "MODE: off, perfect, swing, human, random\n";
 }
@@ -94,6 +94,9 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
       else if (v == "human") o.autoplay = AutoplayMode::Human;
       else if (v == "random") o.autoplay = AutoplayMode::Random;
       else return fail("--autoplay: unknown mode '" + v + "' (off, perfect, swing, human, random)");
+    } else if (a == "--ads") {
+      if (!value(v) || (v != "ready" && v != "none")) return fail("--ads needs ready or none");
+      o.adsReady = v == "ready";
     } else if (a == "--screenshot") {
       if (!value(v)) return fail("--screenshot needs FRAME:FILE.png");
       size_t colon = v.find(':');

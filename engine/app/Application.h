@@ -67,6 +67,8 @@ class Application {
   // Desktop stand-ins until SetServices installs others (tests install fakes).
   Services& GetServices() { return *context_.services; }
   void SetServices(Services& services) { context_.services = &services; }
+  // The desktop stand-ins themselves (the game installs the advertisement card's presenter).
+  DesktopServices& StandInServices() { return desktopServices_; }
 
   // The window, events and presentation; null (the default) for a headless loop. Not owned; it
   // must outlive the application or be detached first. Attaching starts its sound device.

@@ -10,8 +10,13 @@ namespace {
 
 class DesktopRewardedAd final : public RewardedAd {
  public:
-  explicit DesktopRewardedAd(std::string unitId) : unitId_(std::move(unitId)) {}
+  DesktopRewardedAd(const DesktopAdService& service, std::string unitId)
+      : service_(service), unitId_(std::move(unitId)) {}
   void Load() override {
+    if (!service_.Fill()) {
+      if (onFailedToLoad) onFailedToLoad("no advertisement available");
+      return;
+    }
     loaded_ = true;
     if (onLoaded) onLoaded();
   }
@@ -19,15 +24,23 @@ class DesktopRewardedAd final : public RewardedAd {
   void Show() override {
     if (!loaded_) return;
     loaded_ = false;
-    Log::Info("advertisement stand-in shown for unit " + unitId_ + ": reward earned");
     // Copies: a callback may replace this advertisement (and so destroy it).
     auto earned = onEarnedReward;
     auto closed = onClosed;
-    if (earned) earned(Reward{"Reward", 1});
-    if (closed) closed();
+    auto finished = [earned, closed](bool watchedToEnd) {
+      if (watchedToEnd && earned) earned(Reward{"Reward", 1});
+      if (closed) closed();
+    };
+    if (!service_.Presenter()) {
+      Log::Warning("advertisement for unit " + unitId_ + " has nothing to show it: closed without a reward");
+      finished(false);
+      return;
+    }
+    service_.Presenter()(finished);
   }
 
  private:
+  const DesktopAdService& service_;
   std::string unitId_;
   bool loaded_ = false;
 };
@@ -39,7 +52,7 @@ void DesktopAdService::Initialize(std::function<void()> onInitialized) {
 }
 
 std::unique_ptr<RewardedAd> DesktopAdService::CreateRewardedAd(const std::string& unitId) {
-  return std::make_unique<DesktopRewardedAd>(unitId);
+  return std::make_unique<DesktopRewardedAd>(*this, unitId);
 }
 
 AsyncValue<ReviewInfo> DesktopReviewService::RequestReviewFlow() {

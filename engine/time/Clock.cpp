@@ -7,6 +7,8 @@ void Clock::BeginFrame(double realSeconds) {
   if (realSeconds > kMaxFrameSeconds) realSeconds = kMaxFrameSeconds;
   ++frameCount_;
   inFixedStep_ = false;
+  frameReal_ = realSeconds;
+  if (suspended_) realSeconds = 0;
   unscaledDelta_ = realSeconds;
   unscaledTime_ += realSeconds;
   delta_ = realSeconds * static_cast<double>(timeScale_);

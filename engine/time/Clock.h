@@ -9,6 +9,9 @@
 //                             covers FixedDeltaTime() scaled seconds; while one runs, DeltaTime()
 //                             reports the fixed step and Time() the fixed-step clock.
 // A time scale of 0 stops scaled time and the fixed steps; unscaled time goes on.
+// Suspended (the app in the background, or a full-screen advertisement over the game): neither
+// clock advances, so no routine, tween or animation moves, scaled or real; only FrameRealSeconds
+// still reports how long each frame really took, for whatever is drawn over the game.
 
 #include <cstdint>
 
@@ -39,6 +42,13 @@ class Clock {
   // Fixed step length in scaled seconds; values below 1 ms count as 1 ms.
   void SetFixedDeltaTime(double seconds) { fixedDelta_ = seconds < 0.001 ? 0.001 : seconds; }
 
+  // Neither clock advances while suspended (see above); a frame's real time is then lost to the
+  // game, as a stay in the background is.
+  void SetSuspended(bool suspended) { suspended_ = suspended; }
+  bool Suspended() const { return suspended_; }
+  // This frame's real seconds (clamped as the unscaled clock's), suspended or not.
+  float FrameRealSeconds() const { return static_cast<float>(frameReal_); }
+
   // Frames begun since the loop started: 1 during the first frame.
   int64_t FrameCount() const { return frameCount_; }
   bool InFixedStep() const { return inFixedStep_; }
@@ -64,6 +74,8 @@ class Clock {
   int64_t frameCount_ = 0;
   int targetFrameRate_ = kDefaultTargetFrameRate;
   bool inFixedStep_ = false;
+  bool suspended_ = false;
+  double frameReal_ = 0;
 };
 
 }  // namespace iaido

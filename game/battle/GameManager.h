@@ -31,6 +31,10 @@ class PowerButton;
 class BlockadeObject;
 class Camera;
 class Clock;
+class SimpleUIButtonScript;
+class EndGameManagerScript;
+class AdManagerScript;
+class SpriteRenderer;
 class Random;
 namespace content {
 struct EnemyDef;
@@ -340,11 +344,39 @@ class GameManager : public Component {
   bool adRunning = false;
   RoutineHandle endGameRoutine;
   RoutineHandle shieldBreakRoutine;
+  // The revive offer: its first child is the card that pops in (it carries a group alpha).
+  SceneObject* preEndGameObj = nullptr;
+  BattleLabel preEndGameTimer;
+  SceneObject* preEndGameTimerObject = nullptr;  // the countdown digit's object (it jumps at "1")
+  SimpleUIButtonScript* crystalReviveButton = nullptr;
+  SimpleUIButtonScript* adReviveBtn = nullptr;
+  SceneObject* environmentFX = nullptr;
+  SceneObject* powerFX = nullptr;
+  SceneObject* perfectTextObject = nullptr;
+  SceneObject* pauseButton = nullptr;
+  EndGameManagerScript* endgameManager = nullptr;
+  AdManagerScript* adMgr = nullptr;
+  float sessionEndTime = 0;   // unscaled seconds at the hand-over
+  float sessionDuration = 0;  // real seconds of the run
 
   void StartShieldBreak();        // restarts ShieldBreakRoutine
   void StartEndGameRoutine();     // restarts EndGameRoutine
   Routine EndGameRoutine();
   Routine ShieldBreakRoutine();
+  // Whether a run of lp is worth a revive and one of the two ways is open.
+  static bool ReviveOffered(int32_t lp, int32_t adChancesLeft, int32_t crystals, int32_t cost);
+  // True while the revive offer's countdown runs: only then does a revive pay.
+  bool ReviveOfferUp() const;
+  // The revive offer's buttons.
+  void RequestReviveAd();
+  void ReviveWithAd();
+  void ReviveWithCrystal();
+  // Stops the closing sequence, clears the field and leaves the battle behind the pause panel.
+  void RevivePlayer();
+  // Writes the finished run into the live profile (the hand-over's arithmetic).
+  void BookRunIntoProfile();
+  // The end of the closing sequence: books the run and opens the results screen.
+  void HandOver();
 
  protected:
   void OnCreate() override;
@@ -358,6 +390,12 @@ class GameManager : public Component {
   void ReleaseBlockadeStep();
   SceneObject* LaneInstance(int lane) const;  // the lane's enemy instance while it is in the scene
   Random& Rng() const;
+  // GameManagerRunEnd.cpp
+  void ShowBattleHud(bool shown);
+  SpriteRenderer* PlayerShadow() const;
+  Color shadowColorInBattle_{};
+  int shadowMaskInBattle_ = 0;  // the shadow's mask interaction during the battle
+  bool shadowSaved_ = false;
 };
 
 }  // namespace iaido

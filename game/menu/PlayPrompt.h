@@ -1,6 +1,7 @@
 #pragma once
 // Stands in for the main menu until it is built: a title and a play button over the battlefield.
-// Play starts the run the way the menu's play button will.
+// Play starts the run the way the menu's play button will. After the results screen's restart
+// (the profile's restartButtonPressed) it presses play by itself when that run scored LP.
 
 #include <functional>
 
@@ -16,6 +17,9 @@ class PlayPrompt : public Component {
   std::function<void()> startRun;
 
   void Play();
+
+ protected:
+  void OnStart() override;
 };
 
 }  // namespace iaido

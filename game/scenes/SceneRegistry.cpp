@@ -16,11 +16,11 @@
 #include "engine/ui/GroupAlpha.h"
 #include "game/menu/PlayPrompt.h"
 #include "game/menu/SceneLoaderScript.h"
-#include "game/progress/RunOverPrompt.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/battle/TutorialManagerScript.h"
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
+#include "game/scenes/RunEndScreens.h"
 
 namespace iaido {
 
@@ -118,9 +118,8 @@ SceneObject& AddBand(Scene& scene, const char* name, int sortOrder) {
   return canvasObject;
 }
 
-// Until the main menu and the results screen exist, a play prompt opens the game scene and a
-// run-over prompt closes each run.
-void BuildInterimScreens(Scene& scene, GameManager* gm) {
+// Until the main menu exists, a play prompt opens the game scene.
+void BuildInterimScreens(Scene& scene) {
   SceneObject& playCanvas = AddBand(scene, "PlayPrompt", 50);
   SceneObject& playBand = *playCanvas.Child(0);
   AddText(scene, playBand, "Title", {0, 560}, {1000, 260}, "IAIDO", 200, kPaper);
@@ -134,22 +133,9 @@ void BuildInterimScreens(Scene& scene, GameManager* gm) {
   prompt.startRun = [s] { scenes::StartBattle(*s); };
   play.AddClickHandler([&prompt] { prompt.Play(); });
 
-  SceneObject& overCanvas = AddBand(scene, "RunOverPrompt", 60);
-  SceneObject& overBand = *overCanvas.Child(0);
-  AddText(scene, overBand, "Heading", {0, -60}, {1000, 160}, "Run over", 110, kPaper);
-  auto& summary = AddText(scene, overBand, "Summary", {0, -240}, {900, 200}, "", 60, kPaper.WithAlpha(0.9f));
-  auto& restart = AddButton(scene, overBand, "RestartButton", {0, -480}, "TRY AGAIN");
-  SceneObject& watcherObject = scene.CreateObject("RunOverWatcher");
-  auto& over = watcherObject.AddComponent<RunOverPrompt>();
-  over.gameManager = gm;
-  over.dataManager = scene.FindComponent<DataManagerScript>();
-  over.panel = &overCanvas;
-  over.summary = &summary;
-  restart.AddClickHandler([&over] { over.Restart(); });
-  overCanvas.SetActive(false);
 }
 
-void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& contentDir, bool dryRun = false) {
+void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& contentDir) {
   // The profile loads first: everything else in the scene reads it when it starts.
   SceneObject& dataObject = scene.CreateObject("DataManager");
   auto& dataManager = dataObject.AddComponent<DataManagerScript>();
@@ -162,10 +148,10 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
     dataManager.gameMgr = gm;
     dataManager.enemyKindCount = [gm] { return static_cast<int32_t>(gm->enemyArray.size()); };
     scenes::BuildBattleOverlays(scene, *gm, contentDir);
+    scenes::BuildRunEndScreens(scene, *gm, dataManager, scenes::BattleContentFrom(contentDir)->battle.palette);
   }
-  const bool startNow = launch.startBattle || RunOverPrompt::restartRequested;
-  if (!dryRun) RunOverPrompt::restartRequested = false;
-  BuildInterimScreens(scene, scene.FindComponent<GameManager>());
+  const bool startNow = launch.startBattle;
+  BuildInterimScreens(scene);
   if (startNow) scene.Find("PlayPrompt")->SetActive(false);
   if (launch.skipTutorials || startNow) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
@@ -190,7 +176,6 @@ void ResetGameStatics() {
   DataManagerScript::ResetStatics();
   AudioManager::ResetStatics();
   PlayerControl::ResetStatics();
-  RunOverPrompt::ResetStatics();
   TutorialManagerScript::ResetStatics();
 }
 
@@ -240,7 +225,7 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   try {
     EngineContext probeContext;
     Scene probe(probeContext, 1, "ContentCheck");
-    BuildGame(probe, launch, contentDir, /*dryRun=*/true);
+    BuildGame(probe, launch, contentDir);
   } catch (const std::exception& e) {
     return Error{"", e.what()};
   }

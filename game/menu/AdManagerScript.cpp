@@ -1,0 +1,75 @@
+#include "game/menu/AdManagerScript.h"
+
+#include "engine/core/Log.h"
+#include "game/battle/GameManager.h"
+#include "game/progress/EndGameManagerScript.h"
+
+namespace iaido {
+
+AdService* AdManagerScript::Service() const { return Engine().services ? Engine().services->ads : nullptr; }
+
+void AdManagerScript::OnEnable() {
+  if (setUp_) return;
+  setUp_ = true;
+  rewardEarned = false;
+  AdService* service = Service();
+  if (!service) return;
+  rewardedAd = service->CreateRewardedAd(adUnitId);
+  rewardedAd->onLoaded = [this] { HandleRewardedAdLoaded(); };
+  rewardedAd->onFailedToLoad = [this](const std::string& message) { HandleRewardedAdFailedToLoad(message); };
+  rewardedAd->onEarnedReward = [this](const RewardedAd::Reward&) { HandleUserEarnedReward(); };
+  rewardedAd->onClosed = [this] { HandleRewardedAdClosed(); };
+  service->Initialize([] {});
+  rewardedAd->Load();
+}
+
+void AdManagerScript::HandleRewardedAdLoaded() { Log::Info("HandleRewardedAdLoaded event received"); }
+
+void AdManagerScript::HandleRewardedAdFailedToLoad(const std::string&) {
+  Log::Info("HandleRewardedAdFailedToLoad event received with message: ");
+}
+
+void AdManagerScript::HandleUserEarnedReward() {
+  rewardEarned = true;
+  reloadDue_ = true;
+}
+
+void AdManagerScript::HandleRewardedAdClosed() {}
+
+void AdManagerScript::CreateAndLoadRewardedAd() {
+  AdService* service = Service();
+  if (!service) return;
+  rewardedAd = service->CreateRewardedAd(adUnitId);
+  rewardedAd->onLoaded = [this] { HandleRewardedAdLoaded(); };
+  rewardedAd->onEarnedReward = [this](const RewardedAd::Reward&) { HandleUserEarnedReward(); };
+  rewardedAd->onClosed = [this] { HandleRewardedAdClosed(); };
+  rewardedAd->Load();
+}
+
+void AdManagerScript::RequestAd(int32_t type) {
+  rewardEarned = false;
+  rewardType = type;
+  if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
+}
+
+void AdManagerScript::OnFixedStep() {
+  if (reloadDue_.exchange(false)) CreateAndLoadRewardedAd();
+  PayPendingReward();
+}
+
+void AdManagerScript::PayPendingReward() {
+  if (!rewardEarned.exchange(false)) return;
+  if (rewardType == kCrystalReward) {
+    if (endGameMgr) endGameMgr->RewardCrystals();
+  } else if (rewardType == kReviveReward && gameMgr) {
+    // A reward that comes after the run was handed over must not bring a finished run back.
+    if (!gameMgr->ReviveOfferUp()) {
+      Log::Info("a revive advertisement finished after the offer had closed: no revive");
+      gameMgr->adRunning = false;
+      return;
+    }
+    gameMgr->ReviveWithAd();
+  }
+}
+
+}  // namespace iaido

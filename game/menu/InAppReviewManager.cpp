@@ -1,0 +1,26 @@
+#include "game/menu/InAppReviewManager.h"
+
+#include "game/progress/DataManagerScript.h"
+
+namespace iaido {
+
+void InAppReviewManager::RequestReview() {
+  reviewRoutine.Start(*this, ReviewRequestSetupRoutine());
+  DataManagerScript::reviewRequestNumber += kReviewedStep;
+}
+
+void InAppReviewManager::ReviewLater() { DataManagerScript::reviewRequestNumber += 1; }
+
+Routine InAppReviewManager::ReviewRequestSetupRoutine() {
+  _reviewManager = Engine().services ? Engine().services->review : nullptr;
+  if (!_reviewManager) co_return;
+  AsyncValue<ReviewInfo> request = _reviewManager->RequestReviewFlow();
+  co_await request;
+  if (request.ErrorCode() != 0) co_return;
+  _playReviewInfo = request.Value();
+  AsyncOperation launch = _reviewManager->LaunchReviewFlow(_playReviewInfo);
+  co_await launch;
+  _playReviewInfo = ReviewInfo{};
+}
+
+}  // namespace iaido
