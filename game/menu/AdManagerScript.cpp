@@ -34,7 +34,11 @@ void AdManagerScript::HandleUserEarnedReward() {
   reloadDue_ = true;
 }
 
-void AdManagerScript::HandleRewardedAdClosed() {}
+void AdManagerScript::HandleRewardedAdClosed() {
+  // Closed before its end: that advertisement is spent, so load the next one, or the player could
+  // not try again until the scene is rebuilt.
+  if (!rewardEarned) reloadDue_ = true;
+}
 
 void AdManagerScript::CreateAndLoadRewardedAd() {
   AdService* service = Service();

@@ -81,6 +81,8 @@ class BattleAutoStart : public Component {
  protected:
   void OnStart() override {
     if (skipTutorials) SkipTutorials();
+    // The run starts now: a restart asked for by the last results screen is served too.
+    DataManagerScript::restartButtonPressed = false;
     scenes::StartBattle(OwnerScene());
     OwnerScene().Destroy(*this);
   }

@@ -1,0 +1,311 @@
+// The end of a run in the whole game scene: the revive offer and its buttons, revives for
+// crystals and by advertisement (the stand-in card), the hand-over into the profile and the
+// results screen, read back from the save files.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
+#include "game/battle/EnemyRoughScript.h"
+#include "game/battle/GameManager.h"
+#include "game/menu/AdCardScript.h"
+#include "game/progress/DataManagerScript.h"
+#include "game/progress/EndGameManagerScript.h"
+#include "game/progress/SaveSystem.h"
+#include "game/scenes/SceneRegistry.h"
+#include "tests/game/battle/BattleFixture.h"
+#include "tests/game/battle/BattleTestWorld.h"
+
+namespace iaido {
+namespace {
+
+using D = DataManagerScript;
+
+TEST(RunEndRules, ReviveOfferNeedsTheScoreAndAWayToPay) {
+  struct Case {
+    int32_t lp, adChances, crystals, cost;
+    bool offered;
+  } cases[] = {
+      {990, 1, 500, 25, false},  // one LP short
+      {991, 1, 0, 25, true},     // the advertisement alone is enough
+      {991, 0, 24, 25, false},   // neither way is open
+      {991, 0, 25, 25, true},    // crystals alone
+      {991, 0, 74, 75, false},   // the second revive's price
+      {5000, 0, 0, 25, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GameManager::ReviveOffered(c.lp, c.adChances, c.crystals, c.cost), c.offered)
+        << c.lp << " LP, " << c.adChances << " ad, " << c.crystals << "/" << c.cost << " crystals";
+}
+
+// The hand-over's arithmetic on a bare session controller.
+class HandOverTest : public ::testing::Test {
+ protected:
+  testing::BattleTestWorld world;
+  GameManager* gm = nullptr;
+  void SetUp() override {
+    gm = &testing::AddSessionController(*world.scene);
+    world.scene->EndBuild();
+  }
+};
+
+TEST_F(HandOverTest, CrystalsAndDifficultyCarriedByWave) {
+  struct Case {
+    int32_t lp, bonus, wave;
+    int32_t crystals;
+    float globalDiff;
+  } cases[] = {
+      {149, 0, 1, 2, 0.9f},   // 2.98 truncated
+      {149, 5, 2, 7, 0.5f},   // plus the reward screens' crystals
+      {0, 0, 3, 0, 0.0f},
+      {3382, 0, 7, 67, 0.0f},
+  };
+  for (const Case& c : cases) {
+    D::sessionCrystal = 0;
+    D::totalCrystal = 100;
+    GameManager::lpScore = c.lp;
+    gm->bonusCrystals = c.bonus;
+    gm->waveNumber = c.wave;
+    gm->BookRunIntoProfile();
+    EXPECT_EQ(D::sessionCrystal, c.crystals) << c.lp;
+    EXPECT_EQ(D::totalCrystal, 100 + c.crystals) << c.lp;
+    EXPECT_FLOAT_EQ(D::globalDiff, c.globalDiff) << "wave " << c.wave;
+    EXPECT_FLOAT_EQ(GameManager::global_diff_scale, c.globalDiff);
+  }
+}
+
+TEST_F(HandOverTest, PerEnemyTotalsWithAndWithoutStoredTotals) {
+  struct Case {
+    std::vector<int32_t> stored;
+    std::vector<int32_t> run;
+    int32_t totalBefore;
+    std::vector<int32_t> totals;
+    int32_t totalAfter;
+  } cases[] = {
+      {{}, {3, 1, 0}, 42, {3, 1, 0}, 42},               // no totals yet: the count stays
+      {{1, 1, 1}, {3, 1, 0}, 3, {4, 2, 1}, 7},          // summed entry by entry
+      {{5}, {3, 1, 2}, 5, {8, 1, 2}, 11},               // a shorter stored array grows
+      {{2, 2, 2, 2}, {1, 1}, 8, {3, 3, 2, 2}, 6},       // only the run's kinds are summed
+  };
+  for (const Case& c : cases) {
+    D::perEnemyTotalKills = c.stored;
+    D::totalKills = c.totalBefore;
+    gm->killArray = c.run;
+    gm->BookRunIntoProfile();
+    EXPECT_EQ(D::perEnemyTotalKills, c.totals);
+    EXPECT_EQ(D::totalKills, c.totalAfter);
+    EXPECT_EQ(D::sessionKills, c.run);
+  }
+}
+
+TEST_F(HandOverTest, RecordsAndTheBestRunsNumber) {
+  D::runCount = 4;
+  D::bestLP = 2000;
+  D::bestRunNumber = 2;
+  D::bestKillCount = 9;
+  GameManager::lpScore = 2000;  // a tie is no new record
+  GameManager::killCount = 12;
+  gm->BookRunIntoProfile();
+  EXPECT_EQ(D::runCount, 5);
+  EXPECT_EQ(D::bestRunNumber, 2);
+  EXPECT_EQ(D::bestKillCount, 12);
+  GameManager::lpScore = 2001;
+  gm->BookRunIntoProfile();
+  EXPECT_EQ(D::bestLP, 2001);
+  EXPECT_EQ(D::bestRunNumber, 6);
+  EXPECT_EQ(D::totalLP, 4001);
+  EXPECT_EQ(D::sessionLP, 2001);
+}
+
+// The game as the harness starts it, with a run at once.
+class RunEndGame : public ::testing::Test {
+ protected:
+  std::filesystem::path folder;
+  std::unique_ptr<Application> app;
+  Scene* scene = nullptr;
+  GameManager* gm = nullptr;
+
+  void SetUp() override {
+    static int counter = 0;
+    folder = std::filesystem::temp_directory_path() /
+             ("iaido-runend-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(folder);
+    ResetGameStatics();
+    app = std::make_unique<Application>(ApplicationOptions{.dataFolder = folder.string(), .seed = 7});
+    GameLaunch launch;
+    launch.contentDir = std::string(IAIDO_SOURCE_DIR) + "/content";
+    launch.startBattle = true;
+    launch.skipTutorials = true;
+    ASSERT_TRUE(StartGame(*app, launch));
+    app->RunFrames(2);
+    scene = app->Scenes().ActiveScene();
+    gm = scene->FindComponent<GameManager>();
+    ASSERT_NE(gm, nullptr);
+  }
+  void TearDown() override {
+    app.reset();
+    SaveSystem::SetFileStore(nullptr);
+    ResetGameStatics();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  // Frames until pred holds; false when it never did.
+  bool RunUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (pred()) return true;
+      app->RunFrames(1);
+    }
+    return pred();
+  }
+  ui::Button& ButtonNamed(const char* name) {
+    SceneObject* o = scene->Find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o->GetComponent<ui::Button>();
+  }
+  bool OfferUp() const { return gm->ReviveOfferUp(); }
+  // Nobody swipes: the first enemy kills the samurai. The run is made worth a revive.
+  void DieWithScore(int32_t lp) {
+    ASSERT_TRUE(RunUntil([&] { return GameManager::enemyReadyCount > 0 && GameManager::playerAlive; }, 600));
+    GameManager::lpScore = lp;
+    ASSERT_TRUE(RunUntil([&] { return gm->gameOver; }, 60 * 12)) << "the samurai was never struck";
+  }
+  std::string Countdown() const {
+    return scene->Find("Revive Offer/Card/Countdown")->GetComponent<ui::TextLabel>()->text;
+  }
+};
+
+TEST_F(RunEndGame, OfferButtonsFollowWhatThePlayerCanPay) {
+  struct Case {
+    int32_t crystals, adChances;
+    bool crystalOpen, adOpen;
+  } cases[] = {{25, 0, true, false}, {24, 1, false, true}, {400, 1, true, true}};
+  bool first = true;
+  for (const Case& c : cases) {
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    D::totalCrystal = c.crystals;
+    gm->adReviveChancesLeft = c.adChances;
+    DieWithScore(991);
+    ASSERT_TRUE(RunUntil([&] { return OfferUp(); }, 200));
+    EXPECT_EQ(ButtonNamed("ReviveWithCrystal").interactable, c.crystalOpen) << c.crystals;
+    EXPECT_EQ(ButtonNamed("RequestReviveAd").interactable, c.adOpen) << c.adChances;
+    EXPECT_EQ(scene->Find("Revive Offer/Card/ReviveWithCrystal/Cost")->GetComponent<ui::TextLabel>()->text, "x25");
+    if (!c.crystalOpen) {
+      EXPECT_EQ(scene->Find("Revive Offer/Card/CrystalDisabled")->GetComponent<ui::TextLabel>()->text, "Not enough crystals");
+    }
+  }
+}
+
+TEST_F(RunEndGame, ScoreBelowTheOfferGoesStraightToTheResults) {
+  D::totalCrystal = 500;
+  DieWithScore(990);
+  // 1.8 real seconds from the death to the results.
+  ASSERT_TRUE(RunUntil([&] { return D::runCount == 1; }, 120));
+  EXPECT_FALSE(gm->preEndGameObj->ActiveSelf());
+  EXPECT_TRUE(scene->Find("Results")->ActiveSelf());
+}
+
+TEST_F(RunEndGame, CrystalRevivesCostMoreEachTimeAndClearTheField) {
+  D::totalCrystal = 400;
+  const int32_t costs[] = {25, 75, 225};
+  int32_t left = 400;
+  for (int32_t cost : costs) {
+    DieWithScore(1500);
+    ASSERT_TRUE(RunUntil([&] { return OfferUp(); }, 200));
+    EXPECT_EQ(gm->crystalReviveCost, cost);
+    ButtonNamed("ReviveWithCrystal").Click();
+    left -= cost;
+    EXPECT_EQ(D::totalCrystal, left);
+    EXPECT_EQ(gm->crystalReviveCost, cost * 3);
+    // The battle waits behind the pause panel, on a clear field, the next spawn a second away.
+    EXPECT_TRUE(gm->Paused());
+    EXPECT_FALSE(gm->gameOver);
+    EXPECT_TRUE(GameManager::playerAlive);
+    EXPECT_FALSE(gm->endGameRoutine.Running());
+    EXPECT_FALSE(gm->preEndGameObj->ActiveSelf());
+    EXPECT_TRUE(gm->pauseButton->ActiveSelf());
+    for (int lane = 0; lane < 4; ++lane) {
+      EnemyRoughScript* e = gm->EnemyInLane(lane);
+      EXPECT_TRUE(e == nullptr || e->enemyDead || !GameManager::currentEnemyStatus[static_cast<size_t>(lane)])
+          << "lane " << lane << " state " << (e ? e->enemyState : -1) << " diff " << (e ? e->enemyDiff : -1);
+    }
+    EXPECT_NEAR(gm->lastSpawnTime, gm->Now() + 1, 0.05f) << gm->Now();
+    EXPECT_EQ(D::runCount, 0) << "a revived run is not booked";
+    gm->ResumeButtonPress();
+  }
+  // 400 - 25 - 75 - 225 = 75 is short of 675: the last death offers only the advertisement.
+  DieWithScore(1500);
+  ASSERT_TRUE(RunUntil([&] { return OfferUp(); }, 200));
+  EXPECT_FALSE(ButtonNamed("ReviveWithCrystal").interactable);
+  ButtonNamed("ReviveWithCrystal").Click();
+  EXPECT_EQ(D::totalCrystal, 75);
+}
+
+TEST_F(RunEndGame, AdvertisementCardSuspendsTheCountdownAndPaysOnlyWhenWatched) {
+  DieWithScore(2000);
+  ASSERT_TRUE(RunUntil([&] { return OfferUp(); }, 200));
+  app->RunFrames(70);  // "4"
+  const std::string before = Countdown();
+  ButtonNamed("RequestReviveAd").Click();
+  AdCardScript* card = scene->FindComponent<AdCardScript>();
+  ASSERT_TRUE(card->Showing());
+  EXPECT_TRUE(gm->adRunning);
+  app->RunFrames(120);  // two seconds of the card: nothing behind it moves
+  EXPECT_EQ(Countdown(), before);
+  EXPECT_TRUE(OfferUp());
+  ButtonNamed("CloseAdvertisement").Click();  // closed early: no reward
+  EXPECT_FALSE(card->Showing());
+  app->RunFrames(5);
+  EXPECT_TRUE(OfferUp());
+  EXPECT_EQ(gm->adReviveChancesLeft, 1);
+  EXPECT_EQ(Countdown(), before);
+
+  // The advertisement was used: the next one loads, and this time it runs to its end.
+  ButtonNamed("RequestReviveAd").Click();
+  ASSERT_TRUE(card->Showing());
+  ASSERT_TRUE(RunUntil([&] { return !card->Showing(); }, 60 * 5 + 5));
+  app->RunFrames(3);  // the fixed step pays
+  EXPECT_FALSE(gm->gameOver);
+  EXPECT_EQ(gm->adReviveChancesLeft, 0);
+  EXPECT_FALSE(gm->adRunning);
+  EXPECT_TRUE(gm->Paused());
+}
+
+TEST_F(RunEndGame, HandOverWritesTheRunBeforeTheShrineAndRestartStartsTheNextRun) {
+  D::totalCrystal = 0;
+  gm->adReviveChancesLeft = 0;
+  DieWithScore(149);
+  ASSERT_TRUE(RunUntil([&] { return D::runCount == 1; }, 200));
+  // The profile on disk already holds the run (a game killed now keeps it).
+  const std::optional<PlayerData> stored = SaveSystem::LoadPlayer();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->runCount, 1);
+  EXPECT_EQ(stored->totalCrystal, 2);
+  EXPECT_EQ(stored->previousSessionLP, 149);
+  EXPECT_EQ(stored->bestRunNumber, 1);
+  EXPECT_TRUE(scene->Find("Results/Heading/NewHighScore")->ActiveSelf());
+  EXPECT_EQ(scene->Find("Results/Figures/SessionLP")->GetComponent<ui::TextLabel>()->text, "149 LP");
+
+  ButtonNamed("RestartSession").Click();
+  ASSERT_TRUE(RunUntil([&] { return app->Scenes().ActiveScene() != scene; }, 60));
+  scene = app->Scenes().ActiveScene();
+  app->RunFrames(3);
+  gm = scene->FindComponent<GameManager>();
+  EXPECT_TRUE(gm->IsActiveAndEnabled()) << "the next run starts without the menu";
+  EXPECT_FALSE(gm->gameOver);
+  EXPECT_FALSE(D::restartButtonPressed);
+  EXPECT_EQ(D::runCount, 1);
+}
+
+}  // namespace
+}  // namespace iaido
