@@ -301,3 +301,84 @@ TEST_F(HarnessRun, DamagedContentExitsTwoNamingTheFileAndThePlace) {
 
 }  // namespace
 }  // namespace iaido::app
+
+namespace iaido::app {
+namespace {
+
+// A run that dies with 1770 LP (seed 10, the human bot, still in the first wave): the revive offer, its
+// countdown, the booking, the results screen and the next run, three ways.
+class HarnessRunEnd : public HarnessRun {
+ protected:
+  nlohmann::json RunEnd(const std::string& name, std::vector<std::string> more, int frames = 4000) {
+    std::vector<std::string> a = {"--headless", "--battle", "--skip-tutorials", "--autoplay", "human", "--seed", "10",
+                                  "--frames", std::to_string(frames), "--trace", "--data-dir", (dir / name).string(),
+                                  "--dump", (dir / (name + ".json")).string()};
+    a.insert(a.end(), more.begin(), more.end());
+    EXPECT_EQ(Run(a), 0);
+    return ReadJson(dir / (name + ".json"));
+  }
+  std::string Script(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+};
+
+TEST_F(HarnessRunEnd, CountdownRunsOutBooksTheRunAndRestartStartsTheNext) {
+  const nlohmann::json d = RunEnd("countdown", {});
+  const auto offers = EventsOf(d, "reviveOffered");
+  const auto handOvers = EventsOf(d, "handOver");
+  ASSERT_EQ(offers.size(), 1u);
+  ASSERT_EQ(handOvers.size(), 1u);
+  EXPECT_EQ(offers[0].at("ad"), 1);
+  EXPECT_EQ(offers[0].at("crystal"), 0);
+  // Five real seconds of countdown after the offer.
+  EXPECT_EQ(handOvers[0].at("frame").get<int>() - offers[0].at("frame").get<int>(), 300);
+  EXPECT_EQ(handOvers[0].at("lp"), 1770);
+  EXPECT_EQ(handOvers[0].at("crystals"), 35);
+  EXPECT_EQ(handOvers[0].at("runCount"), 1);
+  // The bot reads the results and restarts: the scene reloads into a run at once, and the
+  // profile it loads from the file holds the booked run.
+  const auto loads = EventsOf(d, "sceneLoad");
+  ASSERT_EQ(loads.size(), 2u);
+  EXPECT_GT(loads[1].at("frame").get<int>(), handOvers[0].at("frame").get<int>() + 45);
+  EXPECT_EQ(d.at("screen"), "battle");
+  const auto& profile = d.at("DataManagerScript");
+  EXPECT_EQ(profile.at("runCount"), 1);
+  EXPECT_EQ(profile.at("sessionLP"), 1770);
+  EXPECT_EQ(profile.at("totalCrystal"), 35);
+  EXPECT_EQ(profile.at("bestLP"), 1770);
+  EXPECT_EQ(profile.at("bestRunNumber"), 1);
+  EXPECT_FLOAT_EQ(profile.at("globalDiff").get<float>(), 0.9f);
+  EXPECT_EQ(profile.at("restartButtonPressed"), false);
+}
+
+TEST_F(HarnessRunEnd, WithNoAdvertisementTheRequestWaitsOneMoreSecond) {
+  const nlohmann::json d = RunEnd("noads", {"--ads", "none", "--script", Script("noads.script", "3600 press RequestReviveAd\n")},
+                                  3900);
+  const auto offers = EventsOf(d, "reviveOffered");
+  const auto handOvers = EventsOf(d, "handOver");
+  ASSERT_EQ(offers.size(), 1u);
+  ASSERT_EQ(handOvers.size(), 1u);
+  EXPECT_TRUE(EventsOf(d, "revive").empty());
+  // One scaled second at 0.8 is 1.25 real seconds more.
+  EXPECT_EQ(handOvers[0].at("frame").get<int>() - offers[0].at("frame").get<int>(), 300 + 75);
+  EXPECT_EQ(d.at("AdManagerScript").at("loaded"), false);
+  EXPECT_EQ(d.at("screen"), "results");
+  EXPECT_EQ(d.at("GameManager").at("adRunning"), true);
+}
+
+TEST_F(HarnessRunEnd, WatchingTheAdvertisementRevives) {
+  const nlohmann::json d = RunEnd("ad", {"--script", Script("ad.script", "3600 press RequestReviveAd\n")}, 3960);
+  const auto revives = EventsOf(d, "revive");
+  ASSERT_EQ(revives.size(), 1u);
+  EXPECT_EQ(revives[0].at("how"), "ad");
+  // The card counts five seconds while the game stands still.
+  EXPECT_GE(revives[0].at("frame").get<int>(), 3600 + 300);
+  EXPECT_TRUE(EventsOf(d, "handOver").empty());
+  EXPECT_EQ(d.at("GameManager").at("adReviveChancesLeft"), 0);
+  EXPECT_EQ(d.at("GameManager").at("gameOver"), false);
+  EXPECT_EQ(d.at("timeScale"), 0) << "the battle waits behind the pause panel";
+}
+
+}  // namespace
+}  // namespace iaido::app
