@@ -75,5 +75,22 @@ TEST(Clock, FixedStepClockDuringAStep) {
   EXPECT_TRUE(clock.BeginFixedStep());
 }
 
+TEST(Clock, SuspendedNeitherClockMovesButTheFrameIsStillMeasured) {
+  Clock clock;
+  clock.SetTimeScale(0.8f);
+  RunFrames(clock, 30, 1.0 / 60);
+  const double scaled = clock.PreciseTime();
+  const double unscaled = clock.PreciseUnscaledTime();
+  clock.SetSuspended(true);
+  EXPECT_EQ(RunFrames(clock, 120, 1.0 / 60), 0) << "no fixed steps while suspended";
+  EXPECT_EQ(clock.PreciseTime(), scaled);
+  EXPECT_EQ(clock.PreciseUnscaledTime(), unscaled);
+  EXPECT_EQ(clock.UnscaledDeltaTime(), 0.0f);
+  EXPECT_FLOAT_EQ(clock.FrameRealSeconds(), 1.0f / 60);
+  clock.SetSuspended(false);
+  RunFrames(clock, 30, 1.0 / 60);
+  EXPECT_NEAR(clock.PreciseUnscaledTime(), unscaled + 0.5, 1e-9) << "it goes on where it stood";
+}
+
 }  // namespace
 }  // namespace iaido
