@@ -61,6 +61,7 @@ struct Screen {
     SceneObject& o = Box(parent, operation, {0.5f, 0.5f}, at, size, face);
     auto& press = o.AddComponent<SimpleUIButtonScript>();
     auto& button = o.AddComponent<ui::Button>();
+    button.disabledTint = Color{1, 1, 1, 0.3f};  // a closed way fades out
     Text(o, "Caption", {0, 0}, size, caption, 60, ink);
     button.AddClickHandler([&press] { press.ButtonPress(); });
     button.AddClickHandler(std::move(click));
@@ -72,12 +73,12 @@ void BuildReviveOffer(const Screen& ui, GameManager& gm) {
   const content::Palette& p = ui.p;
   SceneObject& offer = ui.Canvas("Revive Offer", 40);
   // Child 0 is the card that pops in; it sits below the samurai and the killer.
-  SceneObject& card = ui.Box(offer, "Card", {0.5f, 0.24f}, {0, 0}, {940, 620}, p.paper);
+  SceneObject& card = ui.Box(offer, "Card", {0.5f, 0.19f}, {0, 0}, {940, 600}, p.paper);
   card.AddComponent<ui::GroupAlpha>();
   ui.Box(card, "Stripe", {0.5f, 1}, {0, -8}, {940, 16}, p.vermilion);
-  ui.Text(card, "Title", {-120, 215}, {640, 110}, "Continue?", 84, p.ink);
-  ui::TextLabel& timer = ui.Text(card, "Countdown", {330, 215}, {160, 160}, "5", 130, p.vermilion);
-  ui.Text(card, "Hint", {0, 110}, {860, 70}, "Revive and fight on with your score", 40, p.ink.WithAlpha(0.75f));
+  ui.Text(card, "Title", {-120, 205}, {640, 110}, "Continue?", 84, p.ink);
+  ui::TextLabel& timer = ui.Text(card, "Countdown", {330, 205}, {160, 160}, "5", 130, p.vermilion);
+  ui.Text(card, "Hint", {0, 100}, {860, 70}, "Revive and fight on with your score", 40, p.ink.WithAlpha(0.75f));
 
   GameManager* g = &gm;
   SimpleUIButtonScript& crystal = ui.Button(card, "ReviveWithCrystal", {-225, -70}, {400, 170}, "", p.vermilion,
@@ -106,6 +107,12 @@ void BuildReviveOffer(const Screen& ui, GameManager& gm) {
 
 EndGameManagerScript& BuildResults(const Screen& ui, GameManager& gm, DataManagerScript& data, AdManagerScript& ads) {
   const content::Palette& p = ui.p;
+  // The results' scenery: a slate backdrop over the battlefield.
+  SceneObject& backdrop = ui.Canvas("Results Backdrop", 44);
+  ui.Box(backdrop, "Slate", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0.1629f, 0.1729f, 0.1829f, 1})
+      .GetComponent<ui::RectTransform>()
+      ->Stretch();
+  backdrop.SetActive(false);
   SceneObject& results = ui.Canvas("Results", 45);
   auto& end = results.AddComponent<EndGameManagerScript>();
 
@@ -132,13 +139,13 @@ EndGameManagerScript& BuildResults(const Screen& ui, GameManager& gm, DataManage
                                              [e] { e->PressAdButton(); });
   adButton.Object().Child(0)->SetActive(false);
   ui.Text(adButton.Object(), "Caption", {-110, 0}, {640, 90}, "Watch an ad for crystals", 42, p.paper);
-  ui::TextLabel& extra = ui.Text(adButton.Object(), "ExtraCrystals", {330, 0}, {180, 90}, "+10", 54, p.gold);
-  extra.text = "10";
+  ui.Text(adButton.Object(), "Plus", {308, 0}, {40, 90}, "+", 54, p.gold);
+  ui::TextLabel& extra = ui.Text(adButton.Object(), "ExtraCrystals", {350, 0}, {120, 90}, "10", 54, p.gold);
 
   SceneObject& way = ui.scene.CreateObject("Way On", &results);
   way.AddComponent<ui::RectTransform>().Place({0.5f, 0.1f}, {0, 0}, {1000, 200});
   ui.Button(way, "RestartSession", {-240, 0}, {460, 170}, "PLAY AGAIN", p.vermilion, p.paper, [e] { e->RestartSession(); });
-  ui.Button(way, "CloseEndGameMenu", {240, 0}, {460, 170}, "MENU", p.ink, p.paper, [e] { e->CloseEndGameMenu(); });
+  ui.Button(way, "CloseEndGameMenu", {240, 0}, {460, 170}, "MENU", p.paper, p.ink, [e] { e->CloseEndGameMenu(); });
   results.SetActive(false);
 
   // The review invitation, over the results.
@@ -169,6 +176,7 @@ EndGameManagerScript& BuildResults(const Screen& ui, GameManager& gm, DataManage
 
   end.datamanager = &data;
   end.endgameUI = &results;
+  end.endgameObj = &backdrop;
   end.bestLPTtitle = &best.Object();
   end.newhighScore = &record.Object();
   end.sessionLPText = &lp;
