@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/GameTrace.h"
+#include "game/progress/SaveSystem.h"
 #include "game/scenes/SceneRegistry.h"
 
 namespace iaido::app {
@@ -43,6 +44,22 @@ std::string TemporaryDataFolder(uint64_t seed) {
   fs::create_directories(p, ec);
   return p.string();
 }
+
+// Removes the run's temporary data folder on the way out, unless the run asked to keep it.
+struct TemporaryFolderGuard {
+  std::string path;  // empty: the run named its own folder, which is never removed
+  bool keep = false;
+  std::ostream* err = nullptr;
+  ~TemporaryFolderGuard() {
+    if (path.empty()) return;
+    if (keep) {
+      *err << "data kept in " << path << "\n";
+      return;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
 
 ui::Button* FindButton(Application& app, const std::string& name) {
   for (Scene* scene : {app.Scenes().ActiveScene(), &app.Scenes().PersistentScene()}) {
@@ -73,9 +90,14 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
 
   Log::SetQuietInfo(true);
   ResetGameStatics();
+  SaveSystem::ClearFailedSaves();
+  TemporaryFolderGuard temporary;
+  temporary.keep = options.keepData;
+  temporary.err = &err;
+  if (options.dataDir.empty()) temporary.path = TemporaryDataFolder(options.seed);
   ApplicationOptions appOptions;
   appOptions.seed = options.seed;
-  appOptions.dataFolder = options.dataDir.empty() ? TemporaryDataFolder(options.seed) : options.dataDir;
+  appOptions.dataFolder = options.dataDir.empty() ? temporary.path : options.dataDir;
   // The platform outlives the application, which detaches from it on the way out.
   std::unique_ptr<headless::HeadlessPlatform> platform;
   Application app(appOptions);
@@ -223,6 +245,11 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   }
   if (GameLaunchFailed(error)) {
     err << error << "\n";
+    return 2;
+  }
+  // Each failed save has been reported with its file and reason as it happened.
+  if (const int failed = SaveSystem::FailedSaves(); failed > 0) {
+    err << failed << (failed == 1 ? " save" : " saves") << " could not be written\n";
     return 2;
   }
   return 0;

@@ -1,11 +1,14 @@
 #include "app/HarnessDump.h"
 
+#include <type_traits>
+
 #include "engine/app/Application.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TutorialManagerScript.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
+#include "game/progress/ProfileFields.h"
 
 namespace iaido::app {
 
@@ -24,51 +27,81 @@ json BoolArray(const std::vector<bool>& v) {
   return a;
 }
 
+// The session controller's dumped fields, class-wide and per instance, under the game's names.
+struct DumpedField {
+  const char* name;
+  bool perInstance;  // read from the scene's GameManager, when there is one
+  json (*read)(const GameManager* gm);
+};
+
+template <auto Member>
+json ReadField(const GameManager* gm) {
+  if constexpr (std::is_member_object_pointer_v<decltype(Member)>) {
+    return json(gm->*Member);
+  } else {
+    return json(*Member);
+  }
+}
+
+template <auto Member>
+constexpr DumpedField Field(const char* name) {
+  return {name, std::is_member_object_pointer_v<decltype(Member)>, &ReadField<Member>};
+}
+
+const DumpedField kGameManagerFields[] = {
+    Field<&GameManager::currentEnemyStatus>("currentEnemyStatus"),
+    Field<&GameManager::playerAlive>("playerAlive"),
+    Field<&GameManager::killerEnemyType>("killerEnemyType"),
+    Field<&GameManager::killerEnemyDir>("killerEnemyDir"),
+    Field<&GameManager::killerEnemyState>("killerEnemyState"),
+    Field<&GameManager::enemyReadyCount>("enemyReadyCount"),
+    Field<&GameManager::bossShakeOn>("bossShakeOn"),
+    Field<&GameManager::spawnedPowerType>("spawnedPowerType"),
+    Field<&GameManager::powerSpawned>("powerSpawned"),
+    Field<&GameManager::blockedDir>("blockedDir"),
+    Field<&GameManager::shakeOn>("shakeOn"),
+    Field<&GameManager::killCount>("killCount"),
+    Field<&GameManager::global_diff_scale>("global_diff_scale"),
+    Field<&GameManager::flashON>("flashON"),
+    Field<&GameManager::lpScore>("lpScore"),
+    Field<&GameManager::bossFight>("bossFight"),
+    Field<&GameManager::bossAlive>("bossAlive"),
+    Field<&GameManager::aggroDeath>("aggroDeath"),
+    Field<&GameManager::difficulty_Level>("difficulty_Level"),
+    Field<&GameManager::waveNumber>("waveNumber"),
+    Field<&GameManager::LPLeft>("LPLeft"),
+    Field<&GameManager::tempLPLeft>("tempLPLeft"),
+    Field<&GameManager::maxEnemyCount>("maxEnemyCount"),
+    Field<&GameManager::perfectCount>("perfectCount"),
+    Field<&GameManager::maxPerfectCount>("maxPerfectCount"),
+    Field<&GameManager::gameOver>("gameOver"),
+    Field<&GameManager::gamespeed>("gamespeed"),
+    Field<&GameManager::killArray>("killArray"),
+    Field<&GameManager::lpCheckPoint>("lpCheckPoint"),
+    Field<&GameManager::prevLPCheckpoint>("prevLPCheckpoint"),
+    Field<&GameManager::powerUpPoints>("powerUpPoints"),
+    Field<&GameManager::powerUPNextGoal>("powerUPNextGoal"),
+    Field<&GameManager::powerUpLevel>("powerUpLevel"),
+    Field<&GameManager::shieldCount>("shieldCount"),
+    Field<&GameManager::equippedPower>("equippedPower"),
+    Field<&GameManager::equippedPowerUsesLeft>("equippedPowerUsesLeft"),
+    Field<&GameManager::crystalReviveCost>("crystalReviveCost"),
+    Field<&GameManager::adReviveChancesLeft>("adReviveChancesLeft"),
+    Field<&GameManager::fixedEnemyType>("fixedEnemyType"),
+    Field<&GameManager::endgameModifier>("endgameModifier"),
+    Field<&GameManager::nextSpawnTime>("nextSpawnTime"),
+    Field<&GameManager::lastSpawnTime>("lastSpawnTime"),
+};
+
 json GameManagerJson(GameManager* gm) {
   json j;
-  j["currentEnemyStatus"] = GameManager::currentEnemyStatus;
-  j["playerAlive"] = GameManager::playerAlive;
-  j["killerEnemyType"] = GameManager::killerEnemyType;
-  j["killerEnemyDir"] = GameManager::killerEnemyDir;
-  j["killerEnemyState"] = GameManager::killerEnemyState;
-  j["enemyReadyCount"] = GameManager::enemyReadyCount;
-  j["bossShakeOn"] = GameManager::bossShakeOn;
-  j["spawnedPowerType"] = GameManager::spawnedPowerType;
-  j["powerSpawned"] = GameManager::powerSpawned;
-  j["blockedDir"] = GameManager::blockedDir;
-  j["shakeOn"] = GameManager::shakeOn;
-  j["killCount"] = GameManager::killCount;
-  j["global_diff_scale"] = GameManager::global_diff_scale;
-  j["flashON"] = GameManager::flashON;
-  j["lpScore"] = GameManager::lpScore;
-  j["bossFight"] = GameManager::bossFight;
-  j["bossAlive"] = GameManager::bossAlive;
-  j["aggroDeath"] = GameManager::aggroDeath;
+  for (const DumpedField& f : kGameManagerFields) {
+    if (!f.perInstance) j[f.name] = f.read(gm);
+  }
   if (!gm) return j;
-  j["difficulty_Level"] = gm->difficulty_Level;
-  j["waveNumber"] = gm->waveNumber;
-  j["LPLeft"] = gm->LPLeft;
-  j["tempLPLeft"] = gm->tempLPLeft;
-  j["maxEnemyCount"] = gm->maxEnemyCount;
-  j["perfectCount"] = gm->perfectCount;
-  j["maxPerfectCount"] = gm->maxPerfectCount;
-  j["gameOver"] = gm->gameOver;
-  j["gamespeed"] = gm->gamespeed;
-  j["killArray"] = gm->killArray;
-  j["lpCheckPoint"] = gm->lpCheckPoint;
-  j["prevLPCheckpoint"] = gm->prevLPCheckpoint;
-  j["powerUpPoints"] = gm->powerUpPoints;
-  j["powerUPNextGoal"] = gm->powerUPNextGoal;
-  j["powerUpLevel"] = gm->powerUpLevel;
-  j["shieldCount"] = gm->shieldCount;
-  j["equippedPower"] = gm->equippedPower;
-  j["equippedPowerUsesLeft"] = gm->equippedPowerUsesLeft;
-  j["crystalReviveCost"] = gm->crystalReviveCost;
-  j["adReviveChancesLeft"] = gm->adReviveChancesLeft;
-  j["fixedEnemyType"] = gm->fixedEnemyType;
-  j["endgameModifier"] = gm->endgameModifier;
-  j["nextSpawnTime"] = gm->nextSpawnTime;
-  j["lastSpawnTime"] = gm->lastSpawnTime;
+  for (const DumpedField& f : kGameManagerFields) {
+    if (f.perInstance) j[f.name] = f.read(gm);
+  }
   json lanes = json::array();
   for (SceneObject* e : gm->currentEnemy) {
     EnemyRoughScript* enemy = e && !e->IsDestroyed() ? e->GetComponentInChildren<EnemyRoughScript>() : nullptr;
@@ -109,44 +142,20 @@ json ProfileJson() {
                        {"shrineBaseMaterial", s.shrineBaseMaterial},
                        {"shrineStyle", s.shrineStyle},
                        {"shrineEnemyKills", s.shrineEnemyKills}});
-  return {{"lvlLPThreshold", D::lvlLPThreshold},
-          {"runCount", D::runCount},
-          {"totalLP", D::totalLP},
-          {"sessionLP", D::sessionLP},
-          {"playerLevel", D::playerLevel},
-          {"bestLP", D::bestLP},
-          {"totalCrystal", D::totalCrystal},
-          {"sessionCrystal", D::sessionCrystal},
-          {"equippedPowerActive", D::equippedPowerActive},
-          {"equippedPowerPassive", D::equippedPowerPassive},
-          {"playerGender", D::playerGender},
-          {"playerSkin", D::playerSkin},
-          {"playerWeapon", D::playerWeapon},
-          {"shrinBaseMaterial", D::shrinBaseMaterial},
-          {"shrineStyle", D::shrineStyle},
-          {"totalKills", D::totalKills},
-          {"bestRunNumber", D::bestRunNumber},
-          {"reviewRequestNumber", D::reviewRequestNumber},
-          {"sessionKills", D::sessionKills},
-          {"perEnemyTotalKills", D::perEnemyTotalKills},
-          {"activePowerCount", D::activePowerCount},
-          {"passivePowerCount", D::passivePowerCount},
-          {"achievementArray", D::achievementArray},
-          {"tutorialCompletion", BoolArray(D::tutorialCompletion)},
-          {"globalDiff", D::globalDiff},
-          {"sessionDifficultyLevelModifier", D::sessionDifficultyLevelModifier},
-          {"timeplayed", D::timeplayed},
-          {"restartButtonPressed", D::restartButtonPressed},
-          {"shrineList", shrines},
-          {"shopDataID", D::shopDataID},
-          {"shopDataStatus", D::shopDataStatus},
-          {"bestPerfectCount", D::bestPerfectCount},
-          {"bestKillCount", D::bestKillCount},
-          {"kunaiUseCounter", D::kunaiUseCounter},
-          {"shurikenUseCounter", D::shurikenUseCounter},
-          {"bombUseCounter", D::bombUseCounter},
-          {"lightningUseCounter", D::lightningUseCounter},
-          {"shieldUseCounter", D::shieldUseCounter}};
+  json j = {{"lvlLPThreshold", D::lvlLPThreshold},
+             {"sessionKills", D::sessionKills},
+             {"shrineList", shrines}};
+  for (const ProfileFields::Field& f : ProfileFields::All()) {
+    switch (f.kind) {
+      case ProfileFields::Kind::Int32: j[f.live] = *f.i32; break;
+      case ProfileFields::Kind::Single: j[f.live] = *f.f32; break;
+      case ProfileFields::Kind::Boolean: j[f.live] = *f.b; break;
+      case ProfileFields::Kind::IntArray:
+      case ProfileFields::Kind::IntList: j[f.live] = *f.ints; break;
+      case ProfileFields::Kind::BoolArray: j[f.live] = BoolArray(*f.bools); break;
+    }
+  }
+  return j;
 }
 
 }  // namespace

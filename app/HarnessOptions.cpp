@@ -23,7 +23,7 @@ const char* HarnessUsage() {
   return "usage: iaido [--data-dir DIR] [--content-dir DIR] [--seed N] [--battle] [--skip-tutorials]\n"
          "       iaido --headless [--seed N] [--data-dir DIR] [--frames N] [--script FILE] [--autoplay MODE]\n"
          "             [--dump FILE] [--dump-every N] [--trace] [--screenshot FRAME:FILE.png]... [--size WxH]\n"
-         "             [--battle] [--skip-tutorials]\n"
+         "             [--battle] [--skip-tutorials] [--keep-data]\n"
          "       iaido --test-scene [--headless --screenshot FRAME:FILE.png]\n"
          "MODE: off, perfect, swing, human, random\n";
 }
@@ -63,6 +63,8 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
       o.battle = true;
     } else if (a == "--skip-tutorials") {
       o.skipTutorials = true;
+    } else if (a == "--keep-data") {
+      o.keepData = true;
     } else if (a == "--trace") {
       o.trace = true;
     } else if (a == "--help" || a == "-h") {

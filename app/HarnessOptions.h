@@ -33,6 +33,7 @@ struct HarnessOptions {
   bool sizeGiven = false;
   bool battle = false;
   bool skipTutorials = false;
+  bool keepData = false;    // keep the temporary data folder of a run without --data-dir
   bool help = false;
 };
 

@@ -119,6 +119,21 @@ bool FileStore::Exists(std::string_view name) const {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+FileStore::Entry FileStore::Probe(std::string_view name) const {
+  const std::string path = PathOf(name);
+  if (path.empty()) return {EntryKind::Unreachable, "not a valid file name"};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const int err = errno;
+    if (err == ENOENT) return {EntryKind::Missing, {}};
+    if (err == ENOTDIR) return {EntryKind::Unreachable, "its folder " + folder_ + " cannot be reached: a part of that path is a file, not a folder"};
+    return {EntryKind::Unreachable, Reason("cannot look it up", err)};
+  }
+  if (S_ISREG(st.st_mode)) return {EntryKind::File, {}};
+  if (S_ISDIR(st.st_mode)) return {EntryKind::NotAFile, "it is a folder, not a file"};
+  return {EntryKind::NotAFile, "it is not a regular file"};
+}
+
 Result<std::vector<uint8_t>> FileStore::ReadAll(std::string_view name) const {
   std::string path = PathOf(name);
   if (path.empty()) return Error{std::string(name), "not a valid file name"};
@@ -154,30 +169,31 @@ Status FileStore::WriteAllAtomic(std::string_view name, const void* data, size_t
   // The temporary sits next to the target so that the rename never crosses file systems.
   const std::string temp = folder + "/." + path.substr(folder.size() + 1) + ".tmp";
 
+  // Errors name the file being saved, not its temporary: that is the file the player knows.
   auto fail = [&](int fd, Error error) -> Status {
     if (fd >= 0) ::close(fd);
     ::unlink(temp.c_str());
     return error;
   };
 
-  if (Status s = Fault(WriteStep::Open, 0); !s) return fail(-1, {temp, s.GetError().reason});
+  if (Status s = Fault(WriteStep::Open, 0); !s) return fail(-1, {path, s.GetError().reason});
   int fd = OpenRetry(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail(-1, SysError(temp, "cannot create temporary file"));
+  if (fd < 0) return fail(-1, SysError(path, "cannot create its temporary file"));
 
   const auto* bytes = static_cast<const uint8_t*>(data);
   size_t written = 0;
   while (written < size) {
-    if (Status s = Fault(WriteStep::Write, written); !s) return fail(fd, {temp, s.GetError().reason});
+    if (Status s = Fault(WriteStep::Write, written); !s) return fail(fd, {path, s.GetError().reason});
     size_t chunk = size - written < chunkBytes_ ? size - written : chunkBytes_;
     ssize_t n = ::write(fd, bytes + written, chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(fd, SysError(temp, "cannot write"));
-    if (n == 0) return fail(fd, {temp, "cannot write: no progress"});
+    if (n < 0) return fail(fd, SysError(path, "cannot write"));
+    if (n == 0) return fail(fd, {path, "cannot write: no progress"});
     written += static_cast<size_t>(n);
   }
-  if (Status s = Fault(WriteStep::Sync, written); !s) return fail(fd, {temp, s.GetError().reason});
-  if (::fsync(fd) != 0) return fail(fd, SysError(temp, "cannot sync"));
-  if (::close(fd) != 0) return fail(-1, SysError(temp, "cannot close"));
+  if (Status s = Fault(WriteStep::Sync, written); !s) return fail(fd, {path, s.GetError().reason});
+  if (::fsync(fd) != 0) return fail(fd, SysError(path, "cannot sync"));
+  if (::close(fd) != 0) return fail(-1, SysError(path, "cannot close"));
 
   if (Status s = Fault(WriteStep::Rename, written); !s) return fail(-1, {path, s.GetError().reason});
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail(-1, SysError(path, "cannot replace"));

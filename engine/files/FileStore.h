@@ -33,6 +33,16 @@ class FileStore {
   std::string PathOf(std::string_view name) const;
 
   bool Exists(std::string_view name) const;
+
+  // What is at a name: nothing, a regular file, something else (a folder, a device), or nothing
+  // that can be reached (a part of the folder's path is a file, or cannot be searched); `reason`
+  // says what is wrong for the last two.
+  enum class EntryKind { Missing, File, NotAFile, Unreachable };
+  struct Entry {
+    EntryKind kind = EntryKind::Missing;
+    std::string reason;
+  };
+  Entry Probe(std::string_view name) const;
   Result<std::vector<uint8_t>> ReadAll(std::string_view name) const;
   Status WriteAllAtomic(std::string_view name, const void* data, size_t size);
   Status WriteAllAtomic(std::string_view name, const std::vector<uint8_t>& bytes) {

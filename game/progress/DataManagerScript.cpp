@@ -1,91 +1,30 @@
 #include "game/progress/DataManagerScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/files/FileStore.h"
 #include "game/progress/SaveSystem.h"
 
 namespace iaido {
 
-int32_t DataManagerScript::lvlLPThreshold = DataManagerScript::kDefaultLvlLPThreshold;
-int32_t DataManagerScript::runCount = 0;
-int32_t DataManagerScript::totalLP = 0;
-int32_t DataManagerScript::sessionLP = 0;
-int32_t DataManagerScript::playerLevel = 0;
-int32_t DataManagerScript::bestLP = 0;
-int32_t DataManagerScript::totalCrystal = 0;
-int32_t DataManagerScript::sessionCrystal = 0;
-int32_t DataManagerScript::equippedPowerActive = 0;
-int32_t DataManagerScript::equippedPowerPassive = 0;
-int32_t DataManagerScript::playerGender = 0;
-int32_t DataManagerScript::playerSkin = 0;
-int32_t DataManagerScript::playerWeapon = 0;
-int32_t DataManagerScript::shrinBaseMaterial = 0;
-int32_t DataManagerScript::shrineStyle = 0;
-int32_t DataManagerScript::totalKills = 0;
-int32_t DataManagerScript::bestRunNumber = 0;
-int32_t DataManagerScript::reviewRequestNumber = 0;
-std::vector<int32_t> DataManagerScript::sessionKills;
-std::vector<int32_t> DataManagerScript::perEnemyTotalKills;
-std::vector<int32_t> DataManagerScript::activePowerCount;
-std::vector<int32_t> DataManagerScript::passivePowerCount;
-std::vector<int32_t> DataManagerScript::achievementArray;
-std::vector<bool> DataManagerScript::tutorialCompletion;
-float DataManagerScript::globalDiff = 0.0f;
-float DataManagerScript::sessionDifficultyLevelModifier = 0.0f;
-float DataManagerScript::timeplayed = 0.0f;
-bool DataManagerScript::restartButtonPressed = false;
-std::vector<Shrine> DataManagerScript::shrineList;
-std::vector<int32_t> DataManagerScript::shopDataID;
-std::vector<int32_t> DataManagerScript::shopDataStatus;
-int32_t DataManagerScript::bestPerfectCount = 0;
-int32_t DataManagerScript::bestKillCount = 0;
-int32_t DataManagerScript::kunaiUseCounter = 0;
-int32_t DataManagerScript::shurikenUseCounter = 0;
-int32_t DataManagerScript::bombUseCounter = 0;
-int32_t DataManagerScript::lightningUseCounter = 0;
-int32_t DataManagerScript::shieldUseCounter = 0;
-
 void DataManagerScript::ResetStatics() {
   lvlLPThreshold = kDefaultLvlLPThreshold;
-  runCount = 0;
-  totalLP = 0;
-  sessionLP = 0;
-  playerLevel = 0;
-  bestLP = 0;
-  totalCrystal = 0;
-  sessionCrystal = 0;
-  equippedPowerActive = 0;
-  equippedPowerPassive = 0;
-  playerGender = 0;
-  playerSkin = 0;
-  playerWeapon = 0;
-  shrinBaseMaterial = 0;
-  shrineStyle = 0;
-  totalKills = 0;
-  bestRunNumber = 0;
-  reviewRequestNumber = 0;
   sessionKills.clear();
-  perEnemyTotalKills.clear();
-  activePowerCount.clear();
-  passivePowerCount.clear();
-  achievementArray.clear();
-  tutorialCompletion.clear();
-  globalDiff = 0.0f;
-  sessionDifficultyLevelModifier = 0.0f;
-  timeplayed = 0.0f;
-  restartButtonPressed = false;
   shrineList.clear();
-  shopDataID.clear();
-  shopDataStatus.clear();
-  bestPerfectCount = 0;
-  bestKillCount = 0;
-  kunaiUseCounter = 0;
-  shurikenUseCounter = 0;
-  bombUseCounter = 0;
-  lightningUseCounter = 0;
-  shieldUseCounter = 0;
+  for (const ProfileFields::Field& f : ProfileFields::All()) {
+    switch (f.kind) {
+      case ProfileFields::Kind::Int32: *f.i32 = 0; break;
+      case ProfileFields::Kind::Single: *f.f32 = 0.0f; break;
+      case ProfileFields::Kind::Boolean: *f.b = false; break;
+      case ProfileFields::Kind::IntArray:
+      case ProfileFields::Kind::IntList: f.ints->clear(); break;
+      case ProfileFields::Kind::BoolArray: f.bools->clear(); break;
+    }
+  }
 }
 
 namespace {
@@ -132,6 +71,18 @@ int32_t DataManagerScript::EnemyKindCount() const {
   return std::max<int32_t>(0, enemyKindCount ? enemyKindCount() : kFallbackEnemyKinds);
 }
 
+int32_t DataManagerScript::LengthOf(ProfileFields::Length length) const {
+  switch (length) {
+    case ProfileFields::Length::None: return 0;
+    case ProfileFields::Length::Tutorials: return kTutorialCount;
+    case ProfileFields::Length::ActivePowers: return kActivePowerKinds;
+    case ProfileFields::Length::PassivePowers: return kPassivePowerKinds;
+    case ProfileFields::Length::EnemyKinds: return EnemyKindCount();
+    case ProfileFields::Length::AchievementCards: return AchievementCardCount();
+  }
+  return 0;
+}
+
 int32_t DataManagerScript::AchievementCardCount() const {
   return std::max<int32_t>(0, achievementCardCount ? achievementCardCount()
                                                    : kFallbackAchievementCards);
@@ -142,6 +93,16 @@ namespace {
 void Call(const std::function<void()>& hook) {
   if (hook) hook();
 }
+
+// A stored float that is not a number or infinite would spread through every formula that
+// reads it: the field takes its default instead, and the log says which one.
+float FiniteOr(float stored, float fallback, const char* member) {
+  if (std::isfinite(stored)) return stored;
+  Log::Error("Save file " + SaveSystem::Store().PathOf(SaveSystem::kProfileFile) + ": " + member +
+             " is not a finite number; it is set to " + (std::ostringstream() << fallback).str());
+  return fallback;
+}
+
 
 }  // namespace
 
@@ -156,33 +117,27 @@ void DataManagerScript::LoadData() {
     ResetData();
   } else {
     PlayerData& data = *stored;
-    runCount = data.runCount;
-    globalDiff = data.globalDiff;
-    timeplayed = data.timeplayed;
-    reviewRequestNumber = data.reviewRequestNumber;
-    sessionDifficultyLevelModifier = data.sessionDifficultyLevelModifier;
-    totalLP = data.totalLP;
-    playerLevel = data.playerLevel;
-    bestLP = data.bestLP;
-    bestRunNumber = data.bestRunNumber;
-    totalCrystal = data.totalCrystal;
-    sessionLP = data.previousSessionLP;
-    sessionCrystal = data.previousSessionCrystal;
-    playerGender = data.equippedGender;
-    playerSkin = data.equippedSkin;
-    playerWeapon = data.equippedWeapon;
-    shrinBaseMaterial = data.equippedShrineBaseMat;
-    shrineStyle = data.equippedShrineStyle;
-    equippedPowerActive = data.equippedPowerActive;
-    equippedPowerPassive = data.equippedPowerPassive;
-
-    // Profiles from before the powers shop carry no power counts.
-    activePowerCount = data.activePowerCount
-                           ? std::move(*data.activePowerCount)
-                           : std::vector<int32_t>(static_cast<size_t>(kActivePowerKinds), 0);
-    passivePowerCount = data.passivePowerCount
-                            ? std::move(*data.passivePowerCount)
-                            : std::vector<int32_t>(static_cast<size_t>(kPassivePowerKinds), 0);
+    // Older profiles are upgraded on the way in: arrays shorter than the game needs are padded
+    // (tutorial flags, power counts, achievement levels); the shop lists are paired below.
+    for (const ProfileFields::Field& f : ProfileFields::All()) {
+      const auto length = static_cast<size_t>(LengthOf(f.loadLength));
+      switch (f.kind) {
+        case ProfileFields::Kind::Int32: *f.i32 = data.*f.recI32; break;
+        case ProfileFields::Kind::Single:
+          *f.f32 = FiniteOr(data.*f.recF32, static_cast<float>(f.resetValue), f.stored);
+          break;
+        case ProfileFields::Kind::Boolean: *f.b = data.*f.recB; break;
+        case ProfileFields::Kind::IntArray:
+          *f.ints = (data.*f.recInts) ? std::move(*(data.*f.recInts)) : std::vector<int32_t>();
+          if (f.ints->size() < length) f.ints->resize(length, 0);
+          break;
+        case ProfileFields::Kind::BoolArray:
+          *f.bools = (data.*f.recBools) ? std::move(*(data.*f.recBools)) : std::vector<bool>();
+          if (f.bools->size() < length) f.bools->resize(length, false);
+          break;
+        case ProfileFields::Kind::IntList: break;
+      }
+    }
 
     if (setStats) {
       if (sessionLP < 1) {
@@ -191,33 +146,6 @@ void DataManagerScript::LoadData() {
         setStats(sessionLP, sessionCrystal);
       }
     }
-
-    // Older builds had fewer tutorials: keep their flags at the front, the new ones unset.
-    std::vector<bool> tutorials = data.tutorialCompletion ? std::move(*data.tutorialCompletion)
-                                                          : std::vector<bool>();
-    if (tutorials.size() < static_cast<size_t>(kTutorialCount)) {
-      tutorials.resize(static_cast<size_t>(kTutorialCount), false);
-    }
-    tutorialCompletion = std::move(tutorials);
-
-    restartButtonPressed = data.restartButtonPressed;
-    perEnemyTotalKills =
-        data.perEnemyTotalKills ? std::move(*data.perEnemyTotalKills) : std::vector<int32_t>();
-    totalKills = data.totalKills;
-    bestPerfectCount = data.bestPerfectCount;
-    bestKillCount = data.bestKillCount;
-    kunaiUseCounter = data.kunaiUseCounter;
-    shurikenUseCounter = data.shurikenUseCounter;
-    bombUseCounter = data.bombUseCounter;
-    lightningUseCounter = data.lightningUseCounter;
-    shieldUseCounter = data.shieldUseCounter;
-
-    // New achievement cards start at level 0.
-    const size_t cards = static_cast<size_t>(AchievementCardCount());
-    std::vector<int32_t> achievements =
-        data.achievementArray ? std::move(*data.achievementArray) : std::vector<int32_t>();
-    if (achievements.size() < cards) achievements.resize(cards, 0);
-    achievementArray = std::move(achievements);
 
     // The shop lists are rebuilt pair by pair; a profile without them has no shop records.
     shopDataID.clear();
@@ -271,41 +199,22 @@ void DataManagerScript::LoadShrineData() {
 }
 
 void DataManagerScript::ResetData() {
-  globalDiff = 0.5f;
-  reviewRequestNumber = 0;
-  timeplayed = 0.0f;
-  sessionDifficultyLevelModifier = 1.0f;
-  totalLP = 0;
-  playerLevel = 1;
-  bestLP = 0;
-  bestRunNumber = 0;
-  totalCrystal = 0;
-  restartButtonPressed = false;
-  playerGender = 0;
-  playerSkin = 0;
-  shrinBaseMaterial = 0;
-  playerWeapon = 0;
-  shrineStyle = 0;
-  perEnemyTotalKills.assign(static_cast<size_t>(EnemyKindCount()), 0);
-  totalKills = 0;
-  equippedPowerActive = 0;
-  equippedPowerPassive = 0;
-  activePowerCount.assign(static_cast<size_t>(kActivePowerKinds), 0);
-  passivePowerCount.assign(static_cast<size_t>(kPassivePowerKinds), 0);
-  bestPerfectCount = 0;
-  bestKillCount = 0;
-  kunaiUseCounter = 0;
-  shurikenUseCounter = 0;
-  bombUseCounter = 0;
-  lightningUseCounter = 0;
-  shieldUseCounter = 0;
-  achievementArray.assign(static_cast<size_t>(AchievementCardCount()), 0);
-  tutorialCompletion.assign(static_cast<size_t>(kTutorialCount), false);
+  for (const ProfileFields::Field& f : ProfileFields::All()) {
+    if (f.keptByReset) continue;
+    const auto length = static_cast<size_t>(LengthOf(f.resetLength));
+    switch (f.kind) {
+      case ProfileFields::Kind::Int32: *f.i32 = static_cast<int32_t>(f.resetValue); break;
+      case ProfileFields::Kind::Single: *f.f32 = static_cast<float>(f.resetValue); break;
+      case ProfileFields::Kind::Boolean: *f.b = false; break;
+      case ProfileFields::Kind::IntArray:
+      case ProfileFields::Kind::IntList: f.ints->assign(length, 0); break;
+      case ProfileFields::Kind::BoolArray: f.bools->assign(length, false); break;
+    }
+  }
   shrineList.clear();
-  shopDataID.clear();
-  shopDataStatus.clear();
-  runCount = 0;
-  SaveShrineData();
+  // A damaged profile says nothing about the collection: a shrine file that still reads is
+  // left as it is (the shrine load that follows brings it back), never written over empty.
+  if (!SaveSystem::KeepShrineFileThroughReset()) SaveShrineData();
   SaveData();
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "game/progress/ProfileFields.h"
 #include "game/progress/Shrine.h"
 
 namespace iaido {
@@ -28,50 +29,56 @@ class StoreManager;
 
 class DataManagerScript : public Component {
  public:
-  // ---- Class-wide profile fields, in declaration order ----
-  static int32_t lvlLPThreshold;  // LP unit of the level curve; 3000, never stored
-  static int32_t runCount;        // finished runs; also the id of the newest shrine
-  static int32_t totalLP;
-  static int32_t sessionLP;  // LP of the last run until the menu has shown it
-  static int32_t playerLevel;
-  static int32_t bestLP;
-  static int32_t totalCrystal;
-  static int32_t sessionCrystal;  // crystals of the last run until the menu has shown them
-  static int32_t equippedPowerActive;   // 0 none, else 1-based into activePowerCount
-  static int32_t equippedPowerPassive;  // 0 none, else 1-based into passivePowerCount
-  static int32_t playerGender;          // 0 male, 1 female
-  static int32_t playerSkin;
-  static int32_t playerWeapon;
-  static int32_t shrinBaseMaterial;
-  static int32_t shrineStyle;
-  static int32_t totalKills;
-  static int32_t bestRunNumber;
-  static int32_t reviewRequestNumber;
-  static std::vector<int32_t> sessionKills;  // the last run's kills per enemy kind; never stored
-  static std::vector<int32_t> perEnemyTotalKills;  // empty when a stored profile had none
-  static std::vector<int32_t> activePowerCount;    // 4 entries once loaded
-  static std::vector<int32_t> passivePowerCount;   // 3 entries once loaded
-  static std::vector<int32_t> achievementArray;    // indexed by the card's cardID
-  static std::vector<bool> tutorialCompletion;     // at least 15 entries once loaded
-  static float globalDiff;
-  static float sessionDifficultyLevelModifier;
-  static float timeplayed;  // unscaled seconds over all runs
-  static bool restartButtonPressed;
-  static std::vector<Shrine> shrineList;  // highest shrineLP first, at most 50
-  static std::vector<int32_t> shopDataID;
-  static std::vector<int32_t> shopDataStatus;  // same length as shopDataID
-  static int32_t bestPerfectCount;
-  static int32_t bestKillCount;
-  static int32_t kunaiUseCounter;
-  static int32_t shurikenUseCounter;
-  static int32_t bombUseCounter;
-  static int32_t lightningUseCounter;
-  static int32_t shieldUseCounter;
-
   static constexpr int32_t kDefaultLvlLPThreshold = 3000;
+  static constexpr float kDefaultGlobalDiff = 0.5f;
+  static constexpr float kDefaultDifficultyModifier = 1.0f;
   static constexpr int32_t kTutorialCount = 15;
   static constexpr int32_t kActivePowerKinds = 4;
   static constexpr int32_t kPassivePowerKinds = 3;
+
+  // ---- Class-wide profile fields, in declaration order ----
+  // What the profile file stores of them, and what a reset gives them: ProfileFields.
+  // LP unit of the level curve; 3000, never stored.
+  static inline int32_t lvlLPThreshold = kDefaultLvlLPThreshold;
+  static inline int32_t runCount = 0;        // finished runs; also the id of the newest shrine
+  static inline int32_t totalLP = 0;
+  static inline int32_t sessionLP = 0;  // LP of the last run until the menu has shown it
+  static inline int32_t playerLevel = 0;
+  static inline int32_t bestLP = 0;
+  static inline int32_t totalCrystal = 0;
+  // Crystals of the last run until the menu has shown them.
+  static inline int32_t sessionCrystal = 0;
+  static inline int32_t equippedPowerActive = 0;   // 0 none, else 1-based into activePowerCount
+  static inline int32_t equippedPowerPassive = 0;  // 0 none, else 1-based into passivePowerCount
+  static inline int32_t playerGender = 0;          // 0 male, 1 female
+  static inline int32_t playerSkin = 0;
+  static inline int32_t playerWeapon = 0;
+  static inline int32_t shrinBaseMaterial = 0;
+  static inline int32_t shrineStyle = 0;
+  static inline int32_t totalKills = 0;
+  static inline int32_t bestRunNumber = 0;
+  static inline int32_t reviewRequestNumber = 0;
+  // The last run's kills per enemy kind; never stored.
+  static inline std::vector<int32_t> sessionKills;
+  static inline std::vector<int32_t> perEnemyTotalKills;  // empty when a stored profile had none
+  static inline std::vector<int32_t> activePowerCount;    // 4 entries once loaded
+  static inline std::vector<int32_t> passivePowerCount;   // 3 entries once loaded
+  static inline std::vector<int32_t> achievementArray;    // indexed by the card's cardID
+  static inline std::vector<bool> tutorialCompletion;     // at least 15 entries once loaded
+  static inline float globalDiff = 0.0f;
+  static inline float sessionDifficultyLevelModifier = 0.0f;
+  static inline float timeplayed = 0.0f;  // unscaled seconds over all runs
+  static inline bool restartButtonPressed = false;
+  static inline std::vector<Shrine> shrineList;  // highest shrineLP first, at most 50
+  static inline std::vector<int32_t> shopDataID;
+  static inline std::vector<int32_t> shopDataStatus;  // same length as shopDataID
+  static inline int32_t bestPerfectCount = 0;
+  static inline int32_t bestKillCount = 0;
+  static inline int32_t kunaiUseCounter = 0;
+  static inline int32_t shurikenUseCounter = 0;
+  static inline int32_t bombUseCounter = 0;
+  static inline int32_t lightningUseCounter = 0;
+  static inline int32_t shieldUseCounter = 0;
 
   // Puts every class-wide field back to its process-start value (tests; one fixture calls it).
   static void ResetStatics();
@@ -128,6 +135,7 @@ class DataManagerScript : public Component {
  private:
   int32_t EnemyKindCount() const;
   int32_t AchievementCardCount() const;
+  int32_t LengthOf(ProfileFields::Length length) const;
 };
 
 }  // namespace iaido

@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include "game/progress/ProfileFields.h"
 #include "nrbf/Reader.h"
 #include "nrbf/RuntimeNames.h"
 #include "nrbf/Writer.h"
@@ -20,72 +21,11 @@ using Item = nrbf::Writer::Item;
 using OptInts = std::optional<std::vector<int32_t>>;
 using OptBools = std::optional<std::vector<bool>>;
 
-enum class Kind { Int32, Single, Boolean, IntArray, BoolArray, IntList };
-
-struct PlayerMember {
-  const char* name;
-  Kind kind;
-  int32_t PlayerData::*i32 = nullptr;
-  float PlayerData::*f32 = nullptr;
-  bool PlayerData::*b = nullptr;
-  OptInts PlayerData::*ints = nullptr;
-  OptBools PlayerData::*bools = nullptr;
-};
-
-PlayerMember I(const char* n, int32_t PlayerData::*m) { return {n, Kind::Int32, m}; }
-PlayerMember F(const char* n, float PlayerData::*m) { return {n, Kind::Single, nullptr, m}; }
-PlayerMember B(const char* n, bool PlayerData::*m) { return {n, Kind::Boolean, nullptr, nullptr, m}; }
-PlayerMember IA(const char* n, OptInts PlayerData::*m) {
-  return {n, Kind::IntArray, nullptr, nullptr, nullptr, m};
-}
-PlayerMember BA(const char* n, OptBools PlayerData::*m) {
-  return {n, Kind::BoolArray, nullptr, nullptr, nullptr, nullptr, m};
-}
-PlayerMember IL(const char* n, OptInts PlayerData::*m) {
-  return {n, Kind::IntList, nullptr, nullptr, nullptr, m};
-}
+using Kind = ProfileFields::Kind;
+using PlayerMember = ProfileFields::Field;
 
 // The profile's members in the order they are stored.
-const std::vector<PlayerMember>& PlayerMembers() {
-  static const std::vector<PlayerMember> members = {
-      I("runCount", &PlayerData::runCount),
-      I("totalLP", &PlayerData::totalLP),
-      I("playerLevel", &PlayerData::playerLevel),
-      I("bestLP", &PlayerData::bestLP),
-      I("totalCrystal", &PlayerData::totalCrystal),
-      I("previousSessionLP", &PlayerData::previousSessionLP),
-      I("previousSessionCrystal", &PlayerData::previousSessionCrystal),
-      I("bestRunNumber", &PlayerData::bestRunNumber),
-      I("reviewRequestNumber", &PlayerData::reviewRequestNumber),
-      F("globalDiff", &PlayerData::globalDiff),
-      F("sessionDifficultyLevelModifier", &PlayerData::sessionDifficultyLevelModifier),
-      F("timeplayed", &PlayerData::timeplayed),
-      B("restartButtonPressed", &PlayerData::restartButtonPressed),
-      I("equippedGender", &PlayerData::equippedGender),
-      I("equippedSkin", &PlayerData::equippedSkin),
-      I("equippedShrineBaseMat", &PlayerData::equippedShrineBaseMat),
-      I("equippedWeapon", &PlayerData::equippedWeapon),
-      I("equippedShrineStyle", &PlayerData::equippedShrineStyle),
-      I("equippedPowerActive", &PlayerData::equippedPowerActive),
-      I("equippedPowerPassive", &PlayerData::equippedPowerPassive),
-      I("totalKills", &PlayerData::totalKills),
-      IA("perEnemyTotalKills", &PlayerData::perEnemyTotalKills),
-      IA("activePowerCount", &PlayerData::activePowerCount),
-      IA("passivePowerCount", &PlayerData::passivePowerCount),
-      IA("achievementArray", &PlayerData::achievementArray),
-      BA("tutorialCompletion", &PlayerData::tutorialCompletion),
-      I("bestPerfectCount", &PlayerData::bestPerfectCount),
-      I("bestKillCount", &PlayerData::bestKillCount),
-      I("kunaiUseCounter", &PlayerData::kunaiUseCounter),
-      I("shurikenUseCounter", &PlayerData::shurikenUseCounter),
-      I("bombUseCounter", &PlayerData::bombUseCounter),
-      I("lightningUseCounter", &PlayerData::lightningUseCounter),
-      I("shieldUseCounter", &PlayerData::shieldUseCounter),
-      IL("shopDataID", &PlayerData::shopDataID),
-      IL("shopDataStatus", &PlayerData::shopDataStatus),
-  };
-  return members;
-}
+const std::vector<PlayerMember>& PlayerMembers() { return ProfileFields::All(); }
 
 struct ShrineMember {
   const char* name;
@@ -416,15 +356,15 @@ std::vector<uint8_t> SaveLayout::EncodePlayer(const PlayerData& data, std::strin
   Writer::ClassLayout layout{kPlayerClass, std::string(library), {}, {}};
   std::vector<Item> items;
   for (const PlayerMember& m : PlayerMembers()) {
-    layout.memberNames.emplace_back(m.name);
+    layout.memberNames.emplace_back(m.stored);
     layout.memberTypes.push_back(TypeOf(m.kind));
     switch (m.kind) {
-      case Kind::Int32: items.push_back(Item::Of(Value::Int32(data.*m.i32))); break;
-      case Kind::Single: items.push_back(Item::Of(Value::Single(data.*m.f32))); break;
-      case Kind::Boolean: items.push_back(Item::Of(Value::Boolean(data.*m.b))); break;
-      case Kind::IntArray: items.push_back(rw.OptionalIntArray(data.*m.ints)); break;
-      case Kind::BoolArray: items.push_back(rw.OptionalBoolArray(data.*m.bools)); break;
-      case Kind::IntList: items.push_back(rw.IntListItem(data.*m.ints)); break;
+      case Kind::Int32: items.push_back(Item::Of(Value::Int32(data.*m.recI32))); break;
+      case Kind::Single: items.push_back(Item::Of(Value::Single(data.*m.recF32))); break;
+      case Kind::Boolean: items.push_back(Item::Of(Value::Boolean(data.*m.recB))); break;
+      case Kind::IntArray: items.push_back(rw.OptionalIntArray(data.*m.recInts)); break;
+      case Kind::BoolArray: items.push_back(rw.OptionalBoolArray(data.*m.recBools)); break;
+      case Kind::IntList: items.push_back(rw.IntListItem(data.*m.recInts)); break;
     }
   }
   const Writer::Node root = rw.writer.AddClass(layout, std::move(items));
@@ -458,7 +398,7 @@ SaveLayout::Decoded<PlayerData> SaveLayout::DecodePlayer(const std::vector<uint8
   RecordReader rr(*r.graph);
   auto find = [](const std::string& name) -> const PlayerMember* {
     for (const PlayerMember& m : PlayerMembers()) {
-      if (name == m.name) return &m;
+      if (name == m.stored) return &m;
     }
     return nullptr;
   };
@@ -477,20 +417,20 @@ SaveLayout::Decoded<PlayerData> SaveLayout::DecodePlayer(const std::vector<uint8
     bool ok = true;
     switch (m.kind) {
       case Kind::Int32:
-        ok = rr.Primitive(v, PrimitiveType::Int32, m.name);
-        if (ok) data.*m.i32 = v.AsInt32();
+        ok = rr.Primitive(v, PrimitiveType::Int32, m.stored);
+        if (ok) data.*m.recI32 = v.AsInt32();
         break;
       case Kind::Single:
-        ok = rr.Primitive(v, PrimitiveType::Single, m.name);
-        if (ok) data.*m.f32 = v.AsSingle();
+        ok = rr.Primitive(v, PrimitiveType::Single, m.stored);
+        if (ok) data.*m.recF32 = v.AsSingle();
         break;
       case Kind::Boolean:
-        ok = rr.Primitive(v, PrimitiveType::Boolean, m.name);
-        if (ok) data.*m.b = v.AsBool();
+        ok = rr.Primitive(v, PrimitiveType::Boolean, m.stored);
+        if (ok) data.*m.recB = v.AsBool();
         break;
-      case Kind::IntArray: ok = rr.IntArray(v, data.*m.ints, m.name); break;
-      case Kind::BoolArray: ok = rr.BoolArray(v, data.*m.bools, m.name); break;
-      case Kind::IntList: ok = rr.IntListValue(v, data.*m.ints, m.name); break;
+      case Kind::IntArray: ok = rr.IntArray(v, data.*m.recInts, m.stored); break;
+      case Kind::BoolArray: ok = rr.BoolArray(v, data.*m.recBools, m.stored); break;
+      case Kind::IntList: ok = rr.IntListValue(v, data.*m.recInts, m.stored); break;
     }
     if (!ok) return Damaged<PlayerData>(rr.error);
   }
@@ -536,9 +476,11 @@ SaveLayout::Decoded<ShrineData> SaveLayout::DecodeShrines(const std::vector<uint
                            ? ((data.*m.ints) ? (data.*m.ints)->size() : SIZE_MAX)
                            : (data.shrineEnemyKills ? data.shrineEnemyKills->size() : SIZE_MAX);
       if (n != count) {
-        return Damaged<ShrineData>(std::string("shrine list ") + m.name +
-                                   (n == SIZE_MAX ? " is missing" : " has another count") +
-                                   " than shrineLP");
+        const std::string counted = "shrineLP has " + std::to_string(count) + " entries";
+        return Damaged<ShrineData>(
+            std::string("shrine list ") + m.name +
+            (n == SIZE_MAX ? " is missing (" + counted + ")"
+                           : " has " + std::to_string(n) + " entries where " + counted));
       }
     }
   }

@@ -43,13 +43,25 @@ class SaveSystem {
   // Builds a PlayerData from the live profile and writes the profile file. Returns false (and
   // logs an error line) when the file could not be written; the old file is then untouched.
   static bool SavePlayer(const DataManagerScript& dataManager);
-  // The stored profile, or nothing: no file ("Save file not found", info), a root of another
-  // class, or a damaged file (moved aside, error line).
+  // The stored profile, or nothing: no file ("Save file not found", info), or a file that
+  // cannot be used (a root of another class, damaged, a folder in its place: moved aside, error
+  // line naming it and the reason).
+  // A profile file holding a ShrineData while the shrine file holds a PlayerData (the two
+  // exchanged) loads the profile from where it is and puts both files back under their names.
   static std::optional<PlayerData> LoadPlayer();
 
   static bool SaveShrineData(const DataManagerScript& dataManager);
   // As LoadPlayer for the shrine file; the missing-file line is an error line here.
   static std::optional<ShrineData> LoadShrineData();
+
+  // Before a reset writes the shrine file: true when the file holds a readable collection, which
+  // the reset then leaves as it is; anything else found there is set aside first (false).
+  static bool KeepShrineFileThroughReset();
+
+  // Saves that could not be written since the count was last cleared (the harness exits 2 when
+  // there were any). Each failure is logged once per file and reason, naming the file.
+  static int FailedSaves();
+  static void ClearFailedSaves();
 };
 
 }  // namespace iaido

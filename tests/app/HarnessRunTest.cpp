@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "app/Harness.h"
 #include "app/HarnessOptions.h"
+#include "engine/core/Log.h"
 
 namespace iaido::app {
 namespace {
@@ -183,6 +185,51 @@ TEST_F(HarnessRun, ABadContentFileNamesTheFile) {
   std::string err;
   EXPECT_NE(Run({"--headless", "--battle", "--frames", "5", "--content-dir", content.string()}, &err), 0);
   EXPECT_NE(err.find("enemies.json"), std::string::npos) << err;
+}
+
+// A save the game could not write fails the run, with the file named.
+TEST_F(HarnessRun, ASaveThatCannotBeWrittenExitsTwo) {
+  std::ofstream(dir / "afile") << "x";
+  const std::string data = (dir / "afile" / "sub").string();
+  std::string err;
+  LogCapture log;
+  EXPECT_EQ(Run({"--headless", "--frames", "5", "--data-dir", data}, &err), 2);
+  EXPECT_NE(err.find("2 saves could not be written"), std::string::npos) << err;
+  EXPECT_TRUE(log.Contains("Could not save " + data + "/profile.ozk"));
+  EXPECT_FALSE(log.Contains("Save file not found"));
+}
+
+// Runs without --data-dir clean up their temporary folder unless asked to keep it.
+TEST_F(HarnessRun, TheTemporaryDataFolderGoesAwayUnlessKept) {
+  const fs::path temp = dir / "tmp";
+  fs::create_directories(temp);
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  ::setenv("TMPDIR", temp.c_str(), 1);
+  auto entries = [&] {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(temp)) found.push_back(e.path());
+    return found;
+  };
+  std::string err;
+  EXPECT_EQ(Run({"--headless", "--frames", "5"}, &err), 0) << err;
+  EXPECT_TRUE(entries().empty());
+
+  EXPECT_EQ(Run({"--headless", "--frames", "5", "--keep-data"}, &err), 0) << err;
+  const std::vector<fs::path> kept = entries();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_TRUE(fs::is_regular_file(kept[0] / "profile.ozk"));
+  EXPECT_NE(err.find("data kept in " + kept[0].string()), std::string::npos) << err;
+
+  // A folder the run was given is the caller's: it stays.
+  const fs::path own = dir / "own";
+  EXPECT_EQ(Run({"--headless", "--frames", "5", "--data-dir", own.string()}), 0);
+  EXPECT_TRUE(fs::is_regular_file(own / "profile.ozk"));
+  if (before) {
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
 }
 
 }  // namespace

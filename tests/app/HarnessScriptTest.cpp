@@ -67,7 +67,7 @@ TEST(HarnessScript, SwipeStrokeRunsTwoHundredPixelsAlongTheDiagonal) {
 TEST(HarnessOptions, ParsesTheDocumentedCommandLine) {
   auto r = ParseHarnessOptions({"--headless", "--seed", "42", "--frames", "900", "--autoplay", "perfect", "--dump",
                                 "out.json", "--dump-every", "60", "--trace", "--screenshot", "120:a.png",
-                                "--screenshot", "240:b.png", "--size", "540x960", "--battle", "--skip-tutorials"});
+                                "--screenshot", "240:b.png", "--size", "540x960", "--battle", "--skip-tutorials", "--keep-data"});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.seed, 42u);
@@ -78,7 +78,7 @@ TEST(HarnessOptions, ParsesTheDocumentedCommandLine) {
   EXPECT_EQ(r.options.screenshots[1].frame, 240);
   EXPECT_EQ(r.options.screenshots[1].path, "b.png");
   EXPECT_EQ(r.options.sizePixels, (Vec2i{540, 960}));
-  EXPECT_TRUE(r.options.battle && r.options.skipTutorials && r.options.trace);
+  EXPECT_TRUE(r.options.battle && r.options.skipTutorials && r.options.trace && r.options.keepData);
 }
 
 TEST(HarnessOptions, RejectsMalformedValues) {

@@ -97,7 +97,8 @@ TEST_F(FileStoreTest, AFailedWriteLeavesTheOldFileWhole) {
     });
     Status s = store.WriteAllAtomic("shrines.ozk", newBytes);
     ASSERT_FALSE(s.Ok());
-    EXPECT_NE(s.GetError().where.find("shrines.ozk"), std::string::npos) << s.GetError().Message();
+    // The file being saved, never the temporary it goes through.
+    EXPECT_EQ(s.GetError().where, folder + "/shrines.ozk") << s.GetError().Message();
     EXPECT_EQ(s.GetError().reason, "injected failure");
     if (c.failAt == FileStore::WriteStep::Write) {
       EXPECT_EQ(writtenWhenFailed, 5000u);
@@ -135,6 +136,34 @@ TEST_F(FileStoreTest, FailuresNameThePathAndTheReason) {
   Status s = blocked.WriteAllAtomic("profile.ozk", Bytes("y"));
   ASSERT_FALSE(s.Ok());
   EXPECT_NE(s.GetError().Message().find(root + "/plain"), std::string::npos) << s.GetError().Message();
+}
+
+TEST_F(FileStoreTest, ProbeTellsAMissingFileFromOneThatCannotBeUsed) {
+  FileStore store(folder);
+  ASSERT_TRUE(store.WriteAllAtomic("profile.ozk", Bytes("p")).Ok());
+  std::filesystem::create_directories(folder + "/shrines.ozk");
+  ASSERT_TRUE(store.WriteAllAtomic("plain", Bytes("x")).Ok());
+  FileStore underAFile(folder + "/plain/sub");
+  struct Case {
+    const FileStore* store;
+    const char* name;
+    FileStore::EntryKind kind;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {&store, "profile.ozk", FileStore::EntryKind::File, ""},
+      {&store, "missing.ozk", FileStore::EntryKind::Missing, ""},
+      {&store, "shrines.ozk", FileStore::EntryKind::NotAFile, "it is a folder, not a file"},
+      {&underAFile, "profile.ozk", FileStore::EntryKind::Unreachable, "a part of that path is a file"},
+      {&store, "../x", FileStore::EntryKind::Unreachable, "not a valid file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileStore::Entry entry = c.store->Probe(c.name);
+    EXPECT_EQ(entry.kind, c.kind);
+    EXPECT_NE(entry.reason.find(c.reason), std::string::npos) << entry.reason;
+  }
+  EXPECT_NE(underAFile.Probe("profile.ozk").reason.find(folder + "/plain/sub"), std::string::npos);
 }
 
 TEST_F(FileStoreTest, NamesThatLeaveTheFolderAreRefused) {

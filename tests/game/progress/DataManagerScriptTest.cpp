@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "nrbf/Writer.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/SaveLayout.h"
 #include "game/progress/SaveSystem.h"
@@ -36,6 +39,25 @@ class DataManagerScriptTest : public test::ProgressTest {
     d.shopDataID.emplace();
     d.shopDataStatus.emplace();
     return d;
+  }
+  // A profile record of one member, written as another build (or a damaged disk) might have.
+  static std::vector<uint8_t> OneMemberProfile(const char* name, nrbf::PrimitiveType type) {
+    nrbf::Writer w;
+    nrbf::Writer::ClassLayout layout{"PlayerData", std::string(SaveSystem::kLibraryName), {name},
+                                     {{nrbf::BinaryType::Primitive, type, "", 0}}};
+    return w.Write(w.AddClass(layout, {nrbf::Writer::Item::Of(nrbf::Value::Int32(1))}));
+  }
+  // What the game does when its scene is created.
+  void StartUp() {
+    manager_.LoadData();
+    manager_.LoadShrineData();
+  }
+  std::vector<std::string> ErrorLines(const LogCapture& log) const {
+    std::vector<std::string> lines;
+    for (const auto& line : log.Lines()) {
+      if (line.level == LogLevel::Error) lines.push_back(line.text);
+    }
+    return lines;
   }
   static std::vector<Shrine> SomeShrines(int n) {
     std::vector<Shrine> list;
@@ -179,6 +201,15 @@ TEST_F(DataManagerScriptTest, OlderProfilesAreUpgradedOnLoad) {
        },
        [] {
          EXPECT_EQ(D::activePowerCount, std::vector<int32_t>(4, 0));
+         EXPECT_EQ(D::passivePowerCount, std::vector<int32_t>(3, 0));
+       }},
+      {"short power counts are padded to one count per power",
+       [](PlayerData& d) {
+         d.activePowerCount = std::vector<int32_t>{6};
+         d.passivePowerCount = std::vector<int32_t>{};
+       },
+       [] {
+         EXPECT_EQ(D::activePowerCount, (std::vector<int32_t>{6, 0, 0, 0}));
          EXPECT_EQ(D::passivePowerCount, std::vector<int32_t>(3, 0));
        }},
       {"null shop lists load as empty lists",
@@ -350,6 +381,208 @@ TEST_F(DataManagerScriptTest, FailedSaveLeavesTheOldFileAndSaysSo) {
   EXPECT_FALSE(SaveSystem::SavePlayer(manager_));
   EXPECT_TRUE(log.Contains("Could not save"));
   EXPECT_EQ(ReadFile("profile.ozk"), before);
+}
+
+// However the profile is damaged, the reset it causes leaves a shrine file that reads as it is.
+TEST_F(DataManagerScriptTest, ADamagedProfileNeverCostsTheShrineCollection) {
+  std::vector<uint8_t> full = SaveLayout::EncodePlayer(Complete(), SaveSystem::kLibraryName);
+  ASSERT_GT(full.size(), 800u);
+  std::vector<uint8_t> cut = full;
+  cut.resize(800);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> profile;
+    bool folder;  // a folder in place of the profile
+  };
+  const Case cases[] = {
+      {"profile cut to 800 bytes", cut, false},
+      {"an unknown member", OneMemberProfile("cheatMode", nrbf::PrimitiveType::Int32), false},
+      {"a member of another type", OneMemberProfile("runCount", nrbf::PrimitiveType::Int64), false},
+      {"a folder where the profile should be", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    D::ResetStatics();
+    D::shrineList = SomeShrines(6);
+    manager_.SaveShrineData();
+    const std::vector<uint8_t> shrines = ReadFile("shrines.ozk");
+    D::ResetStatics();
+    if (c.folder) {
+      std::filesystem::create_directories(PathOf("profile.ozk") / "inside");
+    } else {
+      WriteFile("profile.ozk", c.profile);
+    }
+
+    LogCapture log;
+    StartUp();
+    EXPECT_EQ(D::shrineList, SomeShrines(6));
+    EXPECT_EQ(ReadFile("shrines.ozk"), shrines);
+    EXPECT_EQ(D::playerLevel, 1) << "the profile itself was reset";
+    ASSERT_TRUE(Exists("profile.ozk.damaged-1"));
+    EXPECT_EQ(std::filesystem::is_directory(PathOf("profile.ozk.damaged-1")), c.folder);
+    if (!c.folder) {
+      EXPECT_EQ(ReadFile("profile.ozk.damaged-1"), c.profile);
+    }
+    EXPECT_EQ(SaveLayout::DecodePlayer(ReadFile("profile.ozk")).status, SaveLayout::Status::Ok);
+    EXPECT_FALSE(log.Contains("Save file not found"));
+  }
+}
+
+// A shrine file that does not read is set aside before the reset writes its empty one.
+TEST_F(DataManagerScriptTest, AResetSetsAnUnreadableShrineFileAsideBeforeWriting) {
+  WriteFile("profile.ozk", {1, 2, 3});
+  WriteFile("shrines.ozk", {9, 9, 9, 9});
+  StartUp();
+  ASSERT_TRUE(Exists("shrines.ozk.damaged-1"));
+  EXPECT_EQ(ReadFile("shrines.ozk.damaged-1"), (std::vector<uint8_t>{9, 9, 9, 9}));
+  const auto fresh = SaveLayout::DecodeShrines(ReadFile("shrines.ozk"));
+  ASSERT_EQ(fresh.status, SaveLayout::Status::Ok);
+  EXPECT_TRUE(fresh.record->shrineLP->empty());
+}
+
+TEST_F(DataManagerScriptTest, ExchangedFilesAreRecognisedLoadedAndPutBack) {
+  D::runCount = 7;
+  D::totalLP = 40000;
+  D::playerLevel = 4;
+  D::activePowerCount = {0, 0, 0, 0};
+  D::passivePowerCount = {0, 0, 0};
+  D::tutorialCompletion = std::vector<bool>(15, true);
+  D::shrineList = SomeShrines(6);
+  manager_.SaveData();
+  manager_.SaveShrineData();
+  std::filesystem::rename(PathOf("profile.ozk"), PathOf("swap"));
+  std::filesystem::rename(PathOf("shrines.ozk"), PathOf("profile.ozk"));
+  std::filesystem::rename(PathOf("swap"), PathOf("shrines.ozk"));
+  D::ResetStatics();
+
+  LogCapture log;
+  StartUp();
+  EXPECT_EQ(D::totalLP, 40000);
+  EXPECT_EQ(D::runCount, 7);
+  EXPECT_EQ(D::shrineList, SomeShrines(6));
+  EXPECT_FALSE(log.Contains("No Data Found"));
+  EXPECT_EQ(SaveLayout::DecodePlayer(ReadFile("profile.ozk")).status, SaveLayout::Status::Ok);
+  EXPECT_EQ(SaveLayout::DecodeShrines(ReadFile("shrines.ozk")).status, SaveLayout::Status::Ok);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder_)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"profile.ozk", "shrines.ozk"}));
+
+  // The next start finds both where they belong.
+  D::ResetStatics();
+  StartUp();
+  EXPECT_EQ(D::totalLP, 40000);
+  EXPECT_EQ(D::shrineList, SomeShrines(6));
+}
+
+TEST_F(DataManagerScriptTest, AFolderInPlaceOfTheShrineFileIsKeptAndNamed) {
+  std::filesystem::create_directories(PathOf("shrines.ozk"));
+  D::shrineList = SomeShrines(2);
+  LogCapture log;
+  manager_.LoadShrineData();
+  EXPECT_EQ(D::shrineList, SomeShrines(2));
+  EXPECT_FALSE(log.Contains("Save file not found"));
+  EXPECT_TRUE(std::filesystem::is_directory(PathOf("shrines.ozk.damaged-1")));
+  const std::vector<std::string> errors = ErrorLines(log);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(PathOf("shrines.ozk").string() + " is damaged (it is a folder, not a file)"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_TRUE(SaveSystem::SaveShrineData(manager_)) << "the name is free for the next save";
+}
+
+// The data folder sits under a regular file: nothing can be read or written there.
+TEST_F(DataManagerScriptTest, ADataFolderUnderAFileIsReportedOnceAndSavesFail) {
+  WriteFile("afile", {1});
+  FileStore blocked((folder_ / "afile" / "sub").string());
+  SaveSystem::SetFileStore(&blocked);
+  SaveSystem::ClearFailedSaves();
+  LogCapture log;
+  StartUp();
+  manager_.SaveData();
+  manager_.SaveData();
+  EXPECT_FALSE(log.Contains("Save file not found"));
+  EXPECT_EQ(SaveSystem::FailedSaves(), 4) << "the reset's two saves and two more";
+  const std::string profile = (folder_ / "afile" / "sub" / "profile.ozk").string();
+  const std::string shrines = (folder_ / "afile" / "sub" / "shrines.ozk").string();
+  const std::vector<std::string> errors = ErrorLines(log);
+  ASSERT_EQ(errors.size(), 4u) << "one line for each file's load and one for its save";
+  EXPECT_EQ(errors[0].rfind("Cannot read save file " + profile + ": its folder", 0), 0u) << errors[0];
+  EXPECT_NE(errors[0].find("a part of that path is a file"), std::string::npos) << errors[0];
+  EXPECT_EQ(errors[1].rfind("Could not save " + shrines + ": ", 0), 0u) << errors[1];
+  EXPECT_EQ(errors[2].rfind("Could not save " + profile + ": ", 0), 0u) << errors[2];
+  EXPECT_NE(errors[2].find("Not a directory"), std::string::npos) << errors[2];
+  EXPECT_EQ(errors[3].rfind("Cannot read save file " + shrines, 0), 0u) << errors[3];
+  SaveSystem::ClearFailedSaves();
+}
+
+// A disk that stays full: the line names the profile (not the temporary file the save goes
+// through) and is written once, until a save works again.
+TEST_F(DataManagerScriptTest, ASaveThatKeepsFailingIsReportedOnceNamingTheFile) {
+  SaveSystem::ClearFailedSaves();
+  bool full = true;
+  store_->SetFaultHook([&full](FileStore::WriteStep step, size_t) -> Status {
+    if (full && step == FileStore::WriteStep::Write) return Error{"", "cannot write: No space left on device"};
+    return Status::Success();
+  });
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(SaveSystem::SavePlayer(manager_));
+  full = false;
+  EXPECT_TRUE(SaveSystem::SavePlayer(manager_));
+  full = true;
+  EXPECT_FALSE(SaveSystem::SavePlayer(manager_));
+  const std::string line = "Could not save " + PathOf("profile.ozk").string() + ": cannot write: No space left on device";
+  EXPECT_EQ(ErrorLines(log), (std::vector<std::string>{line, line}));
+  EXPECT_EQ(SaveSystem::FailedSaves(), 4);
+  SaveSystem::ClearFailedSaves();
+}
+
+TEST_F(DataManagerScriptTest, AStoredFloatThatIsNotFiniteTakesItsDefaultAndTheRestLoads) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* member;
+    void (*shape)(PlayerData&, float);
+    float stored;
+    float* field;
+    float expected;
+  };
+  const Case cases[] = {
+      {"globalDiff", [](PlayerData& d, float v) { d.globalDiff = v; }, nan, &D::globalDiff, 0.5f},
+      {"sessionDifficultyLevelModifier", [](PlayerData& d, float v) { d.sessionDifficultyLevelModifier = v; }, -inf,
+       &D::sessionDifficultyLevelModifier, 1.0f},
+      {"timeplayed", [](PlayerData& d, float v) { d.timeplayed = v; }, inf, &D::timeplayed, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    D::ResetStatics();
+    PlayerData d = Complete();
+    d.totalLP = 31000;
+    d.globalDiff = 0.8f;
+    d.sessionDifficultyLevelModifier = 1.2f;
+    d.timeplayed = 90.0f;
+    c.shape(d, c.stored);
+    StoreProfile(d);
+    LogCapture log;
+    manager_.LoadData();
+    EXPECT_EQ(*c.field, c.expected);
+    EXPECT_EQ(D::totalLP, 31000);
+    EXPECT_FALSE(log.Contains("No Data Found"));
+    const std::vector<std::string> errors = ErrorLines(log);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(PathOf("profile.ozk").string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(std::string(c.member) + " is not a finite number"), std::string::npos) << errors[0];
+    // The other floats keep what was stored.
+    for (const Case& other : cases) {
+      if (other.field != c.field) {
+        EXPECT_TRUE(std::isfinite(*other.field)) << other.member;
+      }
+    }
+  }
+  EXPECT_FLOAT_EQ(D::globalDiff, 0.8f);
+  EXPECT_FLOAT_EQ(D::sessionDifficultyLevelModifier, 1.2f);
 }
 
 }  // namespace

@@ -394,7 +394,7 @@ TEST(SaveLayout, RefusesLayoutsOutsideTheAllowList) {
     ShrineData s = Shrines(3);
     s.shrineStyle->pop_back();
     cases.push_back({"shrine lists of different counts", SaveLayout::EncodeShrines(s, lib),
-                     "shrineStyle has another count"});
+                     "shrineStyle has 2 entries where shrineLP has 3"});
   }
   {
     ShrineData s = Shrines(3);

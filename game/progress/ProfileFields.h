@@ -1,0 +1,56 @@
+#pragma once
+// Every field of the live profile that the profile file stores, declared once: the member's
+// name and type in the file, the record member it travels in, the class-wide field it lives in
+// and the value a reset gives it. The reset, the load and save copies, the record's writer and
+// reader and the harness dump all walk this table; a new stored field is one line here (plus its
+// class-wide field and its record member).
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "game/progress/PlayerData.h"
+
+namespace iaido {
+
+class ProfileFields {
+ public:
+  ProfileFields() = delete;
+
+  enum class Kind { Int32, Single, Boolean, IntArray, BoolArray, IntList };
+
+  // How long a reset makes an array, and the fewest entries a load leaves in it (older profiles
+  // are padded with zeros; a longer stored array is used whole).
+  enum class Length { None, Tutorials, ActivePowers, PassivePowers, EnemyKinds, AchievementCards };
+
+  using OptInts = std::optional<std::vector<int32_t>>;
+  using OptBools = std::optional<std::vector<bool>>;
+
+  struct Field {
+    const char* live;    // the class-wide field (and the harness dump's key)
+    const char* stored;  // the member in the profile file
+    Kind kind;
+    // Where it lives in the live profile (the one matching `kind`).
+    int32_t* i32 = nullptr;
+    float* f32 = nullptr;
+    bool* b = nullptr;
+    std::vector<int32_t>* ints = nullptr;
+    std::vector<bool>* bools = nullptr;
+    // The record member it travels in (the one matching `kind`).
+    int32_t PlayerData::*recI32 = nullptr;
+    float PlayerData::*recF32 = nullptr;
+    bool PlayerData::*recB = nullptr;
+    OptInts PlayerData::*recInts = nullptr;
+    OptBools PlayerData::*recBools = nullptr;
+    // After a reset: the scalar's value, the array's length (lists start empty).
+    double resetValue = 0;
+    Length resetLength = Length::None;
+    Length loadLength = Length::None;
+    bool keptByReset = false;  // the last run's figures wait for the menu across a reset
+  };
+
+  // The profile file's members, in the order they are stored.
+  static const std::vector<Field>& All();
+};
+
+}  // namespace iaido
