@@ -117,6 +117,7 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
   out->figure = ParseFigureDef(read("battle-figures.json"), "content/battle-figures.json");
   out->samurai = ParseSamuraiDef(read("samurai.json"), "content/samurai.json");
   out->battle = ParseBattleValues(read("battle.json"), "content/battle.json");
+  out->shrine = ParseShrineDef(read("shrine.json"), "content/shrine.json");
   for (const char* name : {"battle-fx-animation.json", "enemies-animation.json", "samurai-animation.json"})
     ParseAnimationLibraryInto(out->animation, read(name), std::string("content/") + name);
 
@@ -131,6 +132,8 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
     if (!out->figure.headgear.count(d.look.headgear) && d.look.headgear != "none")
       throw ContentError("content/enemies.json", ptr + "/look/headgear", "a headgear of battle-figures.json");
   }
+  if (!out->figure.weapons.count(out->shrine.statue.weapon))
+    throw ContentError("content/shrine.json", "/statue/weapon", "a weapon of battle-figures.json");
   if (!out->animation.FindController(out->samurai.controller))
     throw ContentError("content/samurai.json", "/controller", "a controller of samurai-animation.json");
   return out;

@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "game/content/EnemyDef.h"
 #include "game/content/FigureDef.h"
+#include "game/content/ShrineDef.h"
 
 namespace iaido::content {
 
@@ -69,6 +70,7 @@ struct BattleContent {
   SamuraiDef samurai;
   BattleValues battle;
   AnimationLibrary animation;
+  ShrineDef shrine;  // shrine.json: the statue every shrine of the game scene is built as
 };
 
 BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file);

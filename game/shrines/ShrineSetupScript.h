@@ -31,9 +31,7 @@
 
 namespace iaido {
 
-namespace ui {
-class TextLabel;
-}
+class TextRenderer;
 
 class ShrineSetupScript : public Component {
  public:
@@ -41,6 +39,9 @@ class ShrineSetupScript : public Component {
   static constexpr int kCrystalKinds = 6;  // kind i uses crystal model i mod 6; the sixth is the boss's
   static constexpr float kPillarHeight = 2.5f;
   static constexpr float kPillarBlockDivisor = 2.39f;
+  // A stored record's kills come from a file: past this many crystals per kind a stack would
+  // only push the pillar block through the roof, so a damaged count cannot fill the scene.
+  static constexpr int32_t kMaxCrystalsPerKind = 100;
 
   // ---- Fields, in order ----
   int32_t shrineBase = 0;  // index into shrineBaseMaterialArray
@@ -52,13 +53,13 @@ class ShrineSetupScript : public Component {
   int32_t shrinePosition = 0;
   int32_t shrineID = 0;     // the run number, shown as "#N"
   int32_t shrineStyle = 0;  // index into shrineStyleArray
-  ui::TextLabel* lpText = nullptr;
-  ui::TextLabel* shrineIDText = nullptr;
+  TextRenderer* lpText = nullptr;        // "1234 LP", on the shrine
+  TextRenderer* shrineIDText = nullptr;  // "#12", on the shrine
   std::vector<int32_t> killStats;  // kills per enemy kind for the crystal stacks
   SceneObject* maleShrineModel = nullptr;
   SceneObject* femmaleShrineModel = nullptr;
   RoutineHandle rotateShrine;
-  std::vector<Template> crystalArray;  // at least six
+  std::vector<Template> crystalArray;  // at least six; the sixth (index 5) is the bosses' crystal
   std::vector<Color> shrineLvlMaterialArray;
   std::vector<Color> shrineBaseMaterialArray;
   std::vector<Color> weaponMaterialArray;
@@ -100,6 +101,16 @@ class ShrineSetupScript : public Component {
 
  private:
   Routine RotateShrineRoutine();
+  void ResetFields();
+  void RecordBasePositions();
+  void ShowFigure();
+  void SetBaseMaterial(bool baseParts, bool pillars);
+  void SetWeaponMaterial();
+  void ReplaceDecoration();
+  // The two crystal stacks from killStats, from kind i on; each crystal climbs by scale * step.
+  void StackCrystals(float scale);
+  void PlacePillarBlocks(float scale);
+  SceneObject* Holder(int index) const;
 };
 
 }  // namespace iaido
