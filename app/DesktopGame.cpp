@@ -31,13 +31,13 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
   launch.startBattle = options.battle;
   launch.skipTutorials = options.skipTutorials;
   launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (!StartGame(app, launch, error)) {
-    err << error << "\n";
+  if (Status started = StartGame(app, launch); !started) {
+    err << started.GetError().Message() << "\n";
     return 2;
   }
   app.Run();
   app.SetPlatform(nullptr);
-  if (GameLaunchFailed(error)) {
+  if (GameLaunchFailed(app, error)) {
     err << error << "\n";
     return 2;
   }

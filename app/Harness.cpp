@@ -141,11 +141,11 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   launch.startBattle = options.battle;
   launch.skipTutorials = options.skipTutorials;
   std::string error;
-  if (!StartGame(app, launch, error)) {
-    err << error << "\n";
+  if (Status started = StartGame(app, launch); !started) {
+    err << started.GetError().Message() << "\n";
     return 2;
   }
-  if (GameLaunchFailed(error)) {
+  if (GameLaunchFailed(app, error)) {
     err << error << "\n";
     return 2;
   }
@@ -230,7 +230,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
       everyOut << d.dump() << "\n";
     }
     if (app.QuitRequested()) break;
-    if (GameLaunchFailed(error)) break;
+    if (GameLaunchFailed(app, error)) break;
   }
 
   if (!options.dumpPath.empty() && options.dumpEvery == 0) {
@@ -243,7 +243,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
       return 2;
     }
   }
-  if (GameLaunchFailed(error)) {
+  if (GameLaunchFailed(app, error)) {
     err << error << "\n";
     return 2;
   }

@@ -75,7 +75,6 @@ int main(int argc, char** argv) {
   }
   const int rate = 48000;
   iaido::SoundBank bank;
-  std::string error;
   double soundsMs = 0.0, musicMs = 0.0;
   // One thread, two (a small phone or CI machine), then the cores this machine has (at most 4).
   const int cores = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
@@ -86,14 +85,14 @@ int main(int argc, char** argv) {
     bank.SetWorkerThreads(threads);
     const std::clock_t cpu0 = std::clock();
     auto t0 = Clock::now();
-    if (!bank.LoadSounds(content + "/sounds.json", rate, error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+    if (iaido::Status s = bank.LoadSounds(content + "/sounds.json", rate); !s) {
+      std::fprintf(stderr, "%s\n", s.GetError().Message().c_str());
       return 1;
     }
     soundsMs = MillisecondsSince(t0);
     t0 = Clock::now();
-    if (!bank.LoadMusic(content + "/music.json", rate, error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+    if (iaido::Status s = bank.LoadMusic(content + "/music.json", rate); !s) {
+      std::fprintf(stderr, "%s\n", s.GetError().Message().c_str());
       return 1;
     }
     musicMs = MillisecondsSince(t0);

@@ -54,9 +54,8 @@ Figures Measure(bool render, int frames) {
   GameLaunch launch;
   launch.startBattle = true;
   launch.skipTutorials = true;
-  std::string error;
-  if (!StartGame(app, launch, error)) {
-    std::printf("%s\n", error.c_str());
+  if (Status started = StartGame(app, launch); !started) {
+    std::printf("%s\n", started.GetError().Message().c_str());
     return {};
   }
   app::Autoplay bot(app::AutoplayMode::Perfect, 3);

@@ -92,7 +92,10 @@ bool StartUp(WebGame& game, std::string* error) {
     launch.startBattle = game.options.battle;
     launch.skipTutorials = game.options.skipTutorials;
     launch.soundThreads = 1;  // a page has no threads
-    if (!iaido::StartGame(*game.app, launch, *error)) return false;
+    if (iaido::Status started = iaido::StartGame(*game.app, launch); !started) {
+      *error = started.GetError().Message();
+      return false;
+    }
   }
   game.lastSeconds = game.platform->TimeSeconds();
   return true;
@@ -183,7 +186,7 @@ void Frame() {
   }
   // A save that could not be written: said once, loudly (the desktop harness fails its run).
   std::string failure;
-  if (!game.failureLogged && iaido::GameLaunchFailed(failure)) {
+  if (!game.failureLogged && iaido::GameLaunchFailed(*game.app, failure)) {
     iaido::Log::Error("web: " + failure);
     game.failureLogged = true;
   }

@@ -9,121 +9,22 @@
 
 namespace iaido {
 
-AnimationJsonError::AnimationJsonError(std::string file, std::string pointer, std::string expected)
-    : std::runtime_error(file + ": " + (pointer.empty() ? std::string() : pointer + ": ") + "expected " + expected),
-      file_(std::move(file)),
-      pointer_(std::move(pointer)),
-      expected_(std::move(expected)) {}
-
 namespace {
 
 using nlohmann::json;
 
-std::string EscapeKey(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
+// Bounds of animated values and event arguments: far beyond any pose, short of float overflow.
+constexpr float kMaxValue = 100000.0f;
+// The longest clip and the longest blend, in seconds.
+constexpr float kMaxClipSeconds = 60.0f;
 
-std::string Join(const std::string& pointer, std::string_view key) { return pointer + "/" + EscapeKey(key); }
+std::string Join(const std::string& pointer, std::string_view key) { return pointer + "/" + PointerKey(key); }
 std::string Join(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-// Reads one file, naming the file and the JSON pointer in every error.
-class Reader {
- public:
-  explicit Reader(std::string_view file) : file_(file) {}
-
-  [[noreturn]] void Fail(const std::string& pointer, const std::string& expected) const {
-    throw AnimationJsonError(file_, pointer, expected);
-  }
-
-  void Object(const json& j, const std::string& p, std::initializer_list<const char*> keys) const {
-    if (!j.is_object()) Fail(p, "an object");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      bool known = false;
-      for (const char* k : keys) known = known || it.key() == k;
-      if (!known) {
-        std::string list;
-        for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-        Fail(Join(p, it.key()), "one of the keys " + list);
-      }
-    }
-  }
-
-  const json* Member(const json& j, const char* key) const {
-    auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
-  }
-
-  std::string String(const json& j, const std::string& p) const {
-    if (!j.is_string()) Fail(p, "a string");
-    return j.get<std::string>();
-  }
-  std::string NonEmptyString(const json& j, const std::string& p) const {
-    std::string s = String(j, p);
-    if (s.empty()) Fail(p, "a non-empty string");
-    return s;
-  }
-  float Number(const json& j, const std::string& p) const {
-    if (!j.is_number()) Fail(p, "a number");
-    double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-      Fail(p, "a number that fits a float");
-    return static_cast<float>(d);
-  }
-  int32_t Whole(const json& j, const std::string& p) const {
-    if (!j.is_number()) Fail(p, "a whole number");
-    double d = j.get<double>();
-    if (j.is_number_integer()) {
-      if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                                 : (j.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                                    j.get<int64_t>() > std::numeric_limits<int32_t>::max()))
-        Fail(p, "a whole number that fits 32 bits");
-      return static_cast<int32_t>(j.get<int64_t>());
-    }
-    if (!std::isfinite(d) || d != std::trunc(d)) Fail(p, "a whole number");
-    if (d < static_cast<double>(std::numeric_limits<int32_t>::min()) ||
-        d > static_cast<double>(std::numeric_limits<int32_t>::max()))
-      Fail(p, "a whole number that fits 32 bits");
-    return static_cast<int32_t>(d);
-  }
-  bool Bool(const json& j, const std::string& p) const {
-    if (!j.is_boolean()) Fail(p, "true or false");
-    return j.get<bool>();
-  }
-  const json& Array(const json& j, const std::string& p) const {
-    if (!j.is_array()) Fail(p, "an array");
-    return j;
-  }
-
-  const json& Required(const json& j, const std::string& p, const char* key, const char* what) const {
-    const json* m = Member(j, key);
-    if (!m) Fail(Join(p, key), std::string(what) + " (the key is missing)");
-    return *m;
-  }
-
-  template <class E>
-  E Choice(const json& j, const std::string& p, std::initializer_list<std::pair<const char*, E>> options) const {
-    std::string list;
-    for (const auto& o : options) list += (list.empty() ? "" : ", ") + std::string(o.first);
-    if (!j.is_string()) Fail(p, "one of " + list);
-    std::string s = j.get<std::string>();
-    for (const auto& o : options)
-      if (s == o.first) return o.second;
-    Fail(p, "one of " + list);
-  }
-
-  const std::string& File() const { return file_; }
-
- private:
-  std::string file_;
-};
+// Values are checked by the content reader, which names the file and the JSON pointer.
+using Reader = JsonValueReader;
 
 Vec4 ReadVector(const Reader& r, const json& j, const std::string& p, size_t minCount, size_t maxCount,
                 Vec4 fill) {
@@ -132,7 +33,7 @@ Vec4 ReadVector(const Reader& r, const json& j, const std::string& p, size_t min
                                                 std::to_string(maxCount) + " numbers";
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) r.Fail(p, what);
   float v[4] = {fill.x, fill.y, fill.z, fill.w};
-  for (size_t i = 0; i < j.size(); ++i) v[i] = r.Number(j[i], Join(p, i));
+  for (size_t i = 0; i < j.size(); ++i) v[i] = r.Number(j[i], Join(p, i), -kMaxValue, kMaxValue);
   return {v[0], v[1], v[2], v[3]};
 }
 
@@ -145,7 +46,7 @@ Vec4 ReadKeyValue(const Reader& r, const json& j, const std::string& p, TrackPro
     case TrackProperty::Color:
       return ReadVector(r, j, p, 3, 4, {0, 0, 0, 1});
     case TrackProperty::Alpha:
-      return {r.Number(j, p), 0, 0, 0};
+      return {r.Number(j, p, -kMaxValue, kMaxValue), 0, 0, 0};
     case TrackProperty::Active:
       return {r.Bool(j, p) ? 1.0f : 0.0f, 0, 0, 0};
   }
@@ -195,7 +96,7 @@ AnimationEventDef ReadEvent(const Reader& r, const json& j, const std::string& p
   e.operationHash = HashName(e.operation);
   int args = 0;
   if (const json* m = r.Member(j, "float")) {
-    e.arg = AnimationEventArg::OfFloat(r.Number(*m, Join(p, "float")));
+    e.arg = AnimationEventArg::OfFloat(r.Number(*m, Join(p, "float"), -kMaxValue, kMaxValue));
     ++args;
   }
   if (const json* m = r.Member(j, "int")) {
@@ -216,6 +117,7 @@ ClipDef ReadClip(const Reader& r, const json& j, const std::string& p) {
   c.name = r.NonEmptyString(r.Required(j, p, "name", "a clip name"), Join(p, "name"));
   c.lengthSeconds = r.Number(r.Required(j, p, "length", "a number"), Join(p, "length"));
   if (!(c.lengthSeconds > 0)) r.Fail(Join(p, "length"), "a length in seconds greater than 0");
+  if (c.lengthSeconds > kMaxClipSeconds) r.Fail(Join(p, "length"), "a length of at most 60 seconds");
   if (const json* m = r.Member(j, "loop")) c.loops = r.Bool(*m, Join(p, "loop"));
   if (const json* m = r.Member(j, "tracks")) {
     std::string tp = Join(p, "tracks");
@@ -264,7 +166,7 @@ struct ControllerReader {
                                            {"notEqual", ConditionMode::NotEqual}});
         if (!value) r.Fail(Join(p, "value"), "a number (the key is missing)");
         cd.threshold = type == ParameterType::Int ? static_cast<float>(r.Whole(*value, Join(p, "value")))
-                                                  : r.Number(*value, Join(p, "value"));
+                                                  : r.Number(*value, Join(p, "value"), -kMaxValue, kMaxValue);
         break;
       case ParameterType::Bool:
         cd.mode = r.Choice<ConditionMode>(mode, mp, {{"true", ConditionMode::True}, {"false", ConditionMode::False}});
@@ -295,12 +197,14 @@ struct ControllerReader {
       t.hasExitTime = true;
       t.exitTime = r.Number(*m, Join(p, "exitTime"));
       if (t.exitTime < 0) r.Fail(Join(p, "exitTime"), "a normalised time of 0 or more");
+      if (t.exitTime > 1000) r.Fail(Join(p, "exitTime"), "a normalised time of at most 1000");
     }
     if (const json* m = r.Member(j, "blend")) {
       t.blendSeconds = r.Number(*m, Join(p, "blend"));
       if (t.blendSeconds < 0) r.Fail(Join(p, "blend"), "a duration of 0 or more");
+      if (t.blendSeconds > kMaxClipSeconds) r.Fail(Join(p, "blend"), "a duration of at most 60 seconds");
     }
-    if (const json* m = r.Member(j, "offset")) t.offset = r.Number(*m, Join(p, "offset"));
+    if (const json* m = r.Member(j, "offset")) t.offset = r.Number(*m, Join(p, "offset"), 0, 1);
     if (const json* m = r.Member(j, "canTransitionToSelf")) {
       if (!anyState) r.Fail(Join(p, "canTransitionToSelf"), "canTransitionToSelf only on an any-state transition");
       t.canTransitionToSelf = r.Bool(*m, Join(p, "canTransitionToSelf"));
@@ -337,7 +241,7 @@ ControllerDef ReadController(const Reader& r, const json& j, const std::string& 
       if (const json* dv = r.Member(pj, "default")) {
         std::string dp = Join(ip, "default");
         switch (d.type) {
-          case ParameterType::Float: d.defaultValue = r.Number(*dv, dp); break;
+          case ParameterType::Float: d.defaultValue = r.Number(*dv, dp, -kMaxValue, kMaxValue); break;
           case ParameterType::Int: d.defaultValue = static_cast<float>(r.Whole(*dv, dp)); break;
           case ParameterType::Bool: d.defaultValue = r.Bool(*dv, dp) ? 1.0f : 0.0f; break;
           case ParameterType::Trigger: r.Fail(dp, "no default for a trigger");
@@ -375,7 +279,7 @@ ControllerDef ReadController(const Reader& r, const json& j, const std::string& 
         s.clip = clips ? clips(clipName) : nullptr;
         if (!s.clip) r.Fail(Join(stp, "clip"), "the name of a known clip (found " + Quoted(clipName) + ")");
       }
-      if (const json* m = r.Member(states[si], "speed")) s.speed = r.Number(*m, Join(stp, "speed"));
+      if (const json* m = r.Member(states[si], "speed")) s.speed = r.Number(*m, Join(stp, "speed"), -100, 100);
       if (const json* m = r.Member(states[si], "speedParameter")) {
         std::string spp = Join(stp, "speedParameter");
         s.speedParameter = cr.Parameter(*m, spp);
@@ -467,18 +371,7 @@ AnimationLibrary ParseAnimationLibrary(const nlohmann::json& j, std::string_view
 }
 
 AnimationLibrary ParseAnimationLibraryText(std::string_view text, std::string_view file) {
-  json j = json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) {
-    // Parse again for the position of the fault.
-    std::string detail = "the text is not JSON";
-    try {
-      json again = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-      detail = "byte " + std::to_string(e.byte);
-    }
-    throw AnimationJsonError(std::string(file), "", "valid JSON (" + detail + ")");
-  }
-  return ParseAnimationLibrary(j, file);
+  return ParseAnimationLibrary(ParseContentText(text, file), file);
 }
 
 }  // namespace iaido

@@ -51,35 +51,27 @@
 //     "offset": 0,                    normalised start time in the destination; default 0
 //     "canTransitionToSelf": false }  any-state transitions only; default false
 //
-// Unknown keys are errors, so a misspelt key never passes silently. Every error is an
-// AnimationJsonError whose message names the file, the JSON pointer of the offending value and
-// what was expected: "content/enemies.json: /clips/3/events/0/time: expected a number" (the pointer
-// is left out when the fault is the document itself).
+// Keys that start with "_" are notes. Other unknown keys are errors, so a misspelt key never
+// passes silently. Every error is a ContentError (engine/content/ContentReader.h) whose message
+// names the file, the JSON pointer of the offending value and what was expected:
+// "content/enemies.json: /clips/3/events/0/time: expected a number" (the pointer is left out when
+// the fault is the document itself). Numbers have ranges: clips and blends last at most 60 s,
+// animated values and event arguments stay within 100000, lists hold at most 4096 entries.
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/animation/ClipDef.h"
 #include "engine/animation/ControllerDef.h"
+#include "engine/content/ContentReader.h"
 
 namespace iaido {
 
-class AnimationJsonError : public std::runtime_error {
- public:
-  AnimationJsonError(std::string file, std::string pointer, std::string expected);
-  const std::string& File() const { return file_; }
-  const std::string& Pointer() const { return pointer_; }  // JSON pointer, "" for the root
-  const std::string& Expected() const { return expected_; }
-
- private:
-  std::string file_, pointer_, expected_;
-};
+// Animation content fails like all content.
+using AnimationJsonError = ContentError;
 
 // Finds a clip by name for a controller's states; null when there is none.
 using ClipLookup = std::function<std::shared_ptr<const ClipDef>(const std::string& name)>;
@@ -96,7 +88,7 @@ ControllerDef ParseControllerDef(const nlohmann::json& j, std::string_view file,
 void ParseAnimationLibraryInto(AnimationLibrary& library, const nlohmann::json& j, std::string_view file,
                                const std::string& pointer = "");
 AnimationLibrary ParseAnimationLibrary(const nlohmann::json& j, std::string_view file, const std::string& pointer = "");
-// The same from JSON text; a syntax error is reported as "<file>: expected valid JSON (byte N)".
+// The same from JSON text; a syntax error is reported as "<file>: expected valid JSON (...)".
 AnimationLibrary ParseAnimationLibraryText(std::string_view text, std::string_view file);
 
 }  // namespace iaido

@@ -18,6 +18,17 @@ SceneManager::~SceneManager() {
 }
 
 void SceneManager::Register(int index, std::string name, Builder builder) {
+  if (!builder) {
+    RegisterFallible(index, std::move(name), nullptr);
+    return;
+  }
+  RegisterFallible(index, std::move(name), [b = std::move(builder)](Scene& scene) {
+    b(scene);
+    return Status::Success();
+  });
+}
+
+void SceneManager::RegisterFallible(int index, std::string name, FallibleBuilder builder) {
   if (index < 0) {
     Log::Error("scene \"" + name + "\" registered with a negative build index");
     return;
@@ -34,8 +45,12 @@ std::unique_ptr<Scene> SceneManager::Build(int index) {
   const Entry& entry = entries_[static_cast<size_t>(index)];
   auto scene = std::make_unique<Scene>(*context_, index, entry.name);
   bool wasSwitching = std::exchange(switching_, true);
-  entry.builder(*scene);
+  Status built = entry.builder(*scene);
   switching_ = wasSwitching;
+  if (!built) {
+    Log::Error("scene \"" + entry.name + "\": " + built.GetError().Message());
+    if (!buildFailure_) buildFailure_ = built.GetError();
+  }
   return scene;
 }
 

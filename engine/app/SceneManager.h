@@ -13,16 +13,22 @@
 // their routines and tweens end), then the new one's EndBuild runs its OnCreate and OnEnable.
 // A later request replaces a pending one; the replaced operation ends failed.
 //
+// A builder that can fail returns an Error (a content file that changed on disk since start-up);
+// the scene still switches in as far as it was built, and the first failure stays readable in
+// BuildFailure() for the loop's owner to report.
+//
 // The persistent scene (build index -1) lives as long as the manager and is never switched:
 // objects that must outlive scene loads live there.
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/EngineContext.h"
+#include "engine/core/Result.h"
 #include "engine/scene/Scene.h"
 
 namespace iaido {
@@ -30,6 +36,7 @@ namespace iaido {
 class SceneManager {
  public:
   using Builder = std::function<void(Scene&)>;
+  using FallibleBuilder = std::function<Status(Scene&)>;
   static constexpr int kPersistentIndex = -1;
 
   explicit SceneManager(EngineContext& context);
@@ -39,6 +46,7 @@ class SceneManager {
 
   // Registers (or replaces) the builder of a build index (0 and up).
   void Register(int index, std::string name, Builder builder);
+  void RegisterFallible(int index, std::string name, FallibleBuilder builder);
   bool IsRegistered(int index) const;
   int SceneCount() const { return static_cast<int>(entries_.size()); }
 
@@ -51,6 +59,8 @@ class SceneManager {
   bool LoadPending() const { return pending_.index >= 0; }
   // Scene switches so far (a reload of the same index counts).
   int SwitchCount() const { return switchCount_; }
+  // The first error a builder returned, if any.
+  const std::optional<Error>& BuildFailure() const { return buildFailure_; }
 
   // The loop's side: brackets every frame. FrameBoundary runs before BeginFrame's frame and is
   // where pending switches happen.
@@ -60,7 +70,7 @@ class SceneManager {
  private:
   struct Entry {
     std::string name;
-    Builder builder;
+    FallibleBuilder builder;
   };
   struct Pending {
     int index = -1;
@@ -80,6 +90,7 @@ class SceneManager {
   bool inFrame_ = false;
   bool switching_ = false;
   int switchCount_ = 0;
+  std::optional<Error> buildFailure_;
 };
 
 }  // namespace iaido

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <thread>
 
 #include "engine/audio/Synthesizer.h"
+#include "engine/content/ContentReader.h"
 
 namespace iaido {
 
@@ -34,26 +33,16 @@ void RunJobs(int count, int threads, const std::function<void(int)>& job) {
 
 }  // namespace
 
-bool ReadTextFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+Status SoundBank::LoadSounds(const std::string& path, int sampleRate) {
+  Result<std::string> text = ReadContentText(path);
+  if (!text) return text.GetError();
+  return LoadSoundsText(text.Value(), path, sampleRate);
 }
 
-bool SoundBank::LoadSounds(const std::string& path, int sampleRate, std::string& error) {
-  std::string text;
-  if (!ReadTextFile(path, text)) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  return LoadSoundsText(text, path, sampleRate, error);
-}
-
-bool SoundBank::LoadSoundsText(std::string_view jsonText, std::string_view fileLabel, int sampleRate,
-                               std::string& error) {
+Status SoundBank::LoadSoundsText(std::string_view jsonText, std::string_view fileLabel, int sampleRate) {
   SoundTableRecipe table;
-  if (!ParseSoundTable(jsonText, fileLabel, table, error)) return false;
+  std::string error;
+  if (!ParseSoundTable(jsonText, fileLabel, table, error)) return Error{"", error};
   Synthesizer synth(sampleRate);
   std::vector<AudioClipPtr> clips(table.clips.size());
   // Longest first, so the threads finish together.
@@ -76,22 +65,19 @@ bool SoundBank::LoadSoundsText(std::string_view jsonText, std::string_view fileL
   clips_ = std::move(clips);
   sounds_ = std::move(sounds);
   ranges_ = std::move(table.ranges);
-  return true;
+  return Status::Success();
 }
 
-bool SoundBank::LoadMusic(const std::string& path, int sampleRate, std::string& error) {
-  std::string text;
-  if (!ReadTextFile(path, text)) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  return LoadMusicText(text, path, sampleRate, error);
+Status SoundBank::LoadMusic(const std::string& path, int sampleRate) {
+  Result<std::string> text = ReadContentText(path);
+  if (!text) return text.GetError();
+  return LoadMusicText(text.Value(), path, sampleRate);
 }
 
-bool SoundBank::LoadMusicText(std::string_view jsonText, std::string_view fileLabel, int sampleRate,
-                              std::string& error) {
+Status SoundBank::LoadMusicText(std::string_view jsonText, std::string_view fileLabel, int sampleRate) {
   MusicRecipe music;
-  if (!ParseMusic(jsonText, fileLabel, music, error)) return false;
+  std::string error;
+  if (!ParseMusic(jsonText, fileLabel, music, error)) return Error{"", error};
   Synthesizer synth(sampleRate);
   std::vector<AudioClipPtr> tracks(music.tracks.size());
   RunJobs(static_cast<int>(tracks.size()), workerThreads_, [&](int i) {
@@ -99,7 +85,7 @@ bool SoundBank::LoadMusicText(std::string_view jsonText, std::string_view fileLa
     tracks[t] = std::make_shared<const AudioClip>(synth.RenderTrack(music.tracks[t]));
   });
   music_ = std::move(tracks);
-  return true;
+  return Status::Success();
 }
 
 AudioClipPtr SoundBank::Clip(std::string_view name) const {

@@ -3,8 +3,8 @@
 // immutable, for the rest of the run. Nothing is cached on disk.
 //
 //   SoundBank bank;
-//   std::string error;
-//   if (!bank.LoadSounds(contentDir + "/sounds.json", audio.SampleRate(), error)) Log::Error(error);
+//   if (Status s = bank.LoadSounds(contentDir + "/sounds.json", audio.SampleRate()); !s)
+//     Log::Error(s.GetError().Message());
 //   for (const SoundEntry& s : bank.Sounds()) ...  // the table, in index order
 
 #include <string>
@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SynthRecipeParser.h"
+#include "engine/core/Result.h"
 
 namespace iaido {
 
@@ -31,13 +32,13 @@ class SoundBank {
   // threads keep it so). The samples are the same either way.
   void SetWorkerThreads(int threads) { workerThreads_ = threads < 1 ? 1 : threads; }
 
-  // Each Load reads the whole file, parses it and renders every recipe. On failure it returns
-  // false, keeps what was loaded before, and sets error to a message that names the file, the
-  // place in it and what was expected there.
-  bool LoadSounds(const std::string& path, int sampleRate, std::string& error);
-  bool LoadSoundsText(std::string_view jsonText, std::string_view fileLabel, int sampleRate, std::string& error);
-  bool LoadMusic(const std::string& path, int sampleRate, std::string& error);
-  bool LoadMusicText(std::string_view jsonText, std::string_view fileLabel, int sampleRate, std::string& error);
+  // Each Load reads the whole file, parses it and renders every recipe. On failure it keeps what
+  // was loaded before and returns an Error whose message names the file, the place in it and what
+  // was expected there (or why the file could not be read).
+  Status LoadSounds(const std::string& path, int sampleRate);
+  Status LoadSoundsText(std::string_view jsonText, std::string_view fileLabel, int sampleRate);
+  Status LoadMusic(const std::string& path, int sampleRate);
+  Status LoadMusicText(std::string_view jsonText, std::string_view fileLabel, int sampleRate);
 
   const std::vector<SoundEntry>& Sounds() const { return sounds_; }
   // A sound clip or a music loop by its name in content; null when there is none.
@@ -53,8 +54,5 @@ class SoundBank {
   std::vector<std::pair<std::string, float>> ranges_;
   int workerThreads_ = 1;
 };
-
-// Reads a whole text file; false when it cannot be opened.
-bool ReadTextFile(const std::string& path, std::string& text);
 
 }  // namespace iaido

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+
 #include <nlohmann/json.hpp>
+
+#include "engine/content/ContentReader.h"
 
 namespace iaido {
 
@@ -11,83 +14,38 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Finds where a text stops being JSON (parsing without exceptions gives no position).
-class ErrorLocator : public nlohmann::json_sax<Json> {
- public:
-  std::string message;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    message = ex.what();
-    // Drop the library's "[json.exception.parse_error.101] " tag.
-    if (auto close = message.find("] "); !message.empty() && message[0] == '[' && close != std::string::npos)
-      message.erase(0, close + 2);
-    return false;
-  }
-};
-
+// What a value is, for "got ..." in a message: scalars as written (cut short), containers by
+// their kind only, so a huge or deeply nested value is never written out.
 std::string Describe(const Json* j) {
   if (!j) return "nothing";
-  std::string text = j->dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
   switch (j->type()) {
     case Json::value_t::object: return "an object";
     case Json::value_t::array: return "an array";
     case Json::value_t::null: return "null";
-    default: return text;
+    default: break;
   }
+  std::string text = j->dump();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
 }
 
-// Reads values with their JSON pointer; the first fault is kept and everything after it is
-// read against defaults, so callers check Failed() once at the end.
+// Reads values with their JSON pointer; the first fault throws the content error the parse
+// functions hand back.
 class Reader {
  public:
-  explicit Reader(std::string_view file) : file_(file) {}
-  bool Failed() const { return !error_.empty(); }
-  const std::string& Error() const { return error_; }
+  explicit Reader(std::string_view file) : file_(file), values_(file) {}
 
-  void Fail(const std::string& path, const std::string& expected, const Json* got) {
-    if (Failed()) return;
-    error_ = file_ + ": " + (path.empty() ? "/" : path) + ": expected " + expected + ", got " + Describe(got);
+  [[noreturn]] void Fail(const std::string& path, const std::string& expected, const Json* got) {
+    FailText(path, expected, Describe(got));
   }
-  void FailText(const std::string& path, const std::string& expected, const std::string& got) {
-    if (Failed()) return;
-    error_ = file_ + ": " + (path.empty() ? "/" : path) + ": expected " + expected + ", got " + got;
-  }
-  void FailSyntax(const std::string& message) {
-    if (Failed()) return;
-    error_ = file_ + ": not valid JSON: " + message;
+  [[noreturn]] void FailText(const std::string& path, const std::string& expected, const std::string& got) {
+    throw ContentError(file_, path.empty() ? "/" : path, expected + ", got " + got);
   }
 
-  // True when j is an object whose keys are all among `keys` (or comments).
-  bool Object(const Json& j, const std::string& path, std::initializer_list<const char*> keys) {
-    if (!j.is_object()) {
-      Fail(path, "an object", &j);
-      return false;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      const std::string& k = it.key();
-      if (!k.empty() && k[0] == '_') continue;
-      bool known = false;
-      for (const char* allowed : keys) known = known || k == allowed;
-      if (!known) {
-        std::string list;
-        for (const char* allowed : keys) list += std::string(list.empty() ? "" : ", ") + "\"" + allowed + "\"";
-        FailText(path + "/" + k, "one of the keys " + list, "the unknown key \"" + k + "\"");
-        return false;
-      }
-    }
-    return true;
+  // Fails unless j is an object whose keys are all among `keys` (or notes).
+  void Object(const Json& j, const std::string& path, std::initializer_list<const char*> keys) {
+    if (!j.is_object()) Fail(path, "an object", &j);
+    values_.Object(j, path, keys);
   }
 
   float Number(const Json& obj, const std::string& path, const char* key, float def, float min, float max) {
@@ -136,6 +94,10 @@ class Reader {
     }
     return it->get<std::string>();
   }
+  // Fails when a list holds more than `max` entries.
+  void Capped(const Json& list, const std::string& path, size_t max, const char* what) {
+    if (list.size() > max) FailText(path, "at most " + std::to_string(max) + " " + what, std::to_string(list.size()));
+  }
   const Json* Member(const Json& obj, const char* key) {
     auto it = obj.find(key);
     return it == obj.end() ? nullptr : &*it;
@@ -151,24 +113,37 @@ class Reader {
   static std::string RangeText(float min, float max) { return "a number from " + Format(min) + " to " + Format(max); }
 
   std::string file_;
-  std::string error_;
+  JsonValueReader values_;
 };
 
-bool ParseDocument(std::string_view text, Reader& reader, Json& out) {
-  out = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (!out.is_discarded()) return true;
-  ErrorLocator locator;
-  Json::sax_parse(text.begin(), text.end(), &locator);
-  reader.FailSyntax(locator.message.empty() ? "unreadable" : locator.message);
-  return false;
+// Runs a parse, turning its content error into the message the sound bank reports.
+template <class Out, class Parse>
+bool Capture(Out& out, std::string& error, Parse parse) {
+  out = Out{};
+  try {
+    parse();
+  } catch (const ContentError& e) {
+    error = e.what();
+    out = Out{};
+    return false;
+  }
+  error.clear();
+  return true;
 }
 
 constexpr float kMaxHz = 20000.0f;
 constexpr float kMaxSeconds = 30.0f;
+// List caps: each entry costs synthesis time at start-up, so a runaway list would stall it.
+constexpr size_t kMaxClips = 1024;     // clips, sounds, ranges of a sound table
+constexpr size_t kMaxTracks = 64;      // music tracks, instruments and patterns of a track
+constexpr size_t kMaxLayers = 64;      // layers of a clip, partials of a layer
+constexpr size_t kMaxFilters = 16;
+// The longest pattern: a track of 64 bars of 16 beats of 12 steps.
+constexpr int kMaxPatternSteps = 64 * 16 * 12;
 
 Envelope ReadEnvelope(Reader& r, const Json& j, const std::string& path) {
   Envelope e;
-  if (!r.Object(j, path, {"attackSeconds", "decaySeconds", "sustain", "releaseSeconds", "curve"})) return e;
+  r.Object(j, path, {"attackSeconds", "decaySeconds", "sustain", "releaseSeconds", "curve"});
   e.attackSeconds = r.Number(j, path, "attackSeconds", e.attackSeconds, 0.0f, kMaxSeconds);
   e.decaySeconds = r.Number(j, path, "decaySeconds", e.decaySeconds, 0.0f, kMaxSeconds);
   e.sustainLevel = r.Number(j, path, "sustain", e.sustainLevel, 0.0f, 1.0f);
@@ -179,7 +154,7 @@ Envelope ReadEnvelope(Reader& r, const Json& j, const std::string& path) {
 
 FilterRecipe ReadFilter(Reader& r, const Json& j, const std::string& path) {
   FilterRecipe f;
-  if (!r.Object(j, path, {"type", "freqHz", "freqEndHz", "q", "sweepSeconds"})) return f;
+  r.Object(j, path, {"type", "freqHz", "freqEndHz", "q", "sweepSeconds"});
   const std::string type = r.String(j, path, "type", true);
   if (type == "lowpass")
     f.type = FilterType::LowPass;
@@ -187,7 +162,7 @@ FilterRecipe ReadFilter(Reader& r, const Json& j, const std::string& path) {
     f.type = FilterType::HighPass;
   else if (type == "bandpass")
     f.type = FilterType::BandPass;
-  else if (!r.Failed())
+  else
     r.Fail(path + "/type", "one of \"lowpass\", \"highpass\", \"bandpass\"", r.Member(j, "type"));
   f.freqHz = r.RequiredNumber(j, path, "freqHz", 10.0f, kMaxHz);
   f.freqEndHz = r.Number(j, path, "freqEndHz", f.freqHz, 10.0f, kMaxHz);
@@ -198,11 +173,10 @@ FilterRecipe ReadFilter(Reader& r, const Json& j, const std::string& path) {
 
 LayerRecipe ReadLayer(Reader& r, const Json& j, const std::string& path) {
   LayerRecipe l;
-  if (!r.Object(j, path,
-                {"wave", "freqHz", "freqEndHz", "sweepSeconds", "startSeconds", "durationSeconds", "gain", "duty",
-                 "vibratoHz", "vibratoDepth", "tremoloHz", "tremoloDepth", "drive", "stringDecaySeconds", "stringBrightness", "seed", "partials",
-                 "envelope", "filters"}))
-    return l;
+  r.Object(j, path,
+           {"wave", "freqHz", "freqEndHz", "sweepSeconds", "startSeconds", "durationSeconds", "gain", "duty",
+            "vibratoHz", "vibratoDepth", "tremoloHz", "tremoloDepth", "drive", "stringDecaySeconds", "stringBrightness", "seed",
+            "partials", "envelope", "filters"});
   static const std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},         {"square", Wave::Square},
                                                          {"saw", Wave::Saw},           {"triangle", Wave::Triangle},
                                                          {"noise", Wave::Noise},       {"string", Wave::String}};
@@ -213,7 +187,7 @@ LayerRecipe ReadLayer(Reader& r, const Json& j, const std::string& path) {
       l.wave = w;
       found = true;
     }
-  if (!found && !r.Failed())
+  if (!found)
     r.Fail(path + "/wave", "one of \"sine\", \"square\", \"saw\", \"triangle\", \"noise\", \"string\"",
            r.Member(j, "wave"));
   const float minHz = l.wave == Wave::Noise ? 0.0f : 1.0f;
@@ -238,6 +212,7 @@ LayerRecipe ReadLayer(Reader& r, const Json& j, const std::string& path) {
     if (!partials->is_array() || partials->empty()) {
       r.Fail(pp, "a non-empty array of [ratio, gain] pairs", partials);
     } else {
+      r.Capped(*partials, pp, kMaxLayers, "partials");
       for (size_t i = 0; i < partials->size(); ++i) {
         const Json& p = (*partials)[i];
         const std::string ip = pp + "/" + std::to_string(i);
@@ -258,6 +233,7 @@ LayerRecipe ReadLayer(Reader& r, const Json& j, const std::string& path) {
     if (!filters->is_array()) {
       r.Fail(path + "/filters", "an array of filters", filters);
     } else {
+      r.Capped(*filters, path + "/filters", kMaxFilters, "filters");
       for (size_t i = 0; i < filters->size(); ++i)
         l.filters.push_back(ReadFilter(r, (*filters)[i], path + "/filters/" + std::to_string(i)));
     }
@@ -267,7 +243,7 @@ LayerRecipe ReadLayer(Reader& r, const Json& j, const std::string& path) {
 
 EchoRecipe ReadEcho(Reader& r, const Json& j, const std::string& path) {
   EchoRecipe e;
-  if (!r.Object(j, path, {"delaySeconds", "feedback", "mix", "damp"})) return e;
+  r.Object(j, path, {"delaySeconds", "feedback", "mix", "damp"});
   e.delaySeconds = r.RequiredNumber(j, path, "delaySeconds", 0.001f, 2.0f);
   e.feedback = r.Number(j, path, "feedback", e.feedback, 0.0f, 0.95f);
   e.mix = r.Number(j, path, "mix", e.mix, 0.0f, 1.0f);
@@ -277,7 +253,7 @@ EchoRecipe ReadEcho(Reader& r, const Json& j, const std::string& path) {
 
 ReverbRecipe ReadReverb(Reader& r, const Json& j, const std::string& path) {
   ReverbRecipe v;
-  if (!r.Object(j, path, {"mix", "room", "damp"})) return v;
+  r.Object(j, path, {"mix", "room", "damp"});
   v.mix = r.RequiredNumber(j, path, "mix", 0.0f, 2.0f);
   v.room = r.Number(j, path, "room", v.room, 0.0f, 1.0f);
   v.damp = r.Number(j, path, "damp", v.damp, 0.0f, 1.0f);
@@ -292,6 +268,7 @@ void ReadClipBody(Reader& r, const Json& j, const std::string& path, ClipRecipe&
   if (!layers || !layers->is_array() || layers->empty()) {
     r.Fail(path + "/layers", "a non-empty array of layers", layers);
   } else {
+      r.Capped(*layers, path + "/layers", kMaxLayers, "layers");
     for (size_t i = 0; i < layers->size(); ++i)
       c.layers.push_back(ReadLayer(r, (*layers)[i], path + "/layers/" + std::to_string(i)));
   }
@@ -302,7 +279,7 @@ void ReadClipBody(Reader& r, const Json& j, const std::string& path, ClipRecipe&
 ClipRecipe ReadClip(Reader& r, const Json& j, const std::string& path, const std::string& name) {
   ClipRecipe c;
   c.name = name;
-  if (!r.Object(j, path, {"lengthSeconds", "peak", "layers", "echo", "reverb"})) return c;
+  r.Object(j, path, {"lengthSeconds", "peak", "layers", "echo", "reverb"});
   ReadClipBody(r, j, path, c);
   return c;
 }
@@ -362,10 +339,9 @@ std::vector<NoteEvent> ReadNotes(Reader& r, const std::string& notes, const std:
 TrackRecipe ReadTrack(Reader& r, const Json& j, const std::string& path, const std::string& name) {
   TrackRecipe t;
   t.name = name;
-  if (!r.Object(j, path,
-                {"bpm", "bars", "beatsPerBar", "stepsPerBeat", "swing", "humanize", "seed", "peak", "reverb",
-                 "instruments", "patterns"}))
-    return t;
+  r.Object(j, path,
+           {"bpm", "bars", "beatsPerBar", "stepsPerBeat", "swing", "humanize", "seed", "peak", "reverb", "instruments",
+            "patterns"});
   t.bpm = r.RequiredNumber(j, path, "bpm", 20.0f, 300.0f);
   t.bars = r.Integer(j, path, "bars", t.bars, 1, 64);
   t.beatsPerBar = r.Integer(j, path, "beatsPerBar", t.beatsPerBar, 1, 16);
@@ -380,15 +356,15 @@ TrackRecipe ReadTrack(Reader& r, const Json& j, const std::string& path, const s
     r.Fail(path + "/instruments", "an object of named instruments", instruments);
     return t;
   }
+  r.Capped(*instruments, path + "/instruments", kMaxTracks, "instruments");
   for (auto it = instruments->begin(); it != instruments->end(); ++it) {
-    if (!it.key().empty() && it.key()[0] == '_') continue;
+    if (IsNoteKey(it.key())) continue;
     const std::string ip = path + "/instruments/" + it.key();
     InstrumentRecipe inst;
     inst.clip.name = name + "/" + it.key();
-    if (r.Object(*it, ip, {"lengthSeconds", "peak", "layers", "echo", "reverb", "baseHz"})) {
-      ReadClipBody(r, *it, ip, inst.clip);
-      inst.baseHz = r.Number(*it, ip, "baseHz", 0.0f, 0.0f, kMaxHz);
-    }
+    r.Object(*it, ip, {"lengthSeconds", "peak", "layers", "echo", "reverb", "baseHz"});
+    ReadClipBody(r, *it, ip, inst.clip);
+    inst.baseHz = r.Number(*it, ip, "baseHz", 0.0f, 0.0f, kMaxHz);
     t.instruments.emplace_back(it.key(), std::move(inst));
   }
   const Json* patterns = r.Member(j, "patterns");
@@ -396,15 +372,16 @@ TrackRecipe ReadTrack(Reader& r, const Json& j, const std::string& path, const s
     r.Fail(path + "/patterns", "a non-empty array of patterns", patterns);
     return t;
   }
+  r.Capped(*patterns, path + "/patterns", kMaxTracks, "patterns");
   for (size_t i = 0; i < patterns->size(); ++i) {
     const Json& pj = (*patterns)[i];
     const std::string pp = path + "/patterns/" + std::to_string(i);
     PatternRecipe p;
-    if (!r.Object(pj, pp, {"instrument", "gain", "pan", "reverbSend", "pitch", "hits", "notes"})) break;
+    r.Object(pj, pp, {"instrument", "gain", "pan", "reverbSend", "pitch", "hits", "notes"});
     p.instrument = r.String(pj, pp, "instrument", true);
     bool known = false;
     for (const auto& inst : t.instruments) known = known || inst.first == p.instrument;
-    if (!known && !r.Failed())
+    if (!known)
       r.Fail(pp + "/instrument", "the name of an instrument in " + path + "/instruments", r.Member(pj, "instrument"));
     p.gain = r.Number(pj, pp, "gain", 1.0f, 0.0f, 10.0f);
     p.pan = r.Number(pj, pp, "pan", 0.0f, -1.0f, 1.0f);
@@ -421,7 +398,9 @@ TrackRecipe ReadTrack(Reader& r, const Json& j, const std::string& path, const s
       const std::string notes = r.String(pj, pp, "notes", true);
       p.notes = ReadNotes(r, notes, pp + "/notes", p.lengthSteps);
     }
-    if (!r.Failed() && p.lengthSteps == 0) r.Fail(pp, "at least one step", &pj);
+    if (p.lengthSteps == 0) r.Fail(pp, "at least one step", &pj);
+    if (p.lengthSteps > kMaxPatternSteps)
+      r.FailText(pp, "at most " + std::to_string(kMaxPatternSteps) + " steps", std::to_string(p.lengthSteps));
     t.patterns.push_back(std::move(p));
   }
   return t;
@@ -462,16 +441,17 @@ float NoteFrequency(std::string_view name) {
 }
 
 bool ParseSoundTable(std::string_view jsonText, std::string_view file, SoundTableRecipe& out, std::string& error) {
-  out = SoundTableRecipe{};
-  Reader r(file);
-  Json doc;
-  if (ParseDocument(jsonText, r, doc) && r.Object(doc, "", {"clips", "sounds", "ranges"})) {
+  return Capture(out, error, [&] {
+    Reader r(file);
+    const Json doc = ParseContentText(jsonText, file);
+    r.Object(doc, "", {"clips", "sounds", "ranges"});
     const Json* clips = r.Member(doc, "clips");
     if (!clips || !clips->is_object() || clips->empty()) {
       r.Fail("/clips", "an object of named clip recipes", clips);
     } else {
-      for (auto it = clips->begin(); it != clips->end() && !r.Failed(); ++it) {
-        if (!it.key().empty() && it.key()[0] == '_') continue;
+      r.Capped(*clips, "/clips", kMaxClips, "clips");
+      for (auto it = clips->begin(); it != clips->end(); ++it) {
+        if (IsNoteKey(it.key())) continue;
         out.clips.push_back(ReadClip(r, *it, "/clips/" + it.key(), it.key()));
       }
     }
@@ -479,16 +459,17 @@ bool ParseSoundTable(std::string_view jsonText, std::string_view file, SoundTabl
     if (!sounds || !sounds->is_array() || sounds->empty()) {
       r.Fail("/sounds", "a non-empty array of sounds", sounds);
     } else {
-      for (size_t i = 0; i < sounds->size() && !r.Failed(); ++i) {
+      r.Capped(*sounds, "/sounds", kMaxClips, "sounds");
+      for (size_t i = 0; i < sounds->size(); ++i) {
         const Json& sj = (*sounds)[i];
         const std::string sp = "/sounds/" + std::to_string(i);
         SoundTableRecipe::Entry e;
-        if (!r.Object(sj, sp, {"name", "clip", "volume", "pitch"})) break;
+        r.Object(sj, sp, {"name", "clip", "volume", "pitch"});
         e.name = r.String(sj, sp, "name", true);
         e.clip = r.String(sj, sp, "clip", true);
         bool known = false;
         for (const ClipRecipe& c : out.clips) known = known || c.name == e.clip;
-        if (!known && !r.Failed()) r.Fail(sp + "/clip", "the name of a clip in /clips", r.Member(sj, "clip"));
+        if (!known) r.Fail(sp + "/clip", "the name of a clip in /clips", r.Member(sj, "clip"));
         e.volume = r.Number(sj, sp, "volume", 1.0f, 0.0f, 4.0f);
         e.pitch = r.Number(sj, sp, "pitch", 1.0f, 0.05f, 8.0f);
         out.sounds.push_back(std::move(e));
@@ -498,45 +479,33 @@ bool ParseSoundTable(std::string_view jsonText, std::string_view file, SoundTabl
       if (!ranges->is_object()) {
         r.Fail("/ranges", "an object of labelled range codes", ranges);
       } else {
-        for (auto it = ranges->begin(); it != ranges->end() && !r.Failed(); ++it) {
-          if (!it.key().empty() && it.key()[0] == '_') continue;
+      r.Capped(*ranges, "/ranges", kMaxClips, "ranges");
+        for (auto it = ranges->begin(); it != ranges->end(); ++it) {
+          if (IsNoteKey(it.key())) continue;
           const float code = r.NumberValue(*it, "/ranges/" + it.key(), 0.0f, 100000.0f);
           out.ranges.emplace_back(it.key(), code);
         }
       }
     }
-  }
-  if (r.Failed()) {
-    error = r.Error();
-    out = SoundTableRecipe{};
-    return false;
-  }
-  error.clear();
-  return true;
+  });
 }
 
 bool ParseMusic(std::string_view jsonText, std::string_view file, MusicRecipe& out, std::string& error) {
-  out = MusicRecipe{};
-  Reader r(file);
-  Json doc;
-  if (ParseDocument(jsonText, r, doc) && r.Object(doc, "", {"tracks"})) {
+  return Capture(out, error, [&] {
+    Reader r(file);
+    const Json doc = ParseContentText(jsonText, file);
+    r.Object(doc, "", {"tracks"});
     const Json* tracks = r.Member(doc, "tracks");
     if (!tracks || !tracks->is_object() || tracks->empty()) {
       r.Fail("/tracks", "an object of named tracks", tracks);
     } else {
-      for (auto it = tracks->begin(); it != tracks->end() && !r.Failed(); ++it) {
-        if (!it.key().empty() && it.key()[0] == '_') continue;
+      r.Capped(*tracks, "/tracks", kMaxTracks, "tracks");
+      for (auto it = tracks->begin(); it != tracks->end(); ++it) {
+        if (IsNoteKey(it.key())) continue;
         out.tracks.push_back(ReadTrack(r, *it, "/tracks/" + it.key(), it.key()));
       }
     }
-  }
-  if (r.Failed()) {
-    error = r.Error();
-    out = MusicRecipe{};
-    return false;
-  }
-  error.clear();
-  return true;
+  });
 }
 
 }  // namespace iaido

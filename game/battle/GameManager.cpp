@@ -14,6 +14,7 @@
 #include "game/battle/BlockadeObject.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/SpawnRules.h"
+#include "game/battle/TutorialManagerScript.h"
 #include "game/content/EnemyDef.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
@@ -72,13 +73,23 @@ float GameManager::UnscaledNow() const {
 
 Random& GameManager::Rng() const { return *Engine().random; }
 
-namespace {
-bool IsLiveRoot(const Scene& scene, const SceneObject* object) {
-  for (const auto& root : scene.Roots())
-    if (root.get() == object) return !root->IsDestroyed();
-  return false;
+// ---- The lanes ----
+
+// A lane's entry may name an instance something else already removed (the revive clears the
+// field), so it is looked up among the scene's live objects before it is touched.
+SceneObject* GameManager::LaneInstance(int lane) const {
+  if (lane < 0 || lane >= static_cast<int>(currentEnemy.size())) return nullptr;
+  SceneObject* object = currentEnemy[static_cast<size_t>(lane)];
+  if (!object) return nullptr;
+  for (const auto& root : OwnerScene().Roots())
+    if (root.get() == object) return root->IsDestroyed() ? nullptr : object;
+  return nullptr;
 }
-}  // namespace
+
+EnemyRoughScript* GameManager::EnemyInLane(int lane) const {
+  SceneObject* root = LaneInstance(lane);
+  return root ? root->GetComponentInChildren<EnemyRoughScript>() : nullptr;
+}
 
 // ---- Lifecycle ----
 
@@ -108,7 +119,7 @@ void GameManager::OnStart() {
   if (global_diff_scale > 0.4f) gamespeed += (global_diff_scale - 0.4f) * -0.12f / global_diff_scale;
   paceManager = 1;
   baseLevelKillCount = levelKillCount;
-  SetTimeScale(gamespeed);
+  WriteTimeScale(gamespeed, TimeScaleWriter::Battle);
 
   const float now = Now();
   perfectCount = 0;
@@ -250,9 +261,7 @@ void GameManager::ReleaseBlockadeStep() {
     const size_t i = static_cast<size_t>(lane);
     if (!currentEnemyStatus[i] || !blockedDir[i]) continue;
     blockedDir[i] = false;
-    if (SceneObject* enemyRoot = currentEnemy[i]) {
-      if (auto* enemy = enemyRoot->GetComponentInChildren<EnemyRoughScript>()) enemy->enemyStartTime = lastSpawnTime + 2;
-    }
+    if (EnemyRoughScript* enemy = EnemyInLane(lane)) enemy->enemyStartTime = lastSpawnTime + 2;
     lastSpawnTime += 2;
     if (blockadeObj[i]) blockadeObj[i]->DeActivate();
     return;
@@ -311,16 +320,14 @@ void GameManager::InstantiateNextEnemy() {
   }
   if (!tmpl || !tmpl->recipe) return;
   const size_t lane = static_cast<size_t>(nextSpawnDir);
-  // The fallen enemy that last held this lane makes way for the new one. The lane's entry may
-  // name an instance something else already removed (the revive clears the field), so it is
-  // looked up among the scene's live objects before it is touched.
-  if (SceneObject* previous = currentEnemy[lane]; previous && IsLiveRoot(OwnerScene(), previous)) {
-    EnemyRoughScript* old = previous->ChildCount() > 0 ? previous->Child(0)->GetComponent<EnemyRoughScript>() : nullptr;
+  // The fallen enemy that last held this lane makes way for the new one.
+  if (SceneObject* previous = LaneInstance(nextSpawnDir)) {
+    const EnemyRoughScript* old = EnemyInLane(nextSpawnDir);
     if (!old || old->destroyObject) OwnerScene().Destroy(*previous);
   }
   SceneObject& copy = OwnerScene().Instantiate(tmpl->recipe, enemyWaitingPosition, Quat::Identity());
   currentEnemy[lane] = &copy;
-  EnemyRoughScript* enemy = copy.ChildCount() > 0 ? copy.Child(0)->GetComponent<EnemyRoughScript>() : nullptr;
+  EnemyRoughScript* enemy = EnemyInLane(nextSpawnDir);
   if (enemy) {
     enemy->enemyStartTime = nextSpawnTime;
     enemy->enemyPos = enemySpawnPositions[lane];
@@ -384,22 +391,49 @@ void GameManager::LoadCustomData() {
 }
 
 void GameManager::PauseButtonPress() {
-  SetTimeScale(0);
+  if (!paused) {
+    timeScaleOnResume = BattleTimeScale();
+    paused = true;
+  }
+  if (Clock* clock = Engine().clock) clock->SetTimeScale(0);
   if (pasueUI) pasueUI->SetActive(true);
 }
 
 void GameManager::ResumeButtonPress() {
-  SetTimeScale(gamespeed);
   if (pasueUI) pasueUI->SetActive(false);
+  if (!paused) {
+    WriteTimeScale(gamespeed, TimeScaleWriter::Battle);
+    return;
+  }
+  // Back to what the battle asked for meanwhile: gamespeed, or the hold of a card, the reward
+  // screen, the close-up or a slow that is still under way.
+  paused = false;
+  if (Clock* clock = Engine().clock) clock->SetTimeScale(timeScaleOnResume);
 }
 
-void GameManager::PauseGame() { SetTimeScale(0); }
-void GameManager::StopTime() { SetTimeScale(0); }
-void GameManager::ResumeGame() { SetTimeScale(gamespeed); }
-void GameManager::ResumeTime() { SetTimeScale(gamespeed); }
+void GameManager::PauseGame() { WriteTimeScale(0, TimeScaleWriter::Battle); }
+void GameManager::StopTime() { WriteTimeScale(0, TimeScaleWriter::Battle); }
+void GameManager::ResumeGame() { WriteTimeScale(gamespeed, TimeScaleWriter::Battle); }
+void GameManager::ResumeTime() { WriteTimeScale(gamespeed, TimeScaleWriter::Battle); }
 
-void GameManager::SetTimeScale(float val) {
+void GameManager::SetTimeScale(float val) { WriteTimeScale(val, TimeScaleWriter::Effect); }
+
+void GameManager::WriteTimeScale(float val, TimeScaleWriter writer) {
+  // A card or the reward screen keeps the battle frozen until it is dismissed, and the boss
+  // close-up keeps its near-stop for its whole length.
+  if (writer != TimeScaleWriter::Battle && TutorialManagerScript::tutorialOn) return;
+  if (writer == TimeScaleWriter::Effect && bossTimeSlowRoutine.Running()) return;
+  if (paused) {
+    timeScaleOnResume = val > 0 ? val : 0.0f;
+    return;
+  }
   if (Clock* clock = Engine().clock) clock->SetTimeScale(val);
+}
+
+float GameManager::BattleTimeScale() const {
+  if (paused) return timeScaleOnResume;
+  const Clock* clock = Engine().clock;
+  return clock ? clock->TimeScale() : 1.0f;
 }
 
 }  // namespace iaido

@@ -6,13 +6,9 @@
 // Class-wide fields are shared with the enemies, the samurai, the powers and the results screen,
 // which read and write them directly. ResetStatics puts them back to their process-start values.
 //
-// The class is split by subject: GameManager.cpp (lifecycle, tick, spawning, pause and time
-// scale), GameManagerScoring.cpp (strike resolution, the perfect streak, the LP bar),
-// GameManagerLevels.cpp (levels, giant waves, bosses), GameManagerEffects.cpp (shakes, slows,
-// flashes, the boss close-up, titles and the post-wave reward), GameManagerTutorials.cpp.
-// Operations whose full behaviour belongs to later work (the power meter, powers, shield and
-// revive, the end of the run) have minimal bodies in GameManagerLater.cpp; each says what
-// completes it.
+// The class is split by subject, one source file each; the sections below follow the files and
+// are titled with their names. A field sits with the file that mainly writes it; the others read
+// it too.
 
 #include <array>
 #include <cstdint>
@@ -29,6 +25,7 @@
 namespace iaido {
 
 class PlayerObjectControl;
+class EnemyRoughScript;
 class TutorialManagerScript;
 class PowerButton;
 class BlockadeObject;
@@ -58,8 +55,20 @@ struct BattleLabel {
   }
 };
 
+// Who asks for a time scale. The battle's time scale has one writer, GameManager::WriteTimeScale,
+// which knows what holds time still: the pause menu above all, then a tutorial card or the reward
+// screen, then the boss kill's close-up.
+enum class TimeScaleWriter {
+  Battle,   // the battle's own holds: its start, the cards, the reward screen, the run's end
+  CloseUp,  // the boss kill's close-up: yields to a card and the reward screen
+  Effect,   // slow motion and time tweens: yield to a card, the reward screen and the close-up
+};
+
 class GameManager : public Component {
  public:
+  // ======== GameManager.cpp: the class-wide fields, the session's lifecycle and frame tick,
+  // ======== spawning, the lanes, pause and the time scale ========
+
   // ---- Class-wide fields ----
   static std::array<bool, 4> currentEnemyStatus;
   static bool playerAlive;
@@ -88,9 +97,6 @@ class GameManager : public Component {
   float spawnPosHeight = 0;
   std::vector<EnemyTemplate> enemyArray;
   BattleLabel lpScoreText;
-  BattleLabel perfectText;
-  BattleLabel perfectCountText;
-  std::vector<Color> colorArray;
   SceneObject* gameUIObject = nullptr;
   SceneObject* deathMessageImage = nullptr;
   SceneObject* deathMessage_wrongway = nullptr;
@@ -99,16 +105,13 @@ class GameManager : public Component {
   SceneObject* pasueUI = nullptr;
   TutorialManagerScript* tutMgr = nullptr;
   Camera* mainCamera = nullptr;  // remembered on creation for the feedback effects
-  PowerButton* powerButton = nullptr;
-  SceneObject* powerButtonObject = nullptr;
   std::array<BlockadeObject*, 4> blockadeObj{};
   SceneObject* gameMusicObj = nullptr;
   SceneObject* bossMusicObj = nullptr;
-  SceneObject* speedlines = nullptr;
   int32_t levelKillCount = 10;
   float powerTimerThreshold = 20;
 
-  // ---- Battle loop, spawning, scoring ----
+  // ---- The run, the field and spawning ----
   int32_t enemyTypeCount = 0;
   int32_t waveNumber = 1;
   std::array<SceneObject*, 4> currentEnemy{};
@@ -128,44 +131,21 @@ class GameManager : public Component {
   int32_t baseLevelKillCount = 10;
   std::vector<int32_t> killArray;
   int32_t difficulty_Level = 1;
-  int32_t perfectCount = 0;
-  int32_t maxPerfectCount = 0;
   int32_t maxEnemyCount = 1;
   int32_t fixedEnemyType = 0;
   float gamespeed = 1.06f;
   int32_t LPLeft = 0;
   int32_t tempLPLeft = 0;
   int32_t lpscoreUnit = 100;
-  float lastUserActionTime = 0;
-  int32_t lastUserActionDirection = 0;
   float sessionDifficultyLevelModifier = 1;
   float paceManager = 1;
   bool giantwave = false;
   int32_t endgameModifier = 0;
   float sessionStartTime = 0;
-  RoutineHandle endGameRoutine;
-  RoutineHandle shieldBreakRoutine;
   Vec3 cameraOriginalPosition{};
   float cameraOriginalSize = 5;
-
-  // ---- Power meter, powers, shield, revive, checkpoint bar (filled in by their own work) ----
-  int32_t powerUpPoints = 0;
-  int32_t powerUPNextGoal = 200;
-  int32_t powerUpLevel = 1;
-  bool powerupDirInputEnabled = false;
-  int32_t spawnPowerCap = 2;
-  int32_t shieldCount = 0;
-  int32_t crystalReviveCost = 25;
-  int32_t adReviveChancesLeft = 1;
-  bool adRunning = false;
-  int32_t equippedPower = 0;
-  int32_t equippedPowerUsesLeft = 0;
-  int32_t equippedPassive = 0;
-  int32_t powerSpawnDir = 0;
-  float lpCheckPoint = 1000;
-  float prevLPCheckpoint = 0;
-  BattleLabel lpCheckPointText;
-  BattleLabel prevLPCheckPointText;
+  bool paused = false;            // the pause menu is up
+  float timeScaleOnResume = 1;    // what the resume puts back
 
   // ---- Session ----
   void GameStart();
@@ -176,7 +156,15 @@ class GameManager : public Component {
   void StopTime();
   void ResumeGame();
   void ResumeTime();
+  // A slow-motion effect's or a time tween's scale (the per-step callback of time tweens).
   void SetTimeScale(float val);
+  // The one place the time scale is written. While the pause menu is up nothing but its resume
+  // changes the clock: a write meanwhile is kept and the resume applies the latest one, so an
+  // effect that ends during the pause leaves its restore to the resume.
+  void WriteTimeScale(float val, TimeScaleWriter writer);
+  // The scale the battle runs at, or will run at once the pause menu is resumed.
+  float BattleTimeScale() const;
+  bool Paused() const { return paused; }
 
   // ---- Spawning ----
   int32_t FindNextDirection();
@@ -189,21 +177,10 @@ class GameManager : public Component {
   // The template list spawning reads at the current level: the endgame list past the last template.
   bool InEndgame() const { return difficulty_Level > static_cast<int32_t>(enemyArray.size()); }
 
-  // ---- Operations of later work that the tick and the components call (GameManagerLater.cpp) ----
-  void SetPlayerAction(int32_t dir);
-  void UpdateGameDifficulty();
-  void FirstTutorialCheck();
-  void TutorialCheck(int32_t tutNumber);
-  void UpdatePowerUpLevel(int32_t points);
-  void StartShieldBreak();        // restarts ShieldBreakRoutine
-  void StartEndGameRoutine();     // restarts EndGameRoutine
-  void CancelPowerTimeSlow();     // cancels the power aiming's time-slow tween
-  void CameraShake();
-  void BossCameraShake();
-  void StartFlashRoutine();       // restarts FlashRoutine
-  void ShowPowerButton(int32_t type);  // powerButton.SetPowerType(type)
-  Routine EndGameRoutine();
-  Routine ShieldBreakRoutine();
+  // ---- The lanes ----
+  // The enemy of lane 0-3, living or fallen: null when the lane never held one, or when its
+  // instance is no longer in the scene (something else cleared the field).
+  EnemyRoughScript* EnemyInLane(int lane) const;
 
   // ---- Engine access for the battle's code ----
   float Now() const;          // scaled seconds
@@ -212,7 +189,67 @@ class GameManager : public Component {
   // The tick, in order (OnFrame calls it; tests call it too).
   void FrameTick();
 
-  // ---- Feedback, bosses, rewards and tutorials ----
+  // ======== GameManagerScoring.cpp: strikes, the LP they book, the perfect streak, the chaining
+  // ======== timer and the LP checkpoint bar ========
+
+  BattleLabel perfectText;
+  BattleLabel perfectCountText;
+  std::vector<Color> colorArray;
+  SceneObject* speedlines = nullptr;
+  int32_t perfectCount = 0;
+  int32_t maxPerfectCount = 0;
+  float lastUserActionTime = 0;
+  int32_t lastUserActionDirection = 0;
+  // The LP checkpoint bar: the fill shows progress from the last checkpoint passed to the next;
+  // the two marks are children of one bar object and their first children carry the labels.
+  float lpCheckPoint = 1000;
+  float prevLPCheckpoint = 0;
+  BattleLabel lpCheckPointText;
+  BattleLabel prevLPCheckPointText;
+  SceneObject* lpMarker = nullptr;  // the bar's fill: the ui::Image on it has the fill amount
+  SceneObject* lpCheckPointObj = nullptr;
+  SceneObject* prevLPCheckPointObj = nullptr;
+  int lpBarSlideTweenId = 0;  // the running slide of the bar (0: none)
+  Vec3 lpBarHome{};           // the bar's laid-out place while it slides
+  RoutineHandle playerEnableChainedActionRoutine;
+
+  // Resolves a swipe: power aim, buffering while the samurai is busy, the direction lock, pickup
+  // catch, then the lane's enemy by its state. A direction code outside 1-4 strikes nothing.
+  void SetPlayerAction(int32_t dir);
+  void SetPerfectCount();    // shows the streak in the colour of its tens
+  void ResetPerfectCount();  // ends the streak and hides it (its text stays)
+  // Restarts the 0.2 real-second wait after which the samurai may buffer one swipe.
+  void StartPlayerEnableChainedActionTimer();
+  Routine PlayerEnableChainedActionRoutine();
+  void UpdateTimelineProgress(float value);  // the bar's fill amount; the fill tweens step through it
+  void UpdateLPCheckPoints();  // relabels the marks and puts the bar back; the slide's completion
+  // Tweens the fill toward the score and, once the score reaches the next checkpoint, passes it.
+  void UpdateCheckpointBar();
+
+  // LP of an enemy of template number d (its enemyDiff) with unit u. Single precision unless
+  // stated: the whole value (spawn charge, perfect score), a swing's 60 % gain and 40 % refund,
+  // and the perfect kill's charge to the level budget (double precision; d = 11 gives 210
+  // against a value of 209, d = 13 gives 229 against 230).
+  static int32_t LPFullValue(int32_t d, int32_t u);
+  static int32_t LPSwingGain(int32_t d, int32_t u);
+  static int32_t LPSwingRefund(int32_t d, int32_t u);
+  static int32_t LPPerfectCharge(int32_t d, int32_t u);
+
+  // ======== GameManagerLevels.cpp: the level budgets, the level advance, giant waves, bosses
+  // ======== and the endgame ========
+
+  // Runs after each kill: the level advance, giant waves, bosses, the endgame and the score
+  // displays.
+  void UpdateGameDifficulty();
+  // Budgets of level L: a normal or giant-wave level earns `kills` enemies' worth; a boss level
+  // a quarter of that, with room to create exactly one enemy of that level.
+  static int32_t LevelBudget(int32_t level, int32_t kills, int32_t u);
+  static int32_t BossLevelBudget(int32_t level, int32_t kills, int32_t u);
+  static int32_t BossSpawnBudget(int32_t level, int32_t u);
+
+  // ======== GameManagerEffects.cpp: shakes, time slows, the score label's jolt, the flash, the
+  // ======== boss kill's close-up, the reward screen and the gong ========
+
   // The battle camera and what creation remembers of it, under the names the effects use.
   Camera*& camera = mainCamera;
   Vec3& cameraPos = cameraOriginalPosition;
@@ -243,6 +280,9 @@ class GameManager : public Component {
   RoutineHandle textPulseRoutine;
   RoutineHandle cameraFadeToWhiteRoutine;
 
+  void CameraShake();
+  void BossCameraShake();
+  void StartFlashRoutine();       // restarts FlashRoutine
   void SetCameraZoom(float val);  // battle camera orthographic size; zoom tweens step through it
   void StartTauntTimeSlow();      // restarts TauntTimeSlowRoutine (strike resolution)
   void StartTextPulse(SceneObject& text);  // restarts TextPulseRoutine on that label's object
@@ -262,46 +302,29 @@ class GameManager : public Component {
   Routine BossTimeSlowRoutine();
   Routine BossCameraShakeRoutine();
 
-  // ---- Strikes, scoring and levels ----
-  // The LP checkpoint bar: the fill shows progress from the last checkpoint passed to the next;
-  // the two marks are children of one bar object and their first children carry the labels
-  // (lpCheckPointText, prevLPCheckPointText above).
-  SceneObject* lpMarker = nullptr;  // the bar's fill: the ui::Image on it has the fill amount
-  SceneObject* lpCheckPointObj = nullptr;
-  SceneObject* prevLPCheckPointObj = nullptr;
-  int lpBarSlideTweenId = 0;  // the running slide of the bar (0: none)
-  Vec3 lpBarHome{};           // the bar's laid-out place while it slides
-  RoutineHandle playerEnableChainedActionRoutine;
+  // ======== GameManagerTutorials.cpp: when a tutorial card is due ========
 
-  // SetPlayerAction (declared above) resolves a swipe: power aim, lock, buffering, pickup catch,
-  // then the lane's enemy by its state. A direction code outside 1-4 strikes nothing.
-  // UpdateGameDifficulty (above) runs after each kill: the level advance, giant waves, bosses,
-  // the endgame and the score displays.
-  void SetPerfectCount();    // shows the streak in the colour of its tens
-  void ResetPerfectCount();  // ends the streak and hides it (its text stays)
-  // Restarts the 0.2 real-second wait after which the samurai may buffer one swipe.
-  void StartPlayerEnableChainedActionTimer();
-  Routine PlayerEnableChainedActionRoutine();
-  void UpdateTimelineProgress(float value);  // the bar's fill amount; the fill tweens step through it
-  void UpdateLPCheckPoints();  // relabels the marks and puts the bar back; the slide's completion
-  // Tweens the fill toward the score and, once the score reaches the next checkpoint, passes it.
-  void UpdateCheckpointBar();
+  void FirstTutorialCheck();
+  void TutorialCheck(int32_t tutNumber);
 
-  // LP of an enemy of template number d (its enemyDiff) with unit u. Single precision unless
-  // stated: the whole value (spawn charge, perfect score), a swing's 60 % gain and 40 % refund,
-  // and the perfect kill's charge to the level budget (double precision; d = 11 gives 210
-  // against a value of 209, d = 13 gives 229 against 230).
-  static int32_t LPFullValue(int32_t d, int32_t u);
-  static int32_t LPSwingGain(int32_t d, int32_t u);
-  static int32_t LPSwingRefund(int32_t d, int32_t u);
-  static int32_t LPPerfectCharge(int32_t d, int32_t u);
-  // Budgets of level L: a normal or giant-wave level earns `kills` enemies' worth; a boss level
-  // a quarter of that, with room to create exactly one enemy of that level.
-  static int32_t LevelBudget(int32_t level, int32_t kills, int32_t u);
-  static int32_t BossLevelBudget(int32_t level, int32_t kills, int32_t u);
-  static int32_t BossSpawnBudget(int32_t level, int32_t u);
+  // ======== GameManagerPowers.cpp: the power meter, the equipped power and its button, the
+  // ======== thrown powers and the pickups ========
 
-  // Hand-offs to the powers and pickups (minimal bodies until their work lands).
+  PowerButton* powerButton = nullptr;
+  SceneObject* powerButtonObject = nullptr;
+  int32_t powerUpPoints = 0;
+  int32_t powerUPNextGoal = 200;
+  int32_t powerUpLevel = 1;
+  bool powerupDirInputEnabled = false;
+  int32_t spawnPowerCap = 2;
+  int32_t equippedPower = 0;
+  int32_t equippedPowerUsesLeft = 0;
+  int32_t equippedPassive = 0;
+  int32_t powerSpawnDir = 0;
+
+  void UpdatePowerUpLevel(int32_t points);
+  void ShowPowerButton(int32_t type);  // powerButton.SetPowerType(type)
+  void CancelPowerTimeSlow();     // cancels the power aiming's time-slow tween
   void KunaiThrow(int32_t dir);
   void ShurikenThrow(int32_t dir);
   void BombThrow(int32_t dir);
@@ -309,15 +332,31 @@ class GameManager : public Component {
   void PowerCatchEnemyKill(int32_t dir);
   void SpawnPower();
 
+  // ======== GameManagerRunEnd.cpp: the shield, the revive offer and the end of the run ========
+
+  int32_t shieldCount = 0;
+  int32_t crystalReviveCost = 25;
+  int32_t adReviveChancesLeft = 1;
+  bool adRunning = false;
+  RoutineHandle endGameRoutine;
+  RoutineHandle shieldBreakRoutine;
+
+  void StartShieldBreak();        // restarts ShieldBreakRoutine
+  void StartEndGameRoutine();     // restarts EndGameRoutine
+  Routine EndGameRoutine();
+  Routine ShieldBreakRoutine();
+
  protected:
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
 
  private:
+  // GameManager.cpp
   void HandleDeath(bool& endTick);
   void SpawnStep();
   void ReleaseBlockadeStep();
+  SceneObject* LaneInstance(int lane) const;  // the lane's enemy instance while it is in the scene
   Random& Rng() const;
 };
 

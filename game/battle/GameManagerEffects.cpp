@@ -3,8 +3,10 @@
 //
 // Every effect lives in one routine handle; a new request restarts it. Effects that slow time
 // write the time scale only while no tutorial card or reward screen holds the battle still
-// (TutorialManagerScript::tutorialOn): a card freezes the field until it is dismissed, and the
-// dismissal puts the battle back at gamespeed.
+// (TutorialManagerScript::tutorialOn) and no boss close-up runs: a card freezes the field until
+// it is dismissed, and the dismissal puts the battle back at gamespeed; the close-up keeps its
+// near-stop to the end. Behind the pause menu every write waits for the resume
+// (GameManager::WriteTimeScale).
 
 #include <algorithm>
 
@@ -18,7 +20,6 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/PostwaveRewardScreenScript.h"
 #include "game/battle/TutorialManagerScript.h"
-#include "game/progress/DataManagerScript.h"
 
 namespace iaido {
 
@@ -26,12 +27,10 @@ namespace {
 
 float FrameSeconds(const EngineContext& engine) { return engine.clock ? engine.clock->DeltaTime() : 0.0f; }
 
-float TimeScaleOf(const EngineContext& engine) { return engine.clock ? engine.clock->TimeScale() : 1.0f; }
+// A slow-motion effect writes the time scale only while nothing holds the battle still.
+void SetEffectTimeScale(GameManager& gm, float scale) { gm.WriteTimeScale(scale, TimeScaleWriter::Effect); }
 
-// A slow-motion effect may write the time scale only while nothing holds the battle frozen.
-void SetEffectTimeScale(GameManager& gm, float scale) {
-  if (!TutorialManagerScript::tutorialOn) gm.SetTimeScale(scale);
-}
+void SetCloseUpTimeScale(GameManager& gm, float scale) { gm.WriteTimeScale(scale, TimeScaleWriter::CloseUp); }
 
 Vec3 Jitter(Random& rng, float magnitude) {
   const float x = rng.Range(-1.0f, 1.0f);
@@ -48,15 +47,9 @@ void ShowCamera(Camera* c, bool shown) {
   if (c) c->Object().SetActive(shown);
 }
 
-// Whether the close-up's end brings the power button back: an active power is equipped and the
-// profile still owns a use of its equipped active power.
-bool PowerButtonStaysUp(int32_t equippedPower) {
-  if (equippedPower == 0) return false;
-  const int32_t profilePower = DataManagerScript::equippedPowerActive;
-  const auto& counts = DataManagerScript::activePowerCount;
-  if (profilePower < 1 || static_cast<size_t>(profilePower) > counts.size()) return false;
-  return counts[static_cast<size_t>(profilePower - 1)] >= 1;
-}
+// Whether the close-up's end brings the power button back: a power is equipped in this run
+// (from the profile or won on a reward screen) and it has uses left.
+bool PowerButtonStaysUp(const GameManager& gm) { return gm.equippedPower != 0 && gm.equippedPowerUsesLeft >= 1; }
 
 }  // namespace
 
@@ -106,8 +99,8 @@ Routine GameManager::TauntTimeSlowRoutine() {
   co_await WaitRealSeconds{0.3f};
   // Time ramps back up; a card that opens meanwhile holds the battle still, and its dismissal
   // puts the speed back.
-  while (!TutorialManagerScript::tutorialOn && TimeScaleOf(Engine()) < gamespeed) {
-    SetEffectTimeScale(*this, TimeScaleOf(Engine()) + 0.05f);
+  while (!TutorialManagerScript::tutorialOn && BattleTimeScale() < gamespeed) {
+    SetEffectTimeScale(*this, BattleTimeScale() + 0.05f);
     co_await NextFrame{};
   }
   SetEffectTimeScale(*this, gamespeed);
@@ -183,17 +176,17 @@ Routine GameManager::BossTimeSlowRoutine() {
   Show(actionButtons, false);
   Show(powerButtonObject, false);
   Show(bossKillImageTop, true);
-  SetEffectTimeScale(*this, 0);
+  SetCloseUpTimeScale(*this, 0);
   co_await WaitRealSeconds{0.2f};
   ShowCamera(bossCamera, true);
   Show(cameraBorderFX, true);
   co_await WaitRealSeconds{0.4f};
   ShowCamera(bossCamera2, true);
-  SetEffectTimeScale(*this, 0.003f);
+  SetCloseUpTimeScale(*this, 0.003f);
   co_await WaitRealSeconds{1.8f};
-  SetEffectTimeScale(*this, gamespeed);
+  SetCloseUpTimeScale(*this, gamespeed);
   Show(actionButtons, true);
-  Show(powerButtonObject, true);
+  if (PowerButtonStaysUp(*this)) Show(powerButtonObject, true);
   Show(bossKillImageTop, false);
 }
 
@@ -213,9 +206,8 @@ Routine GameManager::BossCameraShakeRoutine() {
   ShowCamera(bossCamera2, false);
   Show(cameraBorderFX, false);
   Show(actionButtons, true);
-  // Only ever shows it: a power won on the way (a reward) keeps its button even when the profile
-  // owns none of that power.
-  if (PowerButtonStaysUp(equippedPower)) Show(powerButtonObject, true);
+  // A power won on the way (a reward) keeps its button even when the profile owns none of it.
+  if (PowerButtonStaysUp(*this)) Show(powerButtonObject, true);
   Show(bossKillImageTop, false);
   PostWaveRewardFire();
 }
@@ -227,7 +219,7 @@ void GameManager::PostWaveRewardFire() {
   PostwaveRewardScreenScript& screen = *postwaveRewardScreen;
   screen.userEquipperPower = equippedPower;
   screen.usesLeft = equippedPowerUsesLeft;
-  SetTimeScale(0);
+  WriteTimeScale(0, TimeScaleWriter::Battle);
   screen.Object().SetActive(true);
   screen.SetupRewards();
   TutorialManagerScript::tutorialOn = true;
@@ -243,7 +235,7 @@ void GameManager::PostWaveRewardClaim(int32_t i) {
   ApplyReward(code);
   screen.Object().SetActive(false);
   TutorialManagerScript::tutorialOn = false;
-  SetTimeScale(gamespeed);
+  WriteTimeScale(gamespeed, TimeScaleWriter::Battle);
   GameTrace::Report("rewardClaimed", {{"reward", code}, {"button", i == 1 ? 1 : 2}});
 }
 

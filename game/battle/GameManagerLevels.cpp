@@ -27,10 +27,9 @@ void SetShown(SceneObject* object, bool shown) {
 
 // Does a lane still hold a living enemy that has not been cleared?
 bool LivingEnemyOnField(const GameManager& gm) {
-  for (size_t lane = 0; lane < gm.currentEnemy.size(); ++lane) {
-    SceneObject* root = gm.currentEnemy[lane];
-    if (!root || !GameManager::currentEnemyStatus[lane]) continue;
-    const EnemyRoughScript* enemy = root->GetComponentInChildren<EnemyRoughScript>();
+  for (int lane = 0; lane < 4; ++lane) {
+    if (!GameManager::currentEnemyStatus[static_cast<size_t>(lane)]) continue;
+    const EnemyRoughScript* enemy = gm.EnemyInLane(lane);
     if (enemy && !enemy->enemyDead) return true;
   }
   return false;

@@ -23,12 +23,6 @@ constexpr float kBarTweenSeconds = 0.35f;
 constexpr int32_t kSwingPowerPoints = 2;
 constexpr int32_t kPerfectPowerPoints = 10;
 
-// The enemy standing in a lane, or null when the lane never held one.
-EnemyRoughScript* EnemyAt(const GameManager& gm, size_t lane) {
-  SceneObject* root = gm.currentEnemy[lane];
-  return root ? root->GetComponentInChildren<EnemyRoughScript>() : nullptr;
-}
-
 int StateCode(float state) { return static_cast<int>(state); }
 
 // Is a living enemy in another lane inside its perfect window right now? Striking elsewhere
@@ -36,7 +30,7 @@ int StateCode(float state) { return static_cast<int>(state); }
 bool OtherLaneInPerfectWindow(const GameManager& gm, size_t lane) {
   for (size_t i = 0; i < gm.currentEnemy.size(); ++i) {
     if (i == lane) continue;
-    const EnemyRoughScript* other = EnemyAt(gm, i);
+    const EnemyRoughScript* other = gm.EnemyInLane(static_cast<int>(i));
     if (other && !other->enemyDead && StateCode(other->enemyState) == 3) return true;
   }
   return false;
@@ -120,13 +114,16 @@ void GameManager::SetPlayerAction(int32_t dir) {
     return;
   }
   if (!player) return;
-  if (player->lockDirection != PlayerObjectControl::kUnlocked) dir = player->lockDirection;
 
-  // Busy with an action: keep the swipe for later once chaining is allowed, else drop it.
+  // Busy with an action: keep the swipe for later once chaining is allowed, else drop it. The
+  // swipe is kept as the player made it: the cut's lock holds the samurai's facing only while the
+  // cut's first fifth of a second runs, and the cut's clip unlocks before it replays the kept
+  // swipe, so the replay strikes where the player swiped.
   if (!PlayerObjectControl::hasControl) {
     if (player->chainedActionAllowed) player->chainedActionDirection = dir;
     return;
   }
+  if (player->lockDirection != PlayerObjectControl::kUnlocked) dir = player->lockDirection;
   if (gameOver || !playerAlive) return;
 
   if (powerSpawned && dir == powerSpawnDir) {
@@ -141,7 +138,7 @@ void GameManager::SetPlayerAction(int32_t dir) {
   if (dir < 1 || dir > 4) return;
   const size_t lane = static_cast<size_t>(dir - 1);
   const float facing = static_cast<float>(dir);
-  EnemyRoughScript* enemy = EnemyAt(*this, lane);
+  EnemyRoughScript* enemy = EnemyInLane(dir - 1);
 
   if (!enemy) {
     // A taunt into an empty lane; while another enemy stands in its perfect window it is the
@@ -345,29 +342,5 @@ void GameManager::UpdateLPCheckPoints() {
   const Vec3 offset = MarkPlace(*prevLPCheckPointObj) - MarkPlace(*lpCheckPointObj);
   SetBarPlace(*bar, BarPlace(*bar) - offset);
 }
-
-// ---- Powers and pickups ----
-// Minimal hand-offs until the active powers and the pickups are built; each says what completes
-// it.
-
-// The thrown powers' aimed shots: completed by the active-powers work (kunai, shuriken, bomb).
-void GameManager::KunaiThrow(int32_t) {}
-void GameManager::ShurikenThrow(int32_t) {}
-void GameManager::BombThrow(int32_t) {}
-
-// Catching the pickup: completed by the pickups work (the power it grants, the slot's consume
-// clip). Today the samurai plays its catch and the pickup is gone.
-void GameManager::CatchPower() {
-  if (player) player->CatchPower();
-  spawnedPowerType = 0;
-}
-
-// The caught pickup's shot at the lane's enemy: completed by the pickups work. Today only the
-// camera jolts.
-void GameManager::PowerCatchEnemyKill(int32_t) { CameraShake(); }
-
-// Showing a pickup in powerSpawnDir's slot: completed by the pickups work. Until the slots exist
-// nothing shows, so nothing is marked as waiting to be caught; the pickup timer restarts.
-void GameManager::SpawnPower() { lastPowerTime = Now(); }
 
 }  // namespace iaido

@@ -10,7 +10,7 @@ void GameManager::FirstTutorialCheck() {
   if (TutorialManagerScript::CardDone(1)) return;
   // Without the cards there is nothing to dismiss, so nothing may freeze.
   if (!tutMgr) return;
-  SetTimeScale(0);
+  WriteTimeScale(0, TimeScaleWriter::Battle);
   tutMgr->Tutorial_1_Start();
 }
 
@@ -27,7 +27,7 @@ void GameManager::TutorialCheck(int32_t tutNumber) {
   }
   if (TutorialManagerScript::CardDone(card)) return;
   if (!tutMgr) return;
-  SetTimeScale(0);
+  WriteTimeScale(0, TimeScaleWriter::Battle);
   switch (card) {
     case 2: tutMgr->Tutorial_2_Start(); break;
     case 3: tutMgr->Tutorial_3_Start(); break;

@@ -27,43 +27,41 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
   }
   {
     JsonObjectReader c(r.Object("camera"), file, "/camera");
-    v.cameraEuler = c.Vector3("euler");
-    v.cameraDistance = c.PositiveFloat("distance");
-    v.cameraOrthographicSize = c.PositiveFloat("orthographicSize");
-    v.cameraFlightSeconds = c.PositiveFloat("flightSeconds");
-    v.cameraFlightZoom = c.PositiveFloat("flightZoom");
+    v.cameraEuler = c.Vector3("euler", 360);
+    v.cameraDistance = c.Float("distance", 0.1f, kWorldLimit);
+    v.cameraOrthographicSize = c.Float("orthographicSize", 0.1f, kWorldLimit);
+    v.cameraFlightSeconds = c.Float("flightSeconds", 0.01f, 10);
+    // The view starts at most ten times wider (or closer) than it settles.
+    v.cameraFlightZoom = c.Float("flightZoom", 0.1f, 10);
     v.background = c.ColorValue("background");
     c.Finish();
   }
   {
     JsonObjectReader g(r.Object("ground"), file, "/ground");
-    v.groundRadius = g.PositiveFloat("radius");
+    v.groundRadius = g.Float("radius", 0.1f, kWorldLimit);
     v.groundColor = g.ColorValue("color");
     g.Finish();
   }
   {
     JsonObjectReader l(r.Object("lanes"), file, "/lanes");
-    v.laneLength = l.PositiveFloat("length");
-    v.laneWidth = l.PositiveFloat("width");
+    v.laneLength = l.Float("length", 0.1f, kWorldLimit);
+    v.laneWidth = l.Float("width", 0.01f, kWorldLimit);
     v.laneColor = l.ColorValue("color");
     l.Finish();
   }
-  v.spawnPosWidth = r.Float("spawnPosWidth");
-  v.spawnPosHeight = r.Float("spawnPosHeight");
-  v.levelKillCount = r.Int("levelKillCount");
-  if (v.levelKillCount < 1) r.Fail("levelKillCount", "a whole number >= 1");
-  v.powerTimerThreshold = r.PositiveFloat("powerTimerThreshold");
-  v.recoverytime = r.Float("recoverytime");
+  v.spawnPosWidth = r.Float("spawnPosWidth", -kWorldLimit, kWorldLimit);
+  v.spawnPosHeight = r.Float("spawnPosHeight", -kWorldLimit, kWorldLimit);
+  v.levelKillCount = r.Int("levelKillCount", 1, 1000);
+  v.powerTimerThreshold = r.Float("powerTimerThreshold", 0.1f, 1000);
+  v.recoverytime = r.Float("recoverytime", 0, kMaxContentSeconds);
   {
     JsonObjectReader w(r.Object("swipe"), file, "/swipe");
-    v.swipeMinimumDistance = w.Float("minimumDistance");
-    if (!(v.swipeMinimumDistance >= 0)) w.Fail("minimumDistance", "a distance in pixels, 0 or more");
-    v.swipeDirectionThreshold = w.Float("directionThreshold");
-    if (!(v.swipeDirectionThreshold > 0 && v.swipeDirectionThreshold < 1))
-      w.Fail("directionThreshold", "a cosine between 0 and 1");
+    // Pixels: a stroke longer than any screen could never strike.
+    v.swipeMinimumDistance = w.Float("minimumDistance", 0, 10000);
+    v.swipeDirectionThreshold = w.Float("directionThreshold", 0.01f, 0.99f);
     w.Finish();
   }
-  const auto& colors = r.Array("colorArray");
+  const auto& colors = r.Array("colorArray", 256);
   if (colors.empty()) r.Fail("colorArray", "at least one colour");
   for (size_t i = 0; i < colors.size(); ++i)
     v.colorArray.push_back(ParseColor(colors[i], file, "/colorArray/" + std::to_string(i)));
@@ -72,9 +70,8 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
     v.wrongway = ParseMessage(m.Object("wrongway"), file, "/deathMessages/wrongway");
     v.late = ParseMessage(m.Object("late"), file, "/deathMessages/late");
     v.early = ParseMessage(m.Object("early"), file, "/deathMessages/early");
-    v.warningSeconds = m.PositiveFloat("warningSeconds");
-    v.speedlineCount = m.Int("speedlines");
-    if (v.speedlineCount < 0 || v.speedlineCount > 200) m.Fail("speedlines", "a count from 0 to 200");
+    v.warningSeconds = m.Float("warningSeconds", 0.01f, kMaxContentSeconds);
+    v.speedlineCount = m.Int("speedlines", 0, 200);
     m.Finish();
   }
   {
@@ -90,7 +87,7 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
 SamuraiDef ParseSamuraiDef(const nlohmann::json& j, std::string_view file) {
   JsonObjectReader r(j, file, "");
   SamuraiDef s;
-  const auto& skins = r.Array("skins");
+  const auto& skins = r.Array("skins", 256);
   if (skins.empty()) r.Fail("skins", "at least one skin");
   for (size_t i = 0; i < skins.size(); ++i) {
     JsonObjectReader k(skins[i], file, "/skins/" + std::to_string(i));
@@ -98,7 +95,7 @@ SamuraiDef ParseSamuraiDef(const nlohmann::json& j, std::string_view file) {
     s.outlineArray.push_back(k.ColorValue("outline"));
     k.Finish();
   }
-  const auto& weapons = r.Array("weapons");
+  const auto& weapons = r.Array("weapons", 256);
   if (weapons.empty()) r.Fail("weapons", "at least one weapon colour");
   for (size_t i = 0; i < weapons.size(); ++i)
     s.weaponSkinArray.push_back(ParseColor(weapons[i], file, "/weapons/" + std::to_string(i)));
@@ -112,30 +109,31 @@ std::string DefaultContentDir() { return IAIDO_CONTENT_DIR; }
 
 std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& contentDir) {
   auto out = std::make_shared<BattleContent>();
-  auto read = [&](const char* name) { return ReadContentFile(contentDir + "/" + name, std::string("content/") + name); };
-  out->enemies = ParseEnemyContent(read("enemies.json"), "content/enemies.json");
-  out->figure = ParseFigureDef(read("battle-figures.json"), "content/battle-figures.json");
-  out->samurai = ParseSamuraiDef(read("samurai.json"), "content/samurai.json");
-  out->battle = ParseBattleValues(read("battle.json"), "content/battle.json");
-  out->shrine = ParseShrineDef(read("shrine.json"), "content/shrine.json");
+  // Errors name the file where it really is, so a --content-dir mistake points at the right folder.
+  auto path = [&](const char* name) { return contentDir + "/" + name; };
+  out->enemies = ParseEnemyContent(ReadContentFile(path("enemies.json")), path("enemies.json"));
+  out->figure = ParseFigureDef(ReadContentFile(path("battle-figures.json")), path("battle-figures.json"));
+  out->samurai = ParseSamuraiDef(ReadContentFile(path("samurai.json")), path("samurai.json"));
+  out->battle = ParseBattleValues(ReadContentFile(path("battle.json")), path("battle.json"));
+  out->shrine = ParseShrineDef(ReadContentFile(path("shrine.json")), path("shrine.json"));
   for (const char* name : {"battle-fx-animation.json", "enemies-animation.json", "samurai-animation.json"})
-    ParseAnimationLibraryInto(out->animation, read(name), std::string("content/") + name);
+    ParseAnimationLibraryInto(out->animation, ReadContentFile(path(name)), path(name));
 
   for (const char* weapon : {"katana", "odachi", "spear", "kunai", "twin"})
     if (!out->figure.weapons.count(weapon))
-      throw ContentError("content/battle-figures.json", "/weapons", std::string("a shape list for \"") + weapon + "\"");
+      throw ContentError(path("battle-figures.json"), "/weapons", std::string("a shape list for \"") + weapon + "\"");
   for (size_t i = 0; i < out->enemies.templates.size(); ++i) {
     const EnemyDef& d = out->enemies.templates[i];
     const std::string ptr = "/templates/" + std::to_string(i);
     if (!out->animation.FindController(d.controller))
-      throw ContentError("content/enemies.json", ptr + "/controller", "a controller of enemies-animation.json");
+      throw ContentError(path("enemies.json"), ptr + "/controller", "a controller of enemies-animation.json");
     if (!out->figure.headgear.count(d.look.headgear) && d.look.headgear != "none")
-      throw ContentError("content/enemies.json", ptr + "/look/headgear", "a headgear of battle-figures.json");
+      throw ContentError(path("enemies.json"), ptr + "/look/headgear", "a headgear of battle-figures.json");
   }
   if (!out->figure.weapons.count(out->shrine.statue.weapon))
-    throw ContentError("content/shrine.json", "/statue/weapon", "a weapon of battle-figures.json");
+    throw ContentError(path("shrine.json"), "/statue/weapon", "a weapon of battle-figures.json");
   if (!out->animation.FindController(out->samurai.controller))
-    throw ContentError("content/samurai.json", "/controller", "a controller of samurai-animation.json");
+    throw ContentError(path("samurai.json"), "/controller", "a controller of samurai-animation.json");
   return out;
 }
 

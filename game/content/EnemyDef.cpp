@@ -9,6 +9,8 @@ namespace iaido::content {
 namespace {
 const std::set<std::string> kWeapons{"katana", "odachi", "spear", "kunai", "twin"};
 const std::set<std::string> kHeadgear{"none", "kasa", "helmet", "hood", "horns", "crown"};
+// The shortest phase or clip a template may time: one frame and a little.
+constexpr float kMinPhaseSeconds = 0.02f;
 }  // namespace
 
 FigureLook ParseFigureLook(const nlohmann::json& j, std::string_view file, const std::string& pointer) {
@@ -23,8 +25,7 @@ FigureLook ParseFigureLook(const nlohmann::json& j, std::string_view file, const
   look.skin = r.ColorValue("skin");
   look.weaponColor = r.ColorValue("weaponColor");
   look.sash = r.ColorValue("sash");
-  look.scale = r.Float("scale", 1);
-  if (!(look.scale > 0)) r.Fail("scale", "a number > 0");
+  look.scale = r.Float("scale", 1, 0.01f, 100);
   r.Finish();
   return look;
 }
@@ -32,7 +33,7 @@ FigureLook ParseFigureLook(const nlohmann::json& j, std::string_view file, const
 EnemyContent ParseEnemyContent(const nlohmann::json& j, std::string_view file) {
   JsonObjectReader root(j, file, "");
   EnemyContent out;
-  const nlohmann::json& list = root.Array("templates");
+  const nlohmann::json& list = root.Array("templates", 600);
   root.Finish();
   if (list.size() < 12 || list.size() % 6 != 0)
     throw ContentError(std::string(file), "/templates", "a multiple of six templates, at least two waves");
@@ -48,24 +49,24 @@ EnemyContent ParseEnemyContent(const nlohmann::json& j, std::string_view file) {
     if (d.boss != (i % 6 == 5)) r.Fail("boss", i % 6 == 5 ? "true: the sixth of a wave is its boss" : "false: only the sixth of a wave is a boss");
     d.title = r.String("title", d.boss ? "" : std::string());
     if (d.boss && d.title.empty()) r.Fail("title", "the boss's title");
-    d.enemyType = r.Int("enemyType");
-    if (d.enemyType < 1) r.Fail("enemyType", "a kind number >= 1");
+    d.enemyType = r.Int("enemyType", 1, 1000);
     d.controller = r.String("controller");
-    d.ta = r.PositiveFloat("ta");
-    d.ts = r.PositiveFloat("ts");
-    d.tp = r.PositiveFloat("tp");
+    // Phases and clip lengths are seconds; a phase longer than a minute is no fight.
+    d.ta = r.Float("ta", kMinPhaseSeconds, kMaxContentSeconds);
+    d.ts = r.Float("ts", kMinPhaseSeconds, kMaxContentSeconds);
+    d.tp = r.Float("tp", kMinPhaseSeconds, kMaxContentSeconds);
     if (d.tp < kMinPerfectWindowSeconds) r.Fail("tp", "a perfect window of at least 0.15 s");
-    d.t_an_a = r.PositiveFloat("t_an_a");
-    d.t_an_s = r.PositiveFloat("t_an_s");
-    d.t_an_p = r.PositiveFloat("t_an_p");
-    d.enemyVelocity = r.Vector3("enemyVelocity", {});
-    d.shadowPosY = r.Float("shadowPosY", d.shadowPosY);
+    d.t_an_a = r.Float("t_an_a", kMinPhaseSeconds, kMaxContentSeconds);
+    d.t_an_s = r.Float("t_an_s", kMinPhaseSeconds, kMaxContentSeconds);
+    d.t_an_p = r.Float("t_an_p", kMinPhaseSeconds, kMaxContentSeconds);
+    d.enemyVelocity = r.Vector3("enemyVelocity", {}, kWorldLimit);
+    d.shadowPosY = r.Float("shadowPosY", d.shadowPosY, -kWorldLimit, kWorldLimit);
     d.resetAnimName = r.String("resetAnimName", d.resetAnimName);
-    d.resetAnimPercent = r.Float("resetAnimPercent", 0);
+    d.resetAnimPercent = r.Float("resetAnimPercent", 0, 0, 1);
     if (r.Has("indicator")) {
       JsonObjectReader ind(r.Object("indicator"), file, ptr + "/indicator");
-      d.indicatorTs = ind.PositiveFloat("ts");
-      d.indicatorTp = ind.PositiveFloat("tp");
+      d.indicatorTs = ind.Float("ts", kMinPhaseSeconds, kMaxContentSeconds);
+      d.indicatorTp = ind.Float("tp", kMinPhaseSeconds, kMaxContentSeconds);
       ind.Finish();
     } else {
       d.indicatorTs = d.ts;

@@ -15,6 +15,7 @@ MeshShape ParseShape(JsonObjectReader& r) {
   if (it == kShapes.end()) r.Fail("shape", "box, prism, cylinder, cone, pyramid, octahedron, quad or sphere");
   return it->second;
 }
+constexpr size_t kMaxShapes = 256;
 int ParseSlot(JsonObjectReader& r) {
   static const std::map<std::string, int> kSlots{{"robe", 0}, {"trim", 1}, {"skin", 2},
                                                  {"weapon", 3}, {"sash", 4}, {"ink", 5}};
@@ -27,17 +28,18 @@ int ParseSlot(JsonObjectReader& r) {
 
 std::vector<MeshPartDef> ParseShapes(const nlohmann::json& j, std::string_view file, const std::string& pointer) {
   if (!j.is_array()) throw ContentError(std::string(file), pointer, "an array of shapes");
+  if (j.size() > kMaxShapes) throw ContentError(std::string(file), pointer, "at most 256 shapes");
   std::vector<MeshPartDef> out;
   for (size_t i = 0; i < j.size(); ++i) {
     JsonObjectReader r(j[i], file, pointer + "/" + std::to_string(i));
     MeshPartDef p;
     p.shape = ParseShape(r);
-    p.size = r.Vector3("size", p.size);
-    p.sides = r.Int("sides", p.sides);
-    if (p.sides < 3) r.Fail("sides", "at least 3");
-    p.rings = r.Int("rings", p.rings);
-    p.position = r.Vector3("position", {});
-    p.eulerDegrees = r.Vector3("euler", {});
+    p.size = r.Vector3("size", p.size, kWorldLimit);
+    // Round shapes are built from this many sides and rings; a few hundred is already smooth.
+    p.sides = r.Int("sides", p.sides, 3, 256);
+    p.rings = r.Int("rings", p.rings, 2, 256);
+    p.position = r.Vector3("position", {}, kWorldLimit);
+    p.eulerDegrees = r.Vector3("euler", {}, 360);
     p.material = ParseSlot(r);
     r.Finish();
     out.push_back(p);
@@ -60,7 +62,7 @@ std::string FigureDef::PathOf(std::string_view name) const {
 FigureDef ParseFigureDef(const nlohmann::json& j, std::string_view file) {
   JsonObjectReader root(j, file, "");
   FigureDef def;
-  const auto& rig = root.Array("rig");
+  const auto& rig = root.Array("rig", 256);
   for (size_t i = 0; i < rig.size(); ++i) {
     const std::string ptr = "/rig/" + std::to_string(i);
     JsonObjectReader r(rig[i], file, ptr);
@@ -69,8 +71,8 @@ FigureDef ParseFigureDef(const nlohmann::json& j, std::string_view file) {
     if (def.Find(p.name)) r.Fail("name", "a part name not used before");
     p.parent = r.String("parent", "");
     if (!p.parent.empty() && !def.Find(p.parent)) r.Fail("parent", "the name of a part listed earlier");
-    p.position = r.Vector3("position", {});
-    p.eulerDegrees = r.Vector3("euler", {});
+    p.position = r.Vector3("position", {}, kWorldLimit);
+    p.eulerDegrees = r.Vector3("euler", {}, 360);
     if (r.Has("shapes")) p.shapes = ParseShapes(r.Array("shapes"), file, ptr + "/shapes");
     r.Finish();
     def.rig.push_back(std::move(p));
@@ -85,7 +87,7 @@ FigureDef ParseFigureDef(const nlohmann::json& j, std::string_view file) {
     for (auto it = t.begin(); it != t.end(); ++it)
       into[it.key()] = ParseShapes(it.value(), file, std::string("/") + table + "/" + it.key());
   }
-  const auto& genders = root.Array("genderBodies");
+  const auto& genders = root.Array("genderBodies", 16);
   if (genders.size() < 2) root.Fail("genderBodies", "a body for each gender number (0 and 1)");
   for (size_t i = 0; i < genders.size(); ++i)
     def.genderBodies.push_back(ParseShapes(genders[i], file, "/genderBodies/" + std::to_string(i)));

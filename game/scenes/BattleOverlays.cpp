@@ -73,11 +73,13 @@ std::vector<RewardShape> ReadShapes(const nlohmann::json& shapes, const std::str
     content::JsonObjectReader sr(shapes[s], file, sat);
     RewardShape shape;
     shape.color = sr.ColorValue("color");
-    const nlohmann::json& pts = sr.Array("points");
+    const nlohmann::json& pts = sr.Array("points", 1024);
     for (size_t p = 0; p < pts.size(); ++p) {
-      if (!pts[p].is_array() || pts[p].size() != 2 || !pts[p][0].is_number() || !pts[p][1].is_number())
-        throw content::ContentError(file, sat + "/points/" + std::to_string(p), "a point [x, y]");
-      shape.points.push_back({pts[p][0].get<float>(), pts[p][1].get<float>()});
+      // Points lie in the picture's unit square (a little past its edge is allowed).
+      const std::string pat = sat + "/points/" + std::to_string(p);
+      if (!pts[p].is_array() || pts[p].size() != 2) throw content::ContentError(file, pat, "a point [x, y]");
+      shape.points.push_back({ContentNumber(pts[p][0], file, pat + "/0", -1, 2),
+                              ContentNumber(pts[p][1], file, pat + "/1", -1, 2)});
     }
     if (shape.points.size() < 3) sr.Fail("points", "at least three points");
     sr.Finish();
@@ -87,8 +89,8 @@ std::vector<RewardShape> ReadShapes(const nlohmann::json& shapes, const std::str
 }
 
 TutorialTexts LoadTutorials(const std::string& dir) {
-  const std::string file = "tutorials.json";
-  const nlohmann::json j = content::ReadContentFile(dir + "/" + file, file);
+  const std::string file = dir + "/tutorials.json";
+  const nlohmann::json j = content::ReadContentFile(file);
   content::JsonObjectReader r(j, file, "");
   r.String("_about", "");
   TutorialTexts t;
@@ -107,8 +109,8 @@ TutorialTexts LoadTutorials(const std::string& dir) {
 }
 
 RewardTexts LoadRewards(const std::string& dir) {
-  const std::string file = "rewards.json";
-  const nlohmann::json j = content::ReadContentFile(dir + "/" + file, file);
+  const std::string file = dir + "/rewards.json";
+  const nlohmann::json j = content::ReadContentFile(file);
   content::JsonObjectReader r(j, file, "");
   r.String("_about", "");
   RewardTexts t;

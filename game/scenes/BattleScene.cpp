@@ -244,6 +244,11 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   pauseButton->AddComponent<ui::Image>().color = p.ink.WithAlpha(0.8f);
   auto& pauseClick = pauseButton->AddComponent<ui::Button>();
   Label(scene, "Glyph", *pauseButton, "II", p.paper, 56, {0.5f, 0.5f}, {0, 0}, {110, 110});
+  // The equipped power's button: up only while a power is equipped with uses left.
+  SceneObject* powerButton = nullptr;
+  UiObject(scene, "Power Button", *panel, &powerButton).Place({1, 0}, {-130, 230}, {160, 160});
+  powerButton->AddComponent<ui::Image>().color = p.vermilion.WithAlpha(0.9f);
+  powerButton->SetActive(false);
   canvasObj.SetActive(false);
 
   // Death messages over a band across the screen; each appears on its own.
@@ -340,6 +345,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
     fade.seconds = v.warningSeconds;
   }
   gm.pasueUI = &pauseCanvas;
+  gm.powerButtonObject = powerButton;
   gm.mainCamera = &cam;
   gm.blockadeObj = blockades;
   // Swipes reach the battle only while it runs: the recogniser lives under the controller.

@@ -36,11 +36,6 @@ std::string& BankDir() {
   return dir;
 }
 
-std::string& FailureText() {
-  static std::string text;
-  return text;
-}
-
 constexpr Color kInk = Color::Hex(0x1b1b24);
 constexpr Color kPaper = Color::Hex(0xf2ead8);
 constexpr Color kVermilion = Color::Hex(0xd9412b);
@@ -214,33 +209,29 @@ std::string DefaultContentDir() {
 #endif
 }
 
-bool GameLaunchFailed(std::string& error) {
-  if (FailureText().empty()) return false;
-  error = FailureText();
+bool GameLaunchFailed(Application& app, std::string& error) {
+  const std::optional<Error>& failure = app.Scenes().BuildFailure();
+  if (!failure) return false;
+  error = failure->Message();
   return true;
 }
 
-void ReportGameFailure(const std::string& error) {
-  if (FailureText().empty()) FailureText() = error;
-}
-
-bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string& error) {
+Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   const std::string contentDir = launch.contentDir.empty() ? DefaultContentDir() : launch.contentDir;
   // Every content file is read and checked here, once: a bad file stops the game before any
   // scene is built, with the file, the place in it and what was expected.
   try {
     scenes::BattleContentFrom(contentDir);
   } catch (const std::exception& e) {
-    error = e.what();
-    return false;
+    return Error{"", e.what()};
   }
   if (BankDir() != contentDir) {
     SoundBank fresh;
     fresh.SetWorkerThreads(launch.soundThreads);
     const int rate = app.Audio().SampleRate();
-    if (!fresh.LoadSounds(contentDir + "/sounds.json", rate, error) ||
-        !fresh.LoadMusic(contentDir + "/music.json", rate, error))
-      return false;
+    Status loaded = fresh.LoadSounds(contentDir + "/sounds.json", rate);
+    if (loaded) loaded = fresh.LoadMusic(contentDir + "/music.json", rate);
+    if (!loaded) return loaded;
     Bank() = std::move(fresh);
     BankDir() = contentDir;
   }
@@ -251,25 +242,25 @@ bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string&
     Scene probe(probeContext, 1, "ContentCheck");
     BuildGame(probe, launch, contentDir, /*dryRun=*/true);
   } catch (const std::exception& e) {
-    error = e.what();
-    return false;
+    return Error{"", e.what()};
   }
   app.Scenes().Register(0, "Loading", BuildLoadingScene);
-  app.Scenes().Register(1, "Game", [launch, contentDir](Scene& scene) {
+  app.Scenes().RegisterFallible(1, "Game", [launch, contentDir](Scene& scene) -> Status {
     try {
       BuildGame(scene, launch, contentDir);
     } catch (const std::exception& e) {
       // The files were checked at start-up; one changed on disk since.
-      ReportGameFailure(e.what());
+      return Error{"", e.what()};
     }
+    return Status::Success();
   });
-  return true;
+  return Status::Success();
 }
 
-bool StartGame(Application& app, const GameLaunch& launch, std::string& error) {
-  if (!RegisterGameScenes(app, launch, error)) return false;
+Status StartGame(Application& app, const GameLaunch& launch) {
+  if (Status registered = RegisterGameScenes(app, launch); !registered) return registered;
   app.Scenes().LoadScene(launch.startBattle ? 1 : 0);
-  return true;
+  return Status::Success();
 }
 
 }  // namespace iaido

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace iaido {
 
 class Application;
@@ -17,17 +19,17 @@ struct GameLaunch {
   int soundThreads = 1;        // threads that synthesise the sounds at start-up
 };
 
-bool RegisterGameScenes(Application& app, const GameLaunch& launch, std::string& error);
+// Fails with the first content error (or unreadable content file) it meets.
+Status RegisterGameScenes(Application& app, const GameLaunch& launch);
 
 // The game's start, the same in the desktop window, the harness and the page: RegisterGameScenes,
 // then the first scene loaded (1, a run at once, with startBattle; else 0, the loading screen).
-// False, with the error, when the content cannot be used; nothing is loaded then.
-bool StartGame(Application& app, const GameLaunch& launch, std::string& error);
+// Fails with the content error when the content cannot be used; nothing is loaded then.
+Status StartGame(Application& app, const GameLaunch& launch);
 
-// Set when the game met an error it could not recover from (a save that could not be written);
-// the harness turns it into a failing exit code.
-bool GameLaunchFailed(std::string& error);
-void ReportGameFailure(const std::string& error);
+// True (and error set) when the game scene could not be built (a content file changed on disk
+// since start-up); the harness turns it into a failing exit code.
+bool GameLaunchFailed(Application& app, std::string& error);
 
 // Puts every class-wide field of the game back to its process-start value (a second run in the
 // same process starts as the first did).

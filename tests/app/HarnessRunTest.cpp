@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -229,6 +230,72 @@ TEST_F(HarnessRun, TheTemporaryDataFolderGoesAwayUnlessKept) {
     ::setenv("TMPDIR", saved.c_str(), 1);
   } else {
     ::unsetenv("TMPDIR");
+  }
+}
+
+// Damaged content stops the start with exit 2 and one message that names the file where it
+// really is and the reason, never a crash or a run that starts on nonsense.
+TEST_F(HarnessRun, DamagedContentExitsTwoNamingTheFileAndThePlace) {
+  using Corrupt = std::function<void(const fs::path& file)>;
+  auto text = [](std::string body) -> Corrupt { return [body](const fs::path& f) { std::ofstream(f) << body; }; };
+  auto folder = [](const fs::path& f) {
+    fs::remove(f);
+    fs::create_directories(f / "inside");
+  };
+  auto set = [&](std::string pointer, nlohmann::json value) -> Corrupt {
+    return [this, pointer, value](const fs::path& f) {
+      nlohmann::json j = ReadJson(f);
+      j[nlohmann::json::json_pointer(pointer)] = value;
+      std::ofstream(f) << j.dump();
+    };
+  };
+  auto longPattern = [this](const fs::path& f) {
+    nlohmann::json j = ReadJson(f);
+    nlohmann::json& pattern = j["tracks"]["battle"]["patterns"][0];
+    pattern.erase("notes");
+    pattern["hits"] = std::string(200000, 'x');
+    std::ofstream(f) << j.dump();
+  };
+  const std::string brackets = std::string(100000, '[') + std::string(100000, ']');
+  auto manyPatterns = [this](const fs::path& f) {
+    nlohmann::json j = ReadJson(f);
+    nlohmann::json& patterns = j["tracks"]["battle"]["patterns"];
+    patterns = nlohmann::json::array_t(1000, patterns[0]);
+    std::ofstream(f) << j.dump();
+  };
+  struct Case {
+    const char* file;
+    Corrupt corrupt;
+    std::string expected;  // after "<folder>/<file>: "
+  };
+  const Case cases[] = {
+      {"sounds.json", folder, "is a folder, not a file"},
+      {"music.json", folder, "is a folder, not a file"},
+      {"enemies.json", folder, "expected a readable file (is a folder, not a file)"},
+      {"sounds.json", text(brackets), "expected arrays and objects nested at most 64 deep"},
+      {"samurai-animation.json", text(brackets), "expected arrays and objects nested at most 64 deep"},
+      {"battle.json", text(R"({"spawnPosWidth": 1e400})"), "expected valid JSON (number overflow parsing '1e400')"},
+      {"battle.json", set("/camera/flightZoom", 3.5e38), "/camera/flightZoom: expected a number from 0.1 to 10"},
+      {"battle.json", set("/spawnPosHeight", 1e308), "/spawnPosHeight: expected a number from -1000 to 1000"},
+      {"enemies.json", set("/templates/2/indicator", {{"ts", 1e308}, {"tp", 0.3}}),
+       "/templates/2/indicator/ts: expected a number from 0.02 to 60"},
+      {"enemies.json", set("/templates/0/ta", 1e308), "/templates/0/ta: expected a number from 0.02 to 60"},
+      {"battle-figures.json", set("/rig/0/position", {0, 1e30, 0}), "/rig/0/position/1: expected a number from -1000 to 1000"},
+      {"enemies-animation.json", set("/clips/0/length", 1e9), "/clips/0/length: expected a length of at most 60 seconds"},
+      {"music.json", longPattern, "/tracks/battle/patterns/0: expected at most 12288 steps, got 200000"},
+      {"music.json", manyPatterns, "/tracks/battle/patterns: expected at most 64 patterns, got 1000"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const fs::path content = dir / ("content" + std::to_string(n++));
+    fs::copy(IAIDO_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+    c.corrupt(content / c.file);
+    std::string err;
+    EXPECT_EQ(Run({"--headless", "--battle", "--frames", "5", "--content-dir", content.string()}, &err), 2)
+        << c.file << ": " << c.expected;
+    const std::string prefix = (content / c.file).string() + ": ";
+    EXPECT_EQ(err.rfind(prefix + c.expected, 0), 0u) << err;
+    EXPECT_EQ(err.find(prefix, 1), std::string::npos) << "named once: " << err;
   }
 }
 

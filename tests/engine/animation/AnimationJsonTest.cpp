@@ -144,9 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"zero length", R"({ "clips": [ { "name": "A", "length": 0 } ] })",
                   "content/enemies.json: /clips/0/length: expected a length in seconds greater than 0"},
         ErrorCase{"misspelt key", R"({ "clips": [ { "name": "A", "lenght": 1 } ] })",
-                  "content/enemies.json: /clips/0/lenght: expected one of the keys name, length, loop, tracks, events"},
+                  "content/enemies.json: /clips/0/lenght: expected one of the keys \"name\", \"length\", \"loop\", \"tracks\", "
+                  "\"events\", got the unknown key \"lenght\""},
         ErrorCase{"key with a slash", CLIP(R"("a/b": 1)"),
-                  "content/enemies.json: /clips/0/a~1b: expected one of the keys name, length, loop, tracks, events"},
+                  "content/enemies.json: /clips/0/a~1b: expected one of the keys \"name\", \"length\", \"loop\", \"tracks\", "
+                  "\"events\", got the unknown key \"a/b\""},
         ErrorCase{"loop as a number", CLIP(R"("loop": 1)"), "content/enemies.json: /clips/0/loop: expected true or false"},
         ErrorCase{"key after the end",
                   CLIP(R"("tracks": [ { "property": "alpha", "keys": [ { "time": 0, "value": 1 }, { "time": 1.5, "value": 0 } ] } ])"),
@@ -217,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"no layers", R"({ "controllers": [ { "name": "C", "layers": [] } ] })",
                   "content/enemies.json: /controllers/0/layers: expected at least one layer"},
         ErrorCase{"document not an object", R"([1, 2])", "content/enemies.json: expected an object"},
-        ErrorCase{"not JSON", R"({ "clips": [ } ])", "content/enemies.json: expected valid JSON (byte 14)"}));
+        ErrorCase{"not JSON", R"({ "clips": [ } ])", "content/enemies.json: expected valid JSON (parse error at line 1, column 14: syntax error while parsing value - "
+                  "unexpected '}'; expected '[', '{', or a literal)"}));
 
 TEST(AnimationJson, ErrorsInsideALargerFilePointIntoIt) {
   json file = json::parse(R"({ "enemies": [ {}, {}, { "animation": { "clips": [ { "name": "A", "length": -1 } ] } } ] })");

@@ -206,5 +206,26 @@ TEST_F(ApplicationTest, UnknownScenesAndReplacedLoads) {
   EXPECT_EQ(app.Scenes().ActiveScene()->BuildIndex(), 1);
 }
 
+// A builder that fails still switches its scene in; the manager keeps the first failure for the
+// loop's owner, and a later good build does not clear it.
+TEST_F(ApplicationTest, AFailedSceneBuildIsKeptByTheManager) {
+  LogCapture log;
+  int builds = 0;
+  app.Scenes().RegisterFallible(0, "Broken", [&](Scene& s) -> Status {
+    s.CreateObject("half");
+    return Error{"game.json", "/cards: expected six cards (build " + std::to_string(++builds) + ")"};
+  });
+  app.Scenes().Register(1, "Fine", [](Scene&) {});
+  EXPECT_FALSE(app.Scenes().BuildFailure());
+  app.Scenes().LoadScene(0);
+  ASSERT_TRUE(app.Scenes().BuildFailure());
+  EXPECT_EQ(app.Scenes().BuildFailure()->Message(), "game.json: /cards: expected six cards (build 1)");
+  EXPECT_TRUE(log.Contains("game.json: /cards"));
+  EXPECT_EQ(app.Scenes().ActiveScene()->BuildIndex(), 0);
+  app.Scenes().LoadScene(0);
+  app.Scenes().LoadScene(1);
+  EXPECT_EQ(app.Scenes().BuildFailure()->Message(), "game.json: /cards: expected six cards (build 1)");
+}
+
 }  // namespace
 }  // namespace iaido

@@ -27,8 +27,8 @@ const char* kTable = R"({
 
 TEST(SoundBank, BuildsTheTableInOrderSharingClips) {
   SoundBank bank;
-  std::string error;
-  ASSERT_TRUE(bank.LoadSoundsText(kTable, "sounds.json", 48000, error)) << error;
+  Status loaded = bank.LoadSoundsText(kTable, "sounds.json", 48000);
+  ASSERT_TRUE(loaded) << loaded.GetError().Message();
   const auto& sounds = bank.Sounds();
   ASSERT_EQ(sounds.size(), 5u);
   EXPECT_EQ(sounds[1].name, "Boom");
@@ -46,9 +46,8 @@ TEST(SoundBank, BuildsTheTableInOrderSharingClips) {
 TEST(SoundBank, WorkerThreadsRenderTheSameSamples) {
   SoundBank one, many;
   many.SetWorkerThreads(4);
-  std::string error;
-  ASSERT_TRUE(one.LoadSoundsText(kTable, "sounds.json", 48000, error)) << error;
-  ASSERT_TRUE(many.LoadSoundsText(kTable, "sounds.json", 48000, error)) << error;
+  ASSERT_TRUE(one.LoadSoundsText(kTable, "sounds.json", 48000));
+  ASSERT_TRUE(many.LoadSoundsText(kTable, "sounds.json", 48000));
   ASSERT_EQ(one.Sounds().size(), many.Sounds().size());
   for (size_t i = 0; i < one.Sounds().size(); ++i) {
     EXPECT_EQ(one.Sounds()[i].clip->name, many.Sounds()[i].clip->name) << i;
@@ -58,15 +57,17 @@ TEST(SoundBank, WorkerThreadsRenderTheSameSamples) {
 
 TEST(SoundBank, AFailedLoadKeepsWhatWasThereAndSaysWhy) {
   SoundBank bank;
-  std::string error;
-  ASSERT_TRUE(bank.LoadSoundsText(kTable, "sounds.json", 48000, error)) << error;
-  EXPECT_FALSE(bank.LoadSoundsText(R"({"clips": {}})", "broken.json", 48000, error));
-  EXPECT_EQ(error.rfind("broken.json: /clips:", 0), 0u) << error;
+  ASSERT_TRUE(bank.LoadSoundsText(kTable, "sounds.json", 48000));
+  Status broken = bank.LoadSoundsText(R"({"clips": {}})", "broken.json", 48000);
+  ASSERT_FALSE(broken);
+  EXPECT_EQ(broken.GetError().Message().rfind("broken.json: /clips:", 0), 0u) << broken.GetError().Message();
   EXPECT_EQ(bank.Sounds().size(), 5u);
-  EXPECT_FALSE(bank.LoadSounds("/no/such/folder/sounds.json", 48000, error));
-  EXPECT_EQ(error, "/no/such/folder/sounds.json: cannot be read");
-  EXPECT_FALSE(bank.LoadMusic("/no/such/folder/music.json", 48000, error));
-  EXPECT_EQ(error, "/no/such/folder/music.json: cannot be read");
+  Status missing = bank.LoadSounds("/no/such/folder/sounds.json", 48000);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.GetError().Message(), "/no/such/folder/sounds.json: cannot be read");
+  missing = bank.LoadMusic("/no/such/folder/music.json", 48000);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.GetError().Message(), "/no/such/folder/music.json: cannot be read");
   EXPECT_EQ(bank.Sounds().size(), 5u);
 }
 

@@ -43,11 +43,12 @@ class SoundContent : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     bank_ = new SoundBank;
-    std::string error;
-    soundsOk_ = bank_->LoadSounds(kContent + "/sounds.json", 48000, error);
-    soundsError_ = error;
-    musicOk_ = bank_->LoadMusic(kContent + "/music.json", 48000, error);
-    musicError_ = error;
+    const Status sounds = bank_->LoadSounds(kContent + "/sounds.json", 48000);
+    soundsOk_ = sounds.Ok();
+    soundsError_ = sounds.GetError().Message();
+    const Status music = bank_->LoadMusic(kContent + "/music.json", 48000);
+    musicOk_ = music.Ok();
+    musicError_ = music.GetError().Message();
   }
   static void TearDownTestSuite() {
     delete bank_;

@@ -59,12 +59,19 @@ TEST(SoundTableParser, ReadsRecipesWithTheirDefaults) {
   EXPECT_FLOAT_EQ(t.ranges[0].second, 0.1f);
 }
 
+// `n` copies of `item`, joined by `separator`.
+std::string Repeated(const std::string& item, int n, const std::string& separator = ", ") {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += (i ? separator : "") + item;
+  return out;
+}
+
 TEST(SoundTableParser, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
   struct Case {
     std::string text;
     std::string expected;
   } cases[] = {
-      {R"({"clips": {)", "sounds.json: not valid JSON: parse error at line 1, column 12"},
+      {R"({"clips": {)", "sounds.json: expected valid JSON (parse error at line 1, column 12"},
       {"[1, 2]", "sounds.json: /: expected an object, got an array"},
       {R"({"clips": {}, "sounds": []})", "sounds.json: /clips: expected an object of named clip recipes, got an object"},
       {R"({"clips": {"a": {"layers": [{"wave": "sine"}]}}, "sounds": [{"name": "A", "clip": "a"}]})",
@@ -99,6 +106,13 @@ TEST(SoundTableParser, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
        "sounds.json: /sounds/0/pitch: expected a number from 0.05 to 8, got 0"},
       {R"({"clips": {"a": {"lengthSeconds": 0.1, "layers": [{"wave": "sine"}]}}, "sounds": [{"name": "A", "clip": "a"}], "ranges": {"x": "one"}})",
        R"(sounds.json: /ranges/x: expected a number from 0 to 100000, got "one")"},
+      // A deep value where an object belongs is named by its kind, never written out.
+      {R"({"clips": )" + std::string(60, '[') + std::string(60, ']') + "}",
+       "sounds.json: /clips: expected an object of named clip recipes, got an array"},
+      {std::string(100000, '[') + std::string(100000, ']'), "sounds.json: expected arrays and objects nested at most 64 deep"},
+      {R"({"clips": {"a": {"lengthSeconds": 1e400}}})", "sounds.json: expected valid JSON (number overflow parsing '1e400')"},
+      {R"({"clips": {"a": {"lengthSeconds": 0.1, "layers": [)" + Repeated(R"({"wave": "sine"})", 65) + "]}}}",
+       "sounds.json: /clips/a/layers: expected at most 64 layers, got 65"},
   };
   for (const Case& c : cases) {
     SoundTableRecipe t;
@@ -155,7 +169,7 @@ TEST(MusicParser, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
     std::string text;
     std::string expected;
   } cases[] = {
-      {R"({"tracks": {"battle": }})", "music.json: not valid JSON: parse error at line 1"},
+      {R"({"tracks": {"battle": }})", "music.json: expected valid JSON (parse error at line 1"},
       {R"({"track": {}})", R"(music.json: /track: expected one of the keys "tracks", got the unknown key "track")"},
       {TrackWithPattern(R"({"instrument": "flute", "hits": "X"})"),
        R"(music.json: /tracks/battle/patterns/0/instrument: expected the name of an instrument in /tracks/battle/instruments, got "flute")"},
@@ -177,6 +191,13 @@ TEST(MusicParser, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
        "music.json: /tracks/battle/bars: expected a whole number from 1 to 64, got 0"},
       {R"({"tracks": {"battle": {"bpm": 100, "instruments": {"d": {"lengthSeconds": 0.1, "layers": [{"wave": "sine", "gain": "loud"}]}}, "patterns": [{"instrument": "d", "hits": "X"}]}}})",
        R"(music.json: /tracks/battle/instruments/d/layers/0/gain: expected a number from 0 to 10, got "loud")"},
+      // Runaway patterns would stall start-up rendering them.
+      {TrackWithPattern(R"({"instrument": "drum", "hits": ")" + std::string(12289, 'x') + R"("})"),
+       "music.json: /tracks/battle/patterns/0: expected at most 12288 steps, got 12289"},
+      {TrackWithPattern(R"({"instrument": "drum", "notes": ")" + Repeated("D4", 12289, " ") + R"("})"),
+       "music.json: /tracks/battle/patterns/0: expected at most 12288 steps, got 12289"},
+      {TrackWithPattern(Repeated(R"({"instrument": "drum", "hits": "X"})", 65)),
+       "music.json: /tracks/battle/patterns: expected at most 64 patterns, got 65"},
   };
   for (const Case& c : cases) {
     MusicRecipe m;

@@ -183,13 +183,19 @@ TEST_F(PlayerTest, ChainedSwipeIsBufferedThenRunOnce) {
   player->ExecuteChainAction();
   EXPECT_FALSE(Trigger("TauntTrigger")) << "nothing buffered, nothing runs";
 
-  // The lock forces every swipe into the locked lane, buffered ones included.
+  // A swipe is kept as the player made it, whatever the lock; the lock forces the swipes that are
+  // acted on while it holds, so a kept swipe replayed before the unlock still goes its way.
   player->lockDirection = 3;
   PlayerObjectControl::hasControl = false;
   player->chainedActionAllowed = true;
   gm->SetPlayerAction(1);
-  EXPECT_EQ(player->chainedActionDirection, 3);
+  EXPECT_EQ(player->chainedActionDirection, 1);
   EXPECT_EQ(gm->lastUserActionDirection, 1);
+  PlayerObjectControl::hasControl = true;
+  ClearTriggers();
+  player->ChainedActionExecuter();
+  EXPECT_TRUE(Trigger("TauntTrigger"));
+  EXPECT_EQ(PlayerObjectControl::playerDir, 3.0f);
 }
 
 TEST_F(PlayerTest, EffectEventsRaiseTheRequestFlags) {
