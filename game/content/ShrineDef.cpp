@@ -44,6 +44,7 @@ ShrineDef ParseShrineDef(const nlohmann::json& j, std::string_view file) {
   ShrineDef d;
   d.statue = ParseFigureLook(r.Object("statue"), file, "/statue");
   d.figurePosition = r.Vector3("figurePosition", kWorldLimit);
+  d.figureEuler = r.Vector3("figureEuler", {}, 360);
   d.base = NonEmptyShapes(r, "base");
   d.plinth = NonEmptyShapes(r, "plinth");
   d.pillarBase = NonEmptyShapes(r, "pillarBase");
@@ -58,7 +59,8 @@ ShrineDef ParseShrineDef(const nlohmann::json& j, std::string_view file) {
 
   {
     JsonObjectReader l(r.Object("labels"), file, "/labels");
-    d.labelColor = l.ColorValue("color");
+    d.labelOnLightBase = l.ColorValue("onLightBase");
+    d.labelOnDarkBase = l.ColorValue("onDarkBase");
     d.idLabel = ParseLabel(l.Object("id"), file, "/labels/id");
     d.lpLabel = ParseLabel(l.Object("lp"), file, "/labels/lp");
     l.Finish();

@@ -38,10 +38,11 @@ struct ShrineLabelDef {
 struct ShrineDef {
   FigureLook statue;  // the figures' colours (the weapon's is replaced by the shrine's weapon)
   Vec3 figurePosition{};
+  Vec3 figureEuler{};  // the rig faces +z; the shrine's front (its labels) is -z
   std::vector<MeshPartDef> base, plinth, pillarBase, pillarBlock;
   std::vector<Vec3> holders;  // four: 0, 1 (right stack), 2 (left stack), 3
   Vec3 pillarBaseLeft{}, pillarBaseRight{};
-  Color labelColor;
+  Color labelOnLightBase, labelOnDarkBase;  // the labels' colour on a light or a dark base
   ShrineLabelDef idLabel, lpLabel;
   std::vector<ColoredShapes> crystals;  // six or more
   Vec3 decorationPosition{};

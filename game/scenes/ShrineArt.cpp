@@ -44,6 +44,7 @@ SceneObject& BuildStatue(Scene& scene, SceneObject& root, const char* name, cons
   const content::ShrineDef& d = c.shrine;
   SceneObject& figure = scene.CreateObject(name, &root);
   figure.SetLocalPosition(d.figurePosition);
+  figure.SetLocalEulerAngles(d.figureEuler);
   MeshObject(scene, figure, "Footing", {0, 0.02f, 0},
              {MeshPartDef{MeshShape::Box, {0.7f, 0.04f, 0.5f}, 6, 4, {}, {}, 0}}, c.battle.palette.ink);
   BuildFigure(scene, figure, c.figure, d.statue, c.figure.genderBodies[static_cast<size_t>(genderBody)],
@@ -92,6 +93,8 @@ ShrineSetupScript& BuildShrine(Scene& scene, SceneObject& root, const content::B
     shrine.crystalArray.push_back(ModelTemplate("Crystal" + std::to_string(k), {d.crystals[k]}));
   for (const auto& style : d.styles) shrine.shrineStyleArray.push_back(ModelTemplate(style.name, style.pieces));
   shrine.shrineBaseMaterialArray = d.baseMaterials;
+  shrine.labelOnLightBase = d.labelOnLightBase;
+  shrine.labelOnDarkBase = d.labelOnDarkBase;
   shrine.weaponMaterialArray = c.samurai.weaponSkinArray;
   shrine.maleShrineModel = &male;
   shrine.femmaleShrineModel = &female;
@@ -100,8 +103,8 @@ ShrineSetupScript& BuildShrine(Scene& scene, SceneObject& root, const content::B
   shrine.pillarBlockRight = &blockRight;
   shrine.pillarBaseLeft = &baseLeft;
   shrine.pillarBaseRight = &baseRight;
-  shrine.shrineIDText = &Label(scene, plinth, "IdText", d.idLabel, plinth.LocalPosition(), d.labelColor);
-  shrine.lpText = &Label(scene, baseObject, "LpText", d.lpLabel, baseObject.LocalPosition(), d.labelColor);
+  shrine.shrineIDText = &Label(scene, plinth, "IdText", d.idLabel, plinth.LocalPosition(), d.labelOnLightBase);
+  shrine.lpText = &Label(scene, baseObject, "LpText", d.lpLabel, baseObject.LocalPosition(), d.labelOnLightBase);
 
   // The decoration is always the last child: builds replace it with the shrine's style.
   SceneObject& decoration = scene.CreateObject(d.styles[0].name, &root);

@@ -78,6 +78,9 @@ void ShrineSetupScript::SetBaseMaterial(bool baseParts, bool pillars) {
   if (baseParts) {
     SetMaterial(Object().Child(1), *c);
     SetMaterial(Object().Child(5), *c);
+    const float luminance = 0.2126f * c->r + 0.7152f * c->g + 0.0722f * c->b;
+    for (TextRenderer* label : {lpText, shrineIDText})
+      if (label) label->color = luminance > 0.35f ? labelOnLightBase : labelOnDarkBase;
   }
   if (!pillars) return;
   for (SceneObject* part : {pillarBlockLeft, pillarBlockRight, pillarBaseLeft, pillarBaseRight}) SetMaterial(part, *c);

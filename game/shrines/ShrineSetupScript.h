@@ -73,6 +73,9 @@ class ShrineSetupScript : public Component {
   SceneObject* pillarBaseRight = nullptr;
   std::vector<Template> shrineStyleArray;
   int32_t i = 0;  // kind counter of the crystal loop; persists between builds
+  // The labels are written in the base's colour family's opposite, so they read on every base.
+  Color labelOnLightBase = Color::Hex(0x1b1b24);
+  Color labelOnDarkBase = Color::Hex(0xf2ead8);
 
   // ---- Operations ----
   // The results screen's shrine for the run just ended, from the live profile; enters the run

@@ -202,6 +202,12 @@ TEST_F(ShrineTest, ShopPreviewChangesBaseStyleAndFigure) {
   EXPECT_EQ(shrine->shrineBase, 2);
   for (const SceneObject* part : {Root().Child(1), Root().Child(5), shrine->pillarBlockLeft, shrine->pillarBaseRight})
     EXPECT_EQ(MaterialOf(part), d.baseMaterials[2]);
+  // The labels stay readable: light letters on the ink base, dark ones on the pale one.
+  shrine->UpdateBaseMaterial(1);
+  EXPECT_EQ(shrine->lpText->color, d.labelOnDarkBase);
+  EXPECT_EQ(shrine->shrineIDText->color, d.labelOnDarkBase);
+  shrine->UpdateBaseMaterial(0);
+  EXPECT_EQ(shrine->lpText->color, d.labelOnLightBase);
   const int children = Root().ChildCount();
   shrine->UpdateShrineStyle(1);
   shrine->UpdateShrineStyle(3);  // twice in one pass: one decoration stays
