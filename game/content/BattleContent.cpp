@@ -20,12 +20,6 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
   JsonObjectReader r(j, file, "");
   BattleValues v;
   {
-    JsonObjectReader p(r.Object("palette"), file, "/palette");
-    v.palette = {p.ColorValue("ink"), p.ColorValue("paper"), p.ColorValue("vermilion"), p.ColorValue("gold"),
-                 p.ColorValue("indigo")};
-    p.Finish();
-  }
-  {
     JsonObjectReader c(r.Object("camera"), file, "/camera");
     v.cameraEuler = c.Vector3("euler");
     v.cameraDistance = c.PositiveFloat("distance");
@@ -117,6 +111,8 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
   out->figure = ParseFigureDef(read("battle-figures.json"), "content/battle-figures.json");
   out->samurai = ParseSamuraiDef(read("samurai.json"), "content/samurai.json");
   out->battle = ParseBattleValues(read("battle.json"), "content/battle.json");
+  out->battle.palette = LoadPalette(contentDir);
+  out->layout = LoadLayout(contentDir);
   for (const char* name : {"battle-fx-animation.json", "enemies-animation.json", "samurai-animation.json"})
     ParseAnimationLibraryInto(out->animation, read(name), std::string("content/") + name);
 
