@@ -23,8 +23,8 @@ void PolygonPainter::Fill(const PolygonShape& shape) {
   if (poly.size() < 3) return;
   const float size = static_cast<float>(size_);
   for (int y = 0; y < size_; ++y) {
-    std::fill(hits_.begin(), hits_.end(), uint8_t{0});
-    bool any = false;
+    // The pixels this row's crossings reach; every sample outside them has an even count.
+    int xLo = size_, xHi = -1;
     for (float oy : kSampleOffsets) {
       const float py = (static_cast<float>(y) + oy) / size;
       // Where this sample row crosses the outline: an edge counts when its ends lie on either
@@ -35,22 +35,32 @@ void PolygonPainter::Fill(const PolygonShape& shape) {
         if ((a.y > py) != (b.y > py)) crossings_.push_back((b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x);
       }
       if (crossings_.empty()) continue;
-      any = true;
       std::sort(crossings_.begin(), crossings_.end());
       const size_t count = crossings_.size();
+      const int from = std::clamp(static_cast<int>(std::floor(crossings_.front() * size)) - 1, 0, size_ - 1);
+      const int to = std::clamp(static_cast<int>(std::ceil(crossings_.back() * size)) + 1, 0, size_ - 1);
+      if (from > to) continue;
+      if (xHi < xLo) std::fill(hits_.begin() + from, hits_.begin() + to + 1, uint8_t{0});
+      else {
+        // Clear only the pixels this sample row adds to the span already in use.
+        for (int x = from; x < xLo; ++x) hits_[static_cast<size_t>(x)] = 0;
+        for (int x = xHi + 1; x <= to; ++x) hits_[static_cast<size_t>(x)] = 0;
+      }
+      xLo = std::min(xLo, from);
+      xHi = std::max(xHi, to);
       for (float ox : kSampleOffsets) {
         // A sample is inside when an odd number of crossings lie to its right.
         size_t passed = 0;
-        for (int x = 0; x < size_; ++x) {
+        for (int x = from; x <= to; ++x) {
           const float px = (static_cast<float>(x) + ox) / size;
           while (passed < count && !(px < crossings_[passed])) ++passed;
           if ((count - passed) % 2 == 1) ++hits_[static_cast<size_t>(x)];
         }
       }
     }
-    if (!any) continue;
+    if (xHi < xLo) continue;
     float* row = &premultiplied_[static_cast<size_t>(y) * static_cast<size_t>(size_) * 4];
-    for (int x = 0; x < size_; ++x) {
+    for (int x = xLo; x <= xHi; ++x) {
       const int hits = hits_[static_cast<size_t>(x)];
       if (hits == 0) continue;
       float* out = row + static_cast<size_t>(x) * 4;

@@ -79,6 +79,11 @@ TEST(PolygonPainter, PaintsTheSameBytesAsTestingEverySample) {
        {{kInk, {{-0.2f, -0.1f}, {1.3f, -0.1f}, {1.3f, 0.4f}, {-0.2f, 0.4f}}},
         {kGold.WithAlpha(0.5f), {{0.2f, 0.1f}, {0.8f, 0.1f}, {0.8f, 0.9f}}},
         {kRed.WithAlpha(0.75f), {{0.0f, 0.5f}, {1.0f, 0.45f}, {0.6f, 1.0f}, {0.55f, 0.3f}, {0.3f, 0.95f}}}}},
+      // A band so steep that one pixel row's two sample rows cover columns apart, painted after a
+      // shape that covers those columns: nothing of the first may leak into the gap.
+      {"steep band after a wide shape", 8,
+       {{kInk.WithAlpha(0.5f), {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {kRed, {{0.05f, 0}, {0.15f, 0}, {0.95f, 0.25f}, {0.85f, 0.25f}}}}},
       {"sliver thinner than a pixel", 24, {{kRed, {{0.1f, 0.5f}, {0.9f, 0.51f}, {0.9f, 0.515f}}}}},
       {"one pixel", 1, {{kGold, {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.6f, 0.8f}}}}},
   };

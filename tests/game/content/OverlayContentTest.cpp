@@ -31,6 +31,11 @@ TEST(OverlayContent, AMistakeNamesTheFileAndThePlace) {
   const Parse palette = [](const nlohmann::json& j) { content::ParsePalette(j, "content/palette.json"); };
   const std::string card = R"({"title": "t", "body": "b"})";
   const std::string sixCards = "[" + card + "," + card + "," + card + "," + card + "," + card + "," + card + "]";
+  // Six cards, the last with the given picture.
+  auto withPicture = [&](const std::string& picture) {
+    return R"({"dismiss": "ok", "cards": [)" + card + "," + card + "," + card + "," + card + "," + card +
+           R"(, {"title": "t", "body": "b", "picture": )" + picture + "}]}";
+  };
   struct Case {
     Parse parse;
     std::string json;
@@ -40,12 +45,10 @@ TEST(OverlayContent, AMistakeNamesTheFileAndThePlace) {
   const Case cases[] = {
       {tutorials, R"({"dismiss": "Got it", "cards": [{"title": "t", "body": "b"}]})", "content/tutorials.json", "/cards"},
       {tutorials, R"({"cards": )" + sixCards + "}", "content/tutorials.json", "/dismiss"},
-      {tutorials,
-       R"({"dismiss": "ok", "cards": [{"title": "t", "body": "b", "picture": [{"color": "#000000", "points": [[0, 0], [1, 1]]}]}]})",
-       "content/tutorials.json", "/cards/0/picture/0/points"},
-      {tutorials,
-       R"({"dismiss": "ok", "cards": [{"title": "t", "body": "b", "picture": [{"color": "#000000", "points": [[0, 0], [1], [1, 1]]}]}]})",
-       "content/tutorials.json", "/cards/0/picture/0/points/1"},
+      {tutorials, withPicture(R"([{"color": "#000000", "points": [[0, 0], [1, 1]]}])"), "content/tutorials.json",
+       "/cards/5/picture/0/points"},
+      {tutorials, withPicture(R"([{"color": "#000000", "points": [[0, 0], [1], [1, 1]]}])"), "content/tutorials.json",
+       "/cards/5/picture/0/points/1"},
       {rewards, R"({"heading": "h", "prompt": "p", "animation": {}, "rewards": []})", "content/rewards.json", "/animation"},
       {palette, R"({"ink": "#1b1b24", "paper": "#f2ead8", "gold": "#d9a441", "indigo": "#2e3f7f"})",
        "content/palette.json", "/vermilion"},
