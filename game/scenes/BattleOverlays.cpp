@@ -236,7 +236,11 @@ BossBattleOverlayScript& BuildTitle(const ui::UiBuilder& ui, const char* name, c
   in.Box("Edge Bottom").Place(layout["titleOverlays/edgeBottom"]).Color(p.vermilion);
   in.Text("Caption").Place(layout["titleOverlays/caption"]).Says(caption).Color(p.gold);
   auto& overlay = root.AddComponent<BossBattleOverlayScript>();
-  overlay.title = in.Text("Title").Place(layout["titleOverlays/title"]).Says(BossBattleOverlayScript::TitleFor(0)).Color(p.paper).Label();
+  overlay.title = in.Text("Title")
+                      .Place(layout["titleOverlays/title"])
+                      .Says(BossBattleOverlayScript::TitleFor(0))
+                      .Color(p.paper)
+                      .Label();
   return overlay;
 }
 

@@ -253,7 +253,8 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   const ui::UiBuilder pause(scene, pauseCanvas);
   pause.Box("Shade").Stretch().Color(p.ink.WithAlpha(0.6f));
   pause.Text("Title").Place(layout["pauseUi/title"]).Says(v.pauseTitle).Color(p.paper);
-  SceneObject& resume = ActionButton(pause, "Resume", layout["pauseUi/resume"], layout["pauseUi/resumeCaption"], v.resumeCaption, p);
+  SceneObject& resume =
+      ActionButton(pause, "Resume", layout["pauseUi/resume"], layout["pauseUi/resumeCaption"], v.resumeCaption, p);
   auto& resumeClick = resume.AddComponent<ui::Button>();
   pauseCanvas.SetActive(false);
 

@@ -108,7 +108,8 @@ void BuildInterimScreens(Scene& scene, GameManager* gm, const content::Palette& 
   SceneObject& overCanvas = AddBand(scene, "RunOverPrompt", 60, p);
   const ui::UiBuilder over(scene, *overCanvas.Child(0));
   over.Text("Heading").Place(layout["interim/runOverHeading"]).Says("Run over").Color(p.paper);
-  ui::TextLabel& summary = *over.Text("Summary").Place(layout["interim/runOverSummary"]).Says("").Color(p.paper.WithAlpha(0.9f)).Label();
+  ui::TextLabel& summary =
+      *over.Text("Summary").Place(layout["interim/runOverSummary"]).Color(p.paper.WithAlpha(0.9f)).Label();
   SceneObject& restartButton = scenes::ActionButton(over, "RestartButton", layout["interim/restartButton"],
                                                     layout["interim/buttonCaption"], "TRY AGAIN", p);
   auto& restart = restartButton.AddComponent<ui::Button>();
