@@ -9,7 +9,10 @@ _args = argparse.ArgumentParser(description="Writes the battle's content files."
 _args.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"),
                    help="folder to write into (default: the project's content/)")
 OUT = _args.parse_args().out
-INK, PAPER, VERM, GOLD, INDIGO = '#1b1b24', '#f2ead8', '#d8432e', '#d9a441', '#2e3f7f'
+# The five colours come from the one palette file, which is written by hand.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "palette.json")) as _f:
+  _palette = json.load(_f)
+INK, PAPER, VERM, GOLD, INDIGO = (_palette[k] for k in ("ink", "paper", "vermilion", "gold", "indigo"))
 
 def dump(name, obj):
     with open(os.path.join(OUT, name), 'w') as f:
@@ -134,7 +137,6 @@ dump("samurai.json", {
 
 # ---------------- battle values ----------------
 dump("battle.json", {
-  "palette": {"ink": INK, "paper": PAPER, "vermilion": VERM, "gold": GOLD, "indigo": INDIGO},
   "camera": {"euler": [30, 45, 0], "distance": 30, "orthographicSize": 5.0, "flightSeconds": 0.9,
              "flightZoom": 1.3, "background": PAPER},
   "ground": {"radius": 8.5, "color": '#e6dcc4'},
