@@ -16,8 +16,9 @@
 //   3     figure shown when gender == 0; its child 2 is the weapon mesh
 //   5     second base part that takes the base material
 //   last  the style decoration, replaced whenever the style changes
-// Indices are not checked against the arrays: the scene supplies arrays long enough for every
-// base, weapon and style index the profile can hold.
+// A base, weapon or style index the scene's arrays do not hold (a damaged record) leaves that part
+// of the statue as it was, with a warning; a damaged kill count stacks at most
+// kMaxCrystalsPerKind crystals. The tree itself is ShrineArt's (game/scenes/ShrineArt.h).
 
 #include <cstdint>
 #include <vector>
