@@ -15,6 +15,7 @@
 #include "game/scenes/ShrineArt.h"
 #include "game/shrines/ShrineSetupScript.h"
 #include "tests/game/battle/BattleTestWorld.h"
+#include "tests/game/progress/ProgressTestKit.h"
 
 namespace iaido {
 namespace {
@@ -456,6 +457,41 @@ TEST(ShrineContent, LoaderErrorsNameFileAndPlace) {
       EXPECT_EQ(e.Pointer(), c.pointer) << e.what();
     }
   }
+}
+
+// ---- Into the shrine file and back ----
+
+class ShrineFileTest : public test::ProgressTest {};
+
+TEST_F(ShrineFileTest, RunsEnteredAfterEachOtherComeBackFromTheFileInListOrder) {
+  testing::BattleTestWorld world;  // resets the profile: set it up after
+  SceneObject& root = world.scene->CreateObject("Shrine");
+  ShrineSetupScript& shrine = scenes::BuildShrine(*world.scene, root, Content());
+  world.scene->EndBuild();
+  DM::shrineList.clear();
+  struct Run {
+    int32_t lp;
+    std::vector<int32_t> kills;
+  } runs[] = {{800, {12, 3}}, {2500, {40, 0, 9}}, {800, {1}}, {0, {}}, {99999, {5, 5, 5, 5, 5, 5, 5}}};
+  for (const Run& r : runs) {
+    ++DM::runCount;
+    DM::sessionLP = r.lp;
+    DM::totalLP += r.lp;
+    DM::sessionKills = r.kills;
+    DM::playerWeapon = DM::runCount % 8;
+    shrine.RestartGame();
+    shrine.PostRunShrineSetup(r.lp, 1);
+    world.Frame();
+  }
+  const std::vector<Shrine> built = DM::shrineList;
+  std::vector<int32_t> ids;
+  for (const Shrine& s : built) ids.push_back(s.shrineID);
+  EXPECT_EQ(ids, (std::vector<int32_t>{5, 2, 1, 3, 4})) << "highest LP first, ties in the order they came";
+
+  manager_.SaveShrineData();
+  DM::shrineList.clear();
+  manager_.LoadShrineData();
+  EXPECT_EQ(DM::shrineList, built);
 }
 
 }  // namespace
