@@ -46,6 +46,7 @@ class Reader {
   void Object(const json& j, const std::string& p, std::initializer_list<const char*> keys) const {
     if (!j.is_object()) Fail(p, "an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key().starts_with('_')) continue;  // a note for people
       bool known = false;
       for (const char* k : keys) known = known || it.key() == k;
       if (!known) {

@@ -77,6 +77,7 @@ const nlohmann::json& JsonObjectReader::Object(const char* key) {
 
 void JsonObjectReader::Finish() const {
   for (auto it = j_.begin(); it != j_.end(); ++it) {
+    if (it.key().starts_with('_')) continue;
     if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end())
       throw ContentError(file_, pointer_ + "/" + it.key(), "no such key here");
   }

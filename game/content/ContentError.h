@@ -26,7 +26,8 @@ class ContentError : public std::runtime_error {
 };
 
 // Reads one JSON object and remembers where it sits, so each error points at its value. Keys
-// that no reader asked for are errors (Finish), so a misspelt key never passes silently.
+// that no reader asked for are errors (Finish), so a misspelt key never passes silently; keys that
+// begin with "_" are notes for people (where a file comes from) and are never read.
 class JsonObjectReader {
  public:
   JsonObjectReader(const nlohmann::json& j, std::string_view file, std::string pointer);
@@ -49,7 +50,7 @@ class JsonObjectReader {
   std::string PointerOf(const char* key) const { return pointer_ + "/" + key; }
   std::string_view File() const { return file_; }
   [[noreturn]] void Fail(const char* key, const std::string& expected) const;
-  // Fails on the first key that was never read.
+  // Fails on the first key that was never read, notes ("_...") aside.
   void Finish() const;
 
  private:

@@ -129,6 +129,18 @@ TEST(BattleContent, LoaderErrorsNameFileAndPlace) {
     j["templates"].push_back(t);
   }
   EXPECT_NO_THROW(content::ParseEnemyContent(j, "content/enemies.json"));
+  // Notes for people ("_" keys) are skipped at any depth; a misspelt key beside them is not.
+  j["_generated"] = "written by a tool";
+  j["templates"][2]["_why"] = "a note";
+  EXPECT_NO_THROW(content::ParseEnemyContent(j, "content/enemies.json"));
+  j["templates"][2]["tpp"] = 0.3;
+  try {
+    content::ParseEnemyContent(j, "content/enemies.json");
+    ADD_FAILURE();
+  } catch (const content::ContentError& e) {
+    EXPECT_EQ(e.Pointer(), "/templates/2/tpp");
+  }
+  j["templates"][2].erase("tpp");
   j["templates"][3]["tp"] = 0.1;
   try {
     content::ParseEnemyContent(j, "content/enemies.json");
