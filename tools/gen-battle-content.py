@@ -228,6 +228,10 @@ def enemy_common_clips(prefix):
 clips = []
 controllers = []
 
+# Every death puts the attack marker on the ground out: the strike that killed may have come in
+# the swing or the perfect window, while the ring was showing.
+MARKER_OFF = ev(0, "AttackIndicatorState", int=0)
+
 def death_clips(prefix, stand_z):
     out = []
     fall = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), weapon=W_RAISED, armr=[-150, 0, 0], arml=[-40, 0, 0])
@@ -235,16 +239,16 @@ def death_clips(prefix, stand_z):
             + pose(EP, 0.55, body=([0, 0.25, -0.7], [-85, 0, 10]), arml=[-170, 0, 0], armr=[-170, 0, 0],
                    legl=[20, 0, 0], legr=[-10, 0, 0], weapon=([0.9, 0.05, -0.8], [90, 0, 70])))
     out.append(clip(prefix + "_DeathSwing", 0.6, tracks_from(fall), [
-        ev(0, "BloodSplatter"), ev(0, "PlaySound", float=10.1), ev(0.05, "PlaySound", float=17.2), ev(0.02, "SetKillable", int=0)]))
+        ev(0, "BloodSplatter"), ev(0, "PlaySound", float=10.1), ev(0.05, "PlaySound", float=17.2), ev(0.02, "SetKillable", int=0), MARKER_OFF]))
     split = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]))
              + pose(EP, 0.08, body=([0, 1.123, 0], [0, 0, 0]))
              + pose(EP, 0.35, body=([0, 0.9, -0.1], [15, 0, -10]), arml=[-30, 0, 0], armr=[-30, 0, 0])
              + pose(EP, 0.8, body=([0, 0.22, -0.4], [80, 0, -5]), legl=[-30, 0, 0], legr=[10, 0, 0],
                     weapon=([-0.5, 0.05, 0.4], [90, 0, -60])))
     out.append(clip(prefix + "_DeathPerfect", 0.85, tracks_from(split), [
-        ev(0, "PerfectHitFX"), ev(0.02, "SetKillable", int=0), ev(0.1, "BloodSplatter"), ev(0.1, "PlaySound", float=10.1), ev(0.15, "PlaySound", float=17.2)]))
+        ev(0, "PerfectHitFX"), ev(0.02, "SetKillable", int=0), ev(0.1, "BloodSplatter"), ev(0.1, "PlaySound", float=10.1), ev(0.15, "PlaySound", float=17.2), MARKER_OFF]))
     zap = (pose(EP, 0, body=(BODY_UP, [0, 0, 0])) + pose(EP, 0.4, body=([0, 0.25, 0], [-80, 0, 0])))
-    out.append(clip(prefix + "_DeathZap", 0.45, tracks_from(zap), [ev(0, "BloodSplatter")]))
+    out.append(clip(prefix + "_DeathZap", 0.45, tracks_from(zap), [ev(0, "BloodSplatter"), MARKER_OFF]))
     return out
 
 def strike_clips(prefix, stand_z, ranged=False):

@@ -75,6 +75,13 @@ TEST(BattleContent, EnemyClipsDriveTheStatesStrikeResolutionReads) {
     bool opensKillWindow = false;
     for (const StateDef& s : ctrl->layers[0].states) {
       if (!s.clip) continue;
+      // A kill may land while the attack ring shows: every death puts it out.
+      if (s.name.rfind("Death", 0) == 0) {
+        bool ringOut = false;
+        for (const AnimationEventDef& e : s.clip->events)
+          ringOut = ringOut || (e.operation == "AttackIndicatorState" && e.arg.Int() == 0);
+        EXPECT_TRUE(ringOut) << name << " " << s.name;
+      }
       for (const AnimationEventDef& e : s.clip->events) {
         calls.insert(e.operation);
         if (e.operation == "SetEnemyState") states.insert(e.arg.Float());
