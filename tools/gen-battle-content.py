@@ -512,6 +512,14 @@ fx_ctrls.append({"name": "AttackIndicator",
     "anyState": [transition("Swing", conds=[condition("IndicatorState", "equals", 1)]), transition("Perfect", conds=[condition("IndicatorState", "equals", 2)]),
                  transition("Off", conds=[condition("IndicatorState", "equals", 0)])],
     "states": [state("Off", "Indicator_Off"), state("Swing", "Indicator_Swing", [], "ts"), state("Perfect", "Indicator_Perfect", [], "tp")]}]})
+# Taunt bubble: pops up over the samurai, holds a moment, shrinks away and is gone.
+fx_clips.append(clip("Taunt_Bubble", 0.9, [
+    track("Bubble", "scale", [(0, [0.2, 0.2, 0.2]), (0.08, [1.15, 1.15, 1.15]), (0.16, [1.0, 1.0, 1.0]),
+                              (0.72, [1.0, 1.0, 1.0]), (0.9, [0.1, 0.1, 0.1])]),
+    # Up and to the right of the head as the battle camera sees it.
+    track("Bubble", "position", [(0, [0.55, 2.7, -0.55]), (0.9, [0.55, 2.95, -0.55])])], [ev(0.9, "DisableAnim")]))
+fx_ctrls.append({"name": "TauntBubble", "parameters": [], "layers": [{"name": "Base Layer", "default": "Pop", "states": [
+    state("Pop", "Taunt_Bubble")]}]})
 dump("battle-fx-animation.json", {"clips": fx_clips, "controllers": fx_ctrls})
 
 # ---------------- samurai ----------------
