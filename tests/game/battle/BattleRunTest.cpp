@@ -189,6 +189,23 @@ TEST(BattleRun, BossesJumpLanesAndFallOnlyToAPerfectStrike) {
   }
 }
 
+// A battle started as if play had been pressed, on the game scene built from content.
+struct StartedBattle {
+  explicit StartedBattle(uint64_t seed)
+      : app((testing::ResetBattleStatics(),
+             ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/battle-run-data", .seed = seed})) {
+    app.Scenes().Register(scenes::kGameSceneIndex, scenes::kGameSceneName,
+                          [](Scene& s) { scenes::BuildGameScene(s, std::string(IAIDO_SOURCE_DIR) + "/content"); });
+    app.Scenes().LoadScene(scenes::kGameSceneIndex);
+    scene = app.Scenes().ActiveScene();
+    scenes::StartBattle(*scene);
+    gm = scene->Find("GameManager")->GetComponent<GameManager>();
+  }
+  Application app;
+  Scene* scene = nullptr;
+  GameManager* gm = nullptr;
+};
+
 // The marks a strike leaves: the hit confirmation's crosses and the enemy's ground rings.
 std::vector<std::string> MarksShowing(SceneObject& enemy) {
   std::vector<std::string> showing;
@@ -202,14 +219,9 @@ std::vector<std::string> MarksShowing(SceneObject& enemy) {
 
 TEST(BattleRun, NoHitMarkOrRingOutlastsAKill) {
   for (int strikeKind : {2, 3}) {  // in the swing window, in the perfect window
-    testing::ResetBattleStatics();
-    Application app(ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/battle-run-data", .seed = 4});
-    app.Scenes().Register(scenes::kGameSceneIndex, scenes::kGameSceneName,
-                          [](Scene& s) { scenes::BuildGameScene(s, std::string(IAIDO_SOURCE_DIR) + "/content"); });
-    app.Scenes().LoadScene(scenes::kGameSceneIndex);
-    Scene& scene = *app.Scenes().ActiveScene();
-    scenes::StartBattle(scene);
-    GameManager* gm = scene.Find("GameManager")->GetComponent<GameManager>();
+    StartedBattle battle(4);
+    Application& app = battle.app;
+    GameManager* gm = battle.gm;
     SceneObject* killed = nullptr;
     int lane = -1;
     for (int f = 0; f < 60 * 10 && !killed; ++f) {
@@ -237,14 +249,10 @@ TEST(BattleRun, NoHitMarkOrRingOutlastsAKill) {
 }
 
 TEST(BattleRun, ATauntShowsItsBubbleOverTheSamuraiUntilItGoes) {
-  testing::ResetBattleStatics();
-  Application app(ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/battle-run-data", .seed = 4});
-  app.Scenes().Register(scenes::kGameSceneIndex, scenes::kGameSceneName,
-                        [](Scene& s) { scenes::BuildGameScene(s, std::string(IAIDO_SOURCE_DIR) + "/content"); });
-  app.Scenes().LoadScene(scenes::kGameSceneIndex);
-  Scene& scene = *app.Scenes().ActiveScene();
-  scenes::StartBattle(scene);
-  GameManager* gm = scene.Find("GameManager")->GetComponent<GameManager>();
+  StartedBattle battle(4);
+  Application& app = battle.app;
+  Scene& scene = *battle.scene;
+  GameManager* gm = battle.gm;
   app.RunFrames(150);  // the camera has landed and the samurai stands ready
   ASSERT_TRUE(PlayerObjectControl::hasControl);
   int empty = 0;
