@@ -216,7 +216,7 @@ void Animator::PlayState(uint32_t hash, std::string_view name, int layer, float 
       if (ld.states[si].nameHash == hash || ld.states[si].fullPathHash == hash) {
         ++layerGenerations_[li];
         if (!std::isfinite(normalizedTime))
-          Log::Warning(Describe() + ": Play " + what + ": normalised time is not a number; starting at 0");
+          Log::Warning(Describe() + ": Play " + what + ": normalised time " + std::to_string(normalizedTime) + " is not a finite number; starting at 0");
         EnterState(static_cast<int>(li), static_cast<int>(si), static_cast<double>(normalizedTime));
         return;
       }
@@ -503,7 +503,8 @@ void Animator::PoseState(int layerIndex, int stateIndex, double normalized) {
   double n = clip.loops ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0, 1.0);
   float t = static_cast<float>(n * static_cast<double>(clip.lengthSeconds));
   const std::vector<SceneObject*>& parts = PartsFor(layerIndex, stateIndex, clip);
-  for (size_t ti = 0; ti < clip.tracks.size(); ++ti) {
+  // (The size check only guards against a handler that re-poses this same state mid-pose.)
+  for (size_t ti = 0; ti < clip.tracks.size() && ti < parts.size(); ++ti) {
     const TrackDef& track = clip.tracks[ti];
     SceneObject* part = parts[ti];
     if (!part) continue;
