@@ -27,7 +27,7 @@ class SceneObject {
   SceneObject& operator=(const SceneObject&) = delete;
 
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   Scene& OwnerScene() const { return *scene_; }
   uint64_t Id() const { return id_; }
   // Marked for destruction: it still exists until the end of the current pass.
@@ -55,6 +55,10 @@ class SceneObject {
   SceneObject* FindDeep(std::string_view name) const;
   // "Root/Child/Grandchild".
   std::string Path() const;
+  // Changes whenever an object is added below this one (at any depth), taken away from below it,
+  // renamed or reordered. A part found by path below this object is still the one that path
+  // names, and still exists, while the number holds.
+  uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
   // Transform, local.
   Vec3 LocalPosition() const { return localPosition_; }
@@ -123,6 +127,7 @@ class SceneObject {
   }
   void Attach(std::unique_ptr<Component> c);
   void MarkDirty();
+  void HierarchyChanged();  // this object and every ancestor
   void RefreshActiveInHierarchy(bool parentActive);
   std::unique_ptr<SceneObject> DetachFromOwner();
 
@@ -134,6 +139,7 @@ class SceneObject {
   bool destroyPending_ = false;
   bool held_ = false;  // being built by Instantiate: not active yet
   SceneObject* parent_ = nullptr;
+  uint64_t hierarchyVersion_ = 0;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 
