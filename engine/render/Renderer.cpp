@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/StableSort.h"
 #include "engine/render/BatchBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -147,7 +148,7 @@ void Renderer::BuildFrame(const std::vector<const Scene*>& scenes, DrawList& out
       scene->ForEachComponent([&](const Component& c) {
         if (auto* cam = ComponentCast<Camera>(&c); cam && cam->IsActiveAndEnabled()) cameras_.push_back(cam);
       });
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  StableSortInPlace(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (const Camera* cam : cameras_) AppendCamera(scenes, *cam, out);
   // Overlays may remove themselves while running: iterate over a copy (kept, so its storage is
   // reused; the callables are small enough to copy without allocating).
@@ -208,8 +209,11 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
     if (scene) scene->ForEachComponent(visit);
 
   // Opaque world, near to far so the depth test throws away hidden pixels before shading them.
-  std::stable_sort(opaqueMeshes.begin(), opaqueMeshes.end(),
-                   [](const Opaque& a, const Opaque& b) { return a.viewDepth < b.viewDepth; });
+  // Gathered in sequence order, so the sequence breaks ties as a stable sort would, and std::sort
+  // (unlike std::stable_sort) needs no temporary buffer.
+  std::sort(opaqueMeshes.begin(), opaqueMeshes.end(), [](const Opaque& a, const Opaque& b) {
+    return a.viewDepth != b.viewDepth ? a.viewDepth < b.viewDepth : a.sequence < b.sequence;
+  });
   for (bool cull : {true, false}) {
     scratch_.clear();
     for (const Opaque& o : opaqueMeshes) {
@@ -224,7 +228,7 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
   }
 
   // Transparent pass: by sorting order, then far to near, then scene order.
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     if (a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;
     return a.sequence < b.sequence;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/StableSort.h"
 #include "engine/input/Input.h"
 #include "engine/render/BatchBuilder.h"
 #include "engine/scene/SceneObject.h"
@@ -110,7 +111,7 @@ void UiSystem::LayoutFor(Vec2i framebufferPixels) {
   scrollLists_.clear();
   std::vector<ui::Canvas*>& ordered = orderedCanvases_;
   ordered.assign(canvases_.begin(), canvases_.end());
-  std::stable_sort(ordered.begin(), ordered.end(),
+  StableSortInPlace(ordered.begin(), ordered.end(),
                    [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (ui::Canvas* canvas : ordered) {
     if (!canvas->IsActiveAndEnabled()) continue;
