@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 
 namespace iaido {
 
@@ -92,13 +93,14 @@ class SceneObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    static_cast<Component&>(ref).typeIndex_ = ComponentTypeIndex<T>();
     Attach(std::move(c));
     return ref;
   }
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyPending_) return t;
     return nullptr;
   }
   // This object first, then its descendants depth first. Inactive ones are included.
@@ -115,6 +117,14 @@ class SceneObject {
     CollectInChildren<T>(out);
     return out;
   }
+  // fn(T&) for each T of this object and its descendants, in GetComponentsInChildren's order,
+  // without building a list.
+  template <class T, class F>
+  void ForEachComponentInChildren(F&& fn) const {
+    for (const auto& c : components_)
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyPending_) fn(*t);
+    for (const auto& ch : children_) ch->ForEachComponentInChildren<T>(fn);
+  }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
  private:
@@ -122,7 +132,7 @@ class SceneObject {
   template <class T>
   void CollectInChildren(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyPending_) out.push_back(t);
     for (const auto& ch : children_) ch->CollectInChildren<T>(out);
   }
   void Attach(std::unique_ptr<Component> c);
