@@ -176,6 +176,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   player.weaponSkinArray = c.samurai.weaponSkinArray;
   for (const auto& extra : c.figure.genderBodies) player.playerMeshArray.push_back(BodyMesh(c.figure, extra));
   player.audioManager = sound;
+  player.taunt_bubble = TauntBubbleTemplate(content);
   refs.player = &player;
 
   // The battle interface: LP and the perfect streak on a panel that slides in at GameStart.
