@@ -90,12 +90,10 @@ Figures Measure(bool render, int frames) {
   GameLaunch launch;
   launch.startBattle = true;
   launch.skipTutorials = true;
-  std::string error;
-  if (!RegisterGameScenes(app, launch, error)) {
-    std::printf("%s\n", error.c_str());
+  if (Status started = StartGame(app, launch); !started) {
+    std::printf("%s\n", started.GetError().Message().c_str());
     return {};
   }
-  app.Scenes().LoadScene(1);
   app::Autoplay bot(app::AutoplayMode::Perfect, 3);
   Figures f;
   f.fullFrameMs.reserve(static_cast<size_t>(frames));
