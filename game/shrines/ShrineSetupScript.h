@@ -56,7 +56,9 @@ class ShrineSetupScript : public Component {
   int32_t shrineStyle = 0;  // index into shrineStyleArray
   TextRenderer* lpText = nullptr;        // "1234 LP", on the shrine
   TextRenderer* shrineIDText = nullptr;  // "#12", on the shrine
-  std::vector<int32_t> killStats;  // kills per enemy kind for the crystal stacks
+  // Kills per enemy kind for the crystal stacks: a copy, so that a later change to the source
+  // (the next run's kills) never alters a shrine already built or recorded.
+  std::vector<int32_t> killStats;
   SceneObject* maleShrineModel = nullptr;
   SceneObject* femmaleShrineModel = nullptr;
   RoutineHandle rotateShrine;
