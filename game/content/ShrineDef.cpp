@@ -45,6 +45,7 @@ ShrineDef ParseShrineDef(const nlohmann::json& j, std::string_view file) {
   d.statue = ParseFigureLook(r.Object("statue"), file, "/statue");
   d.figurePosition = r.Vector3("figurePosition", kWorldLimit);
   d.figureEuler = r.Vector3("figureEuler", {}, 360);
+  d.footing = NonEmptyShapes(r, "footing");
   d.base = NonEmptyShapes(r, "base");
   d.plinth = NonEmptyShapes(r, "plinth");
   d.pillarBase = NonEmptyShapes(r, "pillarBase");

@@ -39,6 +39,7 @@ struct ShrineDef {
   FigureLook statue;  // the figures' colours (the weapon's is replaced by the shrine's weapon)
   Vec3 figurePosition{};
   Vec3 figureEuler{};  // the rig faces +z; the shrine's front (its labels) is -z
+  std::vector<MeshPartDef> footing;  // under each figure's feet, in ink
   std::vector<MeshPartDef> base, plinth, pillarBase, pillarBlock;
   std::vector<Vec3> holders;  // four: 0, 1 (right stack), 2 (left stack), 3
   Vec3 pillarBaseLeft{}, pillarBaseRight{};

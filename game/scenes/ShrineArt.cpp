@@ -45,8 +45,7 @@ SceneObject& BuildStatue(Scene& scene, SceneObject& root, const char* name, cons
   SceneObject& figure = scene.CreateObject(name, &root);
   figure.SetLocalPosition(d.figurePosition);
   figure.SetLocalEulerAngles(d.figureEuler);
-  MeshObject(scene, figure, "Footing", {0, 0.02f, 0},
-             {MeshPartDef{MeshShape::Box, {0.7f, 0.04f, 0.5f}, 6, 4, {}, {}, 0}}, c.battle.palette.ink);
+  MeshObject(scene, figure, "Footing", {}, d.footing, c.battle.palette.ink);
   BuildFigure(scene, figure, c.figure, d.statue, c.figure.genderBodies[static_cast<size_t>(genderBody)],
               c.battle.palette.ink);
   return figure;
