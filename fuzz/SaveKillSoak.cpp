@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/files/FileStore.h"
+#include "fuzz/SaveKillTrial.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/SaveLayout.h"
 #include "game/progress/SaveSystem.h"
@@ -29,31 +30,10 @@ using iaido::DataManagerScript;
 using iaido::PlayerData;
 using iaido::SaveLayout;
 using iaido::SaveSystem;
+using iaido::fuzz::FillWholeSaveProfile;
+using iaido::fuzz::IsWholeSave;
 
 namespace {
-
-// A profile whose every counter is v, so a file mixing two saves shows.
-void FillProfile(int32_t v) {
-  using D = DataManagerScript;
-  D::runCount = v;
-  D::totalLP = v;
-  D::bestLP = v;
-  D::totalCrystal = v;
-  D::shieldUseCounter = v;
-  D::perEnemyTotalKills.assign(18, v);
-  D::achievementArray.assign(static_cast<size_t>(8 + v % 5), v);
-  D::shopDataID.assign(static_cast<size_t>(v % 40), v);
-  D::shopDataStatus.assign(static_cast<size_t>(v % 40), v);
-}
-
-bool Consistent(const PlayerData& d) {
-  const int32_t v = d.runCount;
-  bool ok = d.totalLP == v && d.bestLP == v && d.totalCrystal == v && d.shieldUseCounter == v;
-  ok = ok && d.perEnemyTotalKills == std::vector<int32_t>(18, v);
-  ok = ok && d.achievementArray == std::vector<int32_t>(static_cast<size_t>(8 + v % 5), v);
-  ok = ok && d.shopDataID == std::vector<int32_t>(static_cast<size_t>(v % 40), v);
-  return ok && d.shopDataStatus == d.shopDataID;
-}
 
 std::vector<uint8_t> ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -99,7 +79,7 @@ int main(int argc, char** argv) {
   SaveSystem::SetFileStore(&store);
   DataManagerScript::ResetStatics();
   DataManagerScript manager;
-  FillProfile(1);
+  FillWholeSaveProfile(1);
   if (!SaveSystem::SavePlayer(manager)) {
     std::fprintf(stderr, "%s: the first save failed\n", (dir / "profile.ozk").string().c_str());
     return 2;
@@ -120,7 +100,7 @@ int main(int argc, char** argv) {
     }
     if (child == 0) {
       for (int32_t v = onDisk + 1;; ++v) {
-        FillProfile(v);
+        FillWholeSaveProfile(v);
         SaveSystem::SavePlayer(manager);
       }
     }
@@ -136,7 +116,7 @@ int main(int argc, char** argv) {
       reason = "the saving child ended by itself";
     } else if (loaded.status != SaveLayout::Status::Ok) {
       reason = "profile lost: " + loaded.reason;
-    } else if (!Consistent(*loaded.record)) {
+    } else if (!IsWholeSave(*loaded.record)) {
       reason = "profile mixes two saves";
     } else if (loaded.record->runCount < onDisk) {
       reason = "profile went back from " + std::to_string(onDisk) + " to " + std::to_string(loaded.record->runCount);
@@ -149,7 +129,7 @@ int main(int argc, char** argv) {
         firstReason = reason;
       }
       // Start again from a good profile so one fault does not count for every later trial.
-      FillProfile(onDisk);
+      FillWholeSaveProfile(onDisk);
       SaveSystem::SavePlayer(manager);
       fs::remove(dir / "profile.ozk.damaged-1", ec);
       continue;
