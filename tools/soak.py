@@ -48,11 +48,14 @@ class Tally:
         self.failures = 0
         self.first = None
         self.extra = ""
+        self.exits = {}
         self.lock = threading.Lock()
 
-    def record(self, ok, repro):
+    def record(self, ok, repro, code=None):
         with self.lock:
             self.trials += 1
+            if code is not None:
+                self.exits[code] = self.exits.get(code, 0) + 1
             if not ok:
                 self.failures += 1
                 if self.first is None:
@@ -62,6 +65,9 @@ class Tally:
         text = f"{self.name}: trials {self.trials}, failures {self.failures}"
         if self.extra:
             text += ", " + self.extra
+        if self.exits:
+            text += ", exits " + " ".join(f"{'hang' if c is None else c}:{n}" for c, n in
+                                          sorted(self.exits.items(), key=lambda kv: (kv[0] is None, kv[0] or 0)))
         if self.first:
             text += f", first failure: {self.first}"
         return text
@@ -174,7 +180,7 @@ def save_mutants(t, deadline, game, seeds, keep, seed):
                     dest.mkdir(parents=True)
                     (dest / name).write_bytes(bytes_in)
                 repro = f"({wrong}) {game} " + quote(["--headless", "--data-dir", str(dest), "--frames", "30"])
-            t.record(wrong is None, repro)
+            t.record(wrong is None, repro, code)
 
 
 # ---- content mutants ---------------------------------------------------------------------------
@@ -239,7 +245,7 @@ def content_mutants(t, deadline, game, keep, seed):
                 shutil.copytree(content, dest)
                 repro = f"({wrong}, {victim.name}) {game} " + quote(
                     ["--headless", "--content-dir", str(dest)] + args[3:])
-            t.record(wrong is None, repro)
+            t.record(wrong is None, repro, code)
 
 
 # ---- autoplay ----------------------------------------------------------------------------------
