@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -16,11 +18,46 @@
 #include "game/menu/InAppReviewManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
+#include "game/scenes/ShrineArt.h"
+#include "game/shrines/ShrineSetupScript.h"
 #include "game/ui/SimpleUIButtonScript.h"
 
 namespace iaido::scenes {
 
 namespace {
+
+constexpr Color kSlate{0.1629f, 0.1729f, 0.1829f, 1};
+
+// The results' scenery: when it is shown it stands in front of the battle camera, wherever the
+// camera is then, a slate wall hiding the battlefield and the run's shrine upright before it.
+class ResultsScenery : public Component {
+ public:
+  Camera* camera = nullptr;
+  SceneObject* backdrop = nullptr;
+  SceneObject* shrine = nullptr;
+  float backdropDistance = 22;  // world units along the camera's view
+  float shrineDistance = 12;
+  float shrineRise = 2.4f;  // world units up the screen from its centre
+
+ protected:
+  // Placed before the shrine below it is first set up (it records where its holders stand).
+  void OnCreate() override { Place(); }
+  void OnEnable() override { Place(); }
+
+ private:
+  void Place() {
+    if (!camera) return;
+    const SceneObject& eye = camera->Object();
+    const Quat r = eye.Rotation();
+    const Vec3 forward = r * Vec3{0, 0, 1};
+    const Vec3 up = r * Vec3{0, 1, 0};
+    if (backdrop) {
+      backdrop->SetPosition(eye.Position() + forward * backdropDistance);
+      backdrop->SetRotation(r);
+    }
+    if (shrine) shrine->SetPosition(eye.Position() + forward * shrineDistance + up * shrineRise - Vec3{0, 0.8f, 0});
+  }
+};
 
 // One screen's builder: rectangles, boxes, text and buttons under a parent.
 struct Screen {
@@ -105,14 +142,27 @@ void BuildReviveOffer(const Screen& ui, GameManager& gm) {
   gm.adReviveBtn = &ad;
 }
 
-EndGameManagerScript& BuildResults(const Screen& ui, GameManager& gm, DataManagerScript& data, AdManagerScript& ads) {
+SceneObject& BuildResultsScenery(Scene& scene, GameManager& gm, const content::BattleContent& content,
+                                 ShrineSetupScript*& shrineOut) {
+  constexpr float shrineScale = 0.62f;
+  SceneObject& scenery = scene.CreateObject("Results Scenery");
+  auto& place = scenery.AddComponent<ResultsScenery>();
+  place.camera = gm.mainCamera;
+  SceneObject& wall = scene.CreateObject("Backdrop", &scenery);
+  wall.AddComponent<MeshRenderer>(MakeMesh(Mesh::Box({80, 80, 0.2f})), std::vector<Color>{kSlate});
+  // The shrine's pop-in sets its own scale: its stand sizes it for the screen.
+  SceneObject& stand = scene.CreateObject("Shrine Stand", &scenery);
+  stand.SetLocalScale({shrineScale, shrineScale, shrineScale});
+  shrineOut = &BuildShrine(scene, scene.CreateObject("Shrine", &stand), content);
+  place.backdrop = &wall;
+  place.shrine = &stand;
+  scenery.SetActive(false);
+  return scenery;
+}
+
+EndGameManagerScript& BuildResults(const Screen& ui, GameManager& gm, DataManagerScript& data, AdManagerScript& ads,
+                                   const content::BattleContent& content) {
   const content::Palette& p = ui.p;
-  // The results' scenery: a slate backdrop over the battlefield.
-  SceneObject& backdrop = ui.Canvas("Results Backdrop", 44);
-  ui.Box(backdrop, "Slate", {0.5f, 0.5f}, {0, 0}, {0, 0}, Color{0.1629f, 0.1729f, 0.1829f, 1})
-      .GetComponent<ui::RectTransform>()
-      ->Stretch();
-  backdrop.SetActive(false);
   SceneObject& results = ui.Canvas("Results", 45);
   auto& end = results.AddComponent<EndGameManagerScript>();
 
@@ -176,7 +226,9 @@ EndGameManagerScript& BuildResults(const Screen& ui, GameManager& gm, DataManage
 
   end.datamanager = &data;
   end.endgameUI = &results;
-  end.endgameObj = &backdrop;
+  ShrineSetupScript* shrine = nullptr;
+  end.endgameObj = &BuildResultsScenery(ui.scene, gm, content, shrine);
+  end.shrineSetup = [shrine](int32_t runLP, int32_t lvl) { shrine->PostRunShrineSetup(runLP, lvl); };
   end.bestLPTtitle = &best.Object();
   end.newhighScore = &record.Object();
   end.sessionLPText = &lp;
@@ -214,12 +266,12 @@ void BuildAdvertisementCard(const Screen& ui) {
 
 }  // namespace
 
-void BuildRunEndScreens(Scene& scene, GameManager& gm, DataManagerScript& data, const content::Palette& p) {
-  const Screen ui{scene, p};
+void BuildRunEndScreens(Scene& scene, GameManager& gm, DataManagerScript& data, const content::BattleContent& content) {
+  const Screen ui{scene, content.battle.palette};
   SceneObject& adObject = scene.CreateObject("AdManager");
   auto& ads = adObject.AddComponent<AdManagerScript>();
   BuildReviveOffer(ui, gm);
-  EndGameManagerScript& end = BuildResults(ui, gm, data, ads);
+  EndGameManagerScript& end = BuildResults(ui, gm, data, ads, content);
   BuildAdvertisementCard(ui);
   ads.gameMgr = &gm;
   ads.endGameMgr = &end;

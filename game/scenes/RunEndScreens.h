@@ -13,6 +13,8 @@ class DataManagerScript;
 
 namespace iaido::scenes {
 
-void BuildRunEndScreens(Scene& scene, GameManager& gm, DataManagerScript& data, const content::Palette& p);
+// The results' scenery (a slate backdrop and the run's shrine) stands in front of the battle
+// camera, the shrine in the upper half of the screen.
+void BuildRunEndScreens(Scene& scene, GameManager& gm, DataManagerScript& data, const content::BattleContent& content);
 
 }  // namespace iaido::scenes
