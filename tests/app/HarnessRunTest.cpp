@@ -378,6 +378,15 @@ TEST_F(HarnessRunEnd, CountdownRunsOutBooksTheRunAndRestartStartsTheNext) {
   EXPECT_EQ(profile.at("bestRunNumber"), 1);
   EXPECT_FLOAT_EQ(profile.at("globalDiff").get<float>(), 0.9f);
   EXPECT_EQ(profile.at("restartButtonPressed"), false);
+  // The run's shrine went first into the list, and the next scene read it back from the file.
+  const auto added = EventsOf(d, "shrineAdded");
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0].at("position"), 0);
+  ASSERT_EQ(profile.at("shrineList").size(), 1u);
+  const auto& shrine = profile.at("shrineList")[0];
+  EXPECT_EQ(shrine.at("shrineID"), 1);
+  EXPECT_EQ(shrine.at("shrineLP"), 1770);
+  EXPECT_EQ(shrine.at("shrineEnemyKills")[0].get<int>() + shrine.at("shrineEnemyKills")[1].get<int>(), 26);
 }
 
 TEST_F(HarnessRunEnd, WithNoAdvertisementTheRequestWaitsOneMoreSecond) {
