@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/battle/GameManager.h"
 #include "game/menu/AdCardScript.h"
 #include "game/menu/AdManagerScript.h"
@@ -59,83 +60,75 @@ class ResultsScenery : public Component {
   }
 };
 
-// One screen's builder: rectangles, boxes, text and buttons under a parent.
-struct Screen {
+// The run's end screens read their rectangles from the layout's "runEnd" group.
+struct Screens {
   Scene& scene;
+  const content::Layout& layout;
   const content::Palette& p;
 
-  SceneObject& Canvas(const char* name, int sortOrder) const {
-    SceneObject& o = scene.CreateObject(name);
-    o.AddComponent<ui::Canvas>().sortOrder = sortOrder;
-    o.AddComponent<ui::RectTransform>().Stretch();
-    return o;
+  const ui::Placement& At(const std::string& path) const { return layout["runEnd/" + path]; }
+
+  // A full-screen shade of ink on its own canvas.
+  ui::UiBuilder Canvas(const char* name, int sortOrder, float shade) const {
+    SceneObject& canvas = ui::UiBuilder::Canvas(scene, name, sortOrder);
+    const ui::UiBuilder ui(scene, canvas);
+    if (shade > 0) ui.Box("Shade").Stretch().Color(p.ink.WithAlpha(shade));
+    return ui;
   }
-  SceneObject& Box(SceneObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, Color color) const {
-    SceneObject& o = scene.CreateObject(name, &parent);
-    o.AddComponent<ui::RectTransform>().Place(anchor, at, size);
-    o.AddComponent<ui::Image>().color = color;
-    return o;
-  }
-  SceneObject& Shade(SceneObject& parent, float alpha) const {
-    SceneObject& o = scene.CreateObject("Shade", &parent);
-    o.AddComponent<ui::RectTransform>().Stretch();
-    o.AddComponent<ui::Image>().color = p.ink.WithAlpha(alpha);
-    return o;
-  }
-  ui::TextLabel& Text(SceneObject& parent, const char* name, Vec2 at, Vec2 size, const std::string& text, float font,
-                      Color color) const {
-    SceneObject& o = scene.CreateObject(name, &parent);
-    o.AddComponent<ui::RectTransform>().Place({0.5f, 0.5f}, at, size);
-    auto& label = o.AddComponent<ui::TextLabel>();
-    label.text = text;
-    label.fontSize = font;
-    label.color = color;
-    return label;
+  // A paper card with a coloured stripe along its top.
+  SceneObject& Card(const ui::UiBuilder& ui, const std::string& group, Color stripe) const {
+    SceneObject& card = ui.Box("Card").Place(At(group + "/card")).Color(p.paper);
+    ui.In(card).Box("Stripe").Place(At(group + "/stripe")).Color(stripe);
+    return card;
   }
   // A button named after the operation its click calls, with the press punch of every button.
-  SimpleUIButtonScript& Button(SceneObject& parent, const char* operation, Vec2 at, Vec2 size, const std::string& caption,
-                               Color face, Color ink, std::function<void()> click) const {
-    SceneObject& o = Box(parent, operation, {0.5f, 0.5f}, at, size, face);
+  // A closed button fades out.
+  SimpleUIButtonScript& Button(const ui::UiBuilder& ui, const char* operation, const std::string& face, Color color,
+                               std::function<void()> click) const {
+    SceneObject& o = ui.Box(operation).Place(At(face)).Color(color);
     auto& press = o.AddComponent<SimpleUIButtonScript>();
     auto& button = o.AddComponent<ui::Button>();
-    button.disabledTint = Color{1, 1, 1, 0.3f};  // a closed way fades out
-    Text(o, "Caption", {0, 0}, size, caption, 60, ink);
+    button.disabledTint = Color{1, 1, 1, 0.3f};
     button.AddClickHandler([&press] { press.ButtonPress(); });
     button.AddClickHandler(std::move(click));
     return press;
   }
+  // The same with one caption.
+  SimpleUIButtonScript& Button(const ui::UiBuilder& ui, const char* operation, const std::string& face,
+                               const std::string& caption, const std::string& text, Color color, Color ink,
+                               std::function<void()> click) const {
+    SimpleUIButtonScript& b = Button(ui, operation, face, color, std::move(click));
+    ui.In(b.Object()).Text("Caption").Place(At(caption)).Says(text).Color(ink);
+    return b;
+  }
 };
 
-void BuildReviveOffer(const Screen& ui, GameManager& gm) {
-  const content::Palette& p = ui.p;
-  SceneObject& offer = ui.Canvas("Revive Offer", 40);
+void BuildReviveOffer(const Screens& s, GameManager& gm) {
+  const content::Palette& p = s.p;
+  const ui::UiBuilder offer = s.Canvas("Revive Offer", 40, 0);
   // Child 0 is the card that pops in; it sits below the samurai and the killer.
-  SceneObject& card = ui.Box(offer, "Card", {0.5f, 0.19f}, {0, 0}, {940, 600}, p.paper);
-  card.AddComponent<ui::GroupAlpha>();
-  ui.Box(card, "Stripe", {0.5f, 1}, {0, -8}, {940, 16}, p.vermilion);
-  ui.Text(card, "Title", {-120, 205}, {640, 110}, "Continue?", 84, p.ink);
-  ui::TextLabel& timer = ui.Text(card, "Countdown", {330, 205}, {160, 160}, "5", 130, p.vermilion);
-  ui.Text(card, "Hint", {0, 100}, {860, 70}, "Revive and fight on with your score", 40, p.ink.WithAlpha(0.75f));
+  SceneObject& cardObject = s.Card(offer, "offer", p.vermilion);
+  cardObject.AddComponent<ui::GroupAlpha>();
+  const ui::UiBuilder card = offer.In(cardObject);
+  card.Text("Title").Place(s.At("offer/title")).Says("Continue?").Color(p.ink);
+  ui::TextLabel& timer = *card.Text("Countdown").Place(s.At("offer/countdown")).Says("5").Color(p.vermilion).Label();
+  card.Text("Hint").Place(s.At("offer/hint")).Says("Revive and fight on with your score").Color(p.ink.WithAlpha(0.75f));
 
   GameManager* g = &gm;
-  SimpleUIButtonScript& crystal = ui.Button(card, "ReviveWithCrystal", {-225, -70}, {400, 170}, "", p.vermilion,
-                                            p.paper, [g] { g->ReviveWithCrystal(); });
-  crystal.Object().Child(0)->SetActive(false);
-  ui.Text(crystal.Object(), "Caption", {0, 30}, {400, 80}, "Revive", 58, p.paper);
-  crystal.costLabel = &ui.Text(crystal.Object(), "Cost", {0, -38}, {400, 70}, "x25", 50, p.gold);
-  crystal.disabledText = &ui.Text(card, "CrystalDisabled", {-225, -215}, {420, 90}, "", 36, p.ink);
-  crystal.disabledText->Object().SetActive(false);
+  SimpleUIButtonScript& crystal =
+      s.Button(card, "ReviveWithCrystal", "offer/crystalButton", p.vermilion, [g] { g->ReviveWithCrystal(); });
+  card.In(crystal.Object()).Text("Caption").Place(s.At("offer/caption")).Says("Revive").Color(p.paper);
+  crystal.costLabel = card.In(crystal.Object()).Text("Cost").Place(s.At("offer/price")).Says("x25").Color(p.gold).Label();
+  crystal.disabledText = card.Text("CrystalDisabled").Place(s.At("offer/crystalWhy")).Color(p.ink).Hidden().Label();
 
-  SimpleUIButtonScript& ad = ui.Button(card, "RequestReviveAd", {225, -70}, {400, 170}, "", p.indigo, p.paper,
-                                       [g] { g->RequestReviveAd(); });
-  ad.Object().Child(0)->SetActive(false);
-  ui.Text(ad.Object(), "Caption", {0, 30}, {400, 80}, "Revive", 58, p.paper);
-  ui.Text(ad.Object(), "Way", {0, -38}, {400, 70}, "watch an ad", 42, p.paper.WithAlpha(0.85f));
-  ad.disabledText = &ui.Text(card, "AdDisabled", {225, -215}, {420, 90}, "", 36, p.ink);
-  ad.disabledText->Object().SetActive(false);
+  SimpleUIButtonScript& ad = s.Button(card, "RequestReviveAd", "offer/adButton", p.indigo, [g] { g->RequestReviveAd(); });
+  card.In(ad.Object()).Text("Caption").Place(s.At("offer/caption")).Says("Revive").Color(p.paper);
+  card.In(ad.Object()).Text("Way").Place(s.At("offer/way")).Says("watch an ad").Color(p.paper.WithAlpha(0.85f));
+  ad.disabledText = card.Text("AdDisabled").Place(s.At("offer/adWhy")).Color(p.ink).Hidden().Label();
 
-  offer.SetActive(false);
-  gm.preEndGameObj = &offer;
+  SceneObject& offerObject = offer.Parent();
+  offerObject.SetActive(false);
+  gm.preEndGameObj = &offerObject;
   gm.preEndGameTimer.setText = [&timer](const std::string& t) { timer.text = t; };
   gm.preEndGameTimerObject = &timer.Object();
   gm.crystalReviveButton = &crystal;
@@ -160,74 +153,74 @@ SceneObject& BuildResultsScenery(Scene& scene, GameManager& gm, const content::B
   return scenery;
 }
 
-EndGameManagerScript& BuildResults(const Screen& ui, GameManager& gm, DataManagerScript& data, AdManagerScript& ads,
+EndGameManagerScript& BuildResults(const Screens& s, GameManager& gm, DataManagerScript& data, AdManagerScript& ads,
                                    const content::BattleContent& content) {
-  const content::Palette& p = ui.p;
-  SceneObject& results = ui.Canvas("Results", 45);
-  auto& end = results.AddComponent<EndGameManagerScript>();
+  const content::Palette& p = s.p;
+  const ui::UiBuilder results = s.Canvas("Results", 45, 0);
+  auto& end = results.Parent().AddComponent<EndGameManagerScript>();
+  EndGameManagerScript* e = &end;
 
   // Child 0: the heading; child 1: the run's figures; child 2: the way on. The run's shrine stands
   // in the upper half, above them.
-  SceneObject& heading = ui.scene.CreateObject("Heading", &results);
-  heading.AddComponent<ui::RectTransform>().Place({0.5f, 0.47f}, {0, 0}, {1000, 150});
-  ui::TextLabel& best = ui.Text(heading, "BestTitle", {0, 0}, {1000, 130}, "Run over", 92, p.paper);
-  ui::TextLabel& record = ui.Text(heading, "NewHighScore", {0, 0}, {1000, 130}, "New best!", 100, p.gold);
-  record.Object().SetActive(false);
+  const ui::UiBuilder heading = results.In(results.Rect("Heading").Place(s.At("results/heading")));
+  ui::UiElement best = heading.Text("BestTitle").Place(s.At("results/headingText")).Says("Run over").Color(p.paper);
+  ui::UiElement record =
+      heading.Text("NewHighScore").Place(s.At("results/headingText")).Says("New best!").Color(p.gold).Hidden();
 
-  SceneObject& figures = ui.Box(results, "Figures", {0.5f, 0.3f}, {0, 0}, {960, 470}, p.paper);
-  ui.Box(figures, "Stripe", {0.5f, 1}, {0, -8}, {960, 16}, p.vermilion);
-  ui::TextLabel& lp = ui.Text(figures, "SessionLP", {0, 150}, {900, 140}, "0 LP", 120, p.ink);
-  ui.Text(figures, "CrystalsCaption", {-300, 40}, {280, 60}, "crystals", 40, p.ink.WithAlpha(0.7f));
-  ui::TextLabel& crystals = ui.Text(figures, "SessionCrystals", {-300, -25}, {280, 90}, "0", 76, p.vermilion);
-  ui.Text(figures, "KillsCaption", {0, 40}, {280, 60}, "kills", 40, p.ink.WithAlpha(0.7f));
-  ui::TextLabel& kills = ui.Text(figures, "SessionKills", {0, -25}, {280, 90}, "0", 76, p.ink);
-  ui.Text(figures, "BestCaption", {300, 40}, {280, 60}, "best", 40, p.ink.WithAlpha(0.7f));
-  ui::TextLabel& bestLP = ui.Text(figures, "BestLP", {300, -25}, {300, 90}, "0 LP", 60, p.ink);
-  SceneObject& extraBG = ui.Box(figures, "ExtraBG", {0.5f, 0.5f}, {0, -165}, {900, 110}, p.gold.WithAlpha(0.25f));
-  EndGameManagerScript* e = &end;
-  SimpleUIButtonScript& adButton = ui.Button(figures, "PressAdButton", {0, -165}, {880, 96}, "", p.indigo, p.paper,
-                                             [e] { e->PressAdButton(); });
-  adButton.Object().Child(0)->SetActive(false);
-  ui.Text(adButton.Object(), "Caption", {-110, 0}, {640, 90}, "Watch an ad for crystals", 42, p.paper);
-  ui.Text(adButton.Object(), "Plus", {308, 0}, {40, 90}, "+", 54, p.gold);
-  ui::TextLabel& extra = ui.Text(adButton.Object(), "ExtraCrystals", {350, 0}, {120, 90}, "10", 54, p.gold);
+  SceneObject& figuresObject = results.Box("Figures").Place(s.At("results/figures")).Color(p.paper);
+  const ui::UiBuilder figures = results.In(figuresObject);
+  figures.Box("Stripe").Place(s.At("results/stripe")).Color(p.vermilion);
+  ui::TextLabel& lp = *figures.Text("SessionLP").Place(s.At("results/lp")).Says("0 LP").Color(p.ink).Label();
+  const Color caption = p.ink.WithAlpha(0.7f);
+  figures.Text("CrystalsCaption").Place(s.At("results/crystalsCaption")).Says("crystals").Color(caption);
+  ui::TextLabel& crystals = *figures.Text("SessionCrystals").Place(s.At("results/crystals")).Says("0").Color(p.vermilion).Label();
+  figures.Text("KillsCaption").Place(s.At("results/killsCaption")).Says("kills").Color(caption);
+  ui::TextLabel& kills = *figures.Text("SessionKills").Place(s.At("results/kills")).Says("0").Color(p.ink).Label();
+  figures.Text("BestCaption").Place(s.At("results/bestCaption")).Says("best").Color(caption);
+  ui::TextLabel& bestLP = *figures.Text("BestLP").Place(s.At("results/best")).Says("0 LP").Color(p.ink).Label();
+  SceneObject& extraBG = figures.Box("ExtraBG").Place(s.At("results/extraBackdrop")).Color(p.gold.WithAlpha(0.25f));
+  SimpleUIButtonScript& adButton =
+      s.Button(figures, "PressAdButton", "results/adButton", p.indigo, [e] { e->PressAdButton(); });
+  const ui::UiBuilder adFace = figures.In(adButton.Object());
+  adFace.Text("Caption").Place(s.At("results/adCaption")).Says("Watch an ad for crystals").Color(p.paper);
+  adFace.Text("Plus").Place(s.At("results/plus")).Says("+").Color(p.gold);
+  ui::TextLabel& extra = *adFace.Text("ExtraCrystals").Place(s.At("results/extra")).Says("10").Color(p.gold).Label();
 
-  SceneObject& way = ui.scene.CreateObject("Way On", &results);
-  way.AddComponent<ui::RectTransform>().Place({0.5f, 0.1f}, {0, 0}, {1000, 200});
-  ui.Button(way, "RestartSession", {-240, 0}, {460, 170}, "PLAY AGAIN", p.vermilion, p.paper, [e] { e->RestartSession(); });
-  ui.Button(way, "CloseEndGameMenu", {240, 0}, {460, 170}, "MENU", p.paper, p.ink, [e] { e->CloseEndGameMenu(); });
-  results.SetActive(false);
+  const ui::UiBuilder way = results.In(results.Rect("Way On").Place(s.At("results/wayOn")));
+  s.Button(way, "RestartSession", "results/restart", "results/buttonCaption", "PLAY AGAIN", p.vermilion, p.paper,
+           [e] { e->RestartSession(); });
+  s.Button(way, "CloseEndGameMenu", "results/menu", "results/buttonCaption", "MENU", p.paper, p.ink,
+           [e] { e->CloseEndGameMenu(); });
+  results.Parent().SetActive(false);
 
   // The review invitation, over the results.
-  SceneObject& review = ui.Canvas("Review Invitation", 47);
-  ui.Shade(review, 0.55f);
-  SceneObject& reviewCard = ui.Box(review, "Card", {0.5f, 0.5f}, {0, 0}, {900, 520}, p.paper);
-  ui.Box(reviewCard, "Stripe", {0.5f, 1}, {0, -8}, {900, 16}, p.gold);
-  ui.Text(reviewCard, "Title", {0, 150}, {820, 110}, "A new best!", 80, p.ink);
-  ui.Text(reviewCard, "Text", {0, 40}, {820, 100}, "Would you rate the game?", 48, p.ink.WithAlpha(0.8f));
-  auto& reviewer = review.AddComponent<InAppReviewManager>();
-  SceneObject* reviewObject = &review;
-  ui.Button(reviewCard, "RequestReview", {-210, -140}, {380, 150}, "RATE", p.vermilion, p.paper,
-            [&reviewer, reviewObject] {
-              reviewer.RequestReview();
-              reviewObject->SetActive(false);
-            });
-  ui.Button(reviewCard, "ReviewLater", {210, -140}, {380, 150}, "LATER", p.ink, p.paper, [&reviewer, reviewObject] {
-    reviewer.ReviewLater();
-    reviewObject->SetActive(false);
-  });
-  review.SetActive(false);
+  const ui::UiBuilder review = s.Canvas("Review Invitation", 47, 0.55f);
+  const ui::UiBuilder reviewCard = review.In(s.Card(review, "review", p.gold));
+  reviewCard.Text("Title").Place(s.At("review/title")).Says("A new best!").Color(p.ink);
+  reviewCard.Text("Text").Place(s.At("review/text")).Says("Would you rate the game?").Color(p.ink.WithAlpha(0.8f));
+  auto& reviewer = review.Parent().AddComponent<InAppReviewManager>();
+  SceneObject* reviewObject = &review.Parent();
+  s.Button(reviewCard, "RequestReview", "review/rate", "review/buttonCaption", "RATE", p.vermilion, p.paper,
+           [&reviewer, reviewObject] {
+             reviewer.RequestReview();
+             reviewObject->SetActive(false);
+           });
+  s.Button(reviewCard, "ReviewLater", "review/later", "review/buttonCaption", "LATER", p.ink, p.paper,
+           [&reviewer, reviewObject] {
+             reviewer.ReviewLater();
+             reviewObject->SetActive(false);
+           });
+  reviewObject->SetActive(false);
 
   // The curtain that falls before the scene reloads.
-  SceneObject& curtain = ui.Canvas("Curtain", 90);
-  ui.Shade(curtain, 1);
-  curtain.AddComponent<ui::GroupAlpha>().alpha = 0;
-  curtain.SetActive(false);
+  const ui::UiBuilder curtain = s.Canvas("Curtain", 90, 1);
+  curtain.Parent().AddComponent<ui::GroupAlpha>().alpha = 0;
+  curtain.Parent().SetActive(false);
 
   end.datamanager = &data;
-  end.endgameUI = &results;
+  end.endgameUI = &results.Parent();
   ShrineSetupScript* shrine = nullptr;
-  end.endgameObj = &BuildResultsScenery(ui.scene, gm, content, shrine);
+  end.endgameObj = &BuildResultsScenery(s.scene, gm, content, shrine);
   end.shrineSetup = [shrine](int32_t runLP, int32_t lvl) { shrine->PostRunShrineSetup(runLP, lvl); };
   end.bestLPTtitle = &best.Object();
   end.newhighScore = &record.Object();
@@ -238,36 +231,36 @@ EndGameManagerScript& BuildResults(const Screen& ui, GameManager& gm, DataManage
   end.extraCrystalText = &extra;
   end.adBtn = &adButton.Object();
   end.extraBG = &extraBG;
-  end.sceneloadUI = &curtain;
-  end.reviewScreen = &review;
+  end.sceneloadUI = &curtain.Parent();
+  end.reviewScreen = reviewObject;
   end.adMgr = &ads;
   end.mainCam = gm.mainCamera;
   return end;
 }
 
-void BuildAdvertisementCard(const Screen& ui) {
-  const content::Palette& p = ui.p;
-  SceneObject& root = ui.scene.CreateObject("Advertisement Card");
+void BuildAdvertisementCard(const Screens& s) {
+  const content::Palette& p = s.p;
+  SceneObject& root = s.scene.CreateObject("Advertisement Card");
   auto& cardScript = root.AddComponent<AdCardScript>();
-  SceneObject& canvas = ui.Canvas("Advertisement", 100);
-  ui.Shade(canvas, 0.93f);
-  SceneObject& card = ui.Box(canvas, "Card", {0.5f, 0.5f}, {0, 0}, {900, 900}, p.paper);
-  ui.Box(card, "Stripe", {0.5f, 1}, {0, -8}, {900, 16}, p.indigo);
-  ui.Text(card, "Title", {0, 310}, {820, 120}, "Advertisement", 88, p.ink);
-  ui.Text(card, "Text", {0, 170}, {820, 140}, "This build has no advertisements.\nThe reward comes when the count ends.",
-          40, p.ink.WithAlpha(0.75f));
-  ui::TextLabel& count = ui.Text(card, "Countdown", {0, -40}, {400, 260}, "5", 240, p.indigo);
+  const ui::UiBuilder canvas = s.Canvas("Advertisement", 100, 0.93f);
+  const ui::UiBuilder card = canvas.In(s.Card(canvas, "advertisement", p.indigo));
+  card.Text("Title").Place(s.At("advertisement/title")).Says("Advertisement").Color(p.ink);
+  card.Text("Text").Place(s.At("advertisement/text"))
+      .Says("This build has no advertisements.\nThe reward comes when the count ends.")
+      .Color(p.ink.WithAlpha(0.75f));
+  ui::TextLabel& count = *card.Text("Countdown").Place(s.At("advertisement/countdown")).Says("5").Color(p.indigo).Label();
   AdCardScript* script = &cardScript;
-  ui.Button(card, "CloseAdvertisement", {0, -310}, {420, 140}, "CLOSE", p.ink, p.paper, [script] { script->Close(); });
-  canvas.SetActive(false);
-  cardScript.card = &canvas;
+  s.Button(card, "CloseAdvertisement", "advertisement/close", "advertisement/buttonCaption", "CLOSE", p.ink, p.paper,
+           [script] { script->Close(); });
+  canvas.Parent().SetActive(false);
+  cardScript.card = &canvas.Parent();
   cardScript.countdownText = &count;
 }
 
 }  // namespace
 
 void BuildRunEndScreens(Scene& scene, GameManager& gm, DataManagerScript& data, const content::BattleContent& content) {
-  const Screen ui{scene, content.battle.palette};
+  const Screens ui{scene, content.layout, content.battle.palette};
   SceneObject& adObject = scene.CreateObject("AdManager");
   auto& ads = adObject.AddComponent<AdManagerScript>();
   BuildReviveOffer(ui, gm);
