@@ -15,12 +15,17 @@ void AdManagerScript::OnEnable() {
   AdService* service = Service();
   if (!service) return;
   rewardedAd = service->CreateRewardedAd(adUnitId);
-  rewardedAd->onLoaded = [this] { HandleRewardedAdLoaded(); };
+  Listen(*rewardedAd);
+  // Only the first advertisement reports a failed load.
   rewardedAd->onFailedToLoad = [this](const std::string& message) { HandleRewardedAdFailedToLoad(message); };
-  rewardedAd->onEarnedReward = [this](const RewardedAd::Reward&) { HandleUserEarnedReward(); };
-  rewardedAd->onClosed = [this] { HandleRewardedAdClosed(); };
   service->Initialize([] {});
   rewardedAd->Load();
+}
+
+void AdManagerScript::Listen(RewardedAd& ad) {
+  ad.onLoaded = [this] { HandleRewardedAdLoaded(); };
+  ad.onEarnedReward = [this](const RewardedAd::Reward&) { HandleUserEarnedReward(); };
+  ad.onClosed = [this] { HandleRewardedAdClosed(); };
 }
 
 void AdManagerScript::HandleRewardedAdLoaded() { Log::Info("HandleRewardedAdLoaded event received"); }
@@ -44,9 +49,7 @@ void AdManagerScript::CreateAndLoadRewardedAd() {
   AdService* service = Service();
   if (!service) return;
   rewardedAd = service->CreateRewardedAd(adUnitId);
-  rewardedAd->onLoaded = [this] { HandleRewardedAdLoaded(); };
-  rewardedAd->onEarnedReward = [this](const RewardedAd::Reward&) { HandleUserEarnedReward(); };
-  rewardedAd->onClosed = [this] { HandleRewardedAdClosed(); };
+  Listen(*rewardedAd);
   rewardedAd->Load();
 }
 

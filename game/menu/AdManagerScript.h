@@ -48,6 +48,7 @@ class AdManagerScript : public Component {
 
  private:
   AdService* Service() const;
+  void Listen(RewardedAd& ad);  // the loaded, reward and closed callbacks
   bool setUp_ = false;
   // The next advertisement is made on the game's loop too, never on the service's thread.
   std::atomic<bool> reloadDue_{false};
