@@ -8,6 +8,7 @@
 #include "game/battle/AttackIndicatorScript.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/FX_Script.h"
+#include "game/ui/PopupScript.h"
 #include "game/content/ContentError.h"
 #include "game/player/PlayerObjectControl.h"
 #include "tests/game/battle/BattleTestWorld.h"
@@ -60,6 +61,7 @@ TEST(BattleContent, EveryClipEventNamesARegisteredOperation) {
   collect(o.AddComponent<EnemyRoughScript>());
   collect(o.AddComponent<PlayerObjectControl>());
   collect(o.AddComponent<FX_Script>());
+  collect(o.AddComponent<PopupScript>());
   const std::vector<std::string> faults = CheckAnimationContent(Content().animation, ops);
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }

@@ -11,6 +11,10 @@
 #include "game/progress/SaveSystem.h"
 #include "game/ui/SimpleUIButtonScript.h"
 #include "game/ui/UIButtonScript.h"
+#include "game/ui/PopupScript.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/GroupAlpha.h"
+#include "game/scenes/BattleScene.h"
 #include "tests/game/battle/BattleTestWorld.h"
 #include "tests/game/progress/ProgressTestKit.h"
 
@@ -117,6 +121,27 @@ TEST_F(Widgets, BreathingButtonCalmsBackToOneDegreeAndBreathesAgain) {
   world.Frames(12);
   EXPECT_FLOAT_EQ(o.LocalEulerAngles().x, 1.0f) << "the wobble is over";
   EXPECT_LT(o.LocalScale().x, 1.0f) << "breathing again";
+}
+
+TEST_F(Widgets, PopupShowsTheLatestMessageUntilItsClipHidesIt) {
+  auto content = scenes::BattleContentFrom(std::string(IAIDO_SOURCE_DIR) + "/content");
+  SceneObject& o = world.scene->CreateObject("Popup");
+  o.AddComponent<ui::RectTransform>();
+  o.AddComponent<ui::GroupAlpha>();
+  auto& animator = o.AddComponent<Animator>(content->animation.FindController("Popup"));
+  auto& popup = o.AddComponent<PopupScript>();
+  popup.animator = &animator;
+  popup.message = AddLabel("Message");
+  o.SetActive(false);
+  world.scene->EndBuild();
+  popup.PopupAlert("Not enough crystals");
+  world.Frames(60);
+  popup.PopupAlert("Already owned");  // the second replaces the first and starts again
+  world.Frames(90);
+  EXPECT_TRUE(o.ActiveSelf()) << "1.5 s into the second message";
+  EXPECT_EQ(popup.message->text, "Already owned");
+  world.Frames(30);
+  EXPECT_FALSE(o.ActiveSelf()) << "the clip's last key hides it";
 }
 
 }  // namespace
