@@ -141,11 +141,15 @@ class RunEndGame : public ::testing::Test {
     app = std::make_unique<Application>(ApplicationOptions{.dataFolder = folder.string(), .seed = 7});
     GameLaunch launch;
     launch.contentDir = std::string(IAIDO_SOURCE_DIR) + "/content";
-    launch.startBattle = true;
     launch.skipTutorials = true;
-    ASSERT_TRUE(StartGame(*app, launch));
+    // The game scene at once; play is pressed as a player would, so that a reload shows the
+    // play prompt again unless the results screen asked for the next run.
+    ASSERT_TRUE(RegisterGameScenes(*app, launch));
+    app->Scenes().LoadScene(1);
     app->RunFrames(2);
     scene = app->Scenes().ActiveScene();
+    ButtonNamed("PlayButton").Click();
+    app->RunFrames(2);
     gm = scene->FindComponent<GameManager>();
     ASSERT_NE(gm, nullptr);
   }
@@ -305,6 +309,28 @@ TEST_F(RunEndGame, HandOverWritesTheRunBeforeTheShrineAndRestartStartsTheNextRun
   EXPECT_FALSE(gm->gameOver);
   EXPECT_FALSE(D::restartButtonPressed);
   EXPECT_EQ(D::runCount, 1);
+}
+
+TEST_F(RunEndGame, RestartAfterARunOfNoLPShowsThePlayPromptAndCloseGoesBackToIt) {
+  const char* ways[] = {"RestartSession", "CloseEndGameMenu"};
+  bool first = true;
+  for (const char* way : ways) {
+    if (!first) {
+      TearDown();
+      SetUp();
+    }
+    first = false;
+    gm->adReviveChancesLeft = 0;
+    DieWithScore(std::string(way) == "RestartSession" ? 0 : 500);
+    ASSERT_TRUE(RunUntil([&] { return D::runCount == 1; }, 200)) << way;
+    ButtonNamed(way).Click();
+    ASSERT_TRUE(RunUntil([&] { return app->Scenes().ActiveScene() != scene; }, 60)) << way;
+    scene = app->Scenes().ActiveScene();
+    app->RunFrames(3);
+    EXPECT_FALSE(scene->FindComponent<GameManager>()->IsActiveAndEnabled()) << way;
+    EXPECT_TRUE(scene->Find("PlayPrompt")->ActiveSelf()) << way;
+    EXPECT_FALSE(D::restartButtonPressed) << way;
+  }
 }
 
 }  // namespace
