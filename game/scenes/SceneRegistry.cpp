@@ -1,5 +1,7 @@
 #include "game/scenes/SceneRegistry.h"
 
+#include <memory>
+
 #include "engine/app/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -202,9 +204,15 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
     const auto battle = scenes::BattleContentFrom(contentDir);
     BuildLoadingScene(scene, battle->battle.palette, battle->layout);
   });
-  app.Scenes().RegisterFallible(1, "Game", [launch, contentDir](Scene& scene) -> Status {
+  // A run at once is for the first game scene only: the scenes loaded after a run (the results
+  // screen's close) show the play prompt, unless the results screen asked for the next run.
+  auto startPending = std::make_shared<bool>(launch.startBattle);
+  app.Scenes().RegisterFallible(1, "Game", [launch, contentDir, startPending](Scene& scene) -> Status {
     try {
-      BuildGame(scene, launch, contentDir);
+      GameLaunch thisLoad = launch;
+      thisLoad.startBattle = *startPending;
+      *startPending = false;
+      BuildGame(scene, thisLoad, contentDir);
     } catch (const std::exception& e) {
       // The files were checked at start-up; one changed on disk since.
       return Error{"", e.what()};
