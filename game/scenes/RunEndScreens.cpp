@@ -88,7 +88,7 @@ struct Screens {
     SceneObject& o = ui.Box(operation).Place(At(face)).Color(color);
     auto& press = o.AddComponent<SimpleUIButtonScript>();
     auto& button = o.AddComponent<ui::Button>();
-    button.disabledTint = Color{1, 1, 1, 0.3f};
+    button.disabledTint = Color{1, 1, 1, 0.4f};
     button.AddClickHandler([&press] { press.ButtonPress(); });
     button.AddClickHandler(std::move(click));
     return press;
@@ -117,13 +117,13 @@ void BuildReviveOffer(const Screens& s, GameManager& gm) {
   GameManager* g = &gm;
   SimpleUIButtonScript& crystal =
       s.Button(card, "ReviveWithCrystal", "offer/crystalButton", p.vermilion, [g] { g->ReviveWithCrystal(); });
-  card.In(crystal.Object()).Text("Caption").Place(s.At("offer/caption")).Says("Revive").Color(p.paper);
+  card.In(crystal.Object()).Text("Caption").Place(s.At("offer/caption")).Says("REVIVE").Color(p.paper);
   crystal.costLabel = card.In(crystal.Object()).Text("Cost").Place(s.At("offer/price")).Says("x25").Color(p.gold).Label();
   crystal.disabledText = card.Text("CrystalDisabled").Place(s.At("offer/crystalWhy")).Color(p.ink).Hidden().Label();
 
   SimpleUIButtonScript& ad = s.Button(card, "RequestReviveAd", "offer/adButton", p.indigo, [g] { g->RequestReviveAd(); });
-  card.In(ad.Object()).Text("Caption").Place(s.At("offer/caption")).Says("Revive").Color(p.paper);
-  card.In(ad.Object()).Text("Way").Place(s.At("offer/way")).Says("watch an ad").Color(p.paper.WithAlpha(0.85f));
+  card.In(ad.Object()).Text("Caption").Place(s.At("offer/caption")).Says("REVIVE").Color(p.paper);
+  card.In(ad.Object()).Text("Way").Place(s.At("offer/way")).Says("WATCH AN AD").Color(p.paper.WithAlpha(0.85f));
   ad.disabledText = card.Text("AdDisabled").Place(s.At("offer/adWhy")).Color(p.ink).Hidden().Label();
 
   SceneObject& offerObject = offer.Parent();
@@ -182,7 +182,7 @@ EndGameManagerScript& BuildResults(const Screens& s, GameManager& gm, DataManage
   SimpleUIButtonScript& adButton =
       s.Button(figures, "PressAdButton", "results/adButton", p.indigo, [e] { e->PressAdButton(); });
   const ui::UiBuilder adFace = figures.In(adButton.Object());
-  adFace.Text("Caption").Place(s.At("results/adCaption")).Says("Watch an ad for crystals").Color(p.paper);
+  adFace.Text("Caption").Place(s.At("results/adCaption")).Says("WATCH AN AD FOR").Color(p.paper);
   adFace.Text("Plus").Place(s.At("results/plus")).Says("+").Color(p.gold);
   ui::TextLabel& extra = *adFace.Text("ExtraCrystals").Place(s.At("results/extra")).Says("10").Color(p.gold).Label();
 
