@@ -149,17 +149,18 @@ bool ReadString(const nlohmann::json& object, const char* key, const std::string
   return true;
 }
 
-
-// The value `word` names among `names`; false when it names none of them.
+// The value `word` names among `names`; false, with the error naming the word as an unknown
+// `what`, when it names none of them.
 template <class E>
-bool Named(const std::string& word, std::initializer_list<std::pair<std::string_view, E>> names, E& out) {
+bool ReadNamed(const char* what, const std::string& word, std::initializer_list<std::pair<std::string_view, E>> names,
+               const std::string& where, std::string* error, E& out) {
   for (const auto& [name, value] : names) {
     if (word == name) {
       out = value;
       return true;
     }
   }
-  return false;
+  return Fail(error, where + ": unknown " + what + " \"" + word + "\"");
 }
 
 }  // namespace
@@ -218,21 +219,15 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(Input& input, std::str
       }
       actionWhere = "action \"" + mapName + "/" + name + "\"";
       InputActionType actionType;
-      if (!Named(type,
-                 {{"button", InputActionType::Button},
-                  {"value", InputActionType::Value},
-                  {"passThrough", InputActionType::PassThrough}},
-                 actionType)) {
-        Fail(error, actionWhere + ": unknown type \"" + type + "\"");
-        return nullptr;
-      }
       InputBinding actionBinding;
-      if (!Named(binding,
-                 {{"", InputBinding::None},
-                  {"primaryTouch/press", InputBinding::PrimaryTouchPress},
-                  {"primaryTouch/position", InputBinding::PrimaryTouchPosition}},
-                 actionBinding)) {
-        Fail(error, actionWhere + ": unknown binding \"" + binding + "\"");
+      if (!ReadNamed("type", type,
+                     {{"button", InputActionType::Button}, {"value", InputActionType::Value},
+                      {"passThrough", InputActionType::PassThrough}},
+                     actionWhere, error, actionType) ||
+          !ReadNamed("binding", binding,
+                     {{"", InputBinding::None}, {"primaryTouch/press", InputBinding::PrimaryTouchPress},
+                      {"primaryTouch/position", InputBinding::PrimaryTouchPosition}},
+                     actionWhere, error, actionBinding)) {
         return nullptr;
       }
       if (!interaction.empty() && interaction != "press") {
