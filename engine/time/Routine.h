@@ -116,9 +116,7 @@ namespace detail {
 int64_t RoutineFrame(const RoutineScheduler* scheduler);
 double RoutineScaledTime(const RoutineScheduler* scheduler);
 double RoutineUnscaledTime(const RoutineScheduler* scheduler);
-}  // namespace detail
 
-namespace detail {
 // Parks the routine until the scaled or the unscaled clock has run `seconds` past now.
 inline void WaitOnClock(Routine::Handle h, Routine::WaitKind kind, float seconds) {
   auto& p = h.promise();
