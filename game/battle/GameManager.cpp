@@ -157,6 +157,7 @@ void GameManager::OnStart() {
   lastPowerTime = now;
   spawnPowerCap = 2;
   shieldCount = 0;
+  ShowShieldIcons();
   crystalReviveCost = 25;
   adReviveChancesLeft = 1;
   adRunning = false;
@@ -175,7 +176,7 @@ void GameManager::OnStart() {
   auto& passive = DataManagerScript::passivePowerCount;
   if (equippedPassive >= 1 && static_cast<size_t>(equippedPassive) <= passive.size() &&
       passive[static_cast<size_t>(equippedPassive - 1)] >= 1) {
-    UpdatePowerUpLevel(equippedPassive * 50 + 50);
+    UpdatePowerUpLevel(static_cast<float>(equippedPassive * 50 + 50));
     passive[static_cast<size_t>(equippedPassive - 1)] -= 1;
   }
 
