@@ -7,6 +7,10 @@
 
 namespace iaido {
 
+OneTimeFX::OneTimeFX() {
+  RegisterEvent("DestroyObject", [this](const AnimationEventArg&) { DestroyObject(); });
+}
+
 void OneTimeFX::OnCreate() { originalScale = Object().LocalScale(); }
 
 void OneTimeFX::PlayFX() {

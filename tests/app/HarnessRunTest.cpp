@@ -112,12 +112,15 @@ TEST_F(HarnessRun, ThePerfectBotPassesThreeBossesIntoTheEndgame) {
   EXPECT_EQ(run.at("GameManager").at("bossFight"), false);
   EXPECT_EQ(EventsOf(run, "rewardClaimed").size(), 3u);
 
-  // Each card of a battle without powers shows once and is dismissed.
+  // Each card shows at most once and is dismissed: the four of the levels and bosses, the
+  // pickup's with the first pickup, and the power button's if a reward brought a power.
   std::map<int, int> shown, dismissed;
   for (const auto& e : EventsOf(run, "tutorialShown")) ++shown[e.at("card").get<int>()];
   for (const auto& e : EventsOf(run, "tutorialDismissed")) ++dismissed[e.at("card").get<int>()];
-  EXPECT_EQ(shown, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
   EXPECT_EQ(dismissed, shown);
+  for (const auto& [card, times] : shown) EXPECT_EQ(times, 1) << "card " << card;
+  for (int card : {1, 2, 3, 4, 6}) EXPECT_EQ(shown.count(card), 1u) << "card " << card;
+  EXPECT_FALSE(EventsOf(run, "pickupShown").empty());
 }
 
 // Runs that follow each other: each ends, the profile is saved, the scene reloads and plays
