@@ -85,6 +85,8 @@ const DumpedField kGameManagerFields[] = {
     Field<&GameManager::shieldCount>("shieldCount"),
     Field<&GameManager::equippedPower>("equippedPower"),
     Field<&GameManager::equippedPowerUsesLeft>("equippedPowerUsesLeft"),
+    Field<&GameManager::powerSpawnDir>("powerSpawnDir"),
+    Field<&GameManager::powerupDirInputEnabled>("powerupDirInputEnabled"),
     Field<&GameManager::crystalReviveCost>("crystalReviveCost"),
     Field<&GameManager::adReviveChancesLeft>("adReviveChancesLeft"),
     Field<&GameManager::fixedEnemyType>("fixedEnemyType"),

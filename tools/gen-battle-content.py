@@ -346,8 +346,10 @@ def strike_clips(prefix, stand_z, ranged=False):
     return out
 
 def approach_clip(prefix, stand_z, end_events=()):
+    # Halfway down its lane an enemy is in reach of the powers (a boss never is).
+    reach = [] if prefix == "Boss" else [ev(0.4, "SetSnipable", int=1)]
     return clip(prefix + "_Approach", 1.0, tracks_from(enemy_walk(1.0, SPAWN_Z, stand_z)),
-                [ev(0, "SetKillable", int=0), ev(0, "AttackIndicatorState", int=0)] + list(end_events))
+                [ev(0, "SetKillable", int=0), ev(0, "AttackIndicatorState", int=0)] + reach + list(end_events))
 
 ENEMY_PARAMS = [{"name": "EnemyDir", "type": "float"}, {"name": "EnemyState", "type": "float"},
                 {"name": "Speed_Swing", "type": "float", "default": 1}, {"name": "Speed_Perfect", "type": "float", "default": 1},
@@ -578,7 +580,7 @@ def projectile(name, length, arrive, head_tracks=(), extra=()):
     return clip(name, length, tr, [ev(length, "DestroyFX")])
 spin = lambda t0, t1, turns: track("End/Head", "rotation", [(t0 + (t1 - t0) * i / (turns * 4), [0, 0, -90 * i]) for i in range(turns * 4 + 1)])
 fx_clips.append(projectile("Proj_Kunai", 0.45, 0.06, [
-    track("End/Head", "scale", [(0.06, [1.4, 1.4, 1.4]), (0.15, [1, 1, 1]), (0.45, [1, 1, 1])])]))
+    track("End/Head", "scale", [(0.06, [1.15, 1.15, 1.15]), (0.15, [0.9, 0.9, 0.9]), (0.45, [0.9, 0.9, 0.9])])]))
 fx_clips.append(projectile("Proj_Shuriken", 0.5, 0.08, [spin(0, 0.5, 3)]))
 fx_clips.append(projectile("Proj_Bomb", 0.6, 0.1, [
     track("End/Burst", "active", [(0, False), (0.12, True), (0.6, False)]),
@@ -598,7 +600,8 @@ for kind in ("Kunai", "Shuriken", "Bomb", "Lightning", "Pickup", "ShieldBeam"):
 fx_clips.append(clip("ShieldBreakFX", 0.7,
     [track("S%d" % i, "position", [(0, [0, 0, 0]), (0.7, [round(2.2 * __import__('math').cos(i * 0.7854), 3), round(2.2 * __import__('math').sin(i * 0.7854), 3), 0])]) for i in range(8)]
     + [track("S%d" % i, "scale", [(0, [1.2, 1.2, 1.2]), (0.7, [0.05, 0.05, 0.05])]) for i in range(8)]
-    + [track("Ring", "scale", [(0, [0.4, 0.4, 0.4]), (0.7, [3.2, 3.2, 3.2])]), track("", "active", [(0, True), (0.7, False)])]))
+    + [track("Ring", "scale", [(0, [0.4, 0.4, 0.4]), (0.45, [2.6, 2.6, 2.6]), (0.6, [0.05, 0.05, 0.05])]),
+       track("", "active", [(0, True), (0.62, False)])]))
 fx_ctrls.append({"name": "ShieldBurst", "parameters": [], "layers": [{"name": "Base Layer", "default": "ShieldBreakFX",
     "states": [S("Idle"), S("ShieldBreakFX", "ShieldBreakFX", [T("Idle", exit=1)])]}]})
 # The bubble over the samurai: pops up, holds, and goes.

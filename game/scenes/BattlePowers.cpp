@@ -120,8 +120,8 @@ void BuildHead(Scene& scene, SceneObject& head, int kind, const content::Palette
       Piece(scene, head, "Spark", Mesh::Octahedron({0.14f, 0.14f, 0.05f}), p.vermilion, {0.08f, 0.42f, 0});
       break;
     case 4:  // lightning: the flash where the bolt lands
-      Piece(scene, head, "FlashA", Mesh::Octahedron({1.1f, 0.22f, 0.04f}), p.gold);
-      Piece(scene, head, "FlashB", Mesh::Octahedron({0.22f, 1.1f, 0.04f}), p.gold);
+      Piece(scene, head, "FlashA", Mesh::Octahedron({0.8f, 0.18f, 0.04f}), p.gold);
+      Piece(scene, head, "FlashB", Mesh::Octahedron({0.18f, 0.8f, 0.04f}), p.gold);
       Piece(scene, head, "Core", Mesh::Box({0.22f, 0.22f, 0.05f}), p.paper, {}, {0, 0, 45});
       break;
     default:  // the pickup's shot and the shield's beam: a bright diamond
@@ -148,15 +148,15 @@ Template ProjectileTemplate(std::shared_ptr<const content::BattleContent> conten
     // The trail grows from the start end (local +10) toward the end (local -10).
     SceneObject& trail = scene.CreateObject("Trail", &connector);
     trail.SetLocalPosition({10, 0, 0});
-    const Color trailColors[6] = {p.paper.WithAlpha(0.85f), p.paper.WithAlpha(0.85f), p.ink.WithAlpha(0.6f),
+    const Color trailColors[6] = {p.ink.WithAlpha(0.55f), p.ink.WithAlpha(0.5f), p.ink.WithAlpha(0.6f),
                                   p.gold, p.gold.WithAlpha(0.8f), p.indigo.WithAlpha(0.7f)};
-    const float widths[6] = {0.12f, 0.14f, 0.12f, 0.5f, 0.26f, 0.9f};
+    const float widths[6] = {0.12f, 0.14f, 0.12f, 0.3f, 0.26f, 0.6f};
     const int k = (kind >= 1 && kind <= 6 ? kind : 5) - 1;
     if (kind == 4) {
       // A zigzag bolt: segments leaning left and right down its length.
       for (int i = 0; i < 6; ++i)
-        Piece(scene, trail, "Bolt", Mesh::Box({3.6f, widths[k], 0.02f}), trailColors[k],
-              {-1.7f - 3.3f * static_cast<float>(i), (i % 2 ? 0.5f : -0.5f), 0}, {0, 0, i % 2 ? 20.0f : -20.0f});
+        Piece(scene, trail, "Bolt", Mesh::Box({3.5f, widths[k], 0.02f}), trailColors[k],
+              {-1.7f - 3.3f * static_cast<float>(i), (i % 2 ? 0.18f : -0.18f), 0}, {0, 0, i % 2 ? 6.0f : -6.0f});
       Piece(scene, trail, "Core", Mesh::Box({20, 0.12f, 0.02f}), p.paper, {-10, 0, 0.01f});
     } else {
       Piece(scene, trail, "Bar", Mesh::Box({20, widths[k], 0.02f}), trailColors[k], {-10, 0, 0});
@@ -174,7 +174,8 @@ Template ProjectileTemplate(std::shared_ptr<const content::BattleContent> conten
       Piece(scene, burst, "Fire", Mesh::Sphere(10, 6, 0.7f), p.vermilion.WithAlpha(0.8f));
       burst.SetActive(false);
     }
-    root.AddComponent<Animator>(content->animation.FindController(controller));
+    // Real time: the hit's slow motion that every power kill brings must not hold the shot.
+    root.AddComponent<Animator>(content->animation.FindController(controller)).SetUpdateMode(AnimatorUpdateMode::Unscaled);
   }};
 }
 
@@ -237,6 +238,7 @@ void BuildBattlePowers(Scene& scene, std::shared_ptr<const content::BattleConten
     glow.sizeUnits = {1.3f, 1.3f};
     SceneObject& gem = scene.CreateObject("Gem", &slot);
     gem.SetLocalScale({0.62f, 0.62f, 1});
+    gem.SetLocalEulerAngles({0, 0, 45});
     gem.AddComponent<SpriteRenderer>().sortingOrder = 1;
     SceneObject& core = scene.CreateObject("Core", &slot);
     core.SetLocalScale({0.3f, 0.3f, 1});
