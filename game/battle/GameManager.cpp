@@ -424,6 +424,9 @@ void GameManager::WriteTimeScale(float val, TimeScaleWriter writer) {
   // close-up keeps its near-stop for its whole length.
   if (writer != TimeScaleWriter::Battle && TutorialManagerScript::tutorialOn) return;
   if (writer == TimeScaleWriter::Effect && bossTimeSlowRoutine.Running()) return;
+  // The shield break holds time still, then slow, for its whole length: a hit's slow motion
+  // inside it (the shock wave's kills) must not hand the battle its speed back early.
+  if (writer == TimeScaleWriter::Effect && shieldBreakRoutine.Running()) return;
   if (paused) {
     timeScaleOnResume = val > 0 ? val : 0.0f;
     return;

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/TutorialManagerScript.h"
 #include "game/player/OneTimeFX.h"
 #include "game/player/PlayerObjectControl.h"
 
@@ -73,8 +74,9 @@ Routine GameManager::ShieldBreakRoutine() {
   WriteTimeScale(kSlowTimeScale, TimeScaleWriter::Battle);
   co_await WaitRealSeconds{kSlowRealSeconds};
 
-  // An effect's restore: a tutorial card that is up keeps the battle still.
-  SetTimeScale(gamespeed);
+  // The restore of an effect: a tutorial card that is up keeps the battle still. (The break's
+  // own writes go as the battle's: effects yield to the break while it runs.)
+  if (!TutorialManagerScript::tutorialOn) WriteTimeScale(gamespeed, TimeScaleWriter::Battle);
   Hide(powerFX);
   PlayerObjectControl::hasControl = true;
   if (player) player->SetPlayerToIdle();
