@@ -24,9 +24,14 @@ void RangedProjectileScript::PlayFX(Vec3 startPos, Vec3 endPos) {
   connector->SetPosition((S + E) * 0.5f);
   const float dx = e.x - s.x;
   const float dy = e.y - s.y;
-  // A vertical stroke (dx 0) is a quarter turn; atan of the ratio would give the same.
-  float angle = dx == 0 ? (dy >= 0 ? 90.0f : -90.0f) : std::atan(dy / dx) * 57.29578f;
-  if (dx > 0) angle -= 180;
+  float angle = 0;
+  if (dx != 0) {
+    angle = std::atan(dy / dx) * 57.29578f;
+    if (dx > 0) angle -= 180;
+  } else {
+    // A stroke straight up or down: the middle's +x still points back at the start.
+    angle = dy > 0 ? -90.0f : 90.0f;
+  }
   startPoint->SetEulerAngles({30, 45, angle});
   endPoint->SetEulerAngles({30, 45, angle + 180});
   connector->SetEulerAngles({30, 45, angle});
