@@ -1,5 +1,6 @@
 #include "app/Harness.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <thread>
 #include <sstream>
 
 #include "app/Autoplay.h"
@@ -140,6 +142,8 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   launch.contentDir = options.contentDir;
   launch.startBattle = options.battle;
   launch.skipTutorials = options.skipTutorials;
+  // Synthesis renders the same samples on any number of threads; start-up is most of a short run.
+  launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::string error;
   if (Status started = StartGame(app, launch); !started) {
     err << started.GetError().Message() << "\n";

@@ -9,9 +9,17 @@ _args = argparse.ArgumentParser(description="Writes the battle's content files."
 _args.add_argument("--out", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content"),
                    help="folder to write into (default: the project's content/)")
 OUT = _args.parse_args().out
-INK, PAPER, VERM, GOLD, INDIGO = '#1b1b24', '#f2ead8', '#d8432e', '#d9a441', '#2e3f7f'
+# The five colours come from the one palette file, which is written by hand.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "palette.json")) as _f:
+  _palette = json.load(_f)
+INK, PAPER, VERM, GOLD, INDIGO = (_palette[k] for k in ("ink", "paper", "vermilion", "gold", "indigo"))
+
+GENERATED = ("written by tools/gen-battle-content.py: edit the generator, not this file, "
+             "then run python3 tools/gen-battle-content.py")
 
 def dump(name, obj):
+    # The loaders skip keys that begin with "_"; this one tells a reader where the file comes from.
+    obj = dict({"_generated": GENERATED}, **obj)
     with open(os.path.join(OUT, name), 'w') as f:
         json.dump(obj, f, indent=1)
         f.write('\n')
@@ -196,7 +204,6 @@ POWERS = {
 
 # ---------------- battle values ----------------
 dump("battle.json", {
-  "palette": {"ink": INK, "paper": PAPER, "vermilion": VERM, "gold": GOLD, "indigo": INDIGO},
   "camera": {"euler": [30, 45, 0], "distance": 30, "orthographicSize": 5.0, "flightSeconds": 0.9,
              "flightZoom": 1.3, "background": PAPER},
   "ground": {"radius": 8.5, "color": '#e6dcc4'},
@@ -236,17 +243,17 @@ W_LOW = ([0.25, 1.15, 0.4], [60, 0, 0])
 def pose(prefix, t, body=None, arml=None, armr=None, legl=None, legr=None, weapon=None):
     """Key list entries for one instant, as (path, prop, time, value)."""
     out = []
-    P = (prefix + "/") if prefix else ""
+    root = (prefix + "/") if prefix else ""
     if body is not None:
-        out.append((P + "Body", "position", t, body[0]))
-        out.append((P + "Body", "rotation", t, body[1]))
-    if arml is not None: out.append((P + "Body/ArmL", "rotation", t, arml))
-    if armr is not None: out.append((P + "Body/ArmR", "rotation", t, armr))
-    if legl is not None: out.append((P + "Body/LegL", "rotation", t, legl))
-    if legr is not None: out.append((P + "Body/LegR", "rotation", t, legr))
+        out.append((root + "Body", "position", t, body[0]))
+        out.append((root + "Body", "rotation", t, body[1]))
+    if arml is not None: out.append((root + "Body/ArmL", "rotation", t, arml))
+    if armr is not None: out.append((root + "Body/ArmR", "rotation", t, armr))
+    if legl is not None: out.append((root + "Body/LegL", "rotation", t, legl))
+    if legr is not None: out.append((root + "Body/LegR", "rotation", t, legr))
     if weapon is not None:
-        out.append((P + "Weapon", "position", t, weapon[0]))
-        out.append((P + "Weapon", "rotation", t, weapon[1]))
+        out.append((root + "Weapon", "position", t, weapon[0]))
+        out.append((root + "Weapon", "rotation", t, weapon[1]))
     return out
 
 def tracks_from(entries):
@@ -286,6 +293,10 @@ def enemy_common_clips(prefix):
 clips = []
 controllers = []
 
+# Every death puts the attack marker on the ground out: the strike that killed may have come in
+# the swing or the perfect window, while the ring was showing.
+MARKER_OFF = ev(0, "AttackIndicatorState", int=0)
+
 def death_clips(prefix, stand_z):
     out = []
     fall = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), weapon=W_RAISED, armr=[-150, 0, 0], arml=[-40, 0, 0])
@@ -293,16 +304,16 @@ def death_clips(prefix, stand_z):
             + pose(EP, 0.55, body=([0, 0.25, -0.7], [-85, 0, 10]), arml=[-170, 0, 0], armr=[-170, 0, 0],
                    legl=[20, 0, 0], legr=[-10, 0, 0], weapon=([0.9, 0.05, -0.8], [90, 0, 70])))
     out.append(clip(prefix + "_DeathSwing", 0.6, tracks_from(fall), [
-        ev(0, "BloodSplatter"), ev(0, "PlaySound", float=10.1), ev(0.05, "PlaySound", float=17.2), ev(0.02, "SetKillable", int=0)]))
+        ev(0, "BloodSplatter"), ev(0, "PlaySound", float=10.1), ev(0.05, "PlaySound", float=17.2), ev(0.02, "SetKillable", int=0), MARKER_OFF]))
     split = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]))
              + pose(EP, 0.08, body=([0, 1.123, 0], [0, 0, 0]))
              + pose(EP, 0.35, body=([0, 0.9, -0.1], [15, 0, -10]), arml=[-30, 0, 0], armr=[-30, 0, 0])
              + pose(EP, 0.8, body=([0, 0.22, -0.4], [80, 0, -5]), legl=[-30, 0, 0], legr=[10, 0, 0],
                     weapon=([-0.5, 0.05, 0.4], [90, 0, -60])))
     out.append(clip(prefix + "_DeathPerfect", 0.85, tracks_from(split), [
-        ev(0, "PerfectHitFX"), ev(0.02, "SetKillable", int=0), ev(0.1, "BloodSplatter"), ev(0.1, "PlaySound", float=10.1), ev(0.15, "PlaySound", float=17.2)]))
+        ev(0, "PerfectHitFX"), ev(0.02, "SetKillable", int=0), ev(0.1, "BloodSplatter"), ev(0.1, "PlaySound", float=10.1), ev(0.15, "PlaySound", float=17.2), MARKER_OFF]))
     zap = (pose(EP, 0, body=(BODY_UP, [0, 0, 0])) + pose(EP, 0.4, body=([0, 0.25, 0], [-80, 0, 0])))
-    out.append(clip(prefix + "_DeathZap", 0.45, tracks_from(zap), [ev(0, "BloodSplatter")]))
+    out.append(clip(prefix + "_DeathZap", 0.45, tracks_from(zap), [ev(0, "BloodSplatter"), MARKER_OFF]))
     return out
 
 def strike_clips(prefix, stand_z, ranged=False):
@@ -358,149 +369,166 @@ ENEMY_PARAMS = [{"name": "EnemyDir", "type": "float"}, {"name": "EnemyState", "t
                 {"name": "AttackTrigger", "type": "trigger"}, {"name": "Zap_Trigger", "type": "trigger"},
                 {"name": "AggroHit_Trigger", "type": "trigger"}]
 
-def T(to, exit=None, conds=()):
+def transition(to, exit=None, conds=()):
     d = {"to": to}
     if exit is not None: d["exitTime"] = exit
     if conds: d["conditions"] = list(conds)
     return d
-def C(param, mode, value=None):
+def condition(param, mode, value=None):
     d = {"parameter": param, "mode": mode}
     if value is not None: d["value"] = value
     return d
-def S(name, clipname=None, transitions=(), speedParameter=None):
+def state(name, clipname=None, transitions=(), speedParameter=None):
     d = {"name": name, "transitions": list(transitions)}
     if clipname: d["clip"] = clipname
     if speedParameter: d["speedParameter"] = speedParameter
     return d
 
-ENTER = T("Approach", conds=[C("EnemyState", "equals", 1)])
-DEATHS = [T("DeathZap", conds=[C("Zap_Trigger", "trigger")])]
+ENTER = transition("Approach", conds=[condition("EnemyState", "equals", 1)])
+DEATHS = [transition("DeathZap", conds=[condition("Zap_Trigger", "trigger")])]
 
 def deaths_any(prefix, swing=True):
-    a = [T("DeathPerfect", conds=[C("PerfectHit_Trigger", "trigger")])] + DEATHS
-    if swing: a.insert(0, T("DeathSwing", conds=[C("SwingHit_Trigger", "trigger")]))
+    a = [transition("DeathPerfect", conds=[condition("PerfectHit_Trigger", "trigger")])] + DEATHS
+    if swing: a.insert(0, transition("DeathSwing", conds=[condition("SwingHit_Trigger", "trigger")]))
     return a
 
 def death_states(prefix):
-    return [S("DeathSwing", prefix + "_DeathSwing"), S("DeathPerfect", prefix + "_DeathPerfect"),
-            S("DeathZap", prefix + "_DeathZap")]
+    return [state("DeathSwing", prefix + "_DeathSwing"), state("DeathPerfect", prefix + "_DeathPerfect"),
+            state("DeathZap", prefix + "_DeathZap")]
 
 # Swordsman (also the spearmen: their long wind-up is in their timings).
-P = "Sword"
-clips += enemy_common_clips(P) + [approach_clip(P, STAND)] + strike_clips(P, STAND) + death_clips(P, STAND)
-controllers.append({"name": "Swordsman", "parameters": ENEMY_PARAMS, "layers": [{
-  "name": "Base Layer", "default": "New State", "anyState": deaths_any(P),
-  "states": [S("New State", P + "_Idle", [ENTER]),
-             S("Approach", P + "_Approach", [T("Swing", exit=1)], "Speed_Approach"),
-             S("Swing", P + "_Swing", [T("Perfect", exit=1)], "Speed_Swing"),
-             S("Perfect", P + "_Perfect", [T("Attack", exit=1)], "Speed_Perfect"),
-             S("Attack", P + "_Attack", [T("Recover", exit=1)]),
-             S("Recover", P + "_Idle2"), S("Reload", P + "_Idle2", [T("Swing", exit=1)])] + death_states(P)}]})
-clips.append(clip(P + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, 0.3], [15, 0, 0]), arml=[-50, 0, 0],
-                                                    armr=[-60, 0, 0], weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
+def swordsman():
+    clips, controllers = [], []
+    prefix = "Sword"
+    clips += enemy_common_clips(prefix) + [approach_clip(prefix, STAND)] + strike_clips(prefix, STAND) + death_clips(prefix, STAND)
+    controllers.append({"name": "Swordsman", "parameters": ENEMY_PARAMS, "layers": [{
+      "name": "Base Layer", "default": "New State", "anyState": deaths_any(prefix),
+      "states": [state("New State", prefix + "_Idle", [ENTER]),
+                 state("Approach", prefix + "_Approach", [transition("Swing", exit=1)], "Speed_Approach"),
+                 state("Swing", prefix + "_Swing", [transition("Perfect", exit=1)], "Speed_Swing"),
+                 state("Perfect", prefix + "_Perfect", [transition("Attack", exit=1)], "Speed_Perfect"),
+                 state("Attack", prefix + "_Attack", [transition("Recover", exit=1)]),
+                 state("Recover", prefix + "_Idle2"), state("Reload", prefix + "_Idle2", [transition("Swing", exit=1)])] + death_states(prefix)}]})
+    clips.append(clip(prefix + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, 0.3], [15, 0, 0]), arml=[-50, 0, 0],
+                                                        armr=[-60, 0, 0], weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
+    return clips, controllers
 
 # Feinter: between approach and wind-up it may taunt (aggro); striking it then is deadly.
-P = "Feint"
-clips += enemy_common_clips(P) + [approach_clip(P, STAND)] + strike_clips(P, STAND) + death_clips(P, STAND)
-taunt = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), arml=[-20, 0, 0], armr=[-20, 0, 0], weapon=W_LOW)
-         + pose(EP, 0.15, body=([0, 1.05, -0.15], [-12, 30, 0]), arml=[-90, 0, -60], armr=[-90, 0, 60],
-                weapon=([0.6, 1.4, 0.1], [0, 0, -80]))
-         + pose(EP, 0.55, body=([0, 1.05, -0.15], [-12, -30, 0]), arml=[-90, 0, -60], armr=[-90, 0, 60],
-                weapon=([0.6, 1.4, 0.1], [0, 0, -100]))
-         + pose(EP, 0.7, body=(BODY_UP, [0, 0, 0]), arml=[-20, 0, 0], armr=[-20, 0, 0], weapon=W_LOW))
-clips.append(clip(P + "_Aggro", 0.7, tracks_from(taunt + [fig_pos(STAND, 0)]), [
-    ev(0, "SetEnemyState", float=6), ev(0, "SetKillable", int=0), ev(0, "PlaySound", float=20.1),
-    ev(0.68, "SetEnemyState", float=1)]))
-clips.append(clip(P + "_Roll", 0.2, tracks_from(pose(EP, 0, body=(BODY_UP, [0, 0, 0]), weapon=W_LOW) + [fig_pos(STAND, 0)]),
-                  [ev(0, "AttackTriggerRoll")]))
-answer = (pose(EP, 0, body=([0, 1.05, -0.15], [-12, 0, 0]), weapon=([0.6, 1.4, 0.1], [0, 0, -90]))
-          + pose(EP, 0.1, body=([0, 1.0, 0.5], [25, 0, 0]), armr=[-70, 0, 0], weapon=W_STRUCK)
-          + pose(EP, 0.6, body=([0, 1.02, 0.4], [15, 0, 0]), armr=[-60, 0, 0], weapon=W_STRUCK))
-clips.append(clip(P + "_AggroAnswer", 0.6, tracks_from(answer + [fig_pos(STAND, 0)]), [
-    ev(0, "SetKillable", int=0), ev(0.06, "FXPlay", int=3), ev(0.1, "AggroKillPlayer"), ev(0.1, "PlaySound", float=7.2)]))
-clips.append(clip(P + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, 0.3], [15, 0, 0]), weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
-controllers.append({"name": "Feinter", "parameters": ENEMY_PARAMS, "layers": [{
-  "name": "Base Layer", "default": "New State", "anyState": deaths_any(P),
-  "states": [S("New State", P + "_Idle", [ENTER]),
-             S("Approach", P + "_Approach", [T("Roll", exit=1)], "Speed_Approach"),
-             S("Roll", P + "_Roll", [T("Aggro", conds=[C("AttackTrigger", "trigger")]), T("Swing", exit=1)]),
-             S("Aggro", P + "_Aggro", [T("AggroAnswer", conds=[C("AggroHit_Trigger", "trigger")]), T("Swing", exit=1)]),
-             S("AggroAnswer", P + "_AggroAnswer", [T("Recover", exit=1)]),
-             S("Swing", P + "_Swing", [T("Perfect", exit=1)], "Speed_Swing"),
-             S("Perfect", P + "_Perfect", [T("Attack", exit=1)], "Speed_Perfect"),
-             S("Attack", P + "_Attack", [T("Recover", exit=1)]),
-             S("Recover", P + "_Idle2"), S("Reload", P + "_Idle2", [T("Swing", exit=1)])] + death_states(P)}]})
+def feinter():
+    clips, controllers = [], []
+    prefix = "Feint"
+    clips += enemy_common_clips(prefix) + [approach_clip(prefix, STAND)] + strike_clips(prefix, STAND) + death_clips(prefix, STAND)
+    taunt = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), arml=[-20, 0, 0], armr=[-20, 0, 0], weapon=W_LOW)
+             + pose(EP, 0.15, body=([0, 1.05, -0.15], [-12, 30, 0]), arml=[-90, 0, -60], armr=[-90, 0, 60],
+                    weapon=([0.6, 1.4, 0.1], [0, 0, -80]))
+             + pose(EP, 0.55, body=([0, 1.05, -0.15], [-12, -30, 0]), arml=[-90, 0, -60], armr=[-90, 0, 60],
+                    weapon=([0.6, 1.4, 0.1], [0, 0, -100]))
+             + pose(EP, 0.7, body=(BODY_UP, [0, 0, 0]), arml=[-20, 0, 0], armr=[-20, 0, 0], weapon=W_LOW))
+    clips.append(clip(prefix + "_Aggro", 0.7, tracks_from(taunt + [fig_pos(STAND, 0)]), [
+        ev(0, "SetEnemyState", float=6), ev(0, "SetKillable", int=0), ev(0, "PlaySound", float=20.1),
+        ev(0.68, "SetEnemyState", float=1)]))
+    clips.append(clip(prefix + "_Roll", 0.2, tracks_from(pose(EP, 0, body=(BODY_UP, [0, 0, 0]), weapon=W_LOW) + [fig_pos(STAND, 0)]),
+                      [ev(0, "AttackTriggerRoll")]))
+    answer = (pose(EP, 0, body=([0, 1.05, -0.15], [-12, 0, 0]), weapon=([0.6, 1.4, 0.1], [0, 0, -90]))
+              + pose(EP, 0.1, body=([0, 1.0, 0.5], [25, 0, 0]), armr=[-70, 0, 0], weapon=W_STRUCK)
+              + pose(EP, 0.6, body=([0, 1.02, 0.4], [15, 0, 0]), armr=[-60, 0, 0], weapon=W_STRUCK))
+    clips.append(clip(prefix + "_AggroAnswer", 0.6, tracks_from(answer + [fig_pos(STAND, 0)]), [
+        ev(0, "SetKillable", int=0), ev(0.06, "FXPlay", int=3), ev(0.1, "AggroKillPlayer"), ev(0.1, "PlaySound", float=7.2)]))
+    clips.append(clip(prefix + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, 0.3], [15, 0, 0]), weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
+    controllers.append({"name": "Feinter", "parameters": ENEMY_PARAMS, "layers": [{
+      "name": "Base Layer", "default": "New State", "anyState": deaths_any(prefix),
+      "states": [state("New State", prefix + "_Idle", [ENTER]),
+                 state("Approach", prefix + "_Approach", [transition("Roll", exit=1)], "Speed_Approach"),
+                 state("Roll", prefix + "_Roll", [transition("Aggro", conds=[condition("AttackTrigger", "trigger")]), transition("Swing", exit=1)]),
+                 state("Aggro", prefix + "_Aggro", [transition("AggroAnswer", conds=[condition("AggroHit_Trigger", "trigger")]), transition("Swing", exit=1)]),
+                 state("AggroAnswer", prefix + "_AggroAnswer", [transition("Recover", exit=1)]),
+                 state("Swing", prefix + "_Swing", [transition("Perfect", exit=1)], "Speed_Swing"),
+                 state("Perfect", prefix + "_Perfect", [transition("Attack", exit=1)], "Speed_Perfect"),
+                 state("Attack", prefix + "_Attack", [transition("Recover", exit=1)]),
+                 state("Recover", prefix + "_Idle2"), state("Reload", prefix + "_Idle2", [transition("Swing", exit=1)])] + death_states(prefix)}]})
+    return clips, controllers
 
 # Thrower: stops short, reloads (a strike then is wasted), then throws.
-P = "Throw"
-clips += enemy_common_clips(P) + [approach_clip(P, THROW, [ev(1.0, "EnemyReload")])] + strike_clips(P, THROW, ranged=True) + death_clips(P, THROW)
-reload = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), armr=[-20, 0, 0], arml=[0, 0, 0], weapon=W_LOW)
-          + pose(EP, 0.3, body=([0, 1.08, 0], [12, 0, 0]), armr=[20, 0, 20], weapon=([0.35, 0.9, -0.2], [150, 0, 0]))
-          + pose(EP, 0.6, body=(BODY_UP, [0, 0, 0]), armr=[-20, 0, 0], weapon=W_LOW))
-clips.append(clip(P + "_Reload", 0.6, tracks_from(reload + [fig_pos(THROW, 0)]), [ev(0.3, "PlaySound", float=4.2)]))
-clips.append(clip(P + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=(BODY_UP, [0, 0, 0]), armr=[-20, 0, 0], weapon=W_LOW) + [fig_pos(THROW, 0)]), loop=True))
-controllers.append({"name": "Thrower", "parameters": ENEMY_PARAMS, "layers": [{
-  "name": "Base Layer", "default": "New State", "anyState": deaths_any(P),
-  "states": [S("New State", P + "_Idle", [ENTER]),
-             S("Approach", P + "_Approach", [], "Speed_Approach"),
-             S("Reload", P + "_Reload", [T("Swing", exit=1)]),
-             S("Swing", P + "_Swing", [T("Perfect", exit=1)], "Speed_Swing"),
-             S("Perfect", P + "_Perfect", [T("Attack", exit=1)], "Speed_Perfect"),
-             S("Attack", P + "_Attack", [T("Recover", exit=1)]),
-             S("Recover", P + "_Idle2")] + death_states(P)}]})
+def thrower():
+    clips, controllers = [], []
+    prefix = "Throw"
+    clips += enemy_common_clips(prefix) + [approach_clip(prefix, THROW, [ev(1.0, "EnemyReload")])] + strike_clips(prefix, THROW, ranged=True) + death_clips(prefix, THROW)
+    reload = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), armr=[-20, 0, 0], arml=[0, 0, 0], weapon=W_LOW)
+              + pose(EP, 0.3, body=([0, 1.08, 0], [12, 0, 0]), armr=[20, 0, 20], weapon=([0.35, 0.9, -0.2], [150, 0, 0]))
+              + pose(EP, 0.6, body=(BODY_UP, [0, 0, 0]), armr=[-20, 0, 0], weapon=W_LOW))
+    clips.append(clip(prefix + "_Reload", 0.6, tracks_from(reload + [fig_pos(THROW, 0)]), [ev(0.3, "PlaySound", float=4.2)]))
+    clips.append(clip(prefix + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=(BODY_UP, [0, 0, 0]), armr=[-20, 0, 0], weapon=W_LOW) + [fig_pos(THROW, 0)]), loop=True))
+    controllers.append({"name": "Thrower", "parameters": ENEMY_PARAMS, "layers": [{
+      "name": "Base Layer", "default": "New State", "anyState": deaths_any(prefix),
+      "states": [state("New State", prefix + "_Idle", [ENTER]),
+                 state("Approach", prefix + "_Approach", [], "Speed_Approach"),
+                 state("Reload", prefix + "_Reload", [transition("Swing", exit=1)]),
+                 state("Swing", prefix + "_Swing", [transition("Perfect", exit=1)], "Speed_Swing"),
+                 state("Perfect", prefix + "_Perfect", [transition("Attack", exit=1)], "Speed_Perfect"),
+                 state("Attack", prefix + "_Attack", [transition("Recover", exit=1)]),
+                 state("Recover", prefix + "_Idle2")] + death_states(prefix)}]})
+    return clips, controllers
 
 # Bosses: blink to another lane in a puff of smoke; the swing window is parried (only a
 # perfect strike kills); the Bloody Spear and the Crimson Assassin feint once more before the
 # real blow.
-P = "Boss"
-clips += enemy_common_clips(P) + [approach_clip(P, STAND)] + strike_clips(P, STAND) + death_clips(P, STAND)
-def blink_clip(name):
-    e = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), weapon=W_LOW)
-         + [(EP + "/Body", "active", 0, True), (EP + "/Body", "active", 0.06, False), (EP + "/Body", "active", 0.3, True),
-            (EP + "/Weapon", "active", 0, True), (EP + "/Weapon", "active", 0.06, False), (EP + "/Weapon", "active", 0.3, True)]
-         + [fig_pos(STAND, 0)])
-    groups = {}
-    for path, prop, t, v in e:
-        groups.setdefault((path, prop), []).append((t, v))
-    tr = [track(p, pr, ks) for (p, pr), ks in groups.items()]
-    return clip(name, 0.45, tr, [ev(0.02, "BlinkSmokeFX"), ev(0.05, "PlaySound", float=25.0), ev(0.15, "SwitchDirection"),
-                                 ev(0.28, "BlinkSmokeFX"), ev(0, "SetEnemyState", float=1)])
-clips.append(blink_clip(P + "_Blink"))
-parry = (pose(EP, 0, body=([0, 1.09, 0], [-8, 0, 0]), weapon=W_RAISED, armr=[-160, 0, 0])
-         + pose(EP, 0.1, body=([0, 1.1, -0.2], [-15, 0, 0]), armr=[-100, 0, 0], weapon=([0.1, 1.7, 0.3], [0, 0, 90]))
-         + pose(EP, 0.3, body=([0, 1.09, 0], [-8, 0, 0]), armr=[-160, 0, 0], weapon=W_RAISED))
-clips.append(clip(P + "_Parry", 0.3, tracks_from(parry + [fig_pos(STAND, 0)]), [
-    ev(0, "FXPlay", int=1), ev(0, "PlaySound", float=4.2), ev(0, "SetKillable", int=0)]))
-# The boss's own swing window keeps the kill window shut; its perfect window opens it.
-boss_swing = [c for c in clips if c["name"] == P + "_Swing"][0]
-boss_swing["events"] = [e for e in boss_swing["events"] if e["operation"] not in ("SetKillable", "SetSnipable")] + [ev(0, "SetKillable", int=0)]
-boss_perfect = [c for c in clips if c["name"] == P + "_Perfect"][0]
-boss_perfect["events"].append(ev(0, "SetKillable", int=1))
-clips.append(clip(P + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, 0.3], [15, 0, 0]), weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
-boss_any = [T("DeathPerfect", conds=[C("PerfectHit_Trigger", "trigger")])] + DEATHS
-controllers.append({"name": "BossBlink", "parameters": ENEMY_PARAMS, "layers": [{
-  "name": "Base Layer", "default": "New State", "anyState": boss_any,
-  "states": [S("New State", P + "_Idle", [ENTER]),
-             S("Approach", P + "_Approach", [T("Blink", exit=1)], "Speed_Approach"),
-             S("Blink", P + "_Blink", [T("Swing", exit=1)]),
-             S("Swing", P + "_Swing", [T("Parry", conds=[C("SwingHit_Trigger", "trigger")]), T("Perfect", exit=1)], "Speed_Swing"),
-             S("Parry", P + "_Parry", [T("Perfect", exit=1)]),
-             S("Perfect", P + "_Perfect", [T("Attack", exit=1)], "Speed_Perfect"),
-             S("Attack", P + "_Attack", [T("Recover", exit=1)]),
-             S("Recover", P + "_Idle2"), S("Reload", P + "_Idle2", [T("Swing", exit=1)])] + death_states(P)}]})
-controllers.append({"name": "BossDoubleBlink", "parameters": ENEMY_PARAMS, "layers": [{
-  "name": "Base Layer", "default": "New State", "anyState": boss_any,
-  "states": [S("New State", P + "_Idle", [ENTER]),
-             S("Approach", P + "_Approach", [T("Blink", exit=1)], "Speed_Approach"),
-             S("Blink", P + "_Blink", [T("FirstSwing", exit=1)]),
-             S("FirstSwing", P + "_Swing", [T("FirstParry", conds=[C("SwingHit_Trigger", "trigger")]), T("Blink2", exit=1)], "Speed_Swing"),
-             S("FirstParry", P + "_Parry", [T("Blink2", exit=1)]),
-             S("Blink2", P + "_Blink", [T("Swing", exit=1)]),
-             S("Swing", P + "_Swing", [T("Parry", conds=[C("SwingHit_Trigger", "trigger")]), T("Perfect", exit=1)], "Speed_Swing"),
-             S("Parry", P + "_Parry", [T("Perfect", exit=1)]),
-             S("Perfect", P + "_Perfect", [T("Attack", exit=1)], "Speed_Perfect"),
-             S("Attack", P + "_Attack", [T("Recover", exit=1)]),
-             S("Recover", P + "_Idle2"), S("Reload", P + "_Idle2", [T("Swing", exit=1)])] + death_states(P)}]})
+def bosses():
+    clips, controllers = [], []
+    prefix = "Boss"
+    clips += enemy_common_clips(prefix) + [approach_clip(prefix, STAND)] + strike_clips(prefix, STAND) + death_clips(prefix, STAND)
+    def blink_clip(name):
+        e = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), weapon=W_LOW)
+             + [(EP + "/Body", "active", 0, True), (EP + "/Body", "active", 0.06, False), (EP + "/Body", "active", 0.3, True),
+                (EP + "/Weapon", "active", 0, True), (EP + "/Weapon", "active", 0.06, False), (EP + "/Weapon", "active", 0.3, True)]
+             + [fig_pos(STAND, 0)])
+        groups = {}
+        for path, prop, t, v in e:
+            groups.setdefault((path, prop), []).append((t, v))
+        tr = [track(p, pr, ks) for (p, pr), ks in groups.items()]
+        return clip(name, 0.45, tr, [ev(0.02, "BlinkSmokeFX"), ev(0.05, "PlaySound", float=25.0), ev(0.15, "SwitchDirection"),
+                                     ev(0.28, "BlinkSmokeFX"), ev(0, "SetEnemyState", float=1)])
+    clips.append(blink_clip(prefix + "_Blink"))
+    parry = (pose(EP, 0, body=([0, 1.09, 0], [-8, 0, 0]), weapon=W_RAISED, armr=[-160, 0, 0])
+             + pose(EP, 0.1, body=([0, 1.1, -0.2], [-15, 0, 0]), armr=[-100, 0, 0], weapon=([0.1, 1.7, 0.3], [0, 0, 90]))
+             + pose(EP, 0.3, body=([0, 1.09, 0], [-8, 0, 0]), armr=[-160, 0, 0], weapon=W_RAISED))
+    clips.append(clip(prefix + "_Parry", 0.3, tracks_from(parry + [fig_pos(STAND, 0)]), [
+        ev(0, "FXPlay", int=1), ev(0, "PlaySound", float=4.2), ev(0, "SetKillable", int=0)]))
+    # The boss's own swing window keeps the kill window shut; its perfect window opens it.
+    boss_swing = [c for c in clips if c["name"] == prefix + "_Swing"][0]
+    boss_swing["events"] = [e for e in boss_swing["events"] if e["operation"] not in ("SetKillable", "SetSnipable")] + [ev(0, "SetKillable", int=0)]
+    boss_perfect = [c for c in clips if c["name"] == prefix + "_Perfect"][0]
+    boss_perfect["events"].append(ev(0, "SetKillable", int=1))
+    clips.append(clip(prefix + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, 0.3], [15, 0, 0]), weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
+    boss_any = [transition("DeathPerfect", conds=[condition("PerfectHit_Trigger", "trigger")])] + DEATHS
+    controllers.append({"name": "BossBlink", "parameters": ENEMY_PARAMS, "layers": [{
+      "name": "Base Layer", "default": "New State", "anyState": boss_any,
+      "states": [state("New State", prefix + "_Idle", [ENTER]),
+                 state("Approach", prefix + "_Approach", [transition("Blink", exit=1)], "Speed_Approach"),
+                 state("Blink", prefix + "_Blink", [transition("Swing", exit=1)]),
+                 state("Swing", prefix + "_Swing", [transition("Parry", conds=[condition("SwingHit_Trigger", "trigger")]), transition("Perfect", exit=1)], "Speed_Swing"),
+                 state("Parry", prefix + "_Parry", [transition("Perfect", exit=1)]),
+                 state("Perfect", prefix + "_Perfect", [transition("Attack", exit=1)], "Speed_Perfect"),
+                 state("Attack", prefix + "_Attack", [transition("Recover", exit=1)]),
+                 state("Recover", prefix + "_Idle2"), state("Reload", prefix + "_Idle2", [transition("Swing", exit=1)])] + death_states(prefix)}]})
+    controllers.append({"name": "BossDoubleBlink", "parameters": ENEMY_PARAMS, "layers": [{
+      "name": "Base Layer", "default": "New State", "anyState": boss_any,
+      "states": [state("New State", prefix + "_Idle", [ENTER]),
+                 state("Approach", prefix + "_Approach", [transition("Blink", exit=1)], "Speed_Approach"),
+                 state("Blink", prefix + "_Blink", [transition("FirstSwing", exit=1)]),
+                 state("FirstSwing", prefix + "_Swing", [transition("FirstParry", conds=[condition("SwingHit_Trigger", "trigger")]), transition("Blink2", exit=1)], "Speed_Swing"),
+                 state("FirstParry", prefix + "_Parry", [transition("Blink2", exit=1)]),
+                 state("Blink2", prefix + "_Blink", [transition("Swing", exit=1)]),
+                 state("Swing", prefix + "_Swing", [transition("Parry", conds=[condition("SwingHit_Trigger", "trigger")]), transition("Perfect", exit=1)], "Speed_Swing"),
+                 state("Parry", prefix + "_Parry", [transition("Perfect", exit=1)]),
+                 state("Perfect", prefix + "_Perfect", [transition("Attack", exit=1)], "Speed_Perfect"),
+                 state("Attack", prefix + "_Attack", [transition("Recover", exit=1)]),
+                 state("Recover", prefix + "_Idle2"), state("Reload", prefix + "_Idle2", [transition("Swing", exit=1)])] + death_states(prefix)}]})
+    return clips, controllers
+
+for enemy_kind in (swordsman, feinter, thrower, bosses):
+    kind_clips, kind_controllers = enemy_kind()
+    clips += kind_clips
+    controllers += kind_controllers
 
 dump("enemies-animation.json", {"clips": clips, "controllers": controllers})
 print("enemy clips", len(clips), "controllers", len(controllers))
@@ -527,8 +555,8 @@ fx_clips.append(clip("FX_SlashB", 0.22, [
 def fx_ctrl(name, a, b):
     return {"name": name, "parameters": [{"name": "Randomizer", "type": "float", "default": 1}],
             "layers": [{"name": "Base Layer", "default": "Start", "states": [
-                S("Start", None, [T("PlayA", conds=[C("Randomizer", "less", 1.5)]), T("PlayB", conds=[C("Randomizer", "greater", 1.5)])]),
-                S("PlayA", a), S("PlayB", b)]}]}
+                state("Start", None, [transition("PlayA", conds=[condition("Randomizer", "less", 1.5)]), transition("PlayB", conds=[condition("Randomizer", "greater", 1.5)])]),
+                state("PlayA", a), state("PlayB", b)]}]}
 fx_ctrls.append(fx_ctrl("FX_Burst", "FX_BurstA", "FX_BurstB"))
 fx_ctrls.append(fx_ctrl("FX_Slash", "FX_SlashA", "FX_SlashB"))
 # Hit confirmation: a pop at the marker that hides itself.
@@ -536,7 +564,7 @@ fx_clips.append(clip("Confirm_Pop", 0.35, [
     track("", "scale", [(0, [0.4, 0.4, 0.4]), (0.08, [1.4, 1.4, 1.4]), (0.35, [1.0, 1.0, 1.0])]),
     track("", "active", [(0, True), (0.35, False)])]))
 fx_ctrls.append({"name": "HitConfirm", "parameters": [], "layers": [{"name": "Base Layer", "default": "Idle", "states": [
-    S("Idle"), S("AttackConfirmAnimation", "Confirm_Pop", [T("Idle", exit=1)])]}]})
+    state("Idle"), state("AttackConfirmAnimation", "Confirm_Pop", [transition("Idle", exit=1)])]}]})
 # Attack marker on the ground: a ring that closes over the swing window and flashes in the
 # perfect window (speeds 1 / ts and 1 / tp).
 fx_clips.append(clip("Indicator_Off", 1.0, [track("Ring", "active", [(0, False)])], loop=True))
@@ -548,9 +576,17 @@ fx_ctrls.append({"name": "AttackIndicator",
   "parameters": [{"name": "ts", "type": "float", "default": 1}, {"name": "tp", "type": "float", "default": 1},
                  {"name": "IndicatorState", "type": "int"}],
   "layers": [{"name": "Base Layer", "default": "Off",
-    "anyState": [T("Swing", conds=[C("IndicatorState", "equals", 1)]), T("Perfect", conds=[C("IndicatorState", "equals", 2)]),
-                 T("Off", conds=[C("IndicatorState", "equals", 0)])],
-    "states": [S("Off", "Indicator_Off"), S("Swing", "Indicator_Swing", [], "ts"), S("Perfect", "Indicator_Perfect", [], "tp")]}]})
+    "anyState": [transition("Swing", conds=[condition("IndicatorState", "equals", 1)]), transition("Perfect", conds=[condition("IndicatorState", "equals", 2)]),
+                 transition("Off", conds=[condition("IndicatorState", "equals", 0)])],
+    "states": [state("Off", "Indicator_Off"), state("Swing", "Indicator_Swing", [], "ts"), state("Perfect", "Indicator_Perfect", [], "tp")]}]})
+# Taunt bubble: pops up over the samurai, holds a moment, shrinks away and is gone.
+fx_clips.append(clip("Taunt_Bubble", 0.9, [
+    track("Bubble", "scale", [(0, [0.2, 0.2, 0.2]), (0.08, [1.15, 1.15, 1.15]), (0.16, [1.0, 1.0, 1.0]),
+                              (0.72, [1.0, 1.0, 1.0]), (0.9, [0.1, 0.1, 0.1])]),
+    # Up and to the right of the head as the battle camera sees it.
+    track("Bubble", "position", [(0, [0.55, 2.7, -0.55]), (0.9, [0.55, 2.95, -0.55])])], [ev(0.9, "DisableAnim")]))
+fx_ctrls.append({"name": "TauntBubble", "parameters": [], "layers": [{"name": "Base Layer", "default": "Pop", "states": [
+    state("Pop", "Taunt_Bubble")]}]})
 # Pickups: pop in, hover for a while, and leave (caught or expired). Leaving tells the battle
 # the pickup is gone, then hides the slot.
 PICKUP_SHOW = 6.0
@@ -568,9 +604,9 @@ fx_clips.append(clip("PowerObjConsumeAnim", 0.3, [
     track("", "scale", [(0, [1, 1, 1]), (0.1, [1.8, 1.8, 1.8]), (0.3, [0.05, 0.05, 0.05])])],
     [ev(0, "DeActivate"), ev(0.3, "Disable")]))
 fx_ctrls.append({"name": "PowerPickup", "parameters": [], "layers": [{"name": "Base Layer", "default": "PowerObjSpawnAnim",
-    "states": [S("PowerObjSpawnAnim", "PowerObjSpawnAnim", [T("PowerObjIdleAnim", exit=1)]),
-               S("PowerObjIdleAnim", "PowerObjIdleAnim", [T("PowerObjExpireAnim", exit=1)]),
-               S("PowerObjExpireAnim", "PowerObjExpireAnim"), S("PowerObjConsumeAnim", "PowerObjConsumeAnim")]}]})
+    "states": [state("PowerObjSpawnAnim", "PowerObjSpawnAnim", [transition("PowerObjIdleAnim", exit=1)]),
+               state("PowerObjIdleAnim", "PowerObjIdleAnim", [transition("PowerObjExpireAnim", exit=1)]),
+               state("PowerObjExpireAnim", "PowerObjExpireAnim"), state("PowerObjConsumeAnim", "PowerObjConsumeAnim")]}]})
 
 # Projectiles between two points (the connector's trail grows from the start to the end, then
 # the head shows at the end); each destroys itself at its end.
@@ -595,7 +631,7 @@ fx_clips.append(projectile("Proj_Pickup", 0.45, 0.1, [
 fx_clips.append(projectile("Proj_ShieldBeam", 0.5, 0.08))
 for kind in ("Kunai", "Shuriken", "Bomb", "Lightning", "Pickup", "ShieldBeam"):
     fx_ctrls.append({"name": "FX_" + kind, "parameters": [], "layers": [{"name": "Base Layer", "default": "Play",
-        "states": [S("Play", "Proj_" + kind)]}]})
+        "states": [state("Play", "Proj_" + kind)]}]})
 # The burst at the samurai when a shield is gained or breaks: a ring of shards flung out.
 fx_clips.append(clip("ShieldBreakFX", 0.7,
     [track("S%d" % i, "position", [(0, [0, 0, 0]), (0.7, [round(2.2 * __import__('math').cos(i * 0.7854), 3), round(2.2 * __import__('math').sin(i * 0.7854), 3), 0])]) for i in range(8)]
@@ -603,13 +639,13 @@ fx_clips.append(clip("ShieldBreakFX", 0.7,
     + [track("Ring", "scale", [(0, [0.4, 0.4, 0.4]), (0.45, [2.6, 2.6, 2.6]), (0.6, [0.05, 0.05, 0.05])]),
        track("", "active", [(0, True), (0.62, False)])]))
 fx_ctrls.append({"name": "ShieldBurst", "parameters": [], "layers": [{"name": "Base Layer", "default": "ShieldBreakFX",
-    "states": [S("Idle"), S("ShieldBreakFX", "ShieldBreakFX", [T("Idle", exit=1)])]}]})
+    "states": [state("Idle"), state("ShieldBreakFX", "ShieldBreakFX", [transition("Idle", exit=1)])]}]})
 # The bubble over the samurai: pops up, holds, and goes.
 fx_clips.append(clip("Bubble_Pop", 1.4, [
     track("Bubble", "scale", [(0, [0.1, 0.1, 0.1]), (0.12, [1.15, 1.15, 1.15]), (0.2, [1, 1, 1]), (1.2, [1, 1, 1]), (1.4, [0.05, 0.05, 0.05])])],
     [ev(1.4, "DestroyObject")]))
 fx_ctrls.append({"name": "ShieldBubble", "parameters": [], "layers": [{"name": "Base Layer", "default": "Pop",
-    "states": [S("Pop", "Bubble_Pop")]}]})
+    "states": [state("Pop", "Bubble_Pop")]}]})
 dump("battle-fx-animation.json", {"clips": fx_clips, "controllers": fx_ctrls})
 
 # ---------------- samurai ----------------
@@ -668,19 +704,19 @@ PLAYER_PARAMS = [{"name": "Player_dir", "type": "float"}, {"name": "Enemy_Type",
                  {"name": "PerfectTrigger", "type": "trigger"}, {"name": "AggroDeathTrigger", "type": "trigger"},
                  {"name": "DeathTrigger", "type": "trigger"}, {"name": "TauntTrigger", "type": "trigger"},
                  {"name": "Randomizer", "type": "float"}, {"name": "Gender", "type": "float"}]
-def anyT(to, trig, extra=()):
-    d = T(to, conds=[C(trig, "trigger")] + list(extra)); d["canTransitionToSelf"] = True
+def any_transition(to, trig, extra=()):
+    d = transition(to, conds=[condition(trig, "trigger")] + list(extra)); d["canTransitionToSelf"] = True
     return d
 samurai_ctrl = {"name": "Samurai", "parameters": PLAYER_PARAMS, "layers": [{"name": "Base Layer", "default": "Menu_Idle",
-  "anyState": [anyT("Death", "DeathTrigger"), anyT("AggroDeath", "AggroDeathTrigger"),
-               anyT("PerfectBoss", "PerfectTrigger", [C("Enemy_Type", "equals", 5)]), anyT("Perfect", "PerfectTrigger"),
-               anyT("SwingA", "SwingTrigger", [C("Randomizer", "greater", 0.5)]), anyT("SwingB", "SwingTrigger"),
-               anyT("Taunt", "TauntTrigger")],
-  "states": [S("Menu_Idle", "Samurai_MenuIdle"), S("StandUp", "Samurai_StandUp", [T("Idle", exit=1)]),
-             S("Idle", "Samurai_Idle"), S("SwingA", "Samurai_SwingA", [T("Idle", exit=1)]),
-             S("SwingB", "Samurai_SwingB", [T("Idle", exit=1)]), S("Perfect", "Samurai_Perfect", [T("Idle", exit=1)]),
-             S("PerfectBoss", "Samurai_PerfectBoss", [T("Idle", exit=1)]), S("Taunt", "Samurai_Taunt", [T("Idle", exit=1)]),
-             S("AggroDeath", "Samurai_AggroDeath"), S("Death", "Samurai_Death"),
-             S("CrystalCatch", "Samurai_Catch", [T("Idle", exit=1)]), S("ShieldBreak", "Samurai_ShieldBreak", [T("Idle", exit=1)])]}]}
+  "anyState": [any_transition("Death", "DeathTrigger"), any_transition("AggroDeath", "AggroDeathTrigger"),
+               any_transition("PerfectBoss", "PerfectTrigger", [condition("Enemy_Type", "equals", 5)]), any_transition("Perfect", "PerfectTrigger"),
+               any_transition("SwingA", "SwingTrigger", [condition("Randomizer", "greater", 0.5)]), any_transition("SwingB", "SwingTrigger"),
+               any_transition("Taunt", "TauntTrigger")],
+  "states": [state("Menu_Idle", "Samurai_MenuIdle"), state("StandUp", "Samurai_StandUp", [transition("Idle", exit=1)]),
+             state("Idle", "Samurai_Idle"), state("SwingA", "Samurai_SwingA", [transition("Idle", exit=1)]),
+             state("SwingB", "Samurai_SwingB", [transition("Idle", exit=1)]), state("Perfect", "Samurai_Perfect", [transition("Idle", exit=1)]),
+             state("PerfectBoss", "Samurai_PerfectBoss", [transition("Idle", exit=1)]), state("Taunt", "Samurai_Taunt", [transition("Idle", exit=1)]),
+             state("AggroDeath", "Samurai_AggroDeath"), state("Death", "Samurai_Death"),
+             state("CrystalCatch", "Samurai_Catch", [transition("Idle", exit=1)]), state("ShieldBreak", "Samurai_ShieldBreak", [transition("Idle", exit=1)])]}]}
 dump("samurai-animation.json", {"clips": sc, "controllers": [samurai_ctrl]})
 print("samurai clips", len(sc))

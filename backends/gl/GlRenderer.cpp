@@ -75,9 +75,16 @@ namespace iaido::gl {
   X(PFNGLREADPIXELSPROC, ReadPixels)                                                                          \
   X(PFNGLFINISHPROC, Finish)
 
+// Optional: without fences (a driver that lacks them) frames are not throttled.
+#define IAIDO_GL_SYNC_FUNCTIONS(X)                                                                            \
+  X(PFNGLFENCESYNCPROC, FenceSync)                                                                            \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                                  \
+  X(PFNGLDELETESYNCPROC, DeleteSync)
+
 struct GlRenderer::Api {
 #define IAIDO_GL_FIELD(type, name) type name = nullptr;
   IAIDO_GL_FUNCTIONS(IAIDO_GL_FIELD)
+  IAIDO_GL_SYNC_FUNCTIONS(IAIDO_GL_FIELD)
 #undef IAIDO_GL_FIELD
 };
 
@@ -131,6 +138,10 @@ GlRenderer::GlRenderer() : gl_(std::make_unique<Api>()) {}
 GlRenderer::~GlRenderer() {
   if (!ready_) return;
   ReleaseOffscreen();
+  for (void*& fence : fences_) {
+    if (fence) gl_->DeleteSync(static_cast<GLsync>(fence));
+    fence = nullptr;
+  }
   for (auto& [id, slot] : textures_) gl_->DeleteTextures(1, &slot.name);
   gl_->DeleteTextures(1, &white_);
   gl_->DeleteBuffers(1, &vbo_);
@@ -149,6 +160,13 @@ bool GlRenderer::Init(GetProcAddressFn getProc, std::string* error) {
   if (!gl_->name) return fail("GL entry point gl" #name " is missing");
   IAIDO_GL_FUNCTIONS(IAIDO_GL_LOAD)
 #undef IAIDO_GL_LOAD
+#if !defined(__EMSCRIPTEN__)
+  // A page cannot block on the GPU (the browser paces its frames itself).
+#define IAIDO_GL_LOAD_OPTIONAL(type, name) gl_->name = reinterpret_cast<type>(getProc("gl" #name));
+  IAIDO_GL_SYNC_FUNCTIONS(IAIDO_GL_LOAD_OPTIONAL)
+#undef IAIDO_GL_LOAD_OPTIONAL
+#endif
+  fencing_ = gl_->FenceSync && gl_->ClientWaitSync && gl_->DeleteSync;
   Api& g = *gl_;
 
   auto compile = [&](GLenum kind, const char* source, GLuint& out) {
@@ -256,6 +274,17 @@ void GlRenderer::Draw(const DrawList& list, Vec2i fb) {
   g.ActiveTexture(GL_TEXTURE0);
   for (const TextureData* t : list.textures)
     if (t) UploadTexture(*t);
+
+  // At most kFramesInFlight frames queued: a loop that never waits for the GPU (no vsync, an
+  // offscreen driver) would otherwise keep every frame's orphaned vertex storage alive until the
+  // GPU caught up, and memory would grow without bound.
+  void*& fence = fences_[frameSlot_];
+  if (fence) {
+    g.ClientWaitSync(static_cast<GLsync>(fence), GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    g.DeleteSync(static_cast<GLsync>(fence));
+    fence = nullptr;
+    ++stats_.fenceWaits;
+  }
 
   g.BindBuffer(GL_ARRAY_BUFFER, vbo_);
   const size_t bytes = list.vertices.size() * sizeof(DrawVertex);
@@ -369,6 +398,8 @@ void GlRenderer::Draw(const DrawList& list, Vec2i fb) {
   g.DepthMask(GL_TRUE);
   g.Disable(GL_CULL_FACE);
   g.Disable(GL_SCISSOR_TEST);
+  if (fencing_) fence = g.FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  frameSlot_ = (frameSlot_ + 1) % kFramesInFlight;
 }
 
 bool GlRenderer::UseOffscreenTarget(Vec2i px, std::string* error) {

@@ -1,8 +1,9 @@
 #pragma once
 // Draws a DrawList with OpenGL ES 3.0 (WebGL2 and GL 3.3 core accept the same calls): one
 // "#version 300 es" program (vertex colour * texture), one dynamic vertex buffer re-filled each
-// frame, one glDrawArrays per batch. Entry points come through the getProcAddress function the
-// platform passes in; nothing links to a GL library. Every call needs the context current.
+// frame, one glDrawArrays per batch, and at most kFramesInFlight frames queued on the GPU. Entry
+// points come through the getProcAddress function the platform passes in; nothing links to a GL
+// library. Every call needs the context current.
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@ struct GlDrawStats {
   size_t clears = 0;
   size_t textureUploads = 0;
   size_t vertexBytes = 0;
+  size_t fenceWaits = 0;  // 1 when this frame waited for an earlier one to finish on the GPU
 };
 
 class GlRenderer {
@@ -52,6 +54,11 @@ class GlRenderer {
   void Finish();
 
   const GlDrawStats& LastStats() const { return stats_; }
+  // Frames the GPU may still be working on when Draw returns: Draw waits for the one drawn
+  // kFramesInFlight frames earlier before it refills the vertex buffer.
+  static constexpr int kFramesInFlight = 2;
+  // Draw throttles itself with fences (false when the driver has none, and on the web).
+  bool Fencing() const { return fencing_; }
 
  private:
   struct Api;
@@ -73,6 +80,9 @@ class GlRenderer {
   Vec2i fboSize_{};
   std::unordered_map<TextureId, TextureSlot> textures_;
   GlDrawStats stats_;
+  bool fencing_ = false;
+  void* fences_[kFramesInFlight] = {};  // GLsync of each slot's last frame, or null
+  int frameSlot_ = 0;
 };
 
 }  // namespace iaido::gl

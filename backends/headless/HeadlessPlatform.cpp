@@ -62,7 +62,10 @@ void HeadlessPlatform::PumpEvents(Input& input) {
 
 void HeadlessPlatform::Present(const DrawList& list) {
   ++framesPresented_;
-  last_ = {};
+  // Field by field: the clears keep their storage from frame to frame.
+  last_.clears.assign(list.clears.begin(), list.clears.end());
+  last_.texturedBatches = 0;
+  last_.blendedBatches = 0;
   last_.framebufferPixels = list.framebufferPixels;
   last_.batches = list.batches.size();
   last_.vertices = list.vertices.size();
@@ -70,7 +73,6 @@ void HeadlessPlatform::Present(const DrawList& list) {
     if (b.texture != 0) ++last_.texturedBatches;
     if (b.blend != BlendMode::Opaque) ++last_.blendedBatches;
   }
-  last_.clears = list.clears;
   drewWithGl_ = false;
 #if IAIDO_HEADLESS_GL
   if (!window_) return;

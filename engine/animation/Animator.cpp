@@ -95,7 +95,7 @@ void Animator::ResetLayers() {
 void Animator::EnterState(int layerIndex, int state, double normalizedTime) {
   Layer& layer = layers_[static_cast<size_t>(layerIndex)];
   layer.state = state;
-  layer.normalized = normalizedTime;
+  layer.normalized = std::isfinite(normalizedTime) ? normalizedTime : 0.0;
   layer.entryPending = true;
 }
 
@@ -215,6 +215,8 @@ void Animator::PlayState(uint32_t hash, std::string_view name, int layer, float 
     for (size_t si = 0; si < ld.states.size(); ++si) {
       if (ld.states[si].nameHash == hash || ld.states[si].fullPathHash == hash) {
         ++layerGenerations_[li];
+        if (!std::isfinite(normalizedTime))
+          Log::Warning(Describe() + ": Play " + what + ": normalised time " + std::to_string(normalizedTime) + " is not a finite number; starting at 0");
         EnterState(static_cast<int>(li), static_cast<int>(si), static_cast<double>(normalizedTime));
         return;
       }
@@ -243,7 +245,14 @@ double Animator::StateSpeed(const StateDef& s) const {
   double speed = static_cast<double>(s.speed);
   if (s.speedParameter >= 0 && static_cast<size_t>(s.speedParameter) < values_.size())
     speed *= static_cast<double>(values_[static_cast<size_t>(s.speedParameter)].f);
-  return speed;
+  if (std::isfinite(speed)) return speed;
+  // A speed that is not a number (or is endless) would carry the state's time with it: the state
+  // holds where it is instead.
+  WarnOnce(HashName("speed of " + s.name), Describe() + ": state \"" + s.name + "\" has a speed that is not a finite number" +
+                                                (s.speedParameterName.empty() ? std::string()
+                                                                              : " (parameter \"" + s.speedParameterName + "\")") +
+                                                "; it holds still");
+  return 0;
 }
 
 // ---- Transitions ---------------------------------------------------------------------------
@@ -399,8 +408,18 @@ void Animator::AdvanceLayer(int layerIndex, double deltaSeconds) {
     return FireEvents(layerIndex, state, layer.normalized, layer.normalized, true);
   };
 
+  // The state a transition leaves is posed at the moment it left, so a clip's last keys show even
+  // when the next state poses nothing (a part switched off at a clip's end stays off).
+  auto poseLeft = [&](int state, double normalized) {
+    PoseState(layerIndex, state, normalized);
+    return !Interrupted(layerIndex, generation);
+  };
+
   if (!fireEntry()) return;
-  int switches = TryTransitions(layerIndex, layer.normalized, layer.normalized) ? 1 : 0;
+  int before = layer.state;
+  double at = layer.normalized;
+  int switches = TryTransitions(layerIndex, at, at) ? 1 : 0;
+  if (switches && !poseLeft(before, at)) return;
   double remaining = deltaSeconds;
   for (int step = 0; step < kMaxStepsPerFrame; ++step) {
     if (!fireEntry()) return;
@@ -422,9 +441,11 @@ void Animator::AdvanceLayer(int layerIndex, double deltaSeconds) {
     layer.normalized = to;
     if (to != from && !FireEvents(layerIndex, state, from, to, false)) return;
     remaining = split ? std::max(0.0, remaining - (to - from) * length / speed) : 0.0;
+    int playing = layer.state;
     bool switched = TryTransitions(layerIndex, from, to);
     if (Interrupted(layerIndex, generation)) return;
     if (switched) {
+      if (!poseLeft(playing, to)) return;
       // Each pass of the loop after a switch fires the new state's entry events, even when the
       // frame's time is used up.
       if (++switches > kMaxSwitchesPerFrame) {
@@ -439,7 +460,13 @@ void Animator::AdvanceLayer(int layerIndex, double deltaSeconds) {
 
 void Animator::Advance(float deltaSeconds) {
   if (!controller_ || !live_ || IsDestroyed() || Object().IsDestroyed()) return;
-  double delta = static_cast<double>(std::max(deltaSeconds, 0.0f)) * static_cast<double>(speed_);
+  double delta = deltaSeconds > 0 ? static_cast<double>(deltaSeconds) * static_cast<double>(speed_) : 0.0;
+  if (!std::isfinite(delta) || std::isnan(deltaSeconds)) {
+    // A frame time or a speed that is not a finite number plays no time at all.
+    WarnOnce(HashName("Animator frame time"), Describe() + ": frame time " + std::to_string(deltaSeconds) + " x speed " +
+                                                  std::to_string(speed_) + " is not a finite number; the frame plays no time");
+    delta = 0;
+  }
   if (delta != 0) {
     for (size_t i = 0; i < layers_.size(); ++i) {
       AdvanceLayer(static_cast<int>(i), delta);
@@ -450,38 +477,59 @@ void Animator::Advance(float deltaSeconds) {
 }
 
 void Animator::ApplyPose() {
-  for (size_t li = 0; li < layers_.size() && live_; ++li) {
-    const Layer& layer = layers_[li];
-    const StateDef& state = controller_->layers[li].states[static_cast<size_t>(layer.state)];
-    if (!state.clip) continue;
-    const ClipDef& clip = *state.clip;
-    double n = clip.loops ? layer.normalized - std::floor(layer.normalized) : std::clamp(layer.normalized, 0.0, 1.0);
-    float t = static_cast<float>(n * static_cast<double>(clip.lengthSeconds));
-    for (const TrackDef& track : clip.tracks) {
-      SceneObject* part = track.path.empty() ? &Object() : Object().Find(track.path);
-      if (!part) continue;
-      Vec4 v = track.Sample(t);
-      switch (track.property) {
-        case TrackProperty::Position: part->SetLocalPosition(v.Xyz()); break;
-        case TrackProperty::Rotation: part->SetLocalEulerAngles(v.Xyz()); break;
-        case TrackProperty::Scale: part->SetLocalScale(v.Xyz()); break;
-        case TrackProperty::Color:
-          if (auto* target = FindTarget<ColorTarget>(*part)) target->SetColor(Color(v.x, v.y, v.z, v.w));
-          break;
-        case TrackProperty::Alpha:
-          if (auto* alpha = FindTarget<AlphaTarget>(*part)) {
-            alpha->SetAlpha(v.x);
-          } else if (auto* color = FindTarget<ColorTarget>(*part)) {
-            color->SetColor(color->GetColor().WithAlpha(v.x));
-          }
-          break;
-        case TrackProperty::Active:
-          if (part->ActiveSelf() != (v.x >= 0.5f)) part->SetActive(v.x >= 0.5f);
-          break;
-      }
-      // Switching a part off may have switched this animator off.
-      if (!live_) return;
+  for (size_t li = 0; li < layers_.size() && live_; ++li) PoseState(static_cast<int>(li), layers_[li].state, layers_[li].normalized);
+}
+
+const std::vector<SceneObject*>& Animator::PartsFor(int layerIndex, int state, const ClipDef& clip) {
+  if (bindings_.size() != layers_.size()) bindings_.resize(layers_.size());
+  auto& perState = bindings_[static_cast<size_t>(layerIndex)];
+  if (perState.empty()) perState.resize(controller_->layers[static_cast<size_t>(layerIndex)].states.size());
+  Binding& b = perState[static_cast<size_t>(state)];
+  uint64_t version = Object().HierarchyVersion();
+  if (!b.bound || b.hierarchyVersion != version) {
+    b.parts.clear();
+    for (const TrackDef& track : clip.tracks) b.parts.push_back(track.path.empty() ? &Object() : Object().Find(track.path));
+    b.bound = true;
+    b.hierarchyVersion = version;
+  }
+  return b.parts;
+}
+
+void Animator::PoseState(int layerIndex, int stateIndex, double normalized) {
+  if (!live_) return;
+  const StateDef& state = controller_->layers[static_cast<size_t>(layerIndex)].states[static_cast<size_t>(stateIndex)];
+  if (!state.clip) return;
+  const ClipDef& clip = *state.clip;
+  double n = clip.loops ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0, 1.0);
+  float t = static_cast<float>(n * static_cast<double>(clip.lengthSeconds));
+  const std::vector<SceneObject*>& parts = PartsFor(layerIndex, stateIndex, clip);
+  // (The size check only guards against a handler that re-poses this same state mid-pose.)
+  for (size_t ti = 0; ti < clip.tracks.size() && ti < parts.size(); ++ti) {
+    const TrackDef& track = clip.tracks[ti];
+    SceneObject* part = parts[ti];
+    if (!part) continue;
+    Vec4 v = track.Sample(t);
+    switch (track.property) {
+      case TrackProperty::Position: part->SetLocalPosition(v.Xyz()); break;
+      case TrackProperty::Rotation: part->SetLocalEulerAngles(v.Xyz()); break;
+      case TrackProperty::Scale: part->SetLocalScale(v.Xyz()); break;
+      case TrackProperty::Color:
+        if (auto* target = FindTarget<ColorTarget>(*part)) target->SetColor(Color(v.x, v.y, v.z, v.w));
+        break;
+      case TrackProperty::Alpha:
+        if (auto* alpha = FindTarget<AlphaTarget>(*part)) {
+          alpha->SetAlpha(v.x);
+        } else if (auto* color = FindTarget<ColorTarget>(*part)) {
+          color->SetColor(color->GetColor().WithAlpha(v.x));
+        }
+        break;
+      case TrackProperty::Active:
+        if (part->ActiveSelf() != (v.x >= 0.5f)) part->SetActive(v.x >= 0.5f);
+        break;
     }
+    // Switching a part off may have switched this animator off. (Objects are freed only at the
+    // end of a pass, so the parts found stay good for the rest of this pose.)
+    if (!live_) return;
   }
 }
 

@@ -17,8 +17,16 @@
 // - Events at a state's entry time (0, or the transition's offset, or Play's normalised time) fire
 //   once on entry: at once when a transition enters it during a frame (even one that used up the
 //   frame's time), with the next frame after a Play or a reset.
+// - A state that a transition leaves is posed where it left, before the next state plays: a
+//   clip's last keys (a part switched off at its end) show on the frame it ends, whatever comes
+//   next, an empty state included.
 // - A frame with zero time (time scale 0, a paused clock) changes nothing: no transitions, no
 //   events, no time. The pose is still applied, so a Play shows while paused.
+// - Times and speeds that are not finite numbers are never played: such a frame time or animator
+//   speed plays no time, a state whose speed (parameter included) is not finite holds where it
+//   is, and Play from such a normalised time starts at 0. Each logs a warning (once).
+// - The parts a clip drives are found by path once and found again only when the object's
+//   hierarchy changes (SceneObject::HierarchyVersion).
 // - A disabled animator (component disabled or object inactive) neither advances nor fires events.
 //   Disabling returns every layer to its default state at time 0; parameters keep their values.
 //   So an effect that is disabled at its end plays from the start when it is enabled again, and a
@@ -150,12 +158,24 @@ class Animator : public Component {
   bool Interrupted(int layerIndex, uint64_t generation) const;
   void AdvanceLayer(int layerIndex, double deltaSeconds);
   void ApplyPose();
+  // Poses the parts from one state's clip at a normalised time.
+  void PoseState(int layerIndex, int state, double normalized);
+
+  // The parts a state's clip drives, one per track (null where the path names nothing), found
+  // once and found again only when the object's hierarchy changes.
+  struct Binding {
+    bool bound = false;
+    uint64_t hierarchyVersion = 0;
+    std::vector<SceneObject*> parts;
+  };
+  const std::vector<SceneObject*>& PartsFor(int layerIndex, int state, const ClipDef& clip);
 
   friend class AnimationSystem;
   std::shared_ptr<const ControllerDef> controller_;
   std::vector<Value> values_;
   std::vector<Layer> layers_;
   std::vector<uint64_t> layerGenerations_;  // bumped by every Play and reset, per layer
+  std::vector<std::vector<Binding>> bindings_;  // per layer, per state
   mutable std::vector<uint32_t> warned_;
   AnimationSystem* system_ = nullptr;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Scaled;

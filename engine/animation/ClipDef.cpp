@@ -6,8 +6,10 @@ namespace iaido {
 
 Vec4 TrackDef::Sample(float timeSeconds) const {
   if (keys.empty()) return {};
-  if (timeSeconds <= keys.front().timeSeconds) return keys.front().value;
-  if (timeSeconds >= keys.back().timeSeconds) return keys.back().value;
+  // Written as negations so that a time that is not a number holds the first key; from here on
+  // front < t < back, so the search below lands strictly inside the keys.
+  if (!(timeSeconds > keys.front().timeSeconds)) return keys.front().value;
+  if (!(timeSeconds < keys.back().timeSeconds)) return keys.back().value;
   // The first key later than t; keys sharing a time jump to the last of them.
   auto next = std::upper_bound(keys.begin(), keys.end(), timeSeconds,
                                [](float t, const Keyframe& k) { return t < k.timeSeconds; });

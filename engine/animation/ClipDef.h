@@ -42,7 +42,8 @@ struct TrackDef {
   KeyInterpolation interpolation = KeyInterpolation::Linear;
   std::vector<Keyframe> keys;  // at least one
 
-  // The value at a clip time.
+  // The value at a clip time. Any float is safe: NaN samples as the first key, infinities as the
+  // first or the last.
   Vec4 Sample(float timeSeconds) const;
 };
 

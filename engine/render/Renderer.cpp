@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/StableSort.h"
 #include "engine/render/BatchBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -16,15 +17,7 @@ namespace iaido {
 
 namespace {
 
-enum class ItemKind : uint8_t { Mesh, Sprite, Text };
-
-struct Item {
-  ItemKind kind;
-  int sortingOrder;
-  float viewDepth;
-  size_t sequence;
-  const Component* component;
-};
+enum ItemKind : uint8_t { kMeshItem, kSpriteItem, kTextItem };
 
 bool Visible(uint32_t cullingMask, uint8_t layer) { return layer < 32 && ((cullingMask >> layer) & 1u) != 0; }
 
@@ -141,8 +134,8 @@ void Renderer::RemoveOverlay(int id) {
 }
 
 void Renderer::BuildFrame(const Scene& scene, DrawList& out) {
-  const std::vector<const Scene*> one{&scene};
-  BuildFrame(one, out);
+  oneScene_.assign(1, &scene);
+  BuildFrame(oneScene_, out);
 }
 
 void Renderer::BuildFrame(const std::vector<const Scene*>& scenes, DrawList& out) {
@@ -153,13 +146,14 @@ void Renderer::BuildFrame(const std::vector<const Scene*>& scenes, DrawList& out
   for (const Scene* scene : scenes)
     if (scene)
       scene->ForEachComponent([&](const Component& c) {
-        if (auto* cam = dynamic_cast<const Camera*>(&c); cam && cam->IsActiveAndEnabled()) cameras_.push_back(cam);
+        if (auto* cam = ComponentCast<Camera>(&c); cam && cam->IsActiveAndEnabled()) cameras_.push_back(cam);
       });
-  std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  StableSortInPlace(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (const Camera* cam : cameras_) AppendCamera(scenes, *cam, out);
-  // Overlays may remove themselves while running: iterate over a copy.
-  const std::vector<OverlayEntry> overlays = overlays_;
-  for (const OverlayEntry& e : overlays)
+  // Overlays may remove themselves while running: iterate over a copy (kept, so its storage is
+  // reused; the callables are small enough to copy without allocating).
+  overlaysRunning_.assign(overlays_.begin(), overlays_.end());
+  for (const OverlayEntry& e : overlaysRunning_)
     if (e.fn) e.fn(out);
   stats_.batches = out.batches.size();
   stats_.vertices = out.vertices.size();
@@ -184,31 +178,30 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
   opaque.depthWrite = true;
   opaque.blend = BlendMode::Opaque;
 
-  std::vector<Item> items;
-  std::vector<const SpriteMask*> masks;
-  struct Opaque {
-    float viewDepth;
-    size_t sequence;
-    const MeshRenderer* renderer;
-  };
-  std::vector<Opaque> opaqueMeshes;
+  std::vector<Item>& items = items_;
+  std::vector<const SpriteMask*>& masks = masks_;
+  using Opaque = OpaqueItem;
+  std::vector<Opaque>& opaqueMeshes = opaqueMeshes_;
+  items.clear();
+  masks.clear();
+  opaqueMeshes.clear();
   size_t sequence = 0;
   auto visit = [&](const Component& c) {
     if (!c.IsActiveAndEnabled()) return;
     ++sequence;
-    if (auto* mr = dynamic_cast<const MeshRenderer*>(&c)) {
+    if (auto* mr = ComponentCast<MeshRenderer>(&c)) {
       if (!mr->mesh || !Visible(camera.cullingMask, mr->layer)) return;
       const Mat4& world = mr->Object().LocalToWorld();
       if (!box.Overlaps(mr->mesh->BoundsMin(), mr->mesh->BoundsMax(), world)) return;
       ++stats_.meshes;
       opaqueMeshes.push_back({box.view.TransformPoint(mr->Object().Position()).z, sequence, mr});
-    } else if (auto* sr = dynamic_cast<const SpriteRenderer*>(&c)) {
+    } else if (auto* sr = ComponentCast<SpriteRenderer>(&c)) {
       if (!Visible(camera.cullingMask, sr->layer) || sr->color.a <= 0) return;
-      items.push_back({ItemKind::Sprite, sr->sortingOrder, box.view.TransformPoint(sr->Object().Position()).z, sequence, sr});
-    } else if (auto* tr = dynamic_cast<const TextRenderer*>(&c)) {
+      items.push_back({kSpriteItem, sr->sortingOrder, box.view.TransformPoint(sr->Object().Position()).z, sequence, sr});
+    } else if (auto* tr = ComponentCast<TextRenderer>(&c)) {
       if (!Visible(camera.cullingMask, tr->layer) || tr->text.empty() || tr->color.a <= 0) return;
-      items.push_back({ItemKind::Text, tr->sortingOrder, box.view.TransformPoint(tr->Object().Position()).z, sequence, tr});
-    } else if (auto* mask = dynamic_cast<const SpriteMask*>(&c)) {
+      items.push_back({kTextItem, tr->sortingOrder, box.view.TransformPoint(tr->Object().Position()).z, sequence, tr});
+    } else if (auto* mask = ComponentCast<SpriteMask>(&c)) {
       masks.push_back(mask);
     }
   };
@@ -216,14 +209,17 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
     if (scene) scene->ForEachComponent(visit);
 
   // Opaque world, near to far so the depth test throws away hidden pixels before shading them.
-  std::stable_sort(opaqueMeshes.begin(), opaqueMeshes.end(),
-                   [](const Opaque& a, const Opaque& b) { return a.viewDepth < b.viewDepth; });
+  // Gathered in sequence order, so the sequence breaks ties as a stable sort would, and std::sort
+  // (unlike std::stable_sort) needs no temporary buffer.
+  std::sort(opaqueMeshes.begin(), opaqueMeshes.end(), [](const Opaque& a, const Opaque& b) {
+    return a.viewDepth != b.viewDepth ? a.viewDepth < b.viewDepth : a.sequence < b.sequence;
+  });
   for (bool cull : {true, false}) {
     scratch_.clear();
     for (const Opaque& o : opaqueMeshes) {
       if (o.renderer->cullBackFaces != cull) continue;
       if (EmitMesh(*this, *o.renderer, false, scratch_))
-        items.push_back({ItemKind::Mesh, o.renderer->sortingOrder, o.viewDepth, o.sequence, o.renderer});
+        items.push_back({kMeshItem, o.renderer->sortingOrder, o.viewDepth, o.sequence, o.renderer});
     }
     stats_.triangles += scratch_.size() / 3;
     DrawBatch state = opaque;
@@ -232,7 +228,7 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
   }
 
   // Transparent pass: by sorting order, then far to near, then scene order.
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     if (a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;
     return a.sequence < b.sequence;
@@ -241,7 +237,7 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
   blended.depthWrite = false;
   for (const Item& item : items) {
     switch (item.kind) {
-      case ItemKind::Mesh: {
+      case kMeshItem: {
         const auto& mr = static_cast<const MeshRenderer&>(*item.component);
         scratch_.clear();
         EmitMesh(*this, mr, true, scratch_);
@@ -253,7 +249,7 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
         if (!scratch_.empty()) AppendTriangles(out, state, scratch_.data(), scratch_.size());
         break;
       }
-      case ItemKind::Sprite: {
+      case kSpriteItem: {
         const auto& sr = static_cast<const SpriteRenderer&>(*item.component);
         const Vec2 size = sr.LocalSize();
         const Vec2 pivot = sr.sprite ? sr.sprite->pivot : Vec2{0.5f, 0.5f};
@@ -279,7 +275,7 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
         ++stats_.sprites;
         break;
       }
-      case ItemKind::Text: {
+      case kTextItem: {
         const auto& tr = static_cast<const TextRenderer&>(*item.component);
         const FontPtr font = tr.font ? tr.font : Font::Default();
         if (!font) break;

@@ -17,6 +17,9 @@ namespace iaido {
 
 class Scene;
 class Camera;
+class Component;
+class MeshRenderer;
+class SpriteMask;
 
 // One directional light plus ambient; flat shading per face:
 //   colour = base * (ambient + lightColor * intensity * max(0, dot(normal, -direction))).
@@ -70,14 +73,31 @@ class Renderer {
     int id;
     Overlay fn;
   };
-  struct TransparentItem;
+  // What one camera sees, gathered before it is drawn.
+  struct Item {
+    uint8_t kind;  // ItemKind in Renderer.cpp
+    int sortingOrder;
+    float viewDepth;
+    size_t sequence;
+    const Component* component;
+  };
+  struct OpaqueItem {
+    float viewDepth;
+    size_t sequence;
+    const MeshRenderer* renderer;
+  };
   Vec2i framebufferPixels_{1080, 1920};
   std::vector<OverlayEntry> overlays_;
   int nextOverlayId_ = 1;
   RenderStats stats_;
-  // Reused between frames to avoid reallocating.
+  // Reused between frames so a steady frame allocates nothing.
   std::vector<const Camera*> cameras_;
   std::vector<DrawVertex> scratch_;
+  std::vector<Item> items_;
+  std::vector<const SpriteMask*> masks_;
+  std::vector<OpaqueItem> opaqueMeshes_;
+  std::vector<OverlayEntry> overlaysRunning_;
+  std::vector<const Scene*> oneScene_;
 };
 
 }  // namespace iaido

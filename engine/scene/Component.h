@@ -35,6 +35,9 @@ class Component {
   bool Created() const { return created_; }
   bool Started() const { return started_; }
   bool IsDestroyed() const { return destroyPending_; }
+  // The dense index of this component's class (see ComponentCast.h), set when it is added to an
+  // object; UINT32_MAX before that.
+  uint32_t TypeIndex() const { return typeIndex_; }
 
  protected:
   virtual void OnCreate() {}
@@ -56,6 +59,7 @@ class Component {
   bool destroyPending_ = false;
   bool destroyed_ = false;
   uint64_t order_ = 0;  // creation order: the update passes run in it
+  uint32_t typeIndex_ = UINT32_MAX;
 };
 
 }  // namespace iaido

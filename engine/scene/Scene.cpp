@@ -45,10 +45,12 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   auto obj = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject& ref = *obj;
   ref.parent_ = parent;
-  if (parent)
+  if (parent) {
     parent->children_.push_back(std::move(obj));
-  else
+    parent->HierarchyChanged();
+  } else {
     roots_.push_back(std::move(obj));
+  }
   ref.RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : live_);
   return ref;
 }

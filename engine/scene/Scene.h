@@ -58,10 +58,12 @@ class Scene {
   template <class T>
   T* FindComponent() const {
     for (Component* c : registry_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending_) return t;
+      if (auto* t = ComponentCast<T>(c); t && !c->destroyPending_) return t;
     return nullptr;
   }
   size_t ObjectCount() const { return objectCount_; }
+  // Objects created since the scene was made (destroyed ones included).
+  uint64_t ObjectsCreated() const { return nextObjectId_ - 1; }
 
   // The loop's passes.
   void RunStartPass();

@@ -86,6 +86,16 @@ void SceneObject::SetSiblingIndex(int index) {
   auto self = std::move(list[static_cast<size_t>(current)]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(self));
+  if (parent_) parent_->HierarchyChanged();
+}
+
+void SceneObject::SetName(std::string name) {
+  name_ = std::move(name);
+  HierarchyChanged();
+}
+
+void SceneObject::HierarchyChanged() {
+  for (SceneObject* o = this; o; o = o->parent_) ++o->hierarchyVersion_;
 }
 
 void SceneObject::SetAsLastSibling() {
@@ -94,6 +104,7 @@ void SceneObject::SetAsLastSibling() {
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
+  if (parent_) parent_->HierarchyChanged();
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i].get() == this) {
@@ -114,10 +125,12 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   Vec3 worldScale = LossyScale();
   auto self = DetachFromOwner();
   parent_ = newParent;
-  if (newParent)
+  if (newParent) {
     newParent->children_.push_back(std::move(self));
-  else
+    newParent->HierarchyChanged();
+  } else {
     scene_->roots_.push_back(std::move(self));
+  }
   MarkDirty();
   if (worldPositionStays) {
     SetPosition(worldPos);
@@ -178,6 +191,8 @@ Vec3 SceneObject::LocalEulerAngles() const {
 }
 
 void SceneObject::SetLocalEulerAngles(Vec3 degrees) {
+  // The same angles again: the rotation made from them is already there.
+  if (eulerHintValid_ && degrees == localEulerHint_) return;
   localRotation_ = Quat::Euler(degrees);
   localEulerHint_ = degrees;
   eulerHintValid_ = true;

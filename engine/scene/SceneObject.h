@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentCast.h"
 
 namespace iaido {
 
@@ -27,7 +28,7 @@ class SceneObject {
   SceneObject& operator=(const SceneObject&) = delete;
 
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   Scene& OwnerScene() const { return *scene_; }
   uint64_t Id() const { return id_; }
   // Marked for destruction: it still exists until the end of the current pass.
@@ -55,6 +56,10 @@ class SceneObject {
   SceneObject* FindDeep(std::string_view name) const;
   // "Root/Child/Grandchild".
   std::string Path() const;
+  // Changes whenever an object is added below this one (at any depth), taken away from below it,
+  // renamed or reordered. A part found by path below this object is still the one that path
+  // names, and still exists, while the number holds.
+  uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
   // Transform, local.
   Vec3 LocalPosition() const { return localPosition_; }
@@ -88,13 +93,14 @@ class SceneObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    static_cast<Component&>(ref).typeIndex_ = ComponentTypeIndex<T>();
     Attach(std::move(c));
     return ref;
   }
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyPending_) return t;
     return nullptr;
   }
   // This object first, then its descendants depth first. Inactive ones are included.
@@ -111,6 +117,14 @@ class SceneObject {
     CollectInChildren<T>(out);
     return out;
   }
+  // fn(T&) for each T of this object and its descendants, in GetComponentsInChildren's order,
+  // without building a list.
+  template <class T, class F>
+  void ForEachComponentInChildren(F&& fn) const {
+    for (const auto& c : components_)
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyPending_) fn(*t);
+    for (const auto& ch : children_) ch->ForEachComponentInChildren<T>(fn);
+  }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
  private:
@@ -118,11 +132,12 @@ class SceneObject {
   template <class T>
   void CollectInChildren(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyPending_) out.push_back(t);
     for (const auto& ch : children_) ch->CollectInChildren<T>(out);
   }
   void Attach(std::unique_ptr<Component> c);
   void MarkDirty();
+  void HierarchyChanged();  // this object and every ancestor
   void RefreshActiveInHierarchy(bool parentActive);
   std::unique_ptr<SceneObject> DetachFromOwner();
 
@@ -134,6 +149,7 @@ class SceneObject {
   bool destroyPending_ = false;
   bool held_ = false;  // being built by Instantiate: not active yet
   SceneObject* parent_ = nullptr;
+  uint64_t hierarchyVersion_ = 0;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
 

@@ -1,6 +1,7 @@
 #include "engine/ui/TextLabel.h"
 
 #include <cmath>
+#include <utility>
 
 namespace iaido::ui {
 
@@ -43,7 +44,9 @@ float TextLabel::ResolvedFontSize(Vec2 rectSize) const {
   return static_cast<float>(lo);
 }
 
-TextLayout TextLabel::LayoutIn(Rect rect, float pixelsPerUnit) const {
+TextLayout TextLabel::LayoutIn(Rect rect, float pixelsPerUnit) const { return CachedLayout(rect, pixelsPerUnit); }
+
+const TextLayout& TextLabel::CachedLayout(Rect rect, float pixelsPerUnit) const {
   const TextShaper& s = Shaper();
   TextShaperPtr owner = shaper ? shaper : fallback_;
   Cache& c = cache_;
@@ -69,14 +72,13 @@ TextLayout TextLabel::LayoutIn(Rect rect, float pixelsPerUnit) const {
   }
   uint32_t version = layout.atlas != nullptr ? layout.atlas->version : 0;
   c = Cache{owner, version, text, rect, pixelsPerUnit, fontSize, minFontSize, maxFontSize, lineSpacing,
-            align, verticalAlign, wrap, autoSize, true, layout};
-  return layout;
+            align, verticalAlign, wrap, autoSize, true, std::move(layout)};
+  return c.layout;
 }
 
 void TextLabel::Populate(UiMesh& mesh, Rect rect, Color tint, float pixelsPerUnit) const {
   if (text.empty()) return;
-  LayoutIn(rect, pixelsPerUnit);
-  const TextLayout& layout = cache_.layout;
+  const TextLayout& layout = CachedLayout(rect, pixelsPerUnit);
   mesh.texture = layout.atlas;
   if (outlineWidth > 0 && outlineColor.a > 0 && tint.a > 0) {
     Color edge = outlineColor;

@@ -41,6 +41,8 @@ class TextLabel : public Graphic {
 
  private:
   const TextShaper& Shaper() const;
+  // LayoutIn without the copy: the cached layout, refreshed when anything it depends on changed.
+  const TextLayout& CachedLayout(Rect rect, float pixelsPerUnit) const;
   TextLayoutOptions Options(float sizePixels) const;
   mutable TextShaperPtr fallback_;
   // The last layout, reused while nothing it depends on changed.

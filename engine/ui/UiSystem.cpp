@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/StableSort.h"
 #include "engine/input/Input.h"
 #include "engine/render/BatchBuilder.h"
 #include "engine/scene/SceneObject.h"
@@ -34,7 +35,7 @@ struct Parts {
 Parts PartsOf(const SceneObject& object) {
   Parts p;
   for (const auto& c : object.Components()) {
-    auto* u = dynamic_cast<ui::UiComponent*>(c.get());
+    auto* u = ComponentCast<ui::UiComponent>(c.get());
     if (u == nullptr || u->IsDestroyed()) continue;
     ui::UiKind kind = u->Kind();
     if (kind == ui::UiKind::Rect) {
@@ -108,8 +109,9 @@ void UiSystem::LayoutFor(Vec2i framebufferPixels) {
   drawItems_.clear();
   hitItems_.clear();
   scrollLists_.clear();
-  std::vector<ui::Canvas*> ordered = canvases_;
-  std::stable_sort(ordered.begin(), ordered.end(),
+  std::vector<ui::Canvas*>& ordered = orderedCanvases_;
+  ordered.assign(canvases_.begin(), canvases_.end());
+  StableSortInPlace(ordered.begin(), ordered.end(),
                    [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (ui::Canvas* canvas : ordered) {
     if (!canvas->IsActiveAndEnabled()) continue;
@@ -220,8 +222,11 @@ void UiSystem::Update(Input& input, float unscaledDeltaSeconds) {
   Layout();
   for (ui::ScrollList* scroll : scrollLists_) scroll->Step(unscaledDeltaSeconds);
 
-  std::vector<ui::Button*> clicks;
-  const std::vector<Touch> touches = input.Touches();
+  std::vector<ui::Button*>& clicks = clicks_;
+  clicks.clear();
+  // A copy: a click may push input.
+  std::vector<Touch>& touches = touches_;
+  touches.assign(input.Touches().begin(), input.Touches().end());
   // Holds of touches that are gone (the input was reset) end without a click.
   captures_.erase(std::remove_if(captures_.begin(), captures_.end(),
                                  [&](const Capture& c) {
@@ -314,7 +319,7 @@ void UiSystem::AppendDrawBatches(DrawList& list) {
   state.depthTest = false;
   state.depthWrite = false;
 
-  ui::UiMesh mesh;
+  ui::UiMesh& mesh = meshScratch_;
   for (const DrawItem& item : drawItems_) {
     if (item.tint.a <= 0) continue;
     if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;

@@ -25,6 +25,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace iaido {
@@ -137,6 +139,11 @@ class UiSystem {
   std::vector<HitItem> hitItems_;
   std::vector<ui::ScrollList*> scrollLists_;
   std::vector<Capture> captures_;
+  // Reused between frames so a steady frame allocates nothing.
+  std::vector<ui::Canvas*> orderedCanvases_;
+  std::vector<ui::Button*> clicks_;
+  std::vector<Touch> touches_;
+  ui::UiMesh meshScratch_;
   UiStats stats_;
 };
 

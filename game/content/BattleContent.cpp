@@ -20,12 +20,6 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
   JsonObjectReader r(j, file, "");
   BattleValues v;
   {
-    JsonObjectReader p(r.Object("palette"), file, "/palette");
-    v.palette = {p.ColorValue("ink"), p.ColorValue("paper"), p.ColorValue("vermilion"), p.ColorValue("gold"),
-                 p.ColorValue("indigo")};
-    p.Finish();
-  }
-  {
     JsonObjectReader c(r.Object("camera"), file, "/camera");
     v.cameraEuler = c.Vector3("euler", 360);
     v.cameraDistance = c.Float("distance", 0.1f, kWorldLimit);
@@ -146,6 +140,9 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
   out->figure = ParseFigureDef(ReadContentFile(path("battle-figures.json")), path("battle-figures.json"));
   out->samurai = ParseSamuraiDef(ReadContentFile(path("samurai.json")), path("samurai.json"));
   out->battle = ParseBattleValues(ReadContentFile(path("battle.json")), path("battle.json"));
+  out->battle.palette = LoadPalette(contentDir);
+  out->layout = LoadLayout(contentDir);
+  out->shrine = ParseShrineDef(ReadContentFile(path("shrine.json")), path("shrine.json"));
   for (const char* name : {"battle-fx-animation.json", "enemies-animation.json", "samurai-animation.json"})
     ParseAnimationLibraryInto(out->animation, ReadContentFile(path(name)), path(name));
 
@@ -160,6 +157,8 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
     if (!out->figure.headgear.count(d.look.headgear) && d.look.headgear != "none")
       throw ContentError(path("enemies.json"), ptr + "/look/headgear", "a headgear of battle-figures.json");
   }
+  if (!out->figure.weapons.count(out->shrine.statue.weapon))
+    throw ContentError(path("shrine.json"), "/statue/weapon", "a weapon of battle-figures.json");
   if (!out->animation.FindController(out->samurai.controller))
     throw ContentError(path("samurai.json"), "/controller", "a controller of samurai-animation.json");
   return out;

@@ -1,8 +1,9 @@
 #pragma once
 // Everything the battle is made of, loaded once from content/: the enemy templates
 // (enemies.json), the figures (battle-figures.json), the samurai's looks (samurai.json), the battle
-// scene's values (battle.json) and the animation library (enemies-animation.json,
-// samurai-animation.json, battle-fx-animation.json). Immutable once loaded; every loader error
+// scene's values (battle.json), the palette (palette.json), the scenes' UI layout (layout.json)
+// and the animation library (enemies-animation.json, samurai-animation.json,
+// battle-fx-animation.json). Immutable once loaded; every loader error
 // names the file, the JSON path and what was expected.
 
 #include <memory>
@@ -14,12 +15,11 @@
 #include "engine/core/Math.h"
 #include "game/content/EnemyDef.h"
 #include "game/content/FigureDef.h"
+#include "game/content/Layout.h"
+#include "game/content/Palette.h"
+#include "game/content/ShrineDef.h"
 
 namespace iaido::content {
-
-struct Palette {
-  Color ink, paper, vermilion, gold, indigo;
-};
 
 struct DeathMessageDef {
   std::string text;
@@ -37,7 +37,7 @@ struct PowersDef {
 };
 
 struct BattleValues {
-  Palette palette;
+  Palette palette;  // from palette.json
   Vec3 cameraEuler{30, 45, 0};
   float cameraDistance = 30;
   float cameraOrthographicSize = 5.5f;
@@ -80,6 +80,8 @@ struct BattleContent {
   SamuraiDef samurai;
   BattleValues battle;
   AnimationLibrary animation;
+  Layout layout;      // every scene's UI rectangles (layout.json)
+  ShrineDef shrine;  // shrine.json: the statue every shrine of the game scene is built as
 };
 
 BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file);

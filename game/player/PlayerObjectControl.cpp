@@ -240,7 +240,8 @@ void PlayerObjectControl::BlinkFX() {
 
 void PlayerObjectControl::TintBody(Color c) {
   if (playerSprite) playerSprite->color = c;
-  for (MeshRenderer* r : BodyRenderers(Object())) r->tint = c;
+  // Every frame of a blink: walk the body in place rather than list its renderers.
+  if (Object().ChildCount() >= 2) Object().Child(1)->ForEachComponentInChildren<MeshRenderer>([&](MeshRenderer& r) { r.tint = c; });
 }
 
 Routine PlayerObjectControl::BlinkFXRoutine() {

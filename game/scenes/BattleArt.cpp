@@ -103,6 +103,33 @@ Template EffectTemplate(std::shared_ptr<const content::BattleContent> content, c
                   }};
 }
 
+// A paper bubble with an ink rim and a tail toward the samurai, turned to the camera, with a
+// glyph of five brush strokes in vermilion: the same flat, unlit shapes as the state markers.
+Template TauntBubbleTemplate(std::shared_ptr<const content::BattleContent> content) {
+  return Template{"Taunt Bubble", [content](SceneObject& root) {
+                    Scene& scene = root.OwnerScene();
+                    const content::Palette& p = content->battle.palette;
+                    SceneObject& bubble = scene.CreateObject("Bubble", &root);
+                    bubble.SetLocalEulerAngles(content->battle.cameraEuler);
+                    bubble.SetLocalScale({0.2f, 0.2f, 0.2f});  // the clip pops it from here
+                    const Vec3 face{90, 0, 0};                // a prism's axis turned to the camera
+                    Shape(scene, bubble, "Rim", Mesh::Prism(16, 1.12f, 0.04f), p.ink, {0, 0, 0.03f}, face, false);
+                    Shape(scene, bubble, "Fill", Mesh::Prism(16, 1.0f, 0.04f), p.paper, {}, face, false);
+                    Shape(scene, bubble, "Tail", Mesh::Cone(3, 0.34f, 0.36f), p.paper, {-0.3f, -0.52f, 0}, {180, 0, -30},
+                          false);
+                    SceneObject& glyph = scene.CreateObject("Glyph", &bubble);
+                    glyph.SetLocalPosition({0, 0, -0.05f});
+                    const Vec3 thin{0.06f, 0.3f, 0.02f};
+                    Shape(scene, glyph, "Top", Mesh::Box({0.5f, 0.06f, 0.02f}), p.vermilion, {0, 0.22f, 0}, {}, false);
+                    Shape(scene, glyph, "Stem", Mesh::Box({0.06f, 0.56f, 0.02f}), p.vermilion, {}, {}, false);
+                    Shape(scene, glyph, "Bar", Mesh::Box({0.34f, 0.06f, 0.02f}), p.vermilion, {0, 0.02f, 0}, {}, false);
+                    Shape(scene, glyph, "Left", Mesh::Box(thin), p.vermilion, {-0.14f, -0.2f, 0}, {0, 0, -35}, false);
+                    Shape(scene, glyph, "Right", Mesh::Box(thin), p.vermilion, {0.14f, -0.2f, 0}, {0, 0, 35}, false);
+                    root.AddComponent<Animator>(content->animation.FindController("TauntBubble"));
+                    root.AddComponent<FX_Script>().destroyAfterPlay = true;
+                  }};
+}
+
 SceneObject& BuildShadow(Scene& scene, SceneObject& parent, float diameter, Color ink) {
   SceneObject& o = scene.CreateObject("Shadow", &parent);
   o.SetLocalEulerAngles({90, 0, 0});

@@ -27,6 +27,10 @@ FX_Script& BuildEffect(Scene& scene, SceneObject* parent, const content::BattleC
 Template EffectTemplate(std::shared_ptr<const content::BattleContent> content, const char* name, EffectKind kind,
                         Color color, float size);
 
+// The speech bubble a taunt makes over the samurai: made at the world origin, it pops up, shrinks
+// away and destroys itself.
+Template TauntBubbleTemplate(std::shared_ptr<const content::BattleContent> content);
+
 // A soft round ground shadow under `parent`.
 SceneObject& BuildShadow(Scene& scene, SceneObject& parent, float diameter, Color ink);
 

@@ -8,13 +8,11 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/animation/AnimationJson.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/MusicPlayer.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/core/ColorTarget.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,170 +20,33 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/battle/BossBattleOverlayScript.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/GongSoundScript.h"
 #include "game/battle/PostwaveRewardScreenScript.h"
 #include "game/battle/TutorialManagerScript.h"
-#include "game/content/ContentError.h"
+#include "game/content/RewardContent.h"
+#include "game/content/TutorialContent.h"
 #include "game/menu/AudioManager.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/scenes/SceneUi.h"
 
 namespace iaido::scenes {
 
 namespace {
 
-// ---- Content ----
-
-struct RewardShape {
-  Color color;
-  std::vector<Vec2> points;
-};
-
-struct CardText {
-  std::string title, body;
-  std::vector<RewardShape> picture;
-};
-
-struct TutorialTexts {
-  std::string dismiss;
-  std::vector<CardText> cards;
-};
-
-struct RewardDef {
-  std::string text;
-  std::vector<RewardShape> shapes;
-};
-
-struct RewardTexts {
-  std::string heading, prompt;
-  std::vector<RewardDef> rewards;
-  std::shared_ptr<const ControllerDef> controller;
-};
-
-// Filled shapes in a unit square, read from content.
-std::vector<RewardShape> ReadShapes(const nlohmann::json& shapes, const std::string& file, const std::string& at) {
-  std::vector<RewardShape> out;
-  for (size_t s = 0; s < shapes.size(); ++s) {
-    const std::string sat = at + "/" + std::to_string(s);
-    content::JsonObjectReader sr(shapes[s], file, sat);
-    RewardShape shape;
-    shape.color = sr.ColorValue("color");
-    const nlohmann::json& pts = sr.Array("points", 1024);
-    for (size_t p = 0; p < pts.size(); ++p) {
-      // Points lie in the picture's unit square (a little past its edge is allowed).
-      const std::string pat = sat + "/points/" + std::to_string(p);
-      if (!pts[p].is_array() || pts[p].size() != 2) throw content::ContentError(file, pat, "a point [x, y]");
-      shape.points.push_back({ContentNumber(pts[p][0], file, pat + "/0", -1, 2),
-                              ContentNumber(pts[p][1], file, pat + "/1", -1, 2)});
-    }
-    if (shape.points.size() < 3) sr.Fail("points", "at least three points");
-    sr.Finish();
-    out.push_back(std::move(shape));
-  }
-  return out;
-}
-
-TutorialTexts LoadTutorials(const std::string& dir) {
-  const std::string file = dir + "/tutorials.json";
-  const nlohmann::json j = content::ReadContentFile(file);
-  content::JsonObjectReader r(j, file, "");
-  r.String("_about", "");
-  TutorialTexts t;
-  t.dismiss = r.String("dismiss");
-  const nlohmann::json& cards = r.Array("cards");
-  if (cards.size() != 6) r.Fail("cards", "six cards");
-  for (size_t i = 0; i < cards.size(); ++i) {
-    content::JsonObjectReader c(cards[i], file, "/cards/" + std::to_string(i));
-    CardText card{c.String("title"), c.String("body"), {}};
-    if (c.Has("picture")) card.picture = ReadShapes(c.Array("picture"), file, "/cards/" + std::to_string(i) + "/picture");
-    t.cards.push_back(std::move(card));
-    c.Finish();
-  }
-  r.Finish();
-  return t;
-}
-
-RewardTexts LoadRewards(const std::string& dir) {
-  const std::string file = dir + "/rewards.json";
-  const nlohmann::json j = content::ReadContentFile(file);
-  content::JsonObjectReader r(j, file, "");
-  r.String("_about", "");
-  RewardTexts t;
-  t.heading = r.String("heading");
-  t.prompt = r.String("prompt");
-  const AnimationLibrary library = ParseAnimationLibrary(r.Object("animation"), file, "/animation");
-  t.controller = library.FindController("RewardScreen");
-  if (!t.controller) r.Fail("animation", "a controller named \"RewardScreen\"");
-  const nlohmann::json& rewards = r.Array("rewards");
-  if (rewards.size() != static_cast<size_t>(PostwaveRewardScreenScript::kRewardCount)) r.Fail("rewards", "six rewards (codes 0 to 5)");
-  for (size_t i = 0; i < rewards.size(); ++i) {
-    const std::string at = "/rewards/" + std::to_string(i);
-    content::JsonObjectReader rr(rewards[i], file, at);
-    RewardDef def;
-    def.text = rr.String("text");
-    def.shapes = ReadShapes(rr.Array("shapes"), file, at + "/shapes");
-    rr.Finish();
-    t.rewards.push_back(std::move(def));
-  }
-  r.Finish();
-  return t;
-}
-
-// ---- Pictures from shapes ----
-
-bool Inside(const std::vector<Vec2>& poly, Vec2 p) {
-  bool in = false;
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    const Vec2 a = poly[i], b = poly[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-  }
-  return in;
-}
-
-// The shapes painted in order on a transparent square, four samples a pixel.
-SpritePtr Paint(const std::vector<RewardShape>& shapes, int size) {
-  std::vector<float> px(static_cast<size_t>(size * size * 4), 0.0f);
-  const float offsets[2] = {0.25f, 0.75f};
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      float* out = &px[static_cast<size_t>((y * size + x) * 4)];
-      for (const RewardShape& s : shapes) {
-        int hits = 0;
-        for (float oy : offsets)
-          for (float ox : offsets)
-            if (Inside(s.points, {(static_cast<float>(x) + ox) / static_cast<float>(size),
-                                  (static_cast<float>(y) + oy) / static_cast<float>(size)}))
-              ++hits;
-        if (hits == 0) continue;
-        const float a = s.color.a * static_cast<float>(hits) / 4.0f;
-        out[0] = s.color.r * a + out[0] * (1 - a);
-        out[1] = s.color.g * a + out[1] * (1 - a);
-        out[2] = s.color.b * a + out[2] * (1 - a);
-        out[3] = a + out[3] * (1 - a);
-      }
-    }
-  }
-  std::vector<uint8_t> rgba(px.size());
-  for (size_t i = 0; i < px.size(); i += 4) {
-    // Stored straight (not premultiplied).
-    const float a = px[i + 3];
-    for (size_t c = 0; c < 3; ++c)
-      rgba[i + c] = static_cast<uint8_t>(std::lround(std::clamp(a > 0 ? px[i + c] / a : 0.0f, 0.0f, 1.0f) * 255.0f));
-    rgba[i + 3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
-  }
-  return MakeSprite(MakeTexture(size, size, std::move(rgba)), 100.0f);
-}
-
 // The overlays' texts and pictures, read and painted once per content folder.
 struct OverlayArt {
-  TutorialTexts tutorials;
-  RewardTexts rewards;
+  content::TutorialContent tutorials;
+  content::RewardContent rewards;
   std::vector<SpritePtr> cardPictures;    // per card; null for a card without one
   std::vector<SpritePtr> rewardPictures;  // per reward code
 };
+
+static_assert(content::RewardContent::kRewardCount == static_cast<size_t>(PostwaveRewardScreenScript::kRewardCount));
 
 std::shared_ptr<const OverlayArt> OverlayArtFrom(const std::string& dir) {
   static std::mutex mutex;
@@ -194,47 +55,14 @@ std::shared_ptr<const OverlayArt> OverlayArtFrom(const std::string& dir) {
   auto& slot = cache[dir];
   if (!slot) {
     auto art = std::make_shared<OverlayArt>();
-    art->tutorials = LoadTutorials(dir);
-    art->rewards = LoadRewards(dir);
-    for (const CardText& card : art->tutorials.cards)
-      art->cardPictures.push_back(card.picture.empty() ? nullptr : Paint(card.picture, 192));
-    for (const RewardDef& r : art->rewards.rewards) art->rewardPictures.push_back(Paint(r.shapes, 128));
+    art->tutorials = content::LoadTutorialContent(dir);
+    art->rewards = content::LoadRewardContent(dir);
+    for (const content::TutorialCardDef& card : art->tutorials.cards)
+      art->cardPictures.push_back(card.picture.empty() ? nullptr : PaintPicture(card.picture, 192));
+    for (const content::RewardDef& r : art->rewards.rewards) art->rewardPictures.push_back(PaintPicture(r.shapes, 128));
     slot = art;
   }
   return slot;
-}
-
-// ---- UI helpers ----
-
-ui::RectTransform& Ui(Scene& scene, const std::string& name, SceneObject& parent, SceneObject** out = nullptr) {
-  SceneObject& o = scene.CreateObject(name, &parent);
-  if (out) *out = &o;
-  return o.AddComponent<ui::RectTransform>();
-}
-
-SceneObject& Box(Scene& scene, const std::string& name, SceneObject& parent, Color color, Vec2 anchor, Vec2 pos, Vec2 size) {
-  SceneObject* o = nullptr;
-  Ui(scene, name, parent, &o).Place(anchor, pos, size);
-  o->AddComponent<ui::Image>().color = color;
-  return *o;
-}
-
-ui::TextLabel& Text(Scene& scene, const std::string& name, SceneObject& parent, const std::string& text, Color color,
-                    float size, Vec2 anchor, Vec2 pos, Vec2 box) {
-  SceneObject* o = nullptr;
-  Ui(scene, name, parent, &o).Place(anchor, pos, box);
-  auto& label = o->AddComponent<ui::TextLabel>();
-  label.text = text;
-  label.color = color;
-  label.fontSize = size;
-  return label;
-}
-
-SceneObject& CanvasRoot(Scene& scene, const std::string& name, int sortOrder) {
-  SceneObject& o = scene.CreateObject(name);
-  o.AddComponent<ui::RectTransform>();
-  o.AddComponent<ui::Canvas>().sortOrder = sortOrder;
-  return o;
 }
 
 // ---- Scene-side components ----
@@ -333,45 +161,44 @@ class GongVoice final : public Component {
 
 // ---- The pieces ----
 
-TutorialManagerScript& BuildTutorials(Scene& scene, GameManager& gm, const OverlayArt& art, const content::Palette& p) {
-  const TutorialTexts& t = art.tutorials;
-  SceneObject& root = CanvasRoot(scene, "Tutorial UI", 40);
+TutorialManagerScript& BuildTutorials(Scene& scene, GameManager& gm, const OverlayArt& art, const content::Palette& p,
+                                      const content::Layout& layout) {
+  const content::TutorialContent& t = art.tutorials;
+  SceneObject& root = ui::UiBuilder::Canvas(scene, "Tutorial UI", 40);
+  const ui::UiBuilder ui(scene, root);
   auto& tut = root.AddComponent<TutorialManagerScript>();
   auto& deck = root.AddComponent<TutorialCardDeck>();
   deck.tutorials = &tut;
   tut.gameMgr = &gm;
   std::array<SceneObject*, 6> cards{};
   for (int n = 1; n <= 6; ++n) {
-    const CardText& text = t.cards[static_cast<size_t>(n - 1)];
-    const bool freezes = n != 5;
-    SceneObject* card = nullptr;
-    Ui(scene, "Tutorial Card " + std::to_string(n), root, &card).Stretch();
     const size_t i = static_cast<size_t>(n - 1);
-    if (freezes) {
-      Box(scene, "Shade", *card, p.ink.WithAlpha(0.55f), {0.5f, 0.5f}, {0, 0}, {4000, 6000});
-      SceneObject& panel = Box(scene, "Panel", *card, p.paper, {0.5f, 0.5f}, {0, 60}, {880, 1040});
-      Box(scene, "Stripe", panel, p.vermilion, {0.5f, 1}, {0, -14}, {880, 28});
-      if (const SpritePtr& sprite = art.cardPictures[i]) {
-        SceneObject& picture = Box(scene, "Picture", panel, Color::White(), {0.5f, 1}, {0, -190}, {250, 250});
-        picture.GetComponent<ui::Image>()->sprite = sprite;
-      }
-      Text(scene, "Title", panel, text.title, p.ink, 80, {0.5f, 1}, {0, -385}, {800, 110});
-      Box(scene, "Rule", panel, p.gold, {0.5f, 1}, {0, -455}, {160, 8});
-      ui::TextLabel& body = Text(scene, "Body", panel, text.body, p.ink.WithAlpha(0.85f), 48, {0.5f, 1}, {0, -590}, {760, 240});
-      body.lineSpacing = 1.15f;
-      deck.buttonAnchor[i] = {0.5f, 0.5f};
-      deck.buttonPos[i] = {0, -350};
+    const content::TutorialCardDef& text = t.cards[i];
+    SceneObject& card = ui.Rect("Tutorial Card " + std::to_string(n)).Stretch();
+    const ui::Placement* dismissAt = nullptr;
+    if (n != 5) {
+      // The cards that hold the battle still sit in the middle of the screen.
+      SceneObject& panel = Card(ui.In(card), layout, "tutorialUi/card", 0.55f, p.vermilion, p);
+      const ui::UiBuilder in(scene, panel);
+      if (const SpritePtr& sprite = art.cardPictures[i])
+        in.Box("Picture").Place(layout["tutorialUi/card/picture"]).Color(Color::White()).Sprite(sprite);
+      in.Text("Title").Place(layout["tutorialUi/card/title"]).Says(text.title).Color(p.ink);
+      in.Box("Rule").Place(layout["tutorialUi/card/rule"]).Color(p.gold);
+      in.Text("Body").Place(layout["tutorialUi/card/body"]).Says(text.body).Color(p.ink.WithAlpha(0.85f)).LineSpacing(1.15f);
+      dismissAt = &layout["tutorialUi/card/dismiss"];
     } else {
       // The power button's card: a callout above the bottom of the screen, the battle runs on.
-      SceneObject& panel = Box(scene, "Panel", *card, p.ink.WithAlpha(0.92f), {0.5f, 0}, {0, 560}, {820, 360});
-      Box(scene, "Stripe", panel, p.gold, {0.5f, 1}, {0, -10}, {820, 20});
-      Text(scene, "Title", panel, text.title, p.gold, 64, {0.5f, 1}, {0, -80}, {760, 90});
-      Text(scene, "Body", panel, text.body, p.paper, 46, {0.5f, 0.5f}, {0, 0}, {740, 140});
-      deck.buttonAnchor[i] = {0.5f, 0};
-      deck.buttonPos[i] = {0, 420};
+      SceneObject& panel = ui.In(card).Box("Panel").Place(layout["tutorialUi/powerCard/panel"]).Color(p.ink.WithAlpha(0.92f));
+      const ui::UiBuilder in(scene, panel);
+      in.Box("Stripe").Place(layout["tutorialUi/powerCard/stripe"]).Color(p.gold);
+      in.Text("Title").Place(layout["tutorialUi/powerCard/title"]).Says(text.title).Color(p.gold);
+      in.Text("Body").Place(layout["tutorialUi/powerCard/body"]).Says(text.body).Color(p.paper);
+      dismissAt = &layout["tutorialUi/powerCard/dismiss"];
     }
-    card->SetActive(false);
-    cards[i] = card;
+    deck.buttonAnchor[i] = dismissAt->anchorMin;
+    deck.buttonPos[i] = dismissAt->position;
+    card.SetActive(false);
+    cards[i] = &card;
   }
   tut.tutorial1_1 = cards[0];
   tut.tutorial2 = cards[1];
@@ -380,8 +207,8 @@ TutorialManagerScript& BuildTutorials(Scene& scene, GameManager& gm, const Overl
   tut.tutorial5 = cards[4];
   tut.tutorial6 = cards[5];
 
-  SceneObject& button = Box(scene, "TutorialDismissButton", root, p.vermilion, {0.5f, 0.5f}, {0, -250}, {440, 130});
-  Text(scene, "Caption", button, t.dismiss, p.paper, 58, {0.5f, 0.5f}, {0, 0}, {440, 130});
+  SceneObject& button = ActionButton(ui, "TutorialDismissButton", layout["tutorialUi/dismiss"],
+                                     layout["tutorialUi/dismissCaption"], t.dismiss, p);
   auto& click = button.AddComponent<ui::Button>();
   TutorialCardDeck* deckPtr = &deck;
   click.AddClickHandler([deckPtr] { deckPtr->Dismiss(); });
@@ -396,65 +223,67 @@ TutorialManagerScript& BuildTutorials(Scene& scene, GameManager& gm, const Overl
   return tut;
 }
 
-BossBattleOverlayScript& BuildTitle(Scene& scene, SceneObject& canvas, const char* name, const char* caption,
-                                    float y, const content::Palette& p) {
-  SceneObject* root = nullptr;
-  Ui(scene, name, canvas, &root).Stretch();
-  auto& group = root->AddComponent<ui::GroupAlpha>();
+BossBattleOverlayScript& BuildTitle(const ui::UiBuilder& ui, const char* name, const char* caption,
+                                    const content::Palette& p, const content::Layout& layout) {
+  SceneObject& root = ui.Rect(name).Stretch();
+  auto& group = root.AddComponent<ui::GroupAlpha>();
   group.alpha = 0;
   group.blocksRaycasts = false;
   group.interactable = false;
-  SceneObject& band = Box(scene, "Band", *root, p.ink.WithAlpha(0.88f), {0.5f, y}, {0, 0}, {1400, 300});
-  Box(scene, "Edge Top", band, p.vermilion, {0.5f, 1}, {0, -6}, {1400, 12});
-  Box(scene, "Edge Bottom", band, p.vermilion, {0.5f, 0}, {0, 6}, {1400, 12});
-  Text(scene, "Caption", band, caption, p.gold, 50, {0.5f, 0.5f}, {0, 78}, {1000, 70});
-  auto& overlay = root->AddComponent<BossBattleOverlayScript>();
-  overlay.title = &Text(scene, "Title", band, BossBattleOverlayScript::TitleFor(0), p.paper, 96, {0.5f, 0.5f}, {0, -30}, {1040, 140});
+  SceneObject& band = ui.In(root).Box("Band").Place(layout["titleOverlays/band"]).Color(p.ink.WithAlpha(0.88f));
+  const ui::UiBuilder in = ui.In(band);
+  in.Box("Edge Top").Place(layout["titleOverlays/edgeTop"]).Color(p.vermilion);
+  in.Box("Edge Bottom").Place(layout["titleOverlays/edgeBottom"]).Color(p.vermilion);
+  in.Text("Caption").Place(layout["titleOverlays/caption"]).Says(caption).Color(p.gold);
+  auto& overlay = root.AddComponent<BossBattleOverlayScript>();
+  overlay.title = in.Text("Title")
+                      .Place(layout["titleOverlays/title"])
+                      .Says(BossBattleOverlayScript::TitleFor(0))
+                      .Color(p.paper)
+                      .Label();
   return overlay;
 }
 
-PostwaveRewardScreenScript& BuildRewardScreen(Scene& scene, GameManager& gm, const OverlayArt& art, const content::Palette& p) {
-  const RewardTexts& t = art.rewards;
-  SceneObject& canvas = CanvasRoot(scene, "Reward UI", 35);
-  SceneObject* root = nullptr;
-  Ui(scene, "Reward Screen", canvas, &root).Stretch();
-  auto& screen = root->AddComponent<PostwaveRewardScreenScript>();
-  Box(scene, "Shade", *root, p.ink.WithAlpha(0.6f), {0.5f, 0.5f}, {0, 0}, {4000, 6000});
-  SceneObject& panel = Box(scene, "Panel", *root, p.paper, {0.5f, 0.5f}, {0, 0}, {940, 960});
-  Box(scene, "Stripe", panel, p.gold, {0.5f, 1}, {0, -14}, {940, 28});
-  Text(scene, "Heading", panel, t.heading, p.vermilion, 92, {0.5f, 1}, {0, -130}, {880, 130});
-  Text(scene, "Prompt", panel, t.prompt, p.ink.WithAlpha(0.8f), 52, {0.5f, 1}, {0, -230}, {880, 80});
+PostwaveRewardScreenScript& BuildRewardScreen(Scene& scene, GameManager& gm, const OverlayArt& art,
+                                              const content::Palette& p, const content::Layout& layout) {
+  const content::RewardContent& t = art.rewards;
+  SceneObject& canvas = ui::UiBuilder::Canvas(scene, "Reward UI", 35);
+  SceneObject& root = ui::UiBuilder(scene, canvas).Rect("Reward Screen").Stretch();
+  auto& screen = root.AddComponent<PostwaveRewardScreenScript>();
+  SceneObject& panel = Card(ui::UiBuilder(scene, root), layout, "rewardUi", 0.6f, p.gold, p);
+  const ui::UiBuilder in(scene, panel);
+  in.Text("Heading").Place(layout["rewardUi/heading"]).Says(t.heading).Color(p.vermilion);
+  in.Text("Prompt").Place(layout["rewardUi/prompt"]).Says(t.prompt).Color(p.ink.WithAlpha(0.8f));
   GameManager* gmPtr = &gm;
   for (int b = 1; b <= 2; ++b) {
-    const float x = b == 1 ? -222.0f : 222.0f;
-    SceneObject& button = Box(scene, "RewardButton" + std::to_string(b), panel, p.ink.WithAlpha(0.06f), {0.5f, 0.5f},
-                              {x, -110}, {400, 600});
-    Box(scene, "Frame", button, p.gold, {0.5f, 0}, {0, 4}, {400, 8});
-    SceneObject& image = Box(scene, "Image", button, Color::White(), {0.5f, 1}, {0, -180}, {280, 280});
-    ui::TextLabel& label = Text(scene, "Text", button, "", p.ink, 48, {0.5f, 0}, {0, 205}, {360, 140});
-    SceneObject& take = Box(scene, "Take", button, p.vermilion, {0.5f, 0}, {0, 70}, {240, 84});
-    Text(scene, "Caption", take, "Take", p.paper, 44, {0.5f, 0.5f}, {0, 0}, {240, 84});
+    const std::string name = "RewardButton" + std::to_string(b);
+    SceneObject& button = in.Box(name).Place(layout["rewardUi/button" + std::to_string(b)]).Color(p.ink.WithAlpha(0.06f));
+    const ui::UiBuilder face(scene, button);
+    face.Box("Frame").Place(layout["rewardUi/frame"]).Color(p.gold);
+    ui::Image* image = face.Box("Image").Place(layout["rewardUi/image"]).Color(Color::White()).Picture();
+    ui::TextLabel* label = face.Text("Text").Place(layout["rewardUi/text"]).Says("").Color(p.ink).Label();
+    ActionButton(face, "Take", layout["rewardUi/take"], layout["rewardUi/takeCaption"], "Take", p);
     button.AddComponent<ui::Button>().AddClickHandler([gmPtr, b] { gmPtr->PostWaveRewardClaim(b); });
     if (b == 1) {
-      screen.reward1 = image.GetComponent<ui::Image>();
-      screen.rewardText1 = &label;
+      screen.reward1 = image;
+      screen.rewardText1 = label;
     } else {
-      screen.reward2 = image.GetComponent<ui::Image>();
-      screen.rewardText2 = &label;
+      screen.reward2 = image;
+      screen.rewardText2 = label;
     }
   }
   screen.rewardImageArray = art.rewardPictures;
-  for (const RewardDef& r : t.rewards) screen.rewardStringArray.push_back(r.text);
-  auto& animator = root->AddComponent<Animator>(t.controller);
+  for (const content::RewardDef& r : t.rewards) screen.rewardStringArray.push_back(r.text);
+  auto& animator = root.AddComponent<Animator>(t.controller);
   // The screen opens with the battle frozen.
   animator.SetUpdateMode(AnimatorUpdateMode::Unscaled);
   screen.animator = &animator;
-  root->SetActive(false);
+  root.SetActive(false);
   gm.postwaveRewardScreen = &screen;
   return screen;
 }
 
-void BuildCloseUp(Scene& scene, GameManager& gm, const content::Palette& p) {
+void BuildCloseUp(Scene& scene, GameManager& gm, const content::Palette& p, const content::Layout& layout) {
   SceneObject* playerObj = gm.player ? &gm.player->Object() : nullptr;
   SceneObject& point = scene.CreateObject("Close-up Point", playerObj);
   point.SetLocalPosition({0, 1.5f, 0});
@@ -481,40 +310,20 @@ void BuildCloseUp(Scene& scene, GameManager& gm, const content::Palette& p) {
   gm.bossCamera2 = closeUp("Boss Camera 2", Quat::Euler(12, 200, 0), Rect{0, 0.21f, 1, 0.27f}, 1.7f, p.ink, 6);
 
   // Letterbox bars around the two close-ups.
-  SceneObject& border = CanvasRoot(scene, "Close-up Border", 15);
-  Ui(scene, "Bars", border).Stretch();
-  auto bar = [&](const char* name, float from, float to) {
-    SceneObject* o = nullptr;
-    ui::RectTransform& r = Ui(scene, name, border, &o);
-    r.anchorMin = {0, from};
-    r.anchorMax = {1, to};
-    r.sizeDelta = {0, 0};
-    r.anchoredPosition = {0, 0};
-    o->AddComponent<ui::Image>().color = p.ink;
-    return o;
-  };
-  bar("Top", 0.79f, 1.0f);
-  bar("Middle", 0.48f, 0.52f);
-  bar("Bottom", 0.0f, 0.21f);
-  for (float y : {0.79f, 0.52f, 0.48f, 0.21f}) {
-    SceneObject* o = nullptr;
-    ui::RectTransform& r = Ui(scene, "Edge", border, &o);
-    r.anchorMin = {0, y};
-    r.anchorMax = {1, y};
-    r.sizeDelta = {0, 10};
-    o->AddComponent<ui::Image>().color = p.gold;
-  }
+  SceneObject& border = ui::UiBuilder::Canvas(scene, "Close-up Border", 15);
+  const ui::UiBuilder ui(scene, border);
+  ui.Rect("Bars").Stretch();
+  ui.Box("Top").Place(layout["closeUp/topBar"]).Color(p.ink);
+  ui.Box("Middle").Place(layout["closeUp/middleBar"]).Color(p.ink);
+  ui.Box("Bottom").Place(layout["closeUp/bottomBar"]).Color(p.ink);
+  for (const char* edge : {"top", "middleTop", "middleBottom", "bottom"})
+    ui.Box("Edge").Place(layout[std::string("closeUp/edges/") + edge]).Color(p.gold);
   border.SetActive(false);
   gm.cameraBorderFX = &border;
 
-  SceneObject& top = CanvasRoot(scene, "Boss Kill Top", 16);
-  SceneObject* topBand = nullptr;
-  ui::RectTransform& tr = Ui(scene, "Band", top, &topBand);
-  tr.anchorMin = {0, 0.83f};
-  tr.anchorMax = {1, 0.96f};
-  tr.sizeDelta = {0, 0};
-  topBand->AddComponent<ui::Image>().color = p.vermilion;
-  Text(scene, "Caption", *topBand, "DEFEATED", p.paper, 120, {0.5f, 0.5f}, {0, 0}, {1000, 180});
+  SceneObject& top = ui::UiBuilder::Canvas(scene, "Boss Kill Top", 16);
+  SceneObject& band = ui::UiBuilder(scene, top).Box("Band").Place(layout["closeUp/killBand"]).Color(p.vermilion);
+  ui::UiBuilder(scene, band).Text("Caption").Place(layout["closeUp/killCaption"]).Says("DEFEATED").Color(p.paper);
   top.SetActive(false);
   gm.bossKillImageTop = &top;
 }
@@ -524,19 +333,20 @@ void BuildCloseUp(Scene& scene, GameManager& gm, const content::Palette& p) {
 BattleOverlayRefs BuildBattleOverlays(Scene& scene, GameManager& gm, const std::string& contentDir) {
   const auto battle = BattleContentFrom(contentDir);
   const content::Palette& p = battle->battle.palette;
+  const content::Layout& layout = battle->layout;
   const std::shared_ptr<const OverlayArt> art = OverlayArtFrom(contentDir);
   BattleOverlayRefs refs;
 
-  refs.tutorials = &BuildTutorials(scene, gm, *art, p);
+  refs.tutorials = &BuildTutorials(scene, gm, *art, p, layout);
 
-  SceneObject& titles = CanvasRoot(scene, "Title Overlays", 25);
-  refs.bossFightOverlay = &BuildTitle(scene, titles, "Boss Fight Overlay", "BOSS FIGHT", 0.66f, p);
-  refs.waveIncomingOverlay = &BuildTitle(scene, titles, "Giant Wave Overlay", "GIANT WAVE INCOMING", 0.66f, p);
+  const ui::UiBuilder titles(scene, ui::UiBuilder::Canvas(scene, "Title Overlays", 25));
+  refs.bossFightOverlay = &BuildTitle(titles, "Boss Fight Overlay", "BOSS FIGHT", p, layout);
+  refs.waveIncomingOverlay = &BuildTitle(titles, "Giant Wave Overlay", "GIANT WAVE INCOMING", p, layout);
   gm.bossfightoverlay = refs.bossFightOverlay;
   gm.waveIncomingOverlay = refs.waveIncomingOverlay;
 
-  refs.rewardScreen = &BuildRewardScreen(scene, gm, *art, p);
-  BuildCloseUp(scene, gm, p);
+  refs.rewardScreen = &BuildRewardScreen(scene, gm, *art, p, layout);
+  BuildCloseUp(scene, gm, p, layout);
 
   if (gm.mainCamera) {
     auto& tint = gm.mainCamera->Object().AddComponent<BackgroundTint>();

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/battle/GameManager.h"
 #include "game/player/OneTimeFX.h"
 #include "game/player/PlayerObjectControl.h"
@@ -33,34 +34,6 @@ MeshRenderer& Piece(Scene& scene, SceneObject& parent, const char* name, Mesh me
   r.lit = false;
   r.cullBackFaces = false;
   return r;
-}
-
-ui::Image& UiImage(Scene& scene, const char* name, SceneObject& parent, Color color, Vec2 anchor, Vec2 pos, Vec2 size,
-                   float turnDegrees = 0) {
-  SceneObject& o = scene.CreateObject(name, &parent);
-  o.AddComponent<ui::RectTransform>().Place(anchor, pos, size);
-  if (turnDegrees != 0) o.SetLocalEulerAngles({0, 0, turnDegrees});
-  auto& image = o.AddComponent<ui::Image>();
-  image.color = color;
-  return image;
-}
-
-ui::TextLabel& UiText(Scene& scene, const char* name, SceneObject& parent, const std::string& text, Color color,
-                      float size, Vec2 anchor, Vec2 pos, Vec2 box) {
-  SceneObject& o = scene.CreateObject(name, &parent);
-  o.AddComponent<ui::RectTransform>().Place(anchor, pos, box);
-  auto& label = o.AddComponent<ui::TextLabel>();
-  label.text = text;
-  label.color = color;
-  label.fontSize = size;
-  return label;
-}
-
-SceneObject& Overlay(Scene& scene, const char* name, int sortOrder) {
-  SceneObject& o = scene.CreateObject(name);
-  o.AddComponent<ui::RectTransform>();
-  o.AddComponent<ui::Canvas>().sortOrder = sortOrder;
-  return o;
 }
 
 // A pixel-grid icon: each letter a palette colour, '.' clear; drawn with hard pixel edges.
@@ -186,36 +159,47 @@ void BuildBattlePowers(Scene& scene, std::shared_ptr<const content::BattleConten
   const content::PowersDef& w = c.battle.powers;
   const Vec3 facing = c.battle.cameraEuler;  // world pieces that face the camera
 
+  const content::Layout& layout = c.layout;
+  const ui::UiBuilder hud(scene, panel);
+
   // The meter along the bottom of the screen, the shield icons above its left end.
-  SceneObject& meter = scene.CreateObject("Power Meter", &panel);
-  meter.AddComponent<ui::RectTransform>().Place({0.5f, 0}, {0, 120}, {620, 30});
-  UiImage(scene, "Frame", meter, p.ink.WithAlpha(0.75f), {0.5f, 0.5f}, {0, 0}, {636, 46});
-  UiImage(scene, "Track", meter, p.paper.WithAlpha(0.9f), {0.5f, 0.5f}, {0, 0}, {620, 30});
-  ui::Image& fill = UiImage(scene, "Fill", meter, Color{1, 0.55f, 0.59f, 1}, {0.5f, 0.5f}, {0, 0}, {620, 30});
+  SceneObject& meter = hud.Rect("Power Meter").Place(layout["battleUi/powerMeter"]);
+  const ui::UiBuilder inMeter(scene, meter);
+  inMeter.Box("Frame").Place(layout["battleUi/powerMeterFrame"]).Color(p.ink.WithAlpha(0.75f));
+  inMeter.Box("Track").Stretch().Color(p.paper.WithAlpha(0.9f));
+  ui::Image& fill = *inMeter.Box("Fill").Stretch().Color(Color{1, 0.55f, 0.59f, 1}).Picture();
   fill.type = ui::ImageType::Filled;
   fill.fillMethod = ui::FillMethod::Horizontal;
   fill.fillAmount = 0;
   gm.powerupMeter = &fill;
-  SceneObject& shields = scene.CreateObject("Shields", &meter);
-  shields.AddComponent<ui::RectTransform>().Place({0, 1}, {0, 0}, {0, 0});
+  SceneObject& shields = inMeter.Rect("Shields").Place(layout["battleUi/shieldIcons"]);
+  const ui::Placement& iconPlace = layout["battleUi/shieldIcon"];
+  const float iconStep = iconPlace.size.x + 16;  // a row of icons, each one step right of the last
   for (int i = 0; i < w.shieldIcons; ++i) {
-    SceneObject& icon = scene.CreateObject("Shield " + std::to_string(i), &shields);
-    icon.AddComponent<ui::RectTransform>().Place({0.5f, 0.5f}, {40.0f + 86.0f * static_cast<float>(i), 56}, {70, 70});
-    UiImage(scene, "Edge", icon, p.ink, {0.5f, 0.5f}, {0, 0}, {58, 58}, 45);
-    UiImage(scene, "Face", icon, p.indigo, {0.5f, 0.5f}, {0, 0}, {44, 44}, 45);
-    UiImage(scene, "Shine", icon, p.paper.WithAlpha(0.85f), {0.5f, 0.5f}, {-6, 6}, {14, 14}, 45);
-    icon.SetActive(false);
-    gm.shieldObj.push_back(&icon);
+    ui::UiElement icon = inMeter.In(shields).Rect("Shield " + std::to_string(i)).Place(iconPlace);
+    icon.At(iconPlace.position.x + iconStep * static_cast<float>(i), iconPlace.position.y);
+    const ui::UiBuilder inIcon(scene, icon);
+    // A diamond: squares turned a quarter of a right angle.
+    for (SceneObject* part : {&inIcon.Box("Edge").Place(layout["battleUi/shieldIconEdge"]).Color(p.ink).Object(),
+                              &inIcon.Box("Face").Place(layout["battleUi/shieldIconFace"]).Color(p.indigo).Object(),
+                              &inIcon.Box("Shine").Place(layout["battleUi/shieldIconShine"]).Color(p.paper.WithAlpha(0.85f)).Object()})
+      part->SetLocalEulerAngles({0, 0, 45});
+    icon.Hidden();
+    gm.shieldObj.push_back(&icon.Object());
   }
-  ui::TextLabel& beyond = UiText(scene, "ShieldCount", shields, "", p.ink, 46, {0.5f, 0.5f},
-                                 {40.0f + 86.0f * static_cast<float>(w.shieldIcons) - 20.0f, 56}, {90, 60});
-  gm.shieldCountText = BattleLabel{[&beyond](const std::string& t) { beyond.text = t; }, [&beyond](Color col) { beyond.color = col; }};
+  // Beside the last icon: how many shields there are beyond the icons.
+  ui::UiElement beyond = inMeter.In(shields).Text("ShieldCount").Place(layout["battleUi/shieldCount"]).Color(p.ink);
+  beyond.At(layout["battleUi/shieldCount"].position.x + iconStep * static_cast<float>(w.shieldIcons),
+            iconPlace.position.y);
+  ui::TextLabel& beyondLabel = *beyond.Label();
+  gm.shieldCountText = BattleLabel{[&beyondLabel](const std::string& t) { beyondLabel.text = t; },
+                                   [&beyondLabel](Color col) { beyondLabel.color = col; }};
 
   // The power button: the press punches it, then fires the power; its first child is the icon.
   if (SceneObject* buttonObject = gm.powerButtonObject) {
     buttonObject->SetName("ExecuteActivePower");
     if (auto* face = buttonObject->GetComponent<ui::Image>()) face->color = p.paper;
-    UiImage(scene, "Icon", *buttonObject, Color::White(), {0.5f, 0.5f}, {0, 0}, {128, 128});
+    hud.In(*buttonObject).Box("Icon").Place(layout["battleUi/powerIcon"]).Color(Color::White());
     auto& button = buttonObject->AddComponent<ui::Button>();
     auto& power = buttonObject->AddComponent<PowerButton>();
     for (const auto& icon : w.icons) power.buttonVisualsArray.push_back(IconSprite(icon, p));
@@ -265,27 +249,28 @@ void BuildBattlePowers(Scene& scene, std::shared_ptr<const content::BattleConten
 
   // Aiming: an indigo frame around the screen, and gold marks on the four swipe directions with
   // a word of what to do.
-  SceneObject& aim = Overlay(scene, "Power Aim", 5);
-  for (int side = 0; side < 4; ++side) {
-    const Vec2 anchor[4] = {{0.5f, 1}, {0.5f, 0}, {0, 0.5f}, {1, 0.5f}};
-    const Vec2 size[4] = {{1080, 70}, {1080, 70}, {70, 1920}, {70, 1920}};
-    const Vec2 inset[4] = {{0, -35}, {0, 35}, {35, 0}, {-35, 0}};
-    UiImage(scene, "Edge", aim, p.indigo.WithAlpha(0.45f), anchor[side], inset[side], size[side]);
-  }
+  SceneObject& aim = ui::UiBuilder::Canvas(scene, "Power Aim", 5);
+  const ui::UiBuilder inAim(scene, aim);
+  for (const char* edge : {"powerUi/edgeTop", "powerUi/edgeBottom", "powerUi/edgeLeft", "powerUi/edgeRight"})
+    inAim.Box("Edge").Place(layout[edge]).Color(p.indigo.WithAlpha(0.45f));
   aim.SetActive(false);
   gm.powerFX = &aim;
-  SceneObject& glowMarks = Overlay(scene, "Power Directions", 6);
+  SceneObject& marks = ui::UiBuilder::Canvas(scene, "Power Directions", 6);
+  const ui::UiBuilder inMarks(scene, marks);
   for (int dir = 1; dir <= 4; ++dir) {
-    const float sx = dir == 1 || dir == 2 ? 1.0f : -1.0f;
-    const float sy = dir == 1 || dir == 4 ? 1.0f : -1.0f;
-    UiImage(scene, "Halo", glowMarks, p.gold.WithAlpha(0.35f), {0.5f, 0.5f}, {sx * 330, sy * 330}, {120, 120}, 45);
-    UiImage(scene, "Mark", glowMarks, p.gold, {0.5f, 0.5f}, {sx * 330, sy * 330}, {58, 58}, 45);
+    // The layout places the up-right mark; the other three mirror it.
+    const Vec2 mirror{dir == 1 || dir == 2 ? 1.0f : -1.0f, dir == 1 || dir == 4 ? 1.0f : -1.0f};
+    for (const char* part : {"powerUi/directionHalo", "powerUi/directionMark"}) {
+      const ui::Placement& at = layout[part];
+      const bool halo = part == std::string("powerUi/directionHalo");
+      ui::UiElement mark = inMarks.Box(halo ? "Halo" : "Mark").Place(at).Color(halo ? p.gold.WithAlpha(0.35f) : p.gold);
+      mark.At(at.position.x * mirror.x, at.position.y * mirror.y);
+      mark.Object().SetLocalEulerAngles({0, 0, 45});
+    }
   }
-  ui::TextLabel& caption = UiText(scene, "Caption", glowMarks, w.aimCaption, p.paper, 64, {0.5f, 0.5f}, {0, -620}, {900, 100});
-  caption.outlineColor = p.ink;
-  caption.outlineWidth = 4;
-  glowMarks.SetActive(false);
-  gm.dirBtnGlowObj = &glowMarks;
+  inMarks.Text("Caption").Place(layout["powerUi/caption"]).Says(w.aimCaption).Color(p.paper).Outline(p.ink, 4);
+  marks.SetActive(false);
+  gm.dirBtnGlowObj = &marks;
 
   // At the samurai: the shockwave ring on the ground and the burst of a shield.
   SceneObject& wave = scene.CreateObject("Power Shockwave");
@@ -309,13 +294,13 @@ void BuildBattlePowers(Scene& scene, std::shared_ptr<const content::BattleConten
   gm.shieldbreak_bubble = Template{"ShieldBubble", [content, bubbleText](SceneObject& root) {
     Scene& s = root.OwnerScene();
     const content::Palette& pal = content->battle.palette;
+    const content::Layout& at = content->layout;
     root.AddComponent<ui::RectTransform>();
     root.AddComponent<ui::Canvas>().sortOrder = 25;
-    SceneObject& bubble = s.CreateObject("Bubble", &root);
-    bubble.AddComponent<ui::RectTransform>().Place({0.5f, 0.5f}, {0, 330}, {460, 130});
-    bubble.AddComponent<ui::Image>().color = pal.paper;
-    UiImage(s, "Tail", bubble, pal.paper, {0.5f, 0}, {-40, -10}, {40, 40}, 45);
-    UiText(s, "Words", bubble, bubbleText, pal.ink, 64, {0.5f, 0.5f}, {0, 0}, {440, 120});
+    SceneObject& bubble = ui::UiBuilder(s, root).Box("Bubble").Place(at["powerUi/bubble"]).Color(pal.paper);
+    const ui::UiBuilder inBubble(s, bubble);
+    inBubble.Box("Tail").Place(at["powerUi/bubbleTail"]).Color(pal.paper).Object().SetLocalEulerAngles({0, 0, 45});
+    inBubble.Text("Words").Place(at["powerUi/bubbleWords"]).Says(bubbleText).Color(pal.ink);
     root.AddComponent<OneTimeFX>();
     auto& anim = root.AddComponent<Animator>(content->animation.FindController("ShieldBubble"));
     anim.SetUpdateMode(AnimatorUpdateMode::Unscaled);

@@ -17,6 +17,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/battle/BattleSound.h"
 #include "game/battle/BlockadeObject.h"
 #include "game/battle/FX_Script.h"
@@ -27,6 +28,7 @@
 #include "game/scenes/BattleArt.h"
 #include "game/scenes/BattlePowers.h"
 #include "game/scenes/FigureBuilder.h"
+#include "game/scenes/SceneUi.h"
 
 namespace iaido::scenes {
 
@@ -83,28 +85,11 @@ SceneObject& Solid(Scene& scene, const char* name, SceneObject* parent, Mesh mes
   return o;
 }
 
+// How far each lane is turned about the vertical, in degrees: lane 0 to 3.
+constexpr float kLaneYawDegrees[4] = {90, 180, -90, 0};
+
 // World direction of a lane: where its enemies come from (the pivot's +z turned by the lane).
-Vec3 LaneDirection(int lane) {
-  const float yaw[4] = {90, 180, -90, 0};
-  return Quat::Euler(0, yaw[lane], 0) * Vec3::Forward();
-}
-
-ui::RectTransform& UiObject(Scene& scene, const char* name, SceneObject& parent, SceneObject** out = nullptr) {
-  SceneObject& o = scene.CreateObject(name, &parent);
-  if (out) *out = &o;
-  return o.AddComponent<ui::RectTransform>();
-}
-
-ui::TextLabel& Label(Scene& scene, const char* name, SceneObject& parent, const std::string& text, Color color,
-                     float size, Vec2 anchor, Vec2 pos, Vec2 box) {
-  SceneObject* o = nullptr;
-  UiObject(scene, name, parent, &o).Place(anchor, pos, box);
-  auto& label = o->AddComponent<ui::TextLabel>();
-  label.text = text;
-  label.color = color;
-  label.fontSize = size;
-  return label;
-}
+Vec3 LaneDirection(int lane) { return Quat::Euler(0, kLaneYawDegrees[lane], 0) * Vec3::Forward(); }
 
 BattleLabel Bind(ui::TextLabel& label) {
   return BattleLabel{[&label](const std::string& t) { label.text = t; }, [&label](Color c) { label.color = c; }};
@@ -155,18 +140,15 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   SceneObject& field = scene.CreateObject("Battlefield");
   Solid(scene, "Ground", &field, Mesh::Prism(24, v.groundRadius * 2, 0.2f), v.groundColor, {0, -0.1f, 0});
   for (int lane = 0; lane < 4; ++lane) {
-    const Vec3 d = LaneDirection(lane);
-    const float yaw[4] = {90, 180, -90, 0};
     Solid(scene, ("Lane " + std::to_string(lane)).c_str(), &field, Mesh::Box({v.laneWidth, 0.02f, v.laneLength}),
-          v.laneColor, d * (v.laneLength * 0.5f + 0.6f) + Vec3{0, 0.005f, 0}, {0, yaw[lane], 0});
+          v.laneColor, LaneDirection(lane) * (v.laneLength * 0.5f + 0.6f) + Vec3{0, 0.005f, 0},
+          {0, kLaneYawDegrees[lane], 0});
   }
   std::array<BlockadeObject*, 4> blockades{};
   for (int lane = 0; lane < 4; ++lane) {
-    const Vec3 d = LaneDirection(lane);
-    const float yaw[4] = {90, 180, -90, 0};
     SceneObject& b = Solid(scene, ("Blockade " + std::to_string(lane)).c_str(), &field,
-                           Mesh::Box({v.laneWidth * 1.2f, 1.1f, 0.18f}), p.indigo, d * 2.6f + Vec3{0, 0.55f, 0},
-                           {0, yaw[lane], 0});
+                           Mesh::Box({v.laneWidth * 1.2f, 1.1f, 0.18f}), p.indigo,
+                           LaneDirection(lane) * 2.6f + Vec3{0, 0.55f, 0}, {0, kLaneYawDegrees[lane], 0});
     auto& blockade = b.AddComponent<BlockadeObject>();
     blockade.dir = lane + 1;
     blockades[static_cast<size_t>(lane)] = &blockade;
@@ -195,121 +177,91 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   player.weaponSkinArray = c.samurai.weaponSkinArray;
   for (const auto& extra : c.figure.genderBodies) player.playerMeshArray.push_back(BodyMesh(c.figure, extra));
   player.audioManager = sound;
+  player.taunt_bubble = TauntBubbleTemplate(content);
   refs.player = &player;
 
   // The battle interface: LP and the perfect streak on a panel that slides in at GameStart.
-  SceneObject& canvasObj = scene.CreateObject("Battle UI");
-  canvasObj.AddComponent<ui::RectTransform>();
-  canvasObj.AddComponent<ui::Canvas>().sortOrder = 10;
-  SceneObject* panel = nullptr;
-  UiObject(scene, "Panel", canvasObj, &panel).Stretch();
-  panel->AddComponent<ui::GroupAlpha>();
-  ui::TextLabel& lp = Label(scene, "LP", *panel, "0", p.ink, 96, {0.5f, 1}, {0, -150}, {700, 130});
-  ui::TextLabel& perfect = Label(scene, "Perfect", *panel, "perfect", p.vermilion.WithAlpha(0), 54, {0.5f, 1}, {-70, -270}, {360, 80});
+  const content::Layout& layout = c.layout;
+  SceneObject& canvasObj = ui::UiBuilder::Canvas(scene, "Battle UI", 10);
+  SceneObject& panel = ui::UiBuilder(scene, canvasObj).Rect("Panel").Stretch();
+  panel.AddComponent<ui::GroupAlpha>();
+  const ui::UiBuilder hud(scene, panel);
+  ui::TextLabel& lp = *hud.Text("LP").Place(layout["battleUi/lp"]).Says("0").Color(p.ink).Label();
   // The caption turns white with a streak: an ink edge keeps it readable on the pale ground.
-  perfect.outlineColor = p.ink.WithAlpha(0.85f);
-  perfect.outlineWidth = 3;
-  ui::TextLabel& perfectCount = Label(scene, "PerfectCount", *panel, "x0", p.gold.WithAlpha(0), 54, {0.5f, 1}, {150, -270}, {200, 80});
+  ui::TextLabel& perfect = *hud.Text("Perfect").Place(layout["battleUi/perfect"]).Says("perfect")
+                                .Color(p.vermilion.WithAlpha(0)).Outline(p.ink.WithAlpha(0.85f), 3).Label();
+  ui::TextLabel& perfectCount =
+      *hud.Text("PerfectCount").Place(layout["battleUi/perfectCount"]).Says("x0").Color(p.gold.WithAlpha(0)).Label();
   // The LP checkpoint bar: a track between the last checkpoint's mark and the next one's, filling
   // as LP comes in. Passing a checkpoint slides the whole bar left inside its window until the
   // next mark stands where the last one stood; then both marks are relabelled.
-  SceneObject* barWindow = nullptr;
-  UiObject(scene, "LP Bar Window", *panel, &barWindow).Place({0.5f, 1}, {0, -62}, {860, 96});
-  barWindow->AddComponent<ui::Mask>().showMaskGraphic = false;
-  barWindow->AddComponent<ui::Image>();
-  SceneObject* bar = nullptr;
-  UiObject(scene, "LP Bar", *barWindow, &bar).Place({0.5f, 0.5f}, {0, -14}, {720, 12});
-  SceneObject* track = nullptr;
-  UiObject(scene, "Track", *bar, &track).Stretch();
-  track->AddComponent<ui::Image>().color = p.ink.WithAlpha(0.14f);
-  SceneObject* fillObj = nullptr;
-  UiObject(scene, "Fill", *bar, &fillObj).Stretch();
-  auto& fill = fillObj->AddComponent<ui::Image>();
-  fill.color = p.vermilion;
+  SceneObject& barWindow = hud.Rect("LP Bar Window").Place(layout["battleUi/lpBarWindow"]);
+  barWindow.AddComponent<ui::Mask>().showMaskGraphic = false;
+  barWindow.AddComponent<ui::Image>();
+  SceneObject& bar = ui::UiBuilder(scene, barWindow).Rect("LP Bar").Place(layout["battleUi/lpBar"]);
+  const ui::UiBuilder inBar(scene, bar);
+  inBar.Box("Track").Stretch().Color(p.ink.WithAlpha(0.14f));
+  ui::UiElement fillElement = inBar.Box("Fill").Stretch().Color(p.vermilion);
+  SceneObject* fillObj = &fillElement.Object();
+  ui::Image& fill = *fillElement.Picture();
   fill.type = ui::ImageType::Filled;
   fill.fillMethod = ui::FillMethod::Horizontal;
   fill.fillAmount = 0;
-  auto mark = [&](const char* name, Vec2 anchor, const char* text) -> std::pair<SceneObject*, ui::TextLabel*> {
-    SceneObject* m = nullptr;
-    UiObject(scene, name, *bar, &m).Place(anchor, {0, 0}, {6, 34});
-    m->AddComponent<ui::Image>().color = p.ink;
-    ui::TextLabel& label = Label(scene, "Label", *m, text, p.ink, 32, {0.5f, 0.5f}, {0, 38}, {240, 44});
-    return {m, &label};
+  auto mark = [&](const char* name, const char* place, const char* text) -> std::pair<SceneObject*, ui::TextLabel*> {
+    SceneObject& m = inBar.Box(name).Place(layout[place]).Color(p.ink);
+    ui::TextLabel* label =
+        ui::UiBuilder(scene, m).Text("Label").Place(layout["battleUi/checkpointLabel"]).Says(text).Color(p.ink).Label();
+    return {&m, label};
   };
-  auto [prevMark, prevCheckLabel] = mark("PrevCheckpoint", {0, 0.5f}, "0");
-  auto [nextMark, nextCheckLabel] = mark("NextCheckpoint", {1, 0.5f}, "1000");
+  auto [prevMark, prevCheckLabel] = mark("PrevCheckpoint", "battleUi/prevCheckpoint", "0");
+  auto [nextMark, nextCheckLabel] = mark("NextCheckpoint", "battleUi/nextCheckpoint", "1000");
   ui::TextLabel& prevCheck = *prevCheckLabel;
   ui::TextLabel& nextCheck = *nextCheckLabel;
-  SceneObject* pauseButton = nullptr;
-  UiObject(scene, "Pause Button", *panel, &pauseButton).Place({1, 1}, {-90, -160}, {110, 110});
-  pauseButton->AddComponent<ui::Image>().color = p.ink.WithAlpha(0.8f);
-  auto& pauseClick = pauseButton->AddComponent<ui::Button>();
-  Label(scene, "Glyph", *pauseButton, "II", p.paper, 56, {0.5f, 0.5f}, {0, 0}, {110, 110});
+  SceneObject& pauseButton = hud.Box("Pause Button").Place(layout["battleUi/pauseButton"]).Color(p.ink.WithAlpha(0.8f));
+  auto& pauseClick = pauseButton.AddComponent<ui::Button>();
+  ui::UiBuilder(scene, pauseButton).Text("Glyph").Place(layout["battleUi/pauseGlyph"]).Says("II").Color(p.paper);
   // The equipped power's button: up only while a power is equipped with uses left.
-  SceneObject* powerButton = nullptr;
-  UiObject(scene, "Power Button", *panel, &powerButton).Place({1, 0}, {-130, 230}, {160, 160});
-  powerButton->AddComponent<ui::Image>().color = p.vermilion.WithAlpha(0.9f);
-  powerButton->SetActive(false);
+  SceneObject& powerButton =
+      hud.Box("Power Button").Place(layout["battleUi/powerButton"]).Color(p.vermilion.WithAlpha(0.9f));
+  powerButton.SetActive(false);
   canvasObj.SetActive(false);
 
   // Death messages over a band across the screen; each appears on its own.
-  SceneObject& deathCanvas = scene.CreateObject("Death UI");
-  deathCanvas.AddComponent<ui::RectTransform>();
-  deathCanvas.AddComponent<ui::Canvas>().sortOrder = 20;
-  SceneObject* band = nullptr;
-  UiObject(scene, "Death Band", deathCanvas, &band).Place({0.5f, 0.62f}, {0, 0}, {1080, 260});
-  band->AddComponent<ui::Image>().color = p.ink.WithAlpha(0.72f);
-  band->SetActive(false);
-  auto message = [&](const char* name, const content::DeathMessageDef& m) {
-    SceneObject* o = nullptr;
-    UiObject(scene, name, deathCanvas, &o).Place({0.5f, 0.62f}, {0, 0}, {1000, 220});
-    auto& label = o->AddComponent<ui::TextLabel>();
-    label.text = m.text;
-    label.color = m.color;
-    label.fontSize = 150;
+  SceneObject& deathCanvas = ui::UiBuilder::Canvas(scene, "Death UI", 20);
+  const ui::UiBuilder death(scene, deathCanvas);
+  SceneObject* band = &death.Box("Death Band").Place(layout["deathUi/band"]).Color(p.ink.WithAlpha(0.72f)).Hidden().Object();
+  auto message = [&](const char* name, const char* place, const content::DeathMessageDef& m) {
     // A paper edge: the dark band under the message would swallow the indigo of "wrong way".
-    label.outlineColor = p.paper;
-    label.outlineWidth = 5;
-    o->SetActive(false);
-    return o;
+    return &death.Text(name).Place(layout[place]).Says(m.text).Color(m.color).Outline(p.paper, 5).Hidden().Object();
   };
-  SceneObject* wrongway = message("Wrong Way", v.wrongway);
-  SceneObject* late = message("Late", v.late);
-  SceneObject* early = message("Early", v.early);
-  early->GetComponent<ui::RectTransform>()->anchoredPosition = {0, -150};
+  SceneObject* wrongway = message("Wrong Way", "deathUi/message", v.wrongway);
+  SceneObject* late = message("Late", "deathUi/message", v.late);
+  SceneObject* early = message("Early", "deathUi/earlyMessage", v.early);
 
   // Speed lines: ink streaks pointing at the samurai from the screen's edges.
-  SceneObject& speedlines = scene.CreateObject("Speedlines", &deathCanvas);
-  speedlines.AddComponent<ui::RectTransform>().Stretch();
+  SceneObject& speedlines = death.Rect("Speedlines").Stretch();
+  const ui::UiBuilder streaks(scene, speedlines);
   for (int i = 0; i < v.speedlineCount; ++i) {
     // A fixed scatter (no random draw) so every scene looks the same.
     const uint32_t h = (static_cast<uint32_t>(i) + 1u) * 2654435761u;
     const float jitter = static_cast<float>(h % 1000u) / 1000.0f;
-    SceneObject& spoke = scene.CreateObject("Streak", &speedlines);
-    spoke.AddComponent<ui::RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {0, 0});
+    SceneObject& spoke = streaks.Rect("Streak").Size(0, 0);
     spoke.SetLocalEulerAngles({0, 0, 360.0f * (static_cast<float>(i) + jitter * 0.6f) / static_cast<float>(v.speedlineCount)});
-    SceneObject* streak = nullptr;
     const float length = 500.0f + 500.0f * jitter;
     const float inner = 430.0f + 220.0f * (1.0f - jitter);
-    UiObject(scene, "Line", spoke, &streak).Place({0.5f, 0.5f}, {inner + length * 0.5f, 0},
-                                                  {length, 5.0f + 9.0f * (1.0f - jitter)});
-    streak->AddComponent<ui::Image>().color = p.ink.WithAlpha(0.55f + 0.3f * jitter);
+    streaks.In(spoke).Box("Line").At(inner + length * 0.5f, 0).Size(length, 5.0f + 9.0f * (1.0f - jitter))
+        .Color(p.ink.WithAlpha(0.55f + 0.3f * jitter));
   }
   speedlines.SetActive(false);
 
   // Pause menu.
-  SceneObject& pauseCanvas = scene.CreateObject("Pause UI");
-  pauseCanvas.AddComponent<ui::RectTransform>();
-  pauseCanvas.AddComponent<ui::Canvas>().sortOrder = 30;
-  SceneObject* shade = nullptr;
-  UiObject(scene, "Shade", pauseCanvas, &shade).Stretch();
-  shade->AddComponent<ui::Image>().color = p.ink.WithAlpha(0.6f);
-  Label(scene, "Title", pauseCanvas, v.pauseTitle, p.paper, 120, {0.5f, 0.7f}, {0, 0}, {900, 180});
-  SceneObject* resume = nullptr;
-  UiObject(scene, "Resume", pauseCanvas, &resume).Place({0.5f, 0.3f}, {0, 0}, {520, 150});
-  resume->AddComponent<ui::Image>().color = p.vermilion;
-  auto& resumeClick = resume->AddComponent<ui::Button>();
-  Label(scene, "Caption", *resume, v.resumeCaption, p.paper, 64, {0.5f, 0.5f}, {0, 0}, {520, 150});
+  SceneObject& pauseCanvas = ui::UiBuilder::Canvas(scene, "Pause UI", 30);
+  const ui::UiBuilder pause(scene, pauseCanvas);
+  pause.Box("Shade").Stretch().Color(p.ink.WithAlpha(0.6f));
+  pause.Text("Title").Place(layout["pauseUi/title"]).Says(v.pauseTitle).Color(p.paper);
+  SceneObject& resume =
+      ActionButton(pause, "Resume", layout["pauseUi/resume"], layout["pauseUi/resumeCaption"], v.resumeCaption, p);
+  auto& resumeClick = resume.AddComponent<ui::Button>();
   pauseCanvas.SetActive(false);
 
   // The session controller: inactive until play.
@@ -346,7 +298,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
     fade.seconds = v.warningSeconds;
   }
   gm.pasueUI = &pauseCanvas;
-  gm.powerButtonObject = powerButton;
+  gm.powerButtonObject = &powerButton;
   gm.mainCamera = &cam;
   gm.blockadeObj = blockades;
   // Swipes reach the battle only while it runs: the recogniser lives under the controller.
@@ -358,7 +310,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   GameManager* gmPtr = &gm;
   pauseClick.AddClickHandler([gmPtr] { gmPtr->PauseButtonPress(); });
   resumeClick.AddClickHandler([gmPtr] { gmPtr->ResumeButtonPress(); });
-  BuildBattlePowers(scene, content, gm, *panel);
+  BuildBattlePowers(scene, content, gm, panel);
   refs.gameManager = &gm;
   return refs;
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiBuilder.h"
 #include "game/battle/GameManager.h"
 #include "game/content/ContentError.h"
 #include "game/input/PlayerControl.h"
@@ -21,6 +22,7 @@
 #include "game/battle/TutorialManagerScript.h"
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
+#include "game/scenes/SceneUi.h"
 
 namespace iaido {
 
@@ -36,34 +38,18 @@ std::string& BankDir() {
   return dir;
 }
 
-constexpr Color kInk = Color::Hex(0x1b1b24);
-constexpr Color kPaper = Color::Hex(0xf2ead8);
-constexpr Color kVermilion = Color::Hex(0xd9412b);
-
-void BuildLoadingScene(Scene& scene) {
+void BuildLoadingScene(Scene& scene, const content::Palette& p, const content::Layout& layout) {
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
   auto& camera = cameraObject.AddComponent<Camera>();
-  camera.backgroundColor = kInk;
+  camera.backgroundColor = p.ink;
 
   SceneObject& canvasObject = scene.CreateObject("LoadingCanvas");
   canvasObject.AddComponent<ui::Canvas>();
   canvasObject.AddComponent<ui::RectTransform>().Stretch();
-
-  SceneObject& title = scene.CreateObject("Title", &canvasObject);
-  title.AddComponent<ui::RectTransform>().Place({0.5f, 0.5f}, {0, 160}, {900, 260});
-  auto& titleText = title.AddComponent<ui::TextLabel>();
-  titleText.text = "IAIDO";
-  titleText.fontSize = 180;
-  titleText.color = kPaper;
-
-  SceneObject& barBack = scene.CreateObject("ProgressBack", &canvasObject);
-  barBack.AddComponent<ui::RectTransform>().Place({0.5f, 0.5f}, {0, -120}, {640, 18});
-  barBack.AddComponent<ui::Image>().color = kPaper.WithAlpha(0.18f);
-
-  SceneObject& bar = scene.CreateObject("ProgressFill", &barBack);
-  bar.AddComponent<ui::RectTransform>().Stretch();
-  auto& fill = bar.AddComponent<ui::Image>();
-  fill.color = kVermilion;
+  const ui::UiBuilder ui(scene, canvasObject);
+  ui.Text("Title").Place(layout["loading/title"]).Says("IAIDO").Color(p.paper);
+  SceneObject& barBack = ui.Box("ProgressBack").Place(layout["loading/progress"]).Color(p.paper.WithAlpha(0.18f));
+  ui::Image& fill = *ui.In(barBack).Box("ProgressFill").Stretch().Color(p.vermilion).Picture();
   fill.type = ui::ImageType::Filled;
   fill.fillMethod = ui::FillMethod::Horizontal;
   fill.fillAmount = 0;
@@ -86,66 +72,49 @@ class BattleAutoStart : public Component {
   }
 };
 
-ui::TextLabel& AddText(Scene& scene, SceneObject& parent, const char* name, Vec2 pos, Vec2 size, const std::string& text,
-                       float fontSize, Color color) {
-  SceneObject& o = scene.CreateObject(name, &parent);
-  o.AddComponent<ui::RectTransform>().Place({0.5f, 0.5f}, pos, size);
-  auto& label = o.AddComponent<ui::TextLabel>();
-  label.text = text;
-  label.fontSize = fontSize;
-  label.color = color;
-  return label;
-}
-
-ui::Button& AddButton(Scene& scene, SceneObject& parent, const char* name, Vec2 pos, const std::string& caption) {
-  SceneObject& o = scene.CreateObject(name, &parent);
-  o.AddComponent<ui::RectTransform>().Place({0.5f, 0.5f}, pos, {520, 150});
-  o.AddComponent<ui::Image>().color = kVermilion;
-  auto& button = o.AddComponent<ui::Button>();
-  AddText(scene, o, "Caption", {0, 0}, {520, 150}, caption, 64, kPaper);
-  return button;
-}
-
 // A band across the middle of the screen, on its own canvas above the battle interface.
-SceneObject& AddBand(Scene& scene, const char* name, int sortOrder) {
+SceneObject& AddBand(Scene& scene, const char* name, int sortOrder, const content::Palette& p) {
   SceneObject& canvasObject = scene.CreateObject(name);
   canvasObject.AddComponent<ui::Canvas>().sortOrder = sortOrder;
   canvasObject.AddComponent<ui::RectTransform>().Stretch();
-  SceneObject& band = scene.CreateObject("Band", &canvasObject);
-  band.AddComponent<ui::RectTransform>().Stretch();
-  band.AddComponent<ui::Image>().color = kInk.WithAlpha(0.72f);
+  SceneObject& band = ui::UiBuilder(scene, canvasObject).Box("Band").Stretch().Color(p.ink.WithAlpha(0.72f));
   band.AddComponent<ui::GroupAlpha>();
   return canvasObject;
 }
 
 // Until the main menu and the results screen exist, a play prompt opens the game scene and a
 // run-over prompt closes each run.
-void BuildInterimScreens(Scene& scene, GameManager* gm) {
-  SceneObject& playCanvas = AddBand(scene, "PlayPrompt", 50);
-  SceneObject& playBand = *playCanvas.Child(0);
-  AddText(scene, playBand, "Title", {0, 560}, {1000, 260}, "IAIDO", 200, kPaper);
-  AddText(scene, playBand, "Hint", {0, 390}, {900, 200},
-          "Swipe toward an enemy to strike.\nStrike in its perfect window for a bonus.", 44,
-          kPaper.WithAlpha(0.85f));
-  auto& play = AddButton(scene, playBand, "PlayButton", {0, -400}, "PLAY");
+void BuildInterimScreens(Scene& scene, GameManager* gm, const content::Palette& p, const content::Layout& layout) {
+  SceneObject& playCanvas = AddBand(scene, "PlayPrompt", 50, p);
+  const ui::UiBuilder play(scene, *playCanvas.Child(0));
+  play.Text("Title").Place(layout["interim/playTitle"]).Says("IAIDO").Color(p.paper);
+  play.Text("Hint").Place(layout["interim/playHint"])
+      .Says("Swipe toward an enemy to strike.\nStrike in its perfect window for a bonus.")
+      .Color(p.paper.WithAlpha(0.85f));
+  SceneObject& playButton =
+      scenes::ActionButton(play, "PlayButton", layout["interim/playButton"], layout["interim/buttonCaption"], "PLAY", p);
+  auto& playClick = playButton.AddComponent<ui::Button>();
   auto& prompt = playCanvas.AddComponent<PlayPrompt>();
   prompt.panel = &playCanvas;
   Scene* s = &scene;
   prompt.startRun = [s] { scenes::StartBattle(*s); };
-  play.AddClickHandler([&prompt] { prompt.Play(); });
+  playClick.AddClickHandler([&prompt] { prompt.Play(); });
 
-  SceneObject& overCanvas = AddBand(scene, "RunOverPrompt", 60);
-  SceneObject& overBand = *overCanvas.Child(0);
-  AddText(scene, overBand, "Heading", {0, -60}, {1000, 160}, "Run over", 110, kPaper);
-  auto& summary = AddText(scene, overBand, "Summary", {0, -240}, {900, 200}, "", 60, kPaper.WithAlpha(0.9f));
-  auto& restart = AddButton(scene, overBand, "RestartButton", {0, -480}, "TRY AGAIN");
+  SceneObject& overCanvas = AddBand(scene, "RunOverPrompt", 60, p);
+  const ui::UiBuilder over(scene, *overCanvas.Child(0));
+  over.Text("Heading").Place(layout["interim/runOverHeading"]).Says("Run over").Color(p.paper);
+  ui::TextLabel& summary =
+      *over.Text("Summary").Place(layout["interim/runOverSummary"]).Color(p.paper.WithAlpha(0.9f)).Label();
+  SceneObject& restartButton = scenes::ActionButton(over, "RestartButton", layout["interim/restartButton"],
+                                                    layout["interim/buttonCaption"], "TRY AGAIN", p);
+  auto& restart = restartButton.AddComponent<ui::Button>();
   SceneObject& watcherObject = scene.CreateObject("RunOverWatcher");
-  auto& over = watcherObject.AddComponent<RunOverPrompt>();
-  over.gameManager = gm;
-  over.dataManager = scene.FindComponent<DataManagerScript>();
-  over.panel = &overCanvas;
-  over.summary = &summary;
-  restart.AddClickHandler([&over] { over.Restart(); });
+  auto& runOver = watcherObject.AddComponent<RunOverPrompt>();
+  runOver.gameManager = gm;
+  runOver.dataManager = scene.FindComponent<DataManagerScript>();
+  runOver.panel = &overCanvas;
+  runOver.summary = &summary;
+  restart.AddClickHandler([&runOver] { runOver.Restart(); });
   overCanvas.SetActive(false);
 }
 
@@ -165,7 +134,8 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   }
   const bool startNow = launch.startBattle || RunOverPrompt::restartRequested;
   if (!dryRun) RunOverPrompt::restartRequested = false;
-  BuildInterimScreens(scene, scene.FindComponent<GameManager>());
+  const auto battle = scenes::BattleContentFrom(contentDir);
+  BuildInterimScreens(scene, scene.FindComponent<GameManager>(), battle->battle.palette, battle->layout);
   if (startNow) scene.Find("PlayPrompt")->SetActive(false);
   if (launch.skipTutorials || startNow) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
@@ -244,7 +214,10 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   } catch (const std::exception& e) {
     return Error{"", e.what()};
   }
-  app.Scenes().Register(0, "Loading", BuildLoadingScene);
+  app.Scenes().Register(0, "Loading", [contentDir](Scene& scene) {
+    const auto battle = scenes::BattleContentFrom(contentDir);
+    BuildLoadingScene(scene, battle->battle.palette, battle->layout);
+  });
   app.Scenes().RegisterFallible(1, "Game", [launch, contentDir](Scene& scene) -> Status {
     try {
       BuildGame(scene, launch, contentDir);

@@ -302,5 +302,33 @@ TEST_F(HarnessRun, DamagedContentExitsTwoNamingTheFileAndThePlace) {
   }
 }
 
+// The scenes ask the layout and palette files for what they place and colour; a file that lacks
+// one stops the start, naming the file and the place, before any scene is shown.
+TEST_F(HarnessRun, AMissingLayoutRectangleOrColourStopsTheStartNamingIt) {
+  struct Case {
+    const char* file;
+    std::function<void(nlohmann::json&)> edit;
+    const char* pointer;  // named after the file where it really is
+  };
+  const Case cases[] = {
+      {"layout.json", [](nlohmann::json& j) { j["battleUi"].erase("lp"); }, "/battleUi/lp"},
+      {"layout.json", [](nlohmann::json& j) { j["rewardUi"]["take"].erase("size"); }, "/rewardUi/take"},
+      {"palette.json", [](nlohmann::json& j) { j.erase("gold"); }, "/gold"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    // A folder of its own each time: content is read once per folder.
+    fs::path content = dir / ("content" + std::to_string(++n));
+    fs::copy(IAIDO_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+    nlohmann::json j;
+    std::ifstream(content / c.file) >> j;
+    c.edit(j);
+    std::ofstream(content / c.file) << j.dump();
+    std::string err;
+    EXPECT_NE(Run({"--headless", "--frames", "5", "--content-dir", content.string()}, &err), 0) << c.pointer;
+    EXPECT_NE(err.find((content / c.file).string() + ": " + c.pointer), std::string::npos) << err;
+  }
+}
+
 }  // namespace
 }  // namespace iaido::app

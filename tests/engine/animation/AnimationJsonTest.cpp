@@ -111,6 +111,15 @@ TEST(AnimationJson, StatesShareTheClipDefinition) {
   EXPECT_EQ(lib.FindController("A")->layers[0].defaultState, 0) << "the first state by default";
 }
 
+TEST(AnimationJson, NotesAreSkippedWhereverTheyStand) {
+  AnimationLibrary lib = ParseAnimationLibraryText(R"({ "_generated": "written by a tool",
+    "clips": [ { "_why": "a note", "name": "Idle", "length": 1 } ],
+    "controllers": [ { "name": "A", "layers": [ { "name": "L", "states": [ { "name": "S", "clip": "Idle", "_": 1 } ] } ] } ] })",
+                                                   kFile);
+  EXPECT_NE(lib.FindClip("Idle"), nullptr);
+  EXPECT_EQ(lib.FindController("A")->layers[0].states[0].clip, lib.FindClip("Idle"));
+}
+
 struct ErrorCase {
   const char* label;
   const char* document;

@@ -108,6 +108,25 @@ TEST(SceneTransform, EulerAnglesRoundTrip) {
   }
 }
 
+TEST(SceneTransform, EulerAnglesSetAgainAfterAnotherRotationTakeEffect) {
+  EngineContext ctx;
+  Scene scene(ctx, 0, "test");
+  SceneObject& o = scene.CreateObject("O");
+  SceneObject& child = scene.CreateObject("Child", &o);
+  child.SetLocalPosition({0, 0, 1});
+  const Vec3 e{0, 90, 0};
+  o.SetLocalEulerAngles(e);
+  EXPECT_NEAR(child.Position().x, 1, 1e-5f);
+  // Turned another way, by rotation or by world rotation, then set to the same angles again.
+  o.SetLocalRotation(Quat::Identity());
+  o.SetLocalEulerAngles(e);
+  EXPECT_NEAR(child.Position().x, 1, 1e-5f);
+  o.SetRotation(Quat::Euler({0, -90, 0}));
+  o.SetLocalEulerAngles(e);
+  EXPECT_NEAR(child.Position().x, 1, 1e-5f);
+  EXPECT_LT(Quat::Angle(o.LocalRotation(), Quat::Euler(e)), 0.1f);
+}
+
 TEST(SceneHierarchy, SiblingOrderAndFind) {
   EngineContext ctx;
   Scene scene(ctx, 0, "test");

@@ -81,6 +81,13 @@ TEST(BattleContent, EnemyClipsDriveTheStatesStrikeResolutionReads) {
     bool opensKillWindow = false;
     for (const StateDef& s : ctrl->layers[0].states) {
       if (!s.clip) continue;
+      // A kill may land while the attack ring shows: every death puts it out.
+      if (s.name.rfind("Death", 0) == 0) {
+        bool ringOut = false;
+        for (const AnimationEventDef& e : s.clip->events)
+          ringOut = ringOut || (e.operation == "AttackIndicatorState" && e.arg.Int() == 0);
+        EXPECT_TRUE(ringOut) << name << " " << s.name;
+      }
       for (const AnimationEventDef& e : s.clip->events) {
         calls.insert(e.operation);
         if (e.operation == "SetEnemyState") states.insert(e.arg.Float());
@@ -135,6 +142,18 @@ TEST(BattleContent, LoaderErrorsNameFileAndPlace) {
     j["templates"].push_back(t);
   }
   EXPECT_NO_THROW(content::ParseEnemyContent(j, "content/enemies.json"));
+  // Notes for people ("_" keys) are skipped at any depth; a misspelt key beside them is not.
+  j["_generated"] = "written by a tool";
+  j["templates"][2]["_why"] = "a note";
+  EXPECT_NO_THROW(content::ParseEnemyContent(j, "content/enemies.json"));
+  j["templates"][2]["tpp"] = 0.3;
+  try {
+    content::ParseEnemyContent(j, "content/enemies.json");
+    ADD_FAILURE();
+  } catch (const content::ContentError& e) {
+    EXPECT_EQ(e.Pointer(), "/templates/2/tpp");
+  }
+  j["templates"][2].erase("tpp");
   j["templates"][3]["tp"] = 0.1;
   try {
     content::ParseEnemyContent(j, "content/enemies.json");

@@ -184,5 +184,89 @@ TEST(BattleRun, BossesJumpLanesAndFallOnlyToAPerfectStrike) {
   }
 }
 
+// A battle started as if play had been pressed, on the game scene built from content.
+struct StartedBattle {
+  explicit StartedBattle(uint64_t seed)
+      : app((testing::ResetBattleStatics(),
+             ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/battle-run-data", .seed = seed})) {
+    app.Scenes().Register(scenes::kGameSceneIndex, scenes::kGameSceneName,
+                          [](Scene& s) { scenes::BuildGameScene(s, std::string(IAIDO_SOURCE_DIR) + "/content"); });
+    app.Scenes().LoadScene(scenes::kGameSceneIndex);
+    scene = app.Scenes().ActiveScene();
+    scenes::StartBattle(*scene);
+    gm = scene->Find("GameManager")->GetComponent<GameManager>();
+  }
+  Application app;
+  Scene* scene = nullptr;
+  GameManager* gm = nullptr;
+};
+
+// The marks a strike leaves: the hit confirmation's crosses and the enemy's ground rings.
+std::vector<std::string> MarksShowing(SceneObject& enemy) {
+  std::vector<std::string> showing;
+  SceneObject* confirm = enemy.Find("HitConfirm");
+  for (int i = 0; confirm && i < confirm->ChildCount(); ++i)
+    if (confirm->Child(i)->ActiveInHierarchy()) showing.push_back(confirm->Child(i)->Name());
+  for (const char* ring : {"Pivot/Figure/IndicatorTop/Ring", "Pivot/Figure/IndicatorBot/Ring"})
+    if (SceneObject* o = enemy.Find(ring); o && o->ActiveInHierarchy()) showing.push_back(ring);
+  return showing;
+}
+
+TEST(BattleRun, NoHitMarkOrRingOutlastsAKill) {
+  for (int strikeKind : {2, 3}) {  // in the swing window, in the perfect window
+    StartedBattle battle(4);
+    Application& app = battle.app;
+    GameManager* gm = battle.gm;
+    SceneObject* killed = nullptr;
+    int lane = -1;
+    for (int f = 0; f < 60 * 10 && !killed; ++f) {
+      for (int l = 0; l < 4 && !killed; ++l) {
+        SceneObject* root = gm->currentEnemy[static_cast<size_t>(l)];
+        auto* e = root ? root->Child(0)->GetComponent<EnemyRoughScript>() : nullptr;
+        if (!e || e->enemyDead || static_cast<int>(e->enemyState) != strikeKind || e->killable != 1) continue;
+        if (!PlayerObjectControl::hasControl) continue;
+        gm->SetPlayerAction(l + 1);
+        if (e->enemyDead) {
+          killed = root;
+          lane = l;
+        }
+      }
+      app.RunFrames(1);
+    }
+    ASSERT_NE(killed, nullptr) << strikeKind;
+    SceneObject& enemy = *killed->Child(0);
+    app.RunFrames(5);
+    EXPECT_FALSE(MarksShowing(enemy).empty()) << strikeKind << ": the strike is confirmed";
+    app.RunFrames(120);
+    ASSERT_EQ(gm->currentEnemy[static_cast<size_t>(lane)], killed) << "the lane was reused before the check";
+    EXPECT_EQ(MarksShowing(enemy), std::vector<std::string>{}) << strikeKind;
+  }
+}
+
+TEST(BattleRun, ATauntShowsItsBubbleOverTheSamuraiUntilItGoes) {
+  StartedBattle battle(4);
+  Application& app = battle.app;
+  Scene& scene = *battle.scene;
+  GameManager* gm = battle.gm;
+  app.RunFrames(150);  // the camera has landed and the samurai stands ready
+  ASSERT_TRUE(PlayerObjectControl::hasControl);
+  int empty = 0;
+  while (empty < 4 && gm->currentEnemy[static_cast<size_t>(empty)]) ++empty;
+  ASSERT_LT(empty, 4);
+  EXPECT_EQ(scene.Find("Taunt Bubble"), nullptr);
+  gm->SetPlayerAction(empty + 1);  // nothing there: a taunt
+  ASSERT_EQ(static_cast<int>(PlayerObjectControl::playerState), 4);
+  app.RunFrames(12);
+  SceneObject* bubble = scene.Find("Taunt Bubble");
+  ASSERT_NE(bubble, nullptr);
+  SceneObject* shape = bubble->Find("Bubble");
+  ASSERT_NE(shape, nullptr);
+  EXPECT_TRUE(shape->ActiveInHierarchy());
+  EXPECT_GT(shape->Position().y, 2.5f) << "above the samurai's head";
+  EXPECT_GT(shape->LocalScale().x, 0.9f) << "popped up";
+  app.RunFrames(60);
+  EXPECT_EQ(scene.Find("Taunt Bubble"), nullptr) << "gone within a second";
+}
+
 }  // namespace
 }  // namespace iaido

@@ -1,0 +1,158 @@
+// One battle frame as the player gets it: the perfect bot plays from level 1, and every frame is
+// timed from input to the submitted GL calls (logic, draw list, submit; the GPU is waited for
+// outside the timed part). Prints the median and 99th percentile of the frames with a full field
+// (four enemies), and the heap allocations (operator new) of steady frames: frames in which no
+// object was created or destroyed and no scene loaded, with at least one enemy on the field. Logic alone is counted too.
+//
+//   bench_frame [frames]    (default 6000)
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "backends/headless/HeadlessPlatform.h"
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "game/battle/GameManager.h"
+#include "game/scenes/SceneRegistry.h"
+
+namespace {
+
+std::atomic<long> gNews{0};
+
+}  // namespace
+
+// Counting allocator: every C++ allocation of the process goes through here.
+void* operator new(std::size_t n) {
+  gNews.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  gNews.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace iaido;
+
+struct Figures {
+  std::vector<double> fullFrameMs;
+  long steadyFrames = 0;
+  long steadyNews = 0;
+  long steadyFramesThatAllocated = 0;
+  long maxSteadyNews = 0;
+};
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+Figures Measure(bool render, int frames) {
+  ResetGameStatics();
+  ApplicationOptions ao;
+  ao.seed = 3;
+  ao.dataFolder = (std::filesystem::temp_directory_path() / ("iaido-bench-frame-" + std::to_string(render))).string();
+  std::filesystem::remove_all(ao.dataFolder);
+  std::filesystem::create_directories(ao.dataFolder);
+  const Vec2i size{1080, 1920};
+  std::unique_ptr<headless::HeadlessPlatform> platform;
+  Application app(ao);
+  app.GetRenderer().SetFramebufferPixels(size);
+  if (render) {
+    headless::HeadlessOptions ho;
+    ho.framebufferPixels = size;
+    ho.offscreenGl = true;
+    platform = std::make_unique<headless::HeadlessPlatform>(ho);
+    if (!platform->HasGl()) {
+      std::printf("offscreen GL unavailable: %s\n", platform->GlError().c_str());
+      return {};
+    }
+    app.SetPlatform(platform.get());
+  }
+  GameLaunch launch;
+  launch.startBattle = true;
+  launch.skipTutorials = true;
+  if (Status started = StartGame(app, launch); !started) {
+    std::printf("%s\n", started.GetError().Message().c_str());
+    return {};
+  }
+  app::Autoplay bot(app::AutoplayMode::Perfect, 3);
+  Figures f;
+  f.fullFrameMs.reserve(static_cast<size_t>(frames));
+  std::vector<InputEvent> now;
+  now.reserve(16);
+  for (int i = 0; i < frames; ++i) {
+    Scene* sceneBefore = app.Scenes().ActiveScene();
+    const size_t objectsBefore = sceneBefore ? sceneBefore->ObjectCount() : 0;
+    const uint64_t createdBefore = sceneBefore ? sceneBefore->ObjectsCreated() : 0;
+    const bool full = GameManager::enemyReadyCount >= 4;
+    const long newsBefore = gNews.load(std::memory_order_relaxed);
+    const auto t0 = std::chrono::steady_clock::now();
+    now.clear();
+    bot.BeforeFrame(app, i, now);
+    for (const InputEvent& e : now) app.GetInput().Push(e);
+    app.RunFrames(1, Application::kDefaultFrameSeconds);
+    const auto t1 = std::chrono::steady_clock::now();
+    const long news = gNews.load(std::memory_order_relaxed) - newsBefore;
+    if (platform) platform->FinishGpu();
+    Scene* sceneAfter = app.Scenes().ActiveScene();
+    // Warm-up: the first second fills the reused buffers.
+    if (i < 60) continue;
+    if (full) f.fullFrameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    if (sceneAfter && sceneAfter == sceneBefore && sceneAfter->ObjectCount() == objectsBefore &&
+        sceneAfter->ObjectsCreated() == createdBefore && GameManager::enemyReadyCount > 0) {
+      ++f.steadyFrames;
+      f.steadyNews += news;
+      if (news > 0) ++f.steadyFramesThatAllocated;
+      f.maxSteadyNews = std::max(f.maxSteadyNews, news);
+    }
+  }
+  app.SetPlatform(nullptr);
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Log::SetQuietInfo(true);
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const int frames = argc > 1 ? std::max(600, std::atoi(argv[1])) : 6000;
+  std::printf("bench_frame: the perfect bot's battle, %d frames, 1080x1920\n", frames);
+  for (bool render : {false, true}) {
+    Figures f = Measure(render, frames);
+    const char* name = render ? "rendered" : "logic only";
+    if (render) {
+      if (f.fullFrameMs.empty()) continue;
+      std::printf("%-11s four-enemy frame CPU (logic + draw list + submit), %zu frames: median %.3f ms (goal <= 0.5), "
+                  "p99 %.3f ms (goal <= 1.0)\n",
+                  name, f.fullFrameMs.size(), Percentile(f.fullFrameMs, 0.5), Percentile(f.fullFrameMs, 0.99));
+    } else if (!f.fullFrameMs.empty()) {
+      std::printf("%-11s four-enemy frame CPU, %zu frames: median %.3f ms, p99 %.3f ms\n", name, f.fullFrameMs.size(),
+                  Percentile(f.fullFrameMs, 0.5), Percentile(f.fullFrameMs, 0.99));
+    }
+    if (f.steadyFrames > 0)
+      std::printf("%-11s steady battle frames %ld: %.2f new per frame (goal 0), %ld frames allocated, at most %ld\n", name,
+                  f.steadyFrames, static_cast<double>(f.steadyNews) / static_cast<double>(f.steadyFrames),
+                  f.steadyFramesThatAllocated, f.maxSteadyNews);
+  }
+  return 0;
+}

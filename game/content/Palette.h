@@ -1,0 +1,21 @@
+#pragma once
+// The game's five colours (content/palette.json). Everything the scenes colour comes from here.
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Color.h"
+
+namespace iaido::content {
+
+struct Palette {
+  Color ink, paper, vermilion, gold, indigo;
+};
+
+Palette ParsePalette(const nlohmann::json& j, std::string_view file);
+// Reads palette.json from a content folder; throws ContentError naming the file and the key.
+Palette LoadPalette(const std::string& contentDir);
+
+}  // namespace iaido::content

@@ -1,0 +1,30 @@
+#pragma once
+// The six tutorial cards (content/tutorials.json): title, body, an optional picture, and the
+// caption of the one dismiss button.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/content/PictureDef.h"
+
+namespace iaido::content {
+
+struct TutorialCardDef {
+  std::string title, body;
+  PictureDef picture;  // empty: the card has none
+};
+
+struct TutorialContent {
+  static constexpr size_t kCardCount = 6;
+  std::string dismiss;
+  std::vector<TutorialCardDef> cards;  // kCardCount, card 1 first
+};
+
+TutorialContent ParseTutorialContent(const nlohmann::json& j, std::string_view file);
+// Reads tutorials.json from a content folder; throws ContentError on a bad file.
+TutorialContent LoadTutorialContent(const std::string& contentDir);
+
+}  // namespace iaido::content

@@ -1,0 +1,67 @@
+// How long the browser build takes, for the benchmark output (no timed assertions: a loaded
+// machine must not fail the suite). With a warm cache (the page loaded once before): navigation
+// to the first frame, navigation to the play prompt taking a tap, and the frame time of a battle.
+// The figures go to the test's output and to IAIDO_WEB_OUT/web-timings.txt, which
+// tools/run-benchmarks.sh prints beside its goal.
+//
+// IAIDO_WEB_URL: the served build. IAIDO_WEB_OUT: where the figures go.
+
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {launchPhone, phone} from './browser-support.mjs';
+
+const url = process.env.IAIDO_WEB_URL;
+const outDir = process.env.IAIDO_WEB_OUT || os.tmpdir();
+
+let browser, page;
+
+before(async () => {
+  assert.ok(url, 'IAIDO_WEB_URL is not set (run tools/web-test.sh)');
+  browser = await launchPhone();
+  page = browser.context.pages()[0] || await browser.context.newPage();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+});
+
+// Milliseconds from the start of navigation until the page's condition holds, read in the page's
+// own clock (performance.now() counts from navigation start).
+async function pageTimeUntil(condition) {
+  await page.waitForFunction(condition, null, {timeout: 90000, polling: 'raf'});
+  return page.evaluate(() => performance.now());
+}
+
+test('the figures of a warm start and of a battle frame', async () => {
+  // The first load fills the cache; the second is the one measured.
+  await page.goto(new URL('?battle&skip-tutorials&probe', url).href, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.Module && Module.iaidoReady === true, null, {timeout: 90000});
+
+  await page.goto(new URL('?battle&skip-tutorials&probe', url).href, {waitUntil: 'commit'});
+  const firstFrameMs = await pageTimeUntil(() => window.Module && (Module.iaidoFrames | 0) >= 1);
+  const promptMs = await pageTimeUntil(() => window.Module && Module.iaidoReady === true);
+  await page.touchscreen.tap(phone.width / 2, phone.height / 2);
+  await page.waitForFunction(() => Module.iaidoStarted === true, null, {timeout: 5000});
+  const tappedMs = await page.evaluate(() => performance.now());
+
+  // Battle frames: the game's own frame counter over two seconds of play.
+  await page.waitForFunction(() => Module.iaidoBattle && Module.iaidoBattle.running, null, {timeout: 20000});
+  const sample = await page.evaluate(() => new Promise((resolve) => {
+    const f0 = Module.iaidoFrames, t0 = performance.now();
+    setTimeout(() => resolve({frames: Module.iaidoFrames - f0, ms: performance.now() - t0}), 2000);
+  }));
+  assert.ok(sample.frames > 0, 'no battle frame ran in two seconds');
+  const frameMs = sample.ms / sample.frames;
+
+  const lines = [
+    `browser, warm cache: navigation to first frame ${firstFrameMs.toFixed(0)} ms`,
+    `browser, warm cache: navigation to the play prompt taking a tap ${promptMs.toFixed(0)} ms (goal <= 1500), tap taken at ${tappedMs.toFixed(0)} ms`,
+    `browser battle: ${sample.frames} frames in ${sample.ms.toFixed(0)} ms, ${frameMs.toFixed(2)} ms per frame (the interval the browser paces frames at; longer means frames were missed)`,
+  ];
+  for (const l of lines) console.log(l);
+  fs.mkdirSync(outDir, {recursive: true});
+  fs.writeFileSync(path.join(outDir, 'web-timings.txt'), lines.join('\n') + '\n');
+});
