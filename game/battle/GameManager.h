@@ -362,6 +362,8 @@ class GameManager : public Component {
   void BombThrow(int32_t dir);
   void LightningStrike();
   void ExecutePower(int32_t type);
+  // The camera's punch-in and the shockwave at the samurai: a thrown power readied, a shield breaking.
+  void PunchInWithShockwave();
   // A copy of a projectile effect played between two world points.
   void PlayProjectile(const Template& fx, Vec3 start, Vec3 end);
 

@@ -203,22 +203,26 @@ void GameManager::ShowPowerButton(int32_t type) {
   if (powerButtonObject) powerButtonObject->SetActive(true);
 }
 
+void GameManager::PunchInWithShockwave() {
+  if (TweenEngine* tweens = Engine().tweens) {
+    tweens->Value(Object(), defaultCamSize - 0.5f, defaultCamSize, 0.1f, [this](float v) { SetCameraZoom(v); })
+        .Delay(0.1f)
+        .Ease(Ease::OutQuad)
+        .IgnoreTimeScale();
+  }
+  if (powerShockwave && player && player->baseBone) {
+    powerShockwave->Object().SetPosition(player->baseBone->Position());
+    powerShockwave->PlayFX();
+  }
+}
+
 void GameManager::ExecuteActivePower() {
   if (equippedPowerUsesLeft <= 0) return;
   // A second press while the throw is readied would spend another bought use on the same throw.
   if (powerupDirInputEnabled) return;
   TweenEngine* tweens = Engine().tweens;
   if (equippedPower >= 1 && equippedPower <= 3) {
-    if (tweens) {
-      tweens->Value(Object(), defaultCamSize - 0.5f, defaultCamSize, 0.1f, [this](float v) { SetCameraZoom(v); })
-          .Delay(0.1f)
-          .Ease(Ease::OutQuad)
-          .IgnoreTimeScale();
-    }
-    if (powerShockwave && player && player->baseBone) {
-      powerShockwave->Object().SetPosition(player->baseBone->Position());
-      powerShockwave->PlayFX();
-    }
+    PunchInWithShockwave();
     if (tweens) {
       powerTimeSlowLTID = tweens->Value(Object(), gamespeed, kAimTimeScale, 0.1f, [this](float v) { SetTimeScale(v); })
                               .Ease(Ease::OutQuad)

@@ -42,17 +42,8 @@ Routine GameManager::ShieldBreakRoutine() {
   StartFlashRoutine();
   flashON = false;
   if (powerFX) powerFX->SetActive(true);
+  PunchInWithShockwave();
   TweenEngine* tweens = Engine().tweens;
-  if (tweens) {
-    tweens->Value(Object(), defaultCamSize - 0.5f, defaultCamSize, 0.1f, [this](float v) { SetCameraZoom(v); })
-        .Delay(0.1f)
-        .Ease(Ease::OutQuad)
-        .IgnoreTimeScale();
-  }
-  if (powerShockwave && player && player->baseBone) {
-    powerShockwave->Object().SetPosition(player->baseBone->Position());
-    powerShockwave->PlayFX();
-  }
   if (player) player->Revive(false);
   WriteTimeScale(0, TimeScaleWriter::Battle);
   if (shieldBreakFXStart) {

@@ -91,6 +91,15 @@ class PowersTest : public ::testing::Test {
     e->enemyDead = stand == Stand::Dead;
     return e;
   }
+  // Takes every enemy off the field (their removal lands with the next frame).
+  void ClearField() {
+    for (int lane = 0; lane < 4; ++lane) {
+      if (SceneObject* o = gm->currentEnemy[static_cast<size_t>(lane)]) world.scene->Destroy(*o);
+      gm->currentEnemy[static_cast<size_t>(lane)] = nullptr;
+      GameManager::currentEnemyStatus[static_cast<size_t>(lane)] = false;
+    }
+    world.Frame();
+  }
   void Field(Stand a, Stand b, Stand c, Stand d) {
     const Stand stands[4] = {a, b, c, d};
     for (int lane = 0; lane < 4; ++lane) Place(lane, stands[lane]);
@@ -257,12 +266,7 @@ TEST_F(PowersTest, CatchingAPickupKillsItsLanesEnemyOnlyIfAPowerCanAndAlwaysShak
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE("case " + std::to_string(i));
-    for (int lane = 0; lane < 4; ++lane) {
-      if (SceneObject* o = gm->currentEnemy[static_cast<size_t>(lane)]) world.scene->Destroy(*o);
-      gm->currentEnemy[static_cast<size_t>(lane)] = nullptr;
-      GameManager::currentEnemyStatus[static_cast<size_t>(lane)] = false;
-    }
-    world.Frame();
+    ClearField();
     Place(3, c.own);
     Place(1, c.other);
     const int kills = GameManager::killCount;
@@ -347,11 +351,7 @@ TEST_F(PowersTest, ThrowsKillTheAimedLaneThenRicochetInDirectionOrder) {
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE("case " + std::to_string(i));
-    for (int lane = 0; lane < 4; ++lane) {
-      if (SceneObject* o = gm->currentEnemy[static_cast<size_t>(lane)]) world.scene->Destroy(*o);
-      gm->currentEnemy[static_cast<size_t>(lane)] = nullptr;
-    }
-    world.Frame();
+    ClearField();
     Field(c.lanes[0], c.lanes[1], c.lanes[2], c.lanes[3]);
     std::set<int> before = Dead();
     Equip(c.power, 3);
@@ -387,11 +387,7 @@ TEST_F(PowersTest, LightningKillsEveryKillableEnemyAtOnceAndNothingElse) {
   };
   Begin();
   for (const Case& c : cases) {
-    for (int lane = 0; lane < 4; ++lane) {
-      if (SceneObject* o = gm->currentEnemy[static_cast<size_t>(lane)]) world.scene->Destroy(*o);
-      gm->currentEnemy[static_cast<size_t>(lane)] = nullptr;
-    }
-    world.Frame();
+    ClearField();
     Field(c.lanes[0], c.lanes[1], c.lanes[2], c.lanes[3]);
     Equip(4, 2);
     const int counted = DataManagerScript::lightningUseCounter;
