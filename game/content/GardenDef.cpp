@@ -91,6 +91,7 @@ ShrineViewsDef ParseShrineViewsDef(const nlohmann::json& j, std::string_view fil
     d.gallery.origin = g.Vector3("origin", kWorldLimit);
     d.gallery.camera = ParseCamera(g.Object("camera"), file, "/gallery/camera");
     d.gallery.stands = ParsePositions(g, "stands", kGalleryStands);
+    d.gallery.standScale = g.Float("standScale", 1, 0.05f, 20);
     d.gallery.scenery = ParsePlacements(d, g, "scenery");
     g.Finish();
   }
@@ -106,14 +107,20 @@ ShrineViewsDef ParseShrineViewsDef(const nlohmann::json& j, std::string_view fil
     const auto& top = g.Array("topLimit", kGardenMaxRegions);
     if (top.size() != kGardenMaxRegions) g.Fail("topLimit", "three camera heights, one per number of open regions");
     for (size_t i = 0; i < top.size(); ++i) {
-      const float t = ContentNumber(top[i], file, "/garden/topLimit/" + std::to_string(i), z.bottomLimit, kWorldLimit);
+      const std::string ptr = "/garden/topLimit/" + std::to_string(i);
+      // Compared as the floats the garden holds, so a limit written equal to the one below it
+      // is equal.
+      const float t = ContentNumber(top[i], file, ptr, -kWorldLimit, kWorldLimit);
+      if (t < z.bottomLimit) throw ContentError(std::string(file), ptr, "a height no lower than bottomLimit");
       if (!z.topLimit.empty() && t < z.topLimit.back())
-        throw ContentError(std::string(file), "/garden/topLimit/" + std::to_string(i),
-                           "a height no lower than the one before it");
+        throw ContentError(std::string(file), ptr, "a height no lower than the one before it");
       z.topLimit.push_back(t);
     }
-    z.cameraStart = g.Float("cameraStart", z.bottomLimit, z.topLimit[0]);
+    z.cameraStart = g.Float("cameraStart", -kWorldLimit, kWorldLimit);
+    if (z.cameraStart < z.bottomLimit || z.cameraStart > z.topLimit[0])
+      g.Fail("cameraStart", "a height from bottomLimit to the first top limit");
     z.stands = ParsePositions(g, "stands", static_cast<size_t>(kGardenStandsPerRegion * z.maxRegionCount));
+    z.standScale = g.Float("standScale", 1, 0.05f, 20);
     z.clouds = ParsePlacements(d, g, "clouds");
     if (z.clouds.size() != static_cast<size_t>(z.maxRegionCount))
       g.Fail("clouds", "one cloud per region (" + std::to_string(z.maxRegionCount) + ")");

@@ -35,6 +35,7 @@ struct GalleryDef {
   Vec3 origin{};  // the gallery's centre in the world
   ViewCameraDef camera;
   std::vector<Vec3> stands;  // ten
+  float standScale = 1;      // the statues' size on their stands
   std::vector<PlacementDef> scenery;
 };
 
@@ -48,6 +49,7 @@ struct GardenDef {
   std::vector<float> topLimit;  // three
   float cameraStart = 0;        // the camera's y when the garden opens
   std::vector<Vec3> stands;     // 5 x maxRegionCount, region 1 first, each region's lowest first
+  float standScale = 1;
   std::vector<PlacementDef> clouds;  // maxRegionCount; cloud k covers region k + 1
   std::vector<PlacementDef> scenery;
 };

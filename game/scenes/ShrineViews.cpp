@@ -197,15 +197,16 @@ ShrineViewControls& BuildShrineViews(Scene& scene, std::shared_ptr<const content
   SceneObject* galleryObject = &galleryRoot;
   Garden* garden = &manager;
   controls.buildStands = [s, def, content, galleryObject, garden, gallery = &gallery] {
-    auto stand = [&](SceneObject& parent, const char* name, size_t k, Vec3 at) {
+    auto stand = [&](SceneObject& parent, const char* name, size_t k, Vec3 at, float scale) {
       SceneObject& root = s->CreateObject(name + std::to_string(k), &parent);
       root.SetLocalPosition(at);
+      root.SetLocalScale({scale, scale, scale});
       return &BuildShrine(*s, root, *content);
     };
     for (size_t k = 0; k < def->gallery.stands.size(); ++k)
-      gallery->shrineBases.push_back(stand(*galleryObject, "Stand", k, def->gallery.stands[k]));
+      gallery->shrineBases.push_back(stand(*galleryObject, "Stand", k, def->gallery.stands[k], def->gallery.standScale));
     for (size_t k = 0; k < def->garden.stands.size(); ++k)
-      garden->shrineBases.push_back(stand(garden->Object(), "Stand", k, def->garden.stands[k]));
+      garden->shrineBases.push_back(stand(garden->Object(), "Stand", k, def->garden.stands[k], def->garden.standScale));
   };
 
   ShrineViewControls* c = &controls;
