@@ -22,16 +22,24 @@ TEST(ShrineViewsRun, ButtonsOpenTheViewsAndAFingerScrollsTheGarden) {
   const fs::path dir = fs::temp_directory_path() / ("iaido-shrine-views-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  // The game's garden does not scroll with one region open; this one has room above.
+  const fs::path content = dir / "content";
+  fs::copy(IAIDO_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+  nlohmann::json views = nlohmann::json::parse(std::ifstream(content / "garden.json"));
+  const float bottom = views["garden"]["bottomLimit"];
+  views["garden"]["topLimit"][0] = bottom + 0.5f;
+  std::ofstream(content / "garden.json") << views.dump();
   std::ofstream(dir / "script.txt") << "100 press TransitionMainToShrine\n"
                                        "130 press ZenGardenModeON\n"
                                        "140 down 500 800\n"
                                        "142 move 500 780\n"  // 20 px down: the camera climbs 0.24
-                                       "144 move 500 700\n"  // 80 px more would pass the top: dropped
+                                       "144 move 500 700\n"  // 80 px more would pass the top (0.5 up): dropped
                                        "146 up 500 700\n"
                                        "160 press ZenGardenModeOFF\n"
                                        "170 press TransitionShrineToMain\n";
   auto parsed = ParseHarnessOptions({"--headless", "--frames", "180", "--script", (dir / "script.txt").string(),
-                                     "--dump", (dir / "dump.jsonl").string(), "--dump-every", "10"});
+                                     "--dump", (dir / "dump.jsonl").string(), "--dump-every", "10", "--content-dir",
+                                     content.string()});
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   std::ostringstream err;
   ASSERT_EQ(RunHarness(parsed.options, err), 0) << err.str();
