@@ -29,6 +29,7 @@ void ShrineViewControls::TransitionMainToShrine() {
   if (!built_ && buildStands) buildStands();
   built_ = true;
   if (menuLayer) menuLayer->SetActive(false);
+  if (galleryRoot) galleryRoot->SetActive(true);
   if (viewLayer) viewLayer->SetActive(true);
   if (shrineCamera) shrineCamera->SetActive(true);
   if (gallery) gallery->LoadShrineCollection();
@@ -53,6 +54,7 @@ void ShrineViewControls::TransitionShrineToMain() {
   if (Engine().tweens) Engine().tweens->Cancel(slideTween_);
   ShrineCamMove(0);
   if (shrineCamera) shrineCamera->SetActive(false);
+  if (galleryRoot) galleryRoot->SetActive(false);
   if (viewLayer) viewLayer->SetActive(false);
   if (menuLayer) menuLayer->SetActive(true);
 }
@@ -149,6 +151,7 @@ ShrineViewControls& BuildShrineViews(Scene& scene, std::shared_ptr<const content
   auto& gallery = galleryRoot.AddComponent<ShrineCollectionManagerScript>();
   SceneObject& shrineCamera = ViewCamera(scene, galleryRoot, "ShrineCamera", def->gallery.camera, 0);
   shrineCamera.SetActive(false);
+  galleryRoot.SetActive(false);
 
   // The garden, inactive until the garden is switched on.
   const content::GardenDef& g = def->garden;
@@ -193,6 +196,7 @@ ShrineViewControls& BuildShrineViews(Scene& scene, std::shared_ptr<const content
   controls.gardenLayer = &gardenLayer;
   controls.garden = &gardenRoot;
   controls.gallery = &gallery;
+  controls.galleryRoot = &galleryRoot;
   Scene* s = &scene;
   SceneObject* galleryObject = &galleryRoot;
   Garden* garden = &manager;

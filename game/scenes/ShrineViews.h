@@ -33,6 +33,7 @@ class ShrineViewControls : public Component {
   SceneObject* viewLayer = nullptr;     // the gallery's buttons
   SceneObject* gardenLayer = nullptr;   // the garden's buttons
   SceneObject* garden = nullptr;        // the garden root with its manager and camera
+  SceneObject* galleryRoot = nullptr;   // the gallery's stands and scenery, drawn only while open
   ShrineCollectionManagerScript* gallery = nullptr;
   std::function<void()> buildStands;    // builds every stand once, on the first opening
 
