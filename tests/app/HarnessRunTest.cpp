@@ -287,6 +287,11 @@ TEST_F(HarnessRun, DamagedContentExitsTwoNamingTheFileAndThePlace) {
       {"enemies-animation.json", set("/clips/0/length", 1e9), "/clips/0/length: expected a length of at most 60 seconds"},
       {"music.json", longPattern, "/tracks/battle/patterns/0: expected at most 12288 steps, got 200000"},
       {"music.json", manyPatterns, "/tracks/battle/patterns: expected at most 64 patterns, got 1000"},
+      {"garden.json", set("/garden/topLimit/2", 10.0), "/garden/topLimit/2: expected a height no lower than the one before it"},
+      {"garden.json", set("/garden/topLimit/0", 7.3), "/garden/topLimit/0: expected a height no lower than bottomLimit"},
+      {"garden.json", set("/garden/regionNumber", 4), "/garden/regionNumber: expected a whole number from 1 to 3"},
+      {"garden.json", set("/garden/scenery/0/model", "pagoda"), "/garden/scenery/0/model: expected the name of a model under /models"},
+      {"garden.json", set("/gallery/stands", nlohmann::json::array({{0, 0, 0}})), "/gallery/stands: expected 10 positions"},
   };
   int n = 0;
   for (const Case& c : cases) {
