@@ -1,6 +1,7 @@
-// The shield, the closing sequence of a run and the revives. A shield charge absorbs a death.
-// Without one the field freezes around the killer; a run worth continuing is offered a revive for
-// five seconds, and then the run is booked into the profile and the results screen takes over.
+// The closing sequence of a run and the revives (the shield's side of a death is in
+// GameManagerShield.cpp). The field freezes around the killer; a run worth continuing is offered
+// a revive for five seconds, and then the run is booked into the profile and the results screen
+// takes over.
 
 #include <algorithm>
 #include <cmath>
@@ -35,16 +36,6 @@ void Show(SceneObject* o, bool shown) {
 }
 
 }  // namespace
-
-void GameManager::StartShieldBreak() { shieldBreakRoutine.Start(*this, ShieldBreakRoutine()); }
-
-Routine GameManager::ShieldBreakRoutine() {
-  playerAlive = true;
-  aggroDeath = false;
-  shieldCount -= 1;
-  if (player) player->SetPlayerToIdle();
-  co_return;
-}
 
 void GameManager::StartEndGameRoutine() { endGameRoutine.Start(*this, EndGameRoutine()); }
 

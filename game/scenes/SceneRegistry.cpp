@@ -25,6 +25,8 @@
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/RunEndScreens.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/ShrineViews.h"
+#include "game/shrines/ZenGardenShrineManagerScript.h"
 
 namespace iaido {
 
@@ -123,6 +125,7 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   const bool startNow = launch.startBattle;
   const auto battle = scenes::BattleContentFrom(contentDir);
   BuildInterimScreens(scene, battle->battle.palette, battle->layout);
+  scenes::BuildShrineViews(scene, battle, contentDir, scene.Find("PlayPrompt"));
   if (startNow) scene.Find("PlayPrompt")->SetActive(false);
   if (launch.skipTutorials || startNow) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
@@ -148,6 +151,7 @@ void ResetGameStatics() {
   AudioManager::ResetStatics();
   PlayerControl::ResetStatics();
   TutorialManagerScript::ResetStatics();
+  ZenGardenShrineManagerScript::ResetStatics();
 }
 
 void SkipTutorials() {

@@ -112,12 +112,15 @@ TEST_F(HarnessRun, ThePerfectBotPassesThreeBossesIntoTheEndgame) {
   EXPECT_EQ(run.at("GameManager").at("bossFight"), false);
   EXPECT_EQ(EventsOf(run, "rewardClaimed").size(), 3u);
 
-  // Each card of a battle without powers shows once and is dismissed.
+  // Each card shows at most once and is dismissed: the four of the levels and bosses, the
+  // pickup's with the first pickup, and the power button's if a reward brought a power.
   std::map<int, int> shown, dismissed;
   for (const auto& e : EventsOf(run, "tutorialShown")) ++shown[e.at("card").get<int>()];
   for (const auto& e : EventsOf(run, "tutorialDismissed")) ++dismissed[e.at("card").get<int>()];
-  EXPECT_EQ(shown, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
   EXPECT_EQ(dismissed, shown);
+  for (const auto& [card, times] : shown) EXPECT_EQ(times, 1) << "card " << card;
+  for (int card : {1, 2, 3, 4, 6}) EXPECT_EQ(shown.count(card), 1u) << "card " << card;
+  EXPECT_FALSE(EventsOf(run, "pickupShown").empty());
 }
 
 // Runs that follow each other: each ends, the profile is saved, the scene reloads and plays
@@ -284,6 +287,11 @@ TEST_F(HarnessRun, DamagedContentExitsTwoNamingTheFileAndThePlace) {
       {"enemies-animation.json", set("/clips/0/length", 1e9), "/clips/0/length: expected a length of at most 60 seconds"},
       {"music.json", longPattern, "/tracks/battle/patterns/0: expected at most 12288 steps, got 200000"},
       {"music.json", manyPatterns, "/tracks/battle/patterns: expected at most 64 patterns, got 1000"},
+      {"garden.json", set("/garden/topLimit/2", 10.0), "/garden/topLimit/2: expected a height no lower than the one before it"},
+      {"garden.json", set("/garden/topLimit/0", 7.3), "/garden/topLimit/0: expected a height no lower than bottomLimit"},
+      {"garden.json", set("/garden/regionNumber", 4), "/garden/regionNumber: expected a whole number from 1 to 3"},
+      {"garden.json", set("/garden/scenery/0/model", "pagoda"), "/garden/scenery/0/model: expected the name of a model under /models"},
+      {"garden.json", set("/gallery/stands", nlohmann::json::array({{0, 0, 0}})), "/gallery/stands: expected 10 positions"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -333,12 +341,12 @@ TEST_F(HarnessRun, AMissingLayoutRectangleOrColourStopsTheStartNamingIt) {
 namespace iaido::app {
 namespace {
 
-// A run that dies with 1770 LP (seed 10, the human bot, still in the first wave): the revive offer, its
+// A run that dies with 1914 LP (seed 15, the human bot, still in the first wave): the revive offer, its
 // countdown, the booking, the results screen and the next run, three ways.
 class HarnessRunEnd : public HarnessRun {
  protected:
-  nlohmann::json RunEnd(const std::string& name, std::vector<std::string> more, int frames = 4000) {
-    std::vector<std::string> a = {"--headless", "--battle", "--skip-tutorials", "--autoplay", "human", "--seed", "10",
+  nlohmann::json RunEnd(const std::string& name, std::vector<std::string> more, int frames = 4300) {
+    std::vector<std::string> a = {"--headless", "--battle", "--skip-tutorials", "--autoplay", "human", "--seed", "15",
                                   "--frames", std::to_string(frames), "--trace", "--data-dir", (dir / name).string(),
                                   "--dump", (dir / (name + ".json")).string()};
     a.insert(a.end(), more.begin(), more.end());
@@ -361,8 +369,8 @@ TEST_F(HarnessRunEnd, CountdownRunsOutBooksTheRunAndRestartStartsTheNext) {
   EXPECT_EQ(offers[0].at("crystal"), 0);
   // Five real seconds of countdown after the offer.
   EXPECT_EQ(handOvers[0].at("frame").get<int>() - offers[0].at("frame").get<int>(), 300);
-  EXPECT_EQ(handOvers[0].at("lp"), 1770);
-  EXPECT_EQ(handOvers[0].at("crystals"), 35);
+  EXPECT_EQ(handOvers[0].at("lp"), 1914);
+  EXPECT_EQ(handOvers[0].at("crystals"), 38);
   EXPECT_EQ(handOvers[0].at("runCount"), 1);
   // The bot reads the results and restarts: the scene reloads into a run at once, and the
   // profile it loads from the file holds the booked run.
@@ -372,9 +380,9 @@ TEST_F(HarnessRunEnd, CountdownRunsOutBooksTheRunAndRestartStartsTheNext) {
   EXPECT_EQ(d.at("screen"), "battle");
   const auto& profile = d.at("DataManagerScript");
   EXPECT_EQ(profile.at("runCount"), 1);
-  EXPECT_EQ(profile.at("sessionLP"), 1770);
-  EXPECT_EQ(profile.at("totalCrystal"), 35);
-  EXPECT_EQ(profile.at("bestLP"), 1770);
+  EXPECT_EQ(profile.at("sessionLP"), 1914);
+  EXPECT_EQ(profile.at("totalCrystal"), 38);
+  EXPECT_EQ(profile.at("bestLP"), 1914);
   EXPECT_EQ(profile.at("bestRunNumber"), 1);
   EXPECT_FLOAT_EQ(profile.at("globalDiff").get<float>(), 0.9f);
   EXPECT_EQ(profile.at("restartButtonPressed"), false);
@@ -385,13 +393,13 @@ TEST_F(HarnessRunEnd, CountdownRunsOutBooksTheRunAndRestartStartsTheNext) {
   ASSERT_EQ(profile.at("shrineList").size(), 1u);
   const auto& shrine = profile.at("shrineList")[0];
   EXPECT_EQ(shrine.at("shrineID"), 1);
-  EXPECT_EQ(shrine.at("shrineLP"), 1770);
-  EXPECT_EQ(shrine.at("shrineEnemyKills")[0].get<int>() + shrine.at("shrineEnemyKills")[1].get<int>(), 26);
+  EXPECT_EQ(shrine.at("shrineLP"), 1914);
+  EXPECT_EQ(shrine.at("shrineEnemyKills")[0].get<int>() + shrine.at("shrineEnemyKills")[1].get<int>(), 28);
 }
 
 TEST_F(HarnessRunEnd, WithNoAdvertisementTheRequestWaitsOneMoreSecond) {
-  const nlohmann::json d = RunEnd("noads", {"--ads", "none", "--script", Script("noads.script", "3600 press RequestReviveAd\n")},
-                                  3900);
+  const nlohmann::json d = RunEnd("noads", {"--ads", "none", "--script", Script("noads.script", "3900 press RequestReviveAd\n")},
+                                  4200);
   const auto offers = EventsOf(d, "reviveOffered");
   const auto handOvers = EventsOf(d, "handOver");
   ASSERT_EQ(offers.size(), 1u);
@@ -405,12 +413,12 @@ TEST_F(HarnessRunEnd, WithNoAdvertisementTheRequestWaitsOneMoreSecond) {
 }
 
 TEST_F(HarnessRunEnd, WatchingTheAdvertisementRevives) {
-  const nlohmann::json d = RunEnd("ad", {"--script", Script("ad.script", "3600 press RequestReviveAd\n")}, 3960);
+  const nlohmann::json d = RunEnd("ad", {"--script", Script("ad.script", "3900 press RequestReviveAd\n")}, 4260);
   const auto revives = EventsOf(d, "revive");
   ASSERT_EQ(revives.size(), 1u);
   EXPECT_EQ(revives[0].at("how"), "ad");
   // The card counts five seconds while the game stands still.
-  EXPECT_GE(revives[0].at("frame").get<int>(), 3600 + 300);
+  EXPECT_GE(revives[0].at("frame").get<int>(), 3900 + 300);
   EXPECT_TRUE(EventsOf(d, "handOver").empty());
   EXPECT_EQ(d.at("GameManager").at("adReviveChancesLeft"), 0);
   EXPECT_EQ(d.at("GameManager").at("gameOver"), false);

@@ -11,7 +11,10 @@
 #include "game/battle/FX_Script.h"
 #include "game/ui/PopupScript.h"
 #include "game/content/ContentError.h"
+#include "game/player/OneTimeFX.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/player/PowerObject.h"
+#include "game/player/RangedProjectileScript.h"
 #include "tests/game/battle/BattleTestWorld.h"
 
 namespace iaido {
@@ -63,6 +66,9 @@ TEST(BattleContent, EveryClipEventNamesARegisteredOperation) {
   collect(o.AddComponent<PlayerObjectControl>());
   collect(o.AddComponent<FX_Script>());
   collect(o.AddComponent<PopupScript>());
+  collect(o.AddComponent<PowerObject>());
+  collect(o.AddComponent<RangedProjectileScript>());
+  collect(o.AddComponent<OneTimeFX>());
   const std::vector<std::string> faults = CheckAnimationContent(Content().animation, ops);
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
