@@ -398,6 +398,9 @@ class GameManager : public Component {
   SceneObject* environmentFX = nullptr;
   SceneObject* perfectTextObject = nullptr;
   SceneObject* pauseButton = nullptr;
+  // More of the battle interface that goes with the run's end (the power meter, the power
+  // button); a revive gives each back the state it had at the death.
+  std::vector<SceneObject*> runEndHidden;
   EndGameManagerScript* endgameManager = nullptr;
   AdManagerScript* adMgr = nullptr;
   float sessionEndTime = 0;   // unscaled seconds at the hand-over
@@ -439,6 +442,7 @@ class GameManager : public Component {
   SpriteRenderer* PlayerShadow() const;
   Color shadowColorInBattle_{};
   int shadowMaskInBattle_ = 0;  // the shadow's mask interaction during the battle
+  std::vector<bool> runEndHiddenWasShown_;
   bool shadowSaved_ = false;
 };
 

@@ -52,6 +52,16 @@ SpriteRenderer* GameManager::PlayerShadow() const {
 }
 
 void GameManager::ShowBattleHud(bool shown) {
+  if (!shown) {
+    runEndHiddenWasShown_.clear();
+    for (SceneObject* o : runEndHidden) {
+      runEndHiddenWasShown_.push_back(o && o->ActiveSelf());
+      Show(o, false);
+    }
+  } else {
+    for (size_t k = 0; k < runEndHidden.size() && k < runEndHiddenWasShown_.size(); ++k)
+      Show(runEndHidden[k], runEndHiddenWasShown_[k]);
+  }
   Show(actionButtons, shown);
   Show(lpScoreTextObject, shown);
   Show(perfectTextObject, shown);

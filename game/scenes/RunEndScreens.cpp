@@ -272,6 +272,8 @@ void BuildRunEndScreens(Scene& scene, GameManager& gm, DataManagerScript& data, 
   gm.adMgr = &ads;
   gm.pauseButton = scene.Find("Battle UI/Panel/Pause Button");
   gm.perfectTextObject = scene.Find("Battle UI/Panel/Perfect");
+  for (SceneObject* o : {scene.Find("Battle UI/Panel/Power Meter"), gm.powerButtonObject})
+    if (o) gm.runEndHidden.push_back(o);
 }
 
 }  // namespace iaido::scenes

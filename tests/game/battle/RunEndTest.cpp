@@ -226,6 +226,7 @@ TEST_F(RunEndGame, CrystalRevivesCostMoreEachTimeAndClearTheField) {
   for (int32_t cost : costs) {
     DieWithScore(1500);
     ASSERT_TRUE(RunUntil([&] { return OfferUp(); }, 200));
+    EXPECT_FALSE(scene->Find("Battle UI/Panel/Power Meter")->ActiveSelf()) << "the HUD goes with the death";
     EXPECT_EQ(gm->crystalReviveCost, cost);
     ButtonNamed("ReviveWithCrystal").Click();
     left -= cost;
@@ -238,6 +239,7 @@ TEST_F(RunEndGame, CrystalRevivesCostMoreEachTimeAndClearTheField) {
     EXPECT_FALSE(gm->endGameRoutine.Running());
     EXPECT_FALSE(gm->preEndGameObj->ActiveSelf());
     EXPECT_TRUE(gm->pauseButton->ActiveSelf());
+    EXPECT_TRUE(scene->Find("Battle UI/Panel/Power Meter")->ActiveSelf()) << "and comes back with the revive";
     for (int lane = 0; lane < 4; ++lane) {
       EnemyRoughScript* e = gm->EnemyInLane(lane);
       EXPECT_TRUE(e == nullptr || e->enemyDead || !GameManager::currentEnemyStatus[static_cast<size_t>(lane)])
