@@ -63,6 +63,7 @@ void Autoplay::BeforeFrame(Application& app, int frame, std::vector<InputEvent>&
       auto [it, fresh] = shownSince_.emplace(name, frame);
       if (fresh || frame - it->second < kReadFrames) continue;
       shownSince_.erase(it);
+      if (onPress) onPress(name);
       button->Click();
       lastMenuPressFrame_ = frame;
       return;

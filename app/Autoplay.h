@@ -2,6 +2,7 @@
 // The autoplay bot: plays the battle through the same touch path a player uses, and presses
 // through cards and screens as a player would.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ class Autoplay {
   // Looks at the game before a frame and queues the touches it decides on.
   void BeforeFrame(Application& app, int frame, std::vector<InputEvent>& now);
   int SwipesMade() const { return swipes_; }
+  // Told the name of each button the bot clicks, just before the click (a recorder keeps it).
+  std::function<void(const std::string& name)> onPress;
 
  private:
   struct Planned {

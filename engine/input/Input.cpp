@@ -15,7 +15,10 @@ const char* TouchPhaseName(TouchPhase phase) {
   return "unknown";
 }
 
-void Input::Push(const InputEvent& event) { queue_.push_back(event); }
+void Input::Push(const InputEvent& event) {
+  if (tap_ && !tap_->Pushed(event)) return;
+  queue_.push_back(event);
+}
 
 Touch* Input::FindMutable(int fingerId) {
   for (Touch& t : touches_) {
