@@ -64,15 +64,6 @@ struct TemporaryFolderGuard {
   }
 };
 
-ui::Button* FindButton(Application& app, const std::string& name) {
-  for (Scene* scene : {app.Scenes().ActiveScene(), &app.Scenes().PersistentScene()}) {
-    if (!scene) continue;
-    if (SceneObject* o = scene->Find(name))
-      if (auto* b = o->GetComponent<ui::Button>()) return b;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 int RunHarness(const HarnessOptions& options, std::ostream& err) {

@@ -9,6 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/files/FileStore.h"
+#include "engine/ui/Button.h"
 #include "game/battle/GameManager.h"
 #include "game/scenes/SceneRegistry.h"
 
@@ -110,6 +111,15 @@ ReplayCheck ReplayProbe::Check(Application& app, int frame) {
 }
 
 ReplayCheck ReplayProbe::Result() const { return {last_[kReplayLp], last_[kReplayKills], deathFrame_, 0}; }
+
+ui::Button* FindButton(Application& app, const std::string& name) {
+  for (Scene* scene : {app.Scenes().ActiveScene(), &app.Scenes().PersistentScene()}) {
+    if (!scene) continue;
+    if (SceneObject* o = scene->Find(name))
+      if (auto* b = o->GetComponent<ui::Button>()) return b;
+  }
+  return nullptr;
+}
 
 std::string DescribeDivergence(const ReplayDivergence& d) {
   std::ostringstream s;

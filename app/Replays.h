@@ -19,6 +19,10 @@ class Scene;
 struct GameLaunch;
 }  // namespace iaido
 
+namespace iaido::ui {
+class Button;
+}
+
 namespace iaido::app {
 
 // A replay from another version is refused: the same input would not play the same game.
@@ -59,6 +63,9 @@ class ReplayProbe {
   int64_t deathFrame_ = -1;
   ReplayCheck last_{};
 };
+
+// The button on an object of that name or path in the active or the persistent scene, or null.
+ui::Button* FindButton(Application& app, const std::string& name);
 
 // "replay diverged at frame F: LP recorded X, replayed Y"
 std::string DescribeDivergence(const ReplayDivergence& d);

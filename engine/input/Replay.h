@@ -114,6 +114,8 @@ class ReplayPlayer {
   void AfterFrame(const ReplayCheck& check);
   // At the end: the result the game reports now against the recorded one.
   void Finish(const ReplayCheck& result);
+  // The recorded check values for the frame AfterFrame was last told of.
+  const ReplayCheck& Recorded() const { return expected_; }
   const std::optional<ReplayDivergence>& Divergence() const { return divergence_; }
 
  private:
