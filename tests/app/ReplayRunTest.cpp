@@ -8,6 +8,7 @@
 #include "app/Harness.h"
 #include "app/HarnessOptions.h"
 #include "app/Replays.h"
+#include "tests/app/HarnessFixture.h"
 #include "engine/files/FileStore.h"
 
 namespace iaido::app {
@@ -15,21 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ReplayRun : public ::testing::Test {
+class ReplayRun : public HarnessFolderTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("iaido-replay-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   static std::vector<uint8_t> Bytes(const fs::path& p) {
     std::string s = Read(p);
     return {s.begin(), s.end()};
@@ -38,21 +26,12 @@ class ReplayRun : public ::testing::Test {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  int Run(std::vector<std::string> args, std::string* errText = nullptr) {
-    auto parsed = ParseHarnessOptions(args);
-    EXPECT_TRUE(parsed.ok()) << parsed.error;
-    std::ostringstream err;
-    int code = RunHarness(parsed.options, err);
-    if (errText) *errText = err.str();
-    return code;
-  }
   // Every file of a folder with its bytes.
   static std::map<std::string, std::string> Folder(const fs::path& p) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::directory_iterator(p)) files[e.path().filename().string()] = Read(e.path());
     return files;
   }
-  fs::path dir;
 };
 
 // The bot's sessions, played again from their replays, end in the very same state with the same
