@@ -104,6 +104,7 @@ void Autoplay::BeforeFrame(Application& app, int frame, std::vector<InputEvent>&
   if (mode_ == AutoplayMode::Perfect && gm->equippedPowerUsesLeft > 0 && PlayerObjectControl::hasControl &&
       OnField(*gm) >= 3) {
     if (ui::Button* power = Shown(app, "ExecuteActivePower")) {
+      if (onPress) onPress("ExecuteActivePower");
       power->Click();
       busyUntilFrame_ = frame + 2;
       return;

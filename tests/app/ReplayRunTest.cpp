@@ -10,6 +10,8 @@
 #include "app/Replays.h"
 #include "tests/app/HarnessFixture.h"
 #include "engine/files/FileStore.h"
+#include "game/progress/DataManagerScript.h"
+#include "game/progress/SaveSystem.h"
 
 namespace iaido::app {
 namespace {
@@ -186,6 +188,42 @@ TEST_F(ReplayRun, PlaybackStartsFromTheRecordedSavesAndWritesNone) {
       << err;
   EXPECT_EQ(Folder(data), before);
   EXPECT_EQ(Read(dir / "replayed.json"), Read(dir / "recorded.json"));
+}
+
+// A run on a profile that equips a power the perfect bot fires and a passive one: the replay
+// carries the profile and the power button's clicks, and plays the same run.
+TEST_F(ReplayRun, ARunWithPowersPlaysBackExactly) {
+  const fs::path data = dir / "data";
+  {
+    FileStore store(data.string());
+    SaveSystem::SetFileStore(&store);
+    DataManagerScript::ResetStatics();
+    DataManagerScript manager;
+    manager.ResetData();
+    DataManagerScript::equippedPowerActive = 3;
+    DataManagerScript::activePowerCount[2] = 5;
+    DataManagerScript::equippedPowerPassive = 3;
+    DataManagerScript::passivePowerCount[2] = 2;
+    DataManagerScript::tutorialCompletion.assign(DataManagerScript::tutorialCompletion.size(), true);
+    EXPECT_TRUE(SaveSystem::SavePlayer(manager));
+    SaveSystem::SetFileStore(nullptr);
+    DataManagerScript::ResetStatics();
+  }
+  std::string err;
+  ASSERT_EQ(Run({"--headless", "--battle", "--autoplay", "perfect", "--seed", "2", "--frames", "6600", "--trace",
+                 "--data-dir", data.string(), "--record", (dir / "run.rpl").string(), "--dump",
+                 (dir / "recorded.json").string()},
+                &err),
+            0)
+      << err;
+  const std::string recorded = Read(dir / "recorded.json");
+  ASSERT_NE(recorded.find("\"powerUsed\""), std::string::npos);
+  ASSERT_EQ(Run({"--headless", "--replay", (dir / "run.rpl").string(), "--trace", "--dump",
+                 (dir / "replayed.json").string()},
+                &err),
+            0)
+      << err;
+  EXPECT_EQ(Read(dir / "replayed.json"), recorded);
 }
 
 Replay WithLp(int64_t lp) {
