@@ -300,11 +300,10 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   }
   if (recorder) {
     const std::vector<uint8_t> bytes = EncodeReplay(recorder->Snapshot(probe.Result()));
-    std::ofstream out(options.recordPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      err << options.recordPath << ": cannot write the replay\n";
+    const std::filesystem::path target = std::filesystem::absolute(options.recordPath);
+    FileStore folder(target.parent_path().string());
+    if (Status written = folder.WriteAllAtomic(target.filename().string(), bytes); !written) {
+      err << options.recordPath << ": cannot write the replay: " << written.GetError().reason << "\n";
       return 2;
     }
   }

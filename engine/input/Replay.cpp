@@ -14,7 +14,7 @@ constexpr uint8_t kFormat = 1;
 constexpr uint8_t kPressKind = 6;
 constexpr uint8_t kHasFinger = 1u << 3;
 constexpr uint8_t kGridPosition = 1u << 4;  // two zigzag deltas in eighths of a pixel
-constexpr uint8_t kRawPosition = 1u << 5;   // two floats' bits
+constexpr uint8_t kRawPosition = 1u << 5;   // two zigzag steps of the floats' bits
 constexpr float kGrid = 8.0f;
 constexpr uint32_t kMaxName = 4096;
 constexpr uint64_t kMaxFileBytes = 64ull << 20;
@@ -95,6 +95,15 @@ struct Reader {
 
 bool HasPosition(InputEventKind kind) {
   return kind == InputEventKind::TouchDown || kind == InputEventKind::TouchMove || kind == InputEventKind::TouchUp;
+}
+
+// Off the grid a coordinate is stored as the step between the float bits of the last one and its
+// own: exact, and small for nearby values of one sign.
+int64_t BitStep(float from, float to) {
+  return static_cast<int64_t>(std::bit_cast<uint32_t>(to)) - static_cast<int64_t>(std::bit_cast<uint32_t>(from));
+}
+float AfterBitStep(float from, int64_t step) {
+  return std::bit_cast<float>(static_cast<uint32_t>(static_cast<int64_t>(std::bit_cast<uint32_t>(from)) + step));
 }
 
 // The position on the eighth-pixel grid when it lies exactly on it.
@@ -209,8 +218,8 @@ void ReplayRecorder::Event(const InputEvent& e) {
     PutSigned(pending_, gx - lx);
     PutSigned(pending_, gy - ly);
   } else if (positioned) {
-    PutFixed(pending_, std::bit_cast<uint32_t>(e.positionPixels.x), 4);
-    PutFixed(pending_, std::bit_cast<uint32_t>(e.positionPixels.y), 4);
+    PutSigned(pending_, BitStep(lastPosition_.x, e.positionPixels.x));
+    PutSigned(pending_, BitStep(lastPosition_.y, e.positionPixels.y));
   }
   if (positioned) lastPosition_ = e.positionPixels;
   ++pendingEvents_;
@@ -338,8 +347,8 @@ bool ReplayPlayer::Next(double& realSeconds, std::vector<InputEvent>& events, st
       OnGrid(lastPosition_, lx, ly);
       e.positionPixels = {static_cast<float>(lx + in.Signed()) / kGrid, static_cast<float>(ly + in.Signed()) / kGrid};
     } else if (b & kRawPosition) {
-      e.positionPixels.x = std::bit_cast<float>(static_cast<uint32_t>(in.Fixed(4)));
-      e.positionPixels.y = std::bit_cast<float>(static_cast<uint32_t>(in.Fixed(4)));
+      e.positionPixels.x = AfterBitStep(lastPosition_.x, in.Signed());
+      e.positionPixels.y = AfterBitStep(lastPosition_.y, in.Signed());
     }
     if (HasPosition(e.kind)) lastPosition_ = e.positionPixels;
     events.push_back(e);

@@ -10,7 +10,7 @@
 // size, the data folder's files at the start), the frame stream, the check stream, the result,
 // and an FNV-1a checksum over everything before it. Numbers are varints (signed ones zigzagged);
 // a run of idle frames is one count; touch positions on an eighth-pixel grid are deltas from the
-// last position, others are stored as exact float bits.
+// last position, others as the step between the float bits of the last position and theirs.
 
 #include <array>
 #include <cstdint>
