@@ -128,6 +128,10 @@ class Input {
   std::vector<InputEvent> carried_;  // events held back for the next frame, in order
   std::vector<Touch> touches_;
   std::vector<PrimaryTouchListener*> listeners_;
+  // Kept between frames so a frame with touches allocates nothing (BeginFrame never nests).
+  std::vector<InputEvent> frameEvents_;
+  std::vector<int> settledFingers_;
+  std::vector<PrimaryTouchListener*> notifying_;
   bool backPressed_ = false;
   bool quitRequested_ = false;
   bool primaryActive_ = false;
