@@ -3,16 +3,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/Autoplay.h"
-#include "backends/headless/HeadlessPlatform.h"
-#include "engine/app/Application.h"
+#include "bench/BotBattle.h"
 #include "engine/core/Log.h"
 #include "game/battle/GameManager.h"
-#include "game/scenes/SceneRegistry.h"
 
 namespace {
 
@@ -31,34 +27,12 @@ struct Figures {
 };
 
 Figures Measure(bool render, int frames) {
-  ResetGameStatics();
-  ApplicationOptions ao;
-  ao.seed = 3;
-  ao.dataFolder = (std::filesystem::temp_directory_path() / ("iaido-bench-" + std::to_string(render))).string();
-  std::filesystem::remove_all(ao.dataFolder);
-  std::filesystem::create_directories(ao.dataFolder);
-  // The platform outlives the application, which detaches from it on the way out.
-  std::unique_ptr<headless::HeadlessPlatform> platform;
-  Application app(ao);
-  if (render) {
-    headless::HeadlessOptions ho;
-    ho.framebufferPixels = {540, 960};
-    ho.offscreenGl = true;
-    platform = std::make_unique<headless::HeadlessPlatform>(ho);
-    if (!platform->HasGl()) {
-      std::printf("offscreen GL unavailable: %s\n", platform->GlError().c_str());
-      return {};
-    }
-    app.SetPlatform(platform.get());
-  }
-  GameLaunch launch;
-  launch.startBattle = true;
-  launch.skipTutorials = true;
-  if (Status started = StartGame(app, launch); !started) {
-    std::printf("%s\n", started.GetError().Message().c_str());
-    return {};
-  }
-  app::Autoplay bot(app::AutoplayMode::Perfect, 3);
+  bench::BotBattleOptions options;
+  options.folderName = "iaido-bench-" + std::to_string(render);
+  options.render = render;
+  std::unique_ptr<bench::BotBattle> battle = bench::BotBattle::Start(options);
+  if (!battle) return {};
+  Application& app = battle->App();
   Figures f;
   long enemySum = 0;
   const double t0 = static_cast<double>(app.GetClock().UnscaledTime());
@@ -67,11 +41,8 @@ Figures Measure(bool render, int frames) {
     const bool full = GameManager::enemyReadyCount >= 4;
     const auto frameStart = std::chrono::steady_clock::now();
     const float before = app.GetClock().UnscaledTime();
-    std::vector<InputEvent> now;
-    bot.BeforeFrame(app, i, now);
-    for (const InputEvent& e : now) app.GetInput().Push(e);
-    app.RunFrames(1, Application::kDefaultFrameSeconds);
-    if (platform) platform->FinishGpu();
+    battle->Step(i);
+    battle->FinishGpu();
     if (full) {
       ++f.fullFrames;
       f.fullSimulated += static_cast<double>(app.GetClock().UnscaledTime() - before);
@@ -84,7 +55,6 @@ Figures Measure(bool render, int frames) {
   f.simulatedSeconds = static_cast<double>(app.GetClock().UnscaledTime()) - t0;
   f.meanEnemies = static_cast<double>(enemySum) / frames;
   f.frames = frames;
-  app.SetPlatform(nullptr);
   return f;
 }
 

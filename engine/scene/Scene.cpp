@@ -150,19 +150,23 @@ void Scene::DestroyTree(SceneObject& object) {
   for (auto& ch : object.children_) DestroyTree(*ch);
   for (auto& c : object.components_) {
     if (c->destroyed_) continue;
-    c->destroyed_ = true;
     c->destroyPending_ = true;
-    if (c->live_) {
-      c->live_ = false;
-      c->OnDisable();
-    }
-    Notify(*c);
-    if (c->created_) c->OnDestroy();
-    auto it = std::find(registry_.begin(), registry_.end(), c.get());
-    if (it != registry_.end()) *it = nullptr;
-    Unqueue(c.get());
+    EndComponent(*c);
   }
   for (SceneObserver* o : context_->observers) o->ObjectDestroyed(object);
+}
+
+void Scene::EndComponent(Component& c) {
+  c.destroyed_ = true;
+  if (c.live_) {
+    c.live_ = false;
+    c.OnDisable();
+  }
+  Notify(c);
+  if (c.created_) c.OnDestroy();
+  auto it = std::find(registry_.begin(), registry_.end(), &c);
+  if (it != registry_.end()) *it = nullptr;
+  Unqueue(&c);
 }
 
 void Scene::FlushDestroys() {
@@ -173,18 +177,7 @@ void Scene::FlushDestroys() {
     for (Component* c : components) {
       SceneObject& owner = c->Object();
       if (owner.destroyPending_) continue;  // goes with its object
-      if (!c->destroyed_) {
-        c->destroyed_ = true;
-        if (c->live_) {
-          c->live_ = false;
-          c->OnDisable();
-        }
-        Notify(*c);
-        if (c->created_) c->OnDestroy();
-        auto it = std::find(registry_.begin(), registry_.end(), c);
-        if (it != registry_.end()) *it = nullptr;
-        Unqueue(c);
-      }
+      if (!c->destroyed_) EndComponent(*c);
       auto& list = owner.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }

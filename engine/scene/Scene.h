@@ -76,6 +76,9 @@ class Scene {
   friend class Component;
   void Register(Component& c);
   void DestroyTree(SceneObject& object);
+  // A component's last steps: disabled if it was live, observers told, OnDestroy if it was ever
+  // created, and taken out of the registry and the queues.
+  void EndComponent(Component& c);
   void Notify(Component& c);
   void Unqueue(const Component* c);
 
