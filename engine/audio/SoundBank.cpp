@@ -107,6 +107,10 @@ AudioClipPtr SoundBank::Clip(std::string_view name) const {
 
 AudioClipPtr SoundBank::Music(std::string_view name) const { return PendingMusic(name).Get(); }
 
+void SoundBank::WaitForMusic() const {
+  for (const Track& t : music_) t.clip.Get();
+}
+
 PendingClip SoundBank::PendingMusic(std::string_view name) const {
   for (const Track& t : music_)
     if (t.name == name) return t.clip;

@@ -50,6 +50,8 @@ class SoundBank {
   // Music waits for the track when it is still rendering; PendingMusic does not.
   AudioClipPtr Music(std::string_view name) const;
   PendingClip PendingMusic(std::string_view name) const;
+  // Waits until every music track has rendered.
+  void WaitForMusic() const;
   // The labelled range codes of the sound table, in file order.
   const std::vector<std::pair<std::string, float>>& Ranges() const { return ranges_; }
 
