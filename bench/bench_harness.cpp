@@ -1,5 +1,6 @@
 // How fast the headless game runs: simulated seconds per wall-clock second for a run played by
-// the perfect autoplay bot, logic only and with offscreen rendering. Prints its figures.
+// the perfect autoplay bot, logic only and with offscreen rendering, and logic again with an
+// active power fired every few seconds (the bot aims each throw). Prints its figures.
 
 #include <chrono>
 #include <cstdio>
@@ -26,7 +27,11 @@ struct Figures {
   double fullWall = 0;
 };
 
-Figures Measure(bool render, int frames) {
+// Every this many frames the powers run refills the equipped power and fires it; the powers cycle
+// through kunai, shuriken, bomb and lightning.
+constexpr int kPowerEveryFrames = 180;
+
+Figures Measure(bool render, int frames, bool powers = false) {
   bench::BotBattleOptions options;
   options.folderName = "iaido-bench-" + std::to_string(render);
   options.render = render;
@@ -37,7 +42,17 @@ Figures Measure(bool render, int frames) {
   long enemySum = 0;
   const double t0 = static_cast<double>(app.GetClock().UnscaledTime());
   auto start = std::chrono::steady_clock::now();
+  int fired = 0;
   for (int i = 0; i < frames; ++i) {
+    // Looked up each time: a run that ends reloads the scene.
+    Scene* scene = powers && i % kPowerEveryFrames == kPowerEveryFrames - 1 ? app.Scenes().ActiveScene() : nullptr;
+    GameManager* gm = scene ? scene->FindComponent<GameManager>() : nullptr;
+    if (gm && gm->IsActiveAndEnabled() && !gm->gameOver && !gm->powerupDirInputEnabled) {
+      gm->equippedPower = 1 + fired % 4;
+      gm->equippedPowerUsesLeft = 1;
+      gm->ExecuteActivePower();
+      ++fired;
+    }
     const bool full = GameManager::enemyReadyCount >= 4;
     const auto frameStart = std::chrono::steady_clock::now();
     const float before = app.GetClock().UnscaledTime();
@@ -60,22 +75,25 @@ Figures Measure(bool render, int frames) {
 
 }  // namespace
 
-// Arguments: "logic" or "render" to measure only that one.
+// Arguments: "logic", "render" or "powers" to measure only that one.
 int main(int argc, char** argv) {
   Log::SetQuietInfo(true);
   const std::string only = argc > 1 ? argv[1] : "";
-  for (bool render : {false, true}) {
-    if ((only == "logic" && render) || (only == "render" && !render)) continue;
+  for (int kind = 0; kind < 3; ++kind) {
+    const bool render = kind == 1;
+    const bool powers = kind == 2;
+    if ((only == "logic" && kind != 0) || (only == "render" && kind != 1) || (only == "powers" && kind != 2)) continue;
     // Logic: levels 1 to 19 (three bosses); rendering: the first minute.
-    Figures f = Measure(render, render ? 3600 : 21000);
+    Figures f = Measure(render, render ? 3600 : 21000, powers);
     if (f.frames == 0) continue;
-    const char* name = render ? "offscreen render" : "logic only";
+    const char* name = render ? "offscreen render" : powers ? "logic, powers" : "logic only";
     std::printf("%-18s whole run   %6d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time  enemies: mean %.2f, max %d\n",
                 name, f.frames, f.simulatedSeconds, f.wallSeconds, f.simulatedSeconds / f.wallSeconds, f.meanEnemies,
                 f.maxEnemies);
     if (f.fullFrames > 0)
-      std::printf("%-18s four enemies %5d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time\n", name,
-                  f.fullFrames, f.fullSimulated, f.fullWall, f.fullSimulated / f.fullWall);
+      std::printf("%-18s four enemies %5d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time  %6.1f us a frame\n",
+                  name, f.fullFrames, f.fullSimulated, f.fullWall, f.fullSimulated / f.fullWall,
+                  1e6 * f.fullWall / f.fullFrames);
   }
   return 0;
 }

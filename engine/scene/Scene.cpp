@@ -17,6 +17,7 @@ void Component::SetEnabled(bool enabled) {
   if (!object_ || !object_->ActiveInHierarchy() || destroyPending_) return;
   if (enabled && created_ && !live_) {
     live_ = true;
+    object_->OwnerScene().startDue_ = true;
     OnEnable();
   } else if (!enabled && live_) {
     live_ = false;
@@ -98,6 +99,7 @@ void Scene::Register(Component& c) {
   c.order_ = nextOrder_++;
   registry_.push_back(&c);
   startQueue_.push_back(&c);
+  startDue_ = true;
 }
 
 void Scene::Unqueue(const Component* c) {
@@ -113,7 +115,8 @@ void Scene::Notify(Component& c) {
 void Scene::RunStartPass() {
   // Only components that have not started are looked at; most frames there are none, or only
   // inactive ones waiting for their object to be shown.
-  if (startQueue_.empty()) return;
+  if (startQueue_.empty() || !startDue_) return;
+  startDue_ = false;
   size_t n = startQueue_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = startQueue_[i];

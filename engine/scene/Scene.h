@@ -90,6 +90,9 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> registry_;
   std::vector<Component*> startQueue_;  // registered, not started yet
+  // Set when a component registers or goes live: only then can the start pass find one to start.
+  // Inactive components wait in the queue for their objects to be shown; most frames none is.
+  bool startDue_ = false;
   std::vector<SceneObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   uint64_t nextOrder_ = 1;

@@ -10,7 +10,10 @@
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/FX_Script.h"
 #include "game/content/ContentError.h"
+#include "game/player/OneTimeFX.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/player/PowerObject.h"
+#include "game/player/RangedProjectileScript.h"
 #include "tests/game/battle/BattleTestWorld.h"
 
 namespace iaido {
@@ -61,6 +64,9 @@ TEST(BattleContent, EveryClipEventNamesARegisteredOperation) {
   collect(o.AddComponent<EnemyRoughScript>());
   collect(o.AddComponent<PlayerObjectControl>());
   collect(o.AddComponent<FX_Script>());
+  collect(o.AddComponent<PowerObject>());
+  collect(o.AddComponent<RangedProjectileScript>());
+  collect(o.AddComponent<OneTimeFX>());
   const std::vector<std::string> faults = CheckAnimationContent(Content().animation, ops);
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
