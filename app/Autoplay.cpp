@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include <string_view>
+
 #include "app/HarnessScript.h"
 #include "engine/app/Application.h"
 #include "engine/ui/Button.h"
@@ -81,7 +83,8 @@ void Autoplay::BeforeFrame(Application& app, int frame, std::vector<InputEvent>&
     for (const char* name : kPressThrough) {
       ui::Button* button = Shown(app, name);
       if (!button) {
-        shownSince_.erase(name);
+        // Found by the name's text: no string made for a button that is not up (most frames).
+        if (auto gone = shownSince_.find(std::string_view(name)); gone != shownSince_.end()) shownSince_.erase(gone);
         continue;
       }
       auto [it, fresh] = shownSince_.emplace(name, frame);

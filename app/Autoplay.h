@@ -23,7 +23,7 @@ namespace iaido::app {
 
 class Autoplay {
  public:
-  Autoplay(AutoplayMode mode, uint64_t seed) : mode_(mode), random_(seed ^ 0x5eedb07ull) {}
+  Autoplay(AutoplayMode mode, uint64_t seed) : mode_(mode), random_(seed ^ 0x5eedb07ull) { pending_.reserve(8); }
   // Looks at the game before a frame and queues the touches it decides on.
   void BeforeFrame(Application& app, int frame, std::vector<InputEvent>& now);
   int SwipesMade() const { return swipes_; }
@@ -48,7 +48,7 @@ class Autoplay {
   int lastMenuPressFrame_ = -1000;
   // Since which frame each button has been showing: a person reads a screen before tapping it,
   // and a button that is still popping in cannot be hit yet.
-  std::map<std::string, int> shownSince_;
+  std::map<std::string, int, std::less<>> shownSince_;  // looked up by the names' text
 };
 
 }  // namespace iaido::app

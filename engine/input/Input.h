@@ -140,6 +140,10 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<PrimaryTouchListener*> listeners_;
   InputTap* tap_ = nullptr;
+  // Kept between frames so a frame with touches allocates nothing (BeginFrame never nests).
+  std::vector<InputEvent> frameEvents_;
+  std::vector<int> settledFingers_;
+  std::vector<PrimaryTouchListener*> notifying_;
   bool backPressed_ = false;
   bool quitRequested_ = false;
   bool primaryActive_ = false;
