@@ -239,6 +239,8 @@ void GameManager::RevivePlayer() {
     if (bossFight) bossAlive = false;
     const int32_t d = enemy->enemyDiff;
     OwnerScene().Destroy(*LaneInstance(i));
+    // Nothing may keep the instance once it is freed (the harness's bot reads the lanes too).
+    currentEnemy[static_cast<size_t>(i)] = nullptr;
     currentEnemyStatus[static_cast<size_t>(i)] = false;
     enemyReadyCount -= 1;
     tempLPLeft += static_cast<int32_t>((1.0f + 0.1f * static_cast<float>(d + 1)) * static_cast<float>(lpscoreUnit));

@@ -241,6 +241,8 @@ TEST_F(RunEndGame, CrystalRevivesCostMoreEachTimeAndClearTheField) {
     EXPECT_TRUE(gm->pauseButton->ActiveSelf());
     EXPECT_TRUE(scene->Find("Battle UI/Panel/Power Meter")->ActiveSelf()) << "and comes back with the revive";
     for (int lane = 0; lane < 4; ++lane) {
+      SceneObject* instance = gm->currentEnemy[static_cast<size_t>(lane)];
+      EXPECT_TRUE(instance == nullptr || !instance->IsDestroyed()) << "lane " << lane << " holds a removed enemy";
       EnemyRoughScript* e = gm->EnemyInLane(lane);
       EXPECT_TRUE(e == nullptr || e->enemyDead || !GameManager::currentEnemyStatus[static_cast<size_t>(lane)])
           << "lane " << lane << " state " << (e ? e->enemyState : -1) << " diff " << (e ? e->enemyDiff : -1);
