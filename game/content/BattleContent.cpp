@@ -1,5 +1,7 @@
 #include "game/content/BattleContent.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/animation/AnimationJson.h"
 #include "game/content/ContentError.h"
 
