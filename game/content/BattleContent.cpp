@@ -23,10 +23,11 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
     JsonObjectReader c(r.Object("camera"), file, "/camera");
     v.cameraEuler = c.Vector3("euler", 360);
     v.cameraDistance = c.Float("distance", 0.1f, kWorldLimit);
-    v.cameraOrthographicSize = c.Float("orthographicSize", 0.1f, kWorldLimit);
+    v.cameraHalfWidth = c.Float("halfWidth", 0.1f, kWorldLimit);
+    v.cameraMinHalfHeight = c.Float("minHalfHeight", 0.1f, kWorldLimit);
+    v.cameraSamuraiHeight = c.Float("samuraiHeight", 0.05f, 0.95f);
     v.cameraFlightSeconds = c.Float("flightSeconds", 0.01f, 10);
-    // The view starts at most ten times wider (or closer) than it settles.
-    v.cameraFlightZoom = c.Float("flightZoom", 0.1f, 10);
+    v.cameraFlightFromHalfWidth = c.Float("flightFromHalfWidth", 0.1f, kWorldLimit);
     v.background = c.ColorValue("background");
     c.Finish();
   }

@@ -1,5 +1,6 @@
 #include "game/scenes/BattleScene.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -112,6 +113,17 @@ BattleSound& DefaultSound() {
 
 }  // namespace
 
+BattleFrame FrameBattle(const content::BattleValues& v, float aspect) {
+  BattleFrame f;
+  const float safeAspect = aspect > 0.01f ? aspect : 9.0f / 16.0f;
+  f.orthographicSize = std::max(v.cameraHalfWidth / safeAspect, v.cameraMinHalfHeight);
+  // The samurai's feet (the origin) sit below the view's centre by (0.5 - height) of the screen:
+  // the camera looks at a point that far up its own up axis.
+  const Vec3 up = Quat::Euler(v.cameraEuler) * Vec3::Up();
+  f.lift = up * ((0.5f - v.cameraSamuraiHeight) * 2.0f * f.orthographicSize);
+  return f;
+}
+
 BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::BattleContent> content, BattleSound* sound) {
   const content::BattleContent& c = *content;
   const content::BattleValues& v = c.battle;
@@ -119,13 +131,15 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   if (!sound) sound = &DefaultSound();
   BattleSceneRefs refs;
 
-  // Camera at the battle angle, looking at the samurai.
+  // Camera at the battle angle, framed by width so that every lane's entry is on screen, the
+  // samurai low enough that the HUD and the messages stay off him.
   SceneObject& camObj = scene.CreateObject("Battle Camera");
   const Quat look = Quat::Euler(v.cameraEuler);
   camObj.SetRotation(look);
-  camObj.SetPosition(-(look * Vec3::Forward()) * v.cameraDistance + Vec3{0, 0.8f, 0});
   auto& cam = camObj.AddComponent<Camera>();
-  cam.orthographicSize = v.cameraOrthographicSize;
+  const BattleFrame frame = FrameBattle(v, cam.Aspect());
+  cam.orthographicSize = frame.orthographicSize;
+  camObj.SetPosition(-(look * Vec3::Forward()) * v.cameraDistance + frame.lift);
   cam.backgroundColor = v.background;
   cam.nearClipPlane = 0.3f;
   cam.farClipPlane = 200.0f;
@@ -133,7 +147,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   auto& flight = camObj.AddComponent<CameraFlight>();
   flight.camera = &cam;
   flight.seconds = v.cameraFlightSeconds;
-  flight.zoom = v.cameraFlightZoom;
+  flight.zoom = v.cameraFlightFromHalfWidth / v.cameraHalfWidth;
 
   // Ground and the four lanes.
   SceneObject& field = scene.CreateObject("Battlefield");
@@ -161,6 +175,8 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   samurai.AddComponent<SpriteRenderer>().color = Color::White();
   samurai.GetComponent<SpriteRenderer>()->sizeUnits = {0, 0};
   SceneObject& shadow = BuildShadow(scene, samurai, 1.5f, p.ink);
+  // Lifted off the ground's top face as the enemies' shadows are, so the two never fight.
+  shadow.SetLocalPosition({0, 0.02f, 0});
   FigureParts parts = BuildFigure(scene, samurai, c.figure, c.samurai.look, c.figure.genderBodies[0], p.ink);
   player.playerObject = &samurai;
   player.shadow = &shadow;

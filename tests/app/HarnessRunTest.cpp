@@ -275,7 +275,7 @@ TEST_F(HarnessRun, DamagedContentExitsTwoNamingTheFileAndThePlace) {
       {"sounds.json", text(brackets), "expected arrays and objects nested at most 64 deep"},
       {"samurai-animation.json", text(brackets), "expected arrays and objects nested at most 64 deep"},
       {"battle.json", text(R"({"spawnPosWidth": 1e400})"), "expected valid JSON (number overflow parsing '1e400')"},
-      {"battle.json", set("/camera/flightZoom", 3.5e38), "/camera/flightZoom: expected a number from 0.1 to 10"},
+      {"battle.json", set("/camera/samuraiHeight", 3.5e38), "/camera/samuraiHeight: expected a number from 0.05 to 0.95"},
       {"battle.json", set("/spawnPosHeight", 1e308), "/spawnPosHeight: expected a number from -1000 to 1000"},
       {"enemies.json", set("/templates/2/indicator", {{"ts", 1e308}, {"tp", 0.3}}),
        "/templates/2/indicator/ts: expected a number from 0.02 to 60"},
