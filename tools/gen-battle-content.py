@@ -174,11 +174,11 @@ dump("battle.json", {
   "levelKillCount": 10, "powerTimerThreshold": 20, "recoverytime": 0.4,
   "swipe": {"minimumDistance": 10, "directionThreshold": 0.8},
   "colorArray": ['#3b3a45', GOLD, VERM, INDIGO, '#7a4fa0', INK],
-  "deathMessages": {"wrongway": {"text": "wrong way", "color": INDIGO},
-                    "late": {"text": "late", "color": VERM},
-                    "early": {"text": "early", "color": GOLD},
+  "deathMessages": {"wrongway": {"text": "Wrong way", "color": INDIGO},
+                    "late": {"text": "Late", "color": VERM},
+                    "early": {"text": "Early", "color": GOLD},
                     "warningSeconds": 0.9, "speedlines": 28},
-  "pauseMenu": {"title": "paused", "resume": "resume"}})
+  "pauseMenu": {"title": "Paused", "resume": "RESUME"}})
 
 # ---------------- clips ----------------
 def key(t, v): return {"time": round(t, 4), "value": v}

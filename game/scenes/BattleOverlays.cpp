@@ -323,7 +323,7 @@ void BuildCloseUp(Scene& scene, GameManager& gm, const content::Palette& p, cons
 
   SceneObject& top = ui::UiBuilder::Canvas(scene, "Boss Kill Top", 16);
   SceneObject& band = ui::UiBuilder(scene, top).Box("Band").Place(layout["closeUp/killBand"]).Color(p.vermilion);
-  ui::UiBuilder(scene, band).Text("Caption").Place(layout["closeUp/killCaption"]).Says("DEFEATED").Color(p.paper);
+  ui::UiBuilder(scene, band).Text("Caption").Place(layout["closeUp/killCaption"]).Says("Defeated").Color(p.paper);
   top.SetActive(false);
   gm.bossKillImageTop = &top;
 }
@@ -341,7 +341,7 @@ BattleOverlayRefs BuildBattleOverlays(Scene& scene, GameManager& gm, const std::
 
   const ui::UiBuilder titles(scene, ui::UiBuilder::Canvas(scene, "Title Overlays", 25));
   refs.bossFightOverlay = &BuildTitle(titles, "Boss Fight Overlay", "BOSS FIGHT", p, layout);
-  refs.waveIncomingOverlay = &BuildTitle(titles, "Giant Wave Overlay", "GIANT WAVE INCOMING", p, layout);
+  refs.waveIncomingOverlay = &BuildTitle(titles, "Giant Wave Overlay", "Giant wave incoming", p, layout);
   gm.bossfightoverlay = refs.bossFightOverlay;
   gm.waveIncomingOverlay = refs.waveIncomingOverlay;
 

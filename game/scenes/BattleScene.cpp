@@ -246,7 +246,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   const ui::UiBuilder death(scene, deathCanvas);
   SceneObject* band = &death.Box("Death Band").Place(layout["deathUi/band"]).Color(p.ink.WithAlpha(0.72f)).Hidden().Object();
   auto message = [&](const char* name, const char* place, const content::DeathMessageDef& m) {
-    // A paper edge: the dark band under the message would swallow the indigo of "wrong way".
+    // A paper edge: the dark band under the message would swallow the indigo of the wrong-way message.
     return &death.Text(name).Place(layout[place]).Says(m.text).Color(m.color).Outline(p.paper, 5).Hidden().Object();
   };
   SceneObject* wrongway = message("Wrong Way", "deathUi/message", v.wrongway);
