@@ -112,6 +112,7 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
   out->battle = ParseBattleValues(ReadContentFile(path("battle.json")), path("battle.json"));
   out->battle.palette = LoadPalette(contentDir);
   out->layout = LoadLayout(contentDir);
+  out->shrine = ParseShrineDef(ReadContentFile(path("shrine.json")), path("shrine.json"));
   for (const char* name : {"battle-fx-animation.json", "enemies-animation.json", "samurai-animation.json"})
     ParseAnimationLibraryInto(out->animation, ReadContentFile(path(name)), path(name));
 
@@ -126,6 +127,8 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
     if (!out->figure.headgear.count(d.look.headgear) && d.look.headgear != "none")
       throw ContentError(path("enemies.json"), ptr + "/look/headgear", "a headgear of battle-figures.json");
   }
+  if (!out->figure.weapons.count(out->shrine.statue.weapon))
+    throw ContentError(path("shrine.json"), "/statue/weapon", "a weapon of battle-figures.json");
   if (!out->animation.FindController(out->samurai.controller))
     throw ContentError(path("samurai.json"), "/controller", "a controller of samurai-animation.json");
   return out;

@@ -17,6 +17,7 @@
 #include "game/content/FigureDef.h"
 #include "game/content/Layout.h"
 #include "game/content/Palette.h"
+#include "game/content/ShrineDef.h"
 
 namespace iaido::content {
 
@@ -74,7 +75,8 @@ struct BattleContent {
   SamuraiDef samurai;
   BattleValues battle;
   AnimationLibrary animation;
-  Layout layout;  // every scene's UI rectangles (layout.json)
+  Layout layout;      // every scene's UI rectangles (layout.json)
+  ShrineDef shrine;  // shrine.json: the statue every shrine of the game scene is built as
 };
 
 BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file);

@@ -12,11 +12,11 @@
 namespace iaido::nrbf::test {
 
 inline std::filesystem::path VectorDir() {
-  return std::filesystem::path(IAIDO_SHARED_DIR) / "nrbf-vectors";
+  return std::filesystem::path(IAIDO_NRBF_VECTORS_DIR);
 }
 
-// The streams live outside the project; a checkout without them skips the tests that need them
-// rather than failing on a missing folder.
+// The streams live outside the project (the build's IAIDO_NRBF_VECTORS folder). A configure
+// without them skips the tests that need them, naming the folder; make test refuses to start.
 inline bool HaveVectors() { return std::filesystem::is_directory(VectorDir()); }
 #define IAIDO_SKIP_WITHOUT_VECTORS()                                                              \
   if (!::iaido::nrbf::test::HaveVectors())                                                         \
