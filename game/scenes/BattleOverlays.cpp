@@ -67,18 +67,21 @@ std::shared_ptr<const OverlayArt> OverlayArtFrom(const std::string& dir) {
 
 // ---- Scene-side components ----
 
-// The battle camera's clear colour, tinted: the background the flash colours.
+// The battle camera's clear colour, the background the flash colours. The flash's tint starts
+// with its green half gone and climbs back to white: read as how strong the flash still is, it
+// washes the paper toward `wash` and fades within a few frames, in the palette's own colours.
 class BackgroundTint final : public Component, public ColorTarget {
  public:
   Camera* camera = nullptr;
   Color base;
+  Color wash;
   Color tint = Color::White();
   Color GetColor() const override { return tint; }
   void SetColor(Color c) override {
     tint = c;
     if (!camera) return;
-    camera->backgroundColor = {std::min(base.r * c.r, 1.0f), std::min(base.g * c.g, 1.0f),
-                               std::min(base.b * c.b, 1.0f), 1.0f};
+    const float strength = std::clamp(1.0f - c.g, 0.0f, 1.0f) * 0.6f;
+    camera->backgroundColor = Color::Lerp(base, wash, strength).WithAlpha(1.0f);
   }
 };
 
@@ -352,6 +355,7 @@ BattleOverlayRefs BuildBattleOverlays(Scene& scene, GameManager& gm, const std::
     auto& tint = gm.mainCamera->Object().AddComponent<BackgroundTint>();
     tint.camera = gm.mainCamera;
     tint.base = gm.mainCamera->backgroundColor;
+    tint.wash = p.vermilion;
     gm.BG_ImageSprite = &tint;
   }
   gm.lpScoreTextObject = scene.Find("Battle UI/Panel/LP");

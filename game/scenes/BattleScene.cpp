@@ -184,7 +184,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   SceneObject& fxOrigin = scene.CreateObject("FxOrigin", &samurai);
   fxOrigin.SetLocalPosition({0, 1.1f, 0.9f});
   player.fxOrigin = &fxOrigin;
-  player.swingFX1 = &BuildEffect(scene, nullptr, c, "Samurai Swing", EffectKind::Slash, p.paper, 1.6f);
+  player.swingFX1 = &BuildEffect(scene, nullptr, c, "Samurai Swing", EffectKind::Slash, p.vermilion, 1.6f);
   player.dustFX1 = &BuildEffect(scene, &samurai, c, "Samurai Dust", EffectKind::Burst, p.paper.Scaled(0.85f), 1.2f);
   player.blinkFX = &BuildEffect(scene, &samurai, c, "Samurai Blink", EffectKind::Burst, p.indigo, 1.0f);
   player.skinArray = c.samurai.skinArray;
