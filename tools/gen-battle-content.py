@@ -163,12 +163,46 @@ dump("samurai.json", {
   "look": look("katana", "none", PAPER, INK, sash=VERM),
   "controller": "Samurai"})
 
+# ---------------- the setting ----------------
+# A courtyard around the field: a gate and a wall behind it (the top of the screen), lanterns to
+# either side between the lanes, stones and low pines in front. Muted tones near the ground's, so
+# nothing competes with the enemies; nothing stands in a lane. Under the 45-degree camera the
+# screen's up is the world's (+x, +z) diagonal and its right the (+x, -z) one.
+def diag(right, far):
+    # World (x, z) of a point `right` units to the screen's right and `far` units into the screen.
+    return [round(SIDE * (right + far), 3), round(SIDE * (far - right), 3)]
+SETTING_COLORS = ['#d3c5a6', '#c2b291', '#ddd2bb', '#b9ab8e', '#cbb99a', '#a99c83']  # robe, trim, skin, weapon, sash, ink slots
+setting = []
+def prop(kind, size, right, far, y, mat, euler=None, sides=None):
+    x, z = diag(right, far)
+    setting.append(shape(kind, size, [x, y, z], mat, sides=sides, euler=[0, CAMERA_YAW, 0] if euler is None else euler))
+GATE_FAR = LANE_END + 2.0
+for side in (-1, 1):   # the gate's two posts
+    prop("box", [0.32, 3.0, 0.32], side * 1.5, GATE_FAR, 1.5, "trim")
+prop("box", [4.2, 0.22, 0.4], 0, GATE_FAR, 2.75, "ink")      # its two beams
+prop("box", [3.5, 0.16, 0.3], 0, GATE_FAR, 2.3, "trim")
+for side in (-1, 1):   # the wall either side of the gate
+    prop("box", [5.0, 1.3, 0.4], side * 4.4, GATE_FAR + 0.3, 0.65, "robe")
+    prop("box", [5.2, 0.14, 0.6], side * 4.4, GATE_FAR + 0.3, 1.37, "weapon")
+for side in (-1, 1):   # stone lanterns to the left and right, between the lanes
+    r = (HALF_WIDTH - 1.0) * side
+    prop("box", [0.5, 0.18, 0.5], r, 0, 0.09, "weapon")
+    prop("box", [0.18, 0.7, 0.18], r, 0, 0.53, "robe")
+    prop("box", [0.36, 0.32, 0.36], r, 0, 1.04, "skin")
+    prop("pyramid", [0.62, 0.3, 0.62], r, 0, 1.35, "weapon")
+for right, near, size in ((-1.2, 5.6, 0.7), (0.9, 6.3, 0.5), (0.2, 7.4, 0.9)):   # stones in front
+    prop("box", [size, size * 0.45, size * 0.8], right, -near, size * 0.22, "ink", euler=[0, CAMERA_YAW + 20 * right, 0])
+for right, near in ((-3.2, 7.0), (3.4, 7.6)):   # low pines at the front corners
+    prop("cylinder", [0.2, 0.7, 0.2], right, -near, 0.35, "trim", sides=6)
+    prop("cone", [1.3, 1.1, 1.3], right, -near, 1.15, "sash", sides=8)
+    prop("cone", [0.9, 0.8, 0.9], right, -near, 1.75, "sash", sides=8)
+
 # ---------------- battle values ----------------
 dump("battle.json", {
   "camera": {"euler": [CAMERA_PITCH, CAMERA_YAW, 0], "distance": 30, "halfWidth": HALF_WIDTH,
              "minHalfHeight": 5.5, "samuraiHeight": SAMURAI_HEIGHT, "flightSeconds": 0.9,
              "flightFromHalfWidth": MENU_HALF_WIDTH, "background": PAPER},
-  "ground": {"radius": round(LANE_END + 1.0, 3), "color": '#e6dcc4'},
+  "ground": {"radius": round(GATE_FAR + 1.0, 3), "color": '#e6dcc4'},   # the courtyard's floor, out to the gate
   "lanes": {"length": round(LANE_END - LANE_START, 3), "width": 1.15, "color": '#d6c8a8'},
   "spawnPosWidth": 0.0, "spawnPosHeight": 0.0,
   "levelKillCount": 10, "powerTimerThreshold": 20, "recoverytime": 0.4,
@@ -178,7 +212,8 @@ dump("battle.json", {
                     "late": {"text": "Late", "color": VERM},
                     "early": {"text": "Early", "color": GOLD},
                     "warningSeconds": 0.9, "speedlines": 28},
-  "pauseMenu": {"title": "Paused", "resume": "RESUME"}})
+  "pauseMenu": {"title": "Paused", "resume": "RESUME"},
+  "setting": {"colors": SETTING_COLORS, "shapes": setting}})
 
 # ---------------- clips ----------------
 def key(t, v): return {"time": round(t, 4), "value": v}

@@ -75,6 +75,15 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
     v.resumeCaption = p.String("resume");
     p.Finish();
   }
+  {
+    JsonObjectReader s(r.Object("setting"), file, "/setting");
+    const auto& slots = s.Array("colors", 6);
+    if (slots.size() != 6) s.Fail("colors", "six colours, one per material slot");
+    for (size_t i = 0; i < slots.size(); ++i)
+      v.settingColors.push_back(ParseColor(slots[i], file, "/setting/colors/" + std::to_string(i)));
+    v.settingShapes = ParseShapes(s.Array("shapes", 256), file, "/setting/shapes");
+    s.Finish();
+  }
   r.Finish();
   return v;
 }

@@ -61,6 +61,10 @@ struct BattleValues {
   float warningSeconds = 0.9f;
   int speedlineCount = 28;
   std::string pauseTitle, resumeCaption;
+  // The place around the field: blocky props in six muted colours (the figure material slots
+  // robe, trim, skin, weapon, sash and ink name them), kept out of the lanes.
+  std::vector<Color> settingColors;
+  std::vector<MeshPartDef> settingShapes;
 };
 
 struct SamuraiDef {

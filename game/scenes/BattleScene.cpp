@@ -157,6 +157,10 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
           v.laneColor, LaneDirection(lane) * (v.laneLength * 0.5f + 0.6f) + Vec3{0, 0.005f, 0},
           {0, kLaneYawDegrees[lane], 0});
   }
+  if (!v.settingShapes.empty()) {
+    SceneObject& setting = scene.CreateObject("Setting", &field);
+    setting.AddComponent<MeshRenderer>(MakeMesh(Mesh::FromParts(v.settingShapes, "Setting")), v.settingColors);
+  }
   std::array<BlockadeObject*, 4> blockades{};
   for (int lane = 0; lane < 4; ++lane) {
     SceneObject& b = Solid(scene, ("Blockade " + std::to_string(lane)).c_str(), &field,

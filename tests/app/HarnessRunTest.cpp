@@ -277,6 +277,7 @@ TEST_F(HarnessRun, DamagedContentExitsTwoNamingTheFileAndThePlace) {
       {"battle.json", text(R"({"spawnPosWidth": 1e400})"), "expected valid JSON (number overflow parsing '1e400')"},
       {"battle.json", set("/camera/samuraiHeight", 3.5e38), "/camera/samuraiHeight: expected a number from 0.05 to 0.95"},
       {"battle.json", set("/spawnPosHeight", 1e308), "/spawnPosHeight: expected a number from -1000 to 1000"},
+      {"battle.json", set("/setting/colors", {"#ffffff"}), "/setting/colors: expected six colours, one per material slot"},
       {"enemies.json", set("/templates/2/indicator", {{"ts", 1e308}, {"tp", 0.3}}),
        "/templates/2/indicator/ts: expected a number from 0.02 to 60"},
       {"enemies.json", set("/templates/0/ta", 1e308), "/templates/0/ta: expected a number from 0.02 to 60"},
