@@ -2,13 +2,12 @@
 // filled from stored records with a run's kills for each of the eighteen enemy kinds. Prints the
 // time to build the fifty trees, to fill them, and the objects they make.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/Timing.h"
 #include "engine/core/EngineContext.h"
 #include "engine/scene/Scene.h"
 #include "game/content/BattleContent.h"
@@ -19,15 +18,9 @@
 namespace {
 
 using namespace iaido;
-using WallClock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-double MsSince(WallClock::time_point start) {
-  return std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
-}
+using bench::Median;
+using bench::MsSince;
+using bench::WallClock;
 
 }  // namespace
 

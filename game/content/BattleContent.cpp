@@ -76,6 +76,37 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
     p.Finish();
   }
   {
+    JsonObjectReader w(r.Object("powers"), file, "/powers");
+    const auto& icons = w.Array("icons", 4);
+    if (icons.size() != 4) w.Fail("icons", "one icon for each of the four active powers");
+    for (size_t i = 0; i < icons.size(); ++i) {
+      const std::string at = "/powers/icons/" + std::to_string(i);
+      if (!icons[i].is_array() || icons[i].empty() || icons[i].size() > 64)
+        throw ContentError(std::string(file), at, "1 to 64 rows of palette letters");
+      std::vector<std::string> rows;
+      for (size_t y = 0; y < icons[i].size(); ++y) {
+        const auto& row = icons[i][y];
+        const std::string rowAt = at + "/" + std::to_string(y);
+        if (!row.is_string()) throw ContentError(std::string(file), rowAt, "a row of palette letters");
+        const std::string text = row.get<std::string>();
+        if (text.size() != (rows.empty() ? text.size() : rows[0].size()) || text.empty() || text.size() > 64)
+          throw ContentError(std::string(file), rowAt, "a row as long as the first, 1 to 64 letters");
+        if (text.find_first_not_of(".kpvgi") != std::string::npos)
+          throw ContentError(std::string(file), rowAt, "letters k, p, v, g, i or '.'");
+        rows.push_back(text);
+      }
+      v.powers.icons.push_back(std::move(rows));
+    }
+    const auto& tints = w.Array("pickupColors", 2);
+    if (tints.size() != 2) w.Fail("pickupColors", "a tint for each of the two pickup kinds");
+    for (size_t i = 0; i < tints.size(); ++i)
+      v.powers.pickupColors.push_back(ParseColor(tints[i], file, "/powers/pickupColors/" + std::to_string(i)));
+    v.powers.shieldIcons = w.Int("shieldIcons", 1, 10);
+    v.powers.shieldBubble = w.String("shieldBubble");
+    v.powers.aimCaption = w.String("aimCaption");
+    w.Finish();
+  }
+  {
     JsonObjectReader s(r.Object("setting"), file, "/setting");
     const auto& slots = s.Array("colors", 6);
     if (slots.size() != 6) s.Fail("colors", "six colours, one per material slot");

@@ -26,6 +26,16 @@ struct DeathMessageDef {
   Color color;
 };
 
+// The powers' look: the active powers' icons (pixel grids, one per code), the pickups' tints, the
+// number of shield icons and what the samurai says when a shield breaks.
+struct PowersDef {
+  std::vector<std::vector<std::string>> icons;  // entry code - 1; rows of palette letters, '.' clear
+  std::vector<Color> pickupColors;              // entry type - 1
+  int shieldIcons = 3;
+  std::string shieldBubble;
+  std::string aimCaption;  // shown while a thrown power waits for its swipe
+};
+
 struct BattleValues {
   Palette palette;  // from palette.json
   Vec3 cameraEuler{30, 45, 0};
@@ -61,6 +71,7 @@ struct BattleValues {
   float warningSeconds = 0.9f;
   int speedlineCount = 28;
   std::string pauseTitle, resumeCaption;
+  PowersDef powers;
   // The place around the field: blocky props in six muted colours (the figure material slots
   // robe, trim, skin, weapon, sash and ink name them), kept out of the lanes.
   std::vector<Color> settingColors;

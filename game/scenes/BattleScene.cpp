@@ -27,6 +27,7 @@
 #include "game/menu/AudioManager.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/scenes/BattleArt.h"
+#include "game/scenes/BattlePowers.h"
 #include "game/scenes/FigureBuilder.h"
 #include "game/scenes/SceneUi.h"
 
@@ -329,6 +330,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   GameManager* gmPtr = &gm;
   pauseClick.AddClickHandler([gmPtr] { gmPtr->PauseButtonPress(); });
   resumeClick.AddClickHandler([gmPtr] { gmPtr->ResumeButtonPress(); });
+  BuildBattlePowers(scene, content, gm, panel);
   refs.gameManager = &gm;
   return refs;
 }

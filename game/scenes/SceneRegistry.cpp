@@ -23,6 +23,8 @@
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/ShrineViews.h"
+#include "game/shrines/ZenGardenShrineManagerScript.h"
 
 namespace iaido {
 
@@ -137,6 +139,7 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   if (!dryRun) RunOverPrompt::restartRequested = false;
   const auto battle = scenes::BattleContentFrom(contentDir);
   BuildInterimScreens(scene, scene.FindComponent<GameManager>(), battle->battle.palette, battle->layout);
+  scenes::BuildShrineViews(scene, battle, contentDir, scene.Find("PlayPrompt"));
   if (startNow) scene.Find("PlayPrompt")->SetActive(false);
   if (launch.skipTutorials || startNow) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
@@ -163,6 +166,7 @@ void ResetGameStatics() {
   PlayerControl::ResetStatics();
   RunOverPrompt::ResetStatics();
   TutorialManagerScript::ResetStatics();
+  ZenGardenShrineManagerScript::ResetStatics();
 }
 
 void SkipTutorials() {

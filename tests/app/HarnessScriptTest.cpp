@@ -8,6 +8,20 @@
 namespace iaido::app {
 namespace {
 
+// A script line the parser must refuse, with the start of its message.
+struct Refused {
+  std::string text;
+  const char* expected;
+};
+
+// The whole script is refused: the message starts as expected and no command is kept.
+void ExpectRefused(const Refused& c) {
+  auto r = ParseScript(c.text, "s.txt");
+  EXPECT_FALSE(r.ok()) << c.text;
+  EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << c.text << " gave: " << r.error;
+  EXPECT_TRUE(r.commands.empty()) << c.text;
+}
+
 TEST(HarnessScript, ParsesEveryVerbInFrameOrder) {
   auto r = ParseScript(
       "# a comment line\n"
@@ -33,11 +47,7 @@ TEST(HarnessScript, ParsesEveryVerbInFrameOrder) {
 }
 
 TEST(HarnessScript, BadLinesFailWithFileAndLineNumber) {
-  struct Case {
-    const char* text;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const Refused cases[] = {
       {"10 down 1\n", "s.txt:1: 'down' needs two numbers"},
       {"\n\n5 swipe 5\n", "s.txt:3: 'swipe' needs a direction code 1 to 4"},
       {"x tap 1 2\n", "s.txt:1: expected a frame number"},
@@ -48,12 +58,7 @@ TEST(HarnessScript, BadLinesFailWithFileAndLineNumber) {
       {"1 move nan 3\n", "s.txt:1: 'move' needs two numbers"},
       {"7\n", "s.txt:1: expected a verb"},
   };
-  for (const Case& c : cases) {
-    auto r = ParseScript(c.text, "s.txt");
-    EXPECT_FALSE(r.ok()) << c.text;
-    EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << "got: " << r.error;
-    EXPECT_TRUE(r.commands.empty());
-  }
+  for (const Refused& c : cases) ExpectRefused(c);
 }
 
 TEST(HarnessScript, NumbersAreReadStrictlyAndExactly) {
@@ -86,12 +91,8 @@ TEST(HarnessScript, NumbersAreReadStrictlyAndExactly) {
     EXPECT_EQ(r.commands[0].frame, g.frame) << g.text;
     EXPECT_EQ(r.commands[0].positionPixels.x, g.x) << g.text;
   }
-  // Lines that must be refused, each with the start of its message.
-  struct Bad {
-    std::string text;
-    const char* expected;
-  };
-  const Bad bad[] = {
+  // Lines that must be refused.
+  const Refused bad[] = {
       {"+5 back", "s.txt:1: expected a frame number"},
       {"5.0 back", "s.txt:1: expected a frame number"},
       {"0x10 back", "s.txt:1: expected a frame number"},
@@ -116,12 +117,7 @@ TEST(HarnessScript, NumbersAreReadStrictlyAndExactly) {
       {"5 down 1,5 2", "s.txt:1: 'down' needs two numbers"},
       {"5 down 12px 2", "s.txt:1: 'down' needs two numbers"},
   };
-  for (const Bad& b : bad) {
-    auto r = ParseScript(b.text, "s.txt");
-    EXPECT_FALSE(r.ok()) << b.text;
-    EXPECT_EQ(r.error.rfind(b.expected, 0), 0u) << b.text << " gave: " << r.error;
-    EXPECT_TRUE(r.commands.empty()) << b.text;
-  }
+  for (const Refused& b : bad) ExpectRefused(b);
 }
 
 TEST(HarnessScript, SwipeStrokeRunsTwoHundredPixelsAlongTheDiagonal) {
