@@ -193,9 +193,9 @@ for side in (-1, 1):   # stone lanterns to the left and right, between the lanes
 for right, near, size in ((-1.2, 5.6, 0.7), (0.9, 6.3, 0.5), (0.2, 7.4, 0.9)):   # stones in front
     prop("box", [size, size * 0.45, size * 0.8], right, -near, size * 0.22, "ink", euler=[0, CAMERA_YAW + 20 * right, 0])
 for right, near in ((-3.2, 7.0), (3.4, 7.6)):   # low pines at the front corners
-    prop("cylinder", [0.2, 0.7, 0.2], right, -near, 0.35, "trim", sides=6)
-    prop("cone", [1.3, 1.1, 1.3], right, -near, 1.15, "sash", sides=8)
-    prop("cone", [0.9, 0.8, 0.9], right, -near, 1.75, "sash", sides=8)
+    prop("box", [0.2, 0.7, 0.2], right, -near, 0.35, "trim")
+    prop("cone", [1.3, 1.1, 1.3], right, -near, 1.15, "sash", sides=6)
+    prop("cone", [0.9, 0.8, 0.9], right, -near, 1.75, "sash", sides=6)
 
 # ---------------- powers ----------------
 # Icons of the active powers as pixel grids, drawn blocky on the power button. Letters name
