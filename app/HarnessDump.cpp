@@ -1,5 +1,7 @@
 #include "app/HarnessDump.h"
 
+#include <nlohmann/json.hpp>
+
 #include <type_traits>
 
 #include "engine/app/Application.h"

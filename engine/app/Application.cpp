@@ -42,6 +42,9 @@ void Application::SetPlatform(Platform* platform) {
     if (AudioOutput* output = platform_->Audio()) output->Stop();
   platform_ = platform;
   if (!platform_) return;
+  // A scene built before the first frame already frames itself for this screen.
+  renderer_.SetFramebufferPixels(platform_->FramebufferPixels());
+  ui_.SetFramebufferPixels(renderer_.FramebufferPixels());
   if (AudioOutput* output = platform_->Audio()) {
     if (!output->Start(audio_.SampleRate(), [this](float* samples, int frames) { audio_.Mix(samples, frames); }))
       Log::Warning("no sound device: the game runs silent");
