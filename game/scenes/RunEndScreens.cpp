@@ -36,9 +36,14 @@ class ResultsScenery : public Component {
   Camera* camera = nullptr;
   SceneObject* backdrop = nullptr;
   SceneObject* shrine = nullptr;
-  float backdropDistance = 22;  // world units along the camera's view
-  float shrineDistance = 12;
-  float shrineRise = 2.4f;  // world units up the screen from its centre
+  // Along the camera's view, in world units: both stand in front of the nearest part of the field.
+  float backdropDistance = 8;
+  float shrineDistance = 4;
+  // At the reference view (half height referenceOrthoSize) the shrine's stand has shrineScale
+  // and stands shrineRise up the screen from its centre; a wider view grows both with it.
+  float referenceOrthoSize = 5.5f;
+  float shrineScale = 0.62f;
+  float shrineRise = 2.4f;
 
  protected:
   // Placed before the shrine below it is first set up (it records where its holders stand).
@@ -56,7 +61,12 @@ class ResultsScenery : public Component {
       backdrop->SetPosition(eye.Position() + forward * backdropDistance);
       backdrop->SetRotation(r);
     }
-    if (shrine) shrine->SetPosition(eye.Position() + forward * shrineDistance + up * shrineRise - Vec3{0, 0.8f, 0});
+    const float grow = camera->orthographicSize > 0 ? camera->orthographicSize / referenceOrthoSize : 1.0f;
+    if (backdrop) backdrop->SetLocalScale({grow, grow, 1});
+    if (shrine) {
+      shrine->SetLocalScale({shrineScale * grow, shrineScale * grow, shrineScale * grow});
+      shrine->SetPosition(eye.Position() + forward * shrineDistance + (up * shrineRise - Vec3{0, 0.8f, 0}) * grow);
+    }
   }
 };
 
@@ -137,7 +147,6 @@ void BuildReviveOffer(const Screens& s, GameManager& gm) {
 
 SceneObject& BuildResultsScenery(Scene& scene, GameManager& gm, const content::BattleContent& content,
                                  ShrineSetupScript*& shrineOut) {
-  constexpr float shrineScale = 0.62f;
   SceneObject& scenery = scene.CreateObject("Results Scenery");
   auto& place = scenery.AddComponent<ResultsScenery>();
   place.camera = gm.mainCamera;
@@ -145,7 +154,6 @@ SceneObject& BuildResultsScenery(Scene& scene, GameManager& gm, const content::B
   wall.AddComponent<MeshRenderer>(MakeMesh(Mesh::Box({80, 80, 0.2f})), std::vector<Color>{kSlate});
   // The shrine's pop-in sets its own scale: its stand sizes it for the screen.
   SceneObject& stand = scene.CreateObject("Shrine Stand", &scenery);
-  stand.SetLocalScale({shrineScale, shrineScale, shrineScale});
   shrineOut = &BuildShrine(scene, scene.CreateObject("Shrine", &stand), content);
   place.backdrop = &wall;
   place.shrine = &stand;
