@@ -30,6 +30,7 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
   launch.contentDir = options.contentDir;
   launch.startBattle = options.battle;
   launch.skipTutorials = options.skipTutorials;
+  launch.settingsPath = options.settingsPath;
   launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (Status started = StartGame(app, launch); !started) {
     err << started.GetError().Message() << "\n";

@@ -142,6 +142,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   launch.contentDir = options.contentDir;
   launch.startBattle = options.battle;
   launch.skipTutorials = options.skipTutorials;
+  launch.settingsPath = options.settingsPath;
   // Synthesis renders the same samples on any number of threads; start-up is most of a short run.
   launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::string error;
@@ -189,6 +190,8 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
           break;
         }
         case ScriptVerb::Back: now.push_back(InputEvent::Back()); break;
+        case ScriptVerb::FocusLost: now.push_back(InputEvent::FocusLost()); break;
+        case ScriptVerb::FocusGained: now.push_back(InputEvent::FocusGained()); break;
         case ScriptVerb::Press: {
           ui::Button* b = FindButton(app, c.name);
           if (!b) {

@@ -1,5 +1,7 @@
 #include "app/HarnessDump.h"
 
+#include "game/settings/GameSettings.h"
+
 #include <type_traits>
 
 #include "engine/app/Application.h"
@@ -181,6 +183,10 @@ json DumpState(Application& app) {
   j["PlayerObjectControl"] = PlayerJson();
   j["DataManagerScript"] = ProfileJson();
   j["TutorialManagerScript"] = {{"tutorialOn", TutorialManagerScript::tutorialOn}};
+  const Settings& s = GameSettings::current;
+  j["settings"] = {{"musicVolume", s.musicVolumePercent},     {"effectsVolume", s.effectsVolumePercent},
+                   {"haptics", s.haptics},                    {"reduceFlashes", s.reduceFlashes},
+                   {"reduceShaking", s.reduceShaking},        {"leftHanded", s.leftHanded}};
   return j;
 }
 

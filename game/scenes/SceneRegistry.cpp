@@ -23,6 +23,8 @@
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/SettingsUi.h"
+#include "game/settings/GameSettings.h"
 
 namespace iaido {
 
@@ -136,6 +138,7 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   if (!dryRun) RunOverPrompt::restartRequested = false;
   const auto battle = scenes::BattleContentFrom(contentDir);
   BuildInterimScreens(scene, scene.FindComponent<GameManager>(), battle->battle.palette, battle->layout);
+  scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout);
   if (startNow) scene.Find("PlayPrompt")->SetActive(false);
   if (launch.skipTutorials || startNow) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
@@ -162,6 +165,7 @@ void ResetGameStatics() {
   PlayerControl::ResetStatics();
   RunOverPrompt::ResetStatics();
   TutorialManagerScript::ResetStatics();
+  GameSettings::ResetStatics();
 }
 
 void SkipTutorials() {
@@ -230,8 +234,20 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   return Status::Success();
 }
 
+void ApplySettings(Application& app) {
+  const Settings& s = GameSettings::current;
+  app.Audio().SetBusVolume(AudioBus::Music, static_cast<float>(s.musicVolumePercent) / 100.0f);
+  app.Audio().SetBusVolume(AudioBus::Effects, static_cast<float>(s.effectsVolumePercent) / 100.0f);
+}
+
 Status StartGame(Application& app, const GameLaunch& launch) {
   if (Status registered = RegisterGameScenes(app, launch); !registered) return registered;
+  if (launch.settingsPath.empty()) {
+    GameSettings::Load(app.Files());
+  } else if (std::string error; !GameSettings::LoadPath(launch.settingsPath, &error)) {
+    return Error{"", error};
+  }
+  ApplySettings(app);
   app.Scenes().LoadScene(launch.startBattle ? 1 : 0);
   return Status::Success();
 }
