@@ -30,7 +30,8 @@ void BuildSettingsScreen(Scene& scene, DataManagerScript* dataManager, const con
                          const content::Layout& layout) {
   SceneObject& canvas = ui::UiBuilder::Canvas(scene, "Settings UI", 35);
   const ui::UiBuilder ui(scene, canvas);
-  ui.Box("Shade").Stretch().Color(p.ink.WithAlpha(0.85f));
+  // Nearly opaque: the pause menu under it must not read through.
+  ui.Box("Shade").Stretch().Color(p.ink.WithAlpha(0.96f));
   auto& screen = canvas.AddComponent<SettingsScreen>();
   screen.panel = &canvas;
   screen.dataManager = dataManager;
