@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: deps play test asan bench fuzz web serve-web test-web test-wasm clean
+.PHONY: deps play test asan bench fuzz soak web serve-web test-web test-wasm clean
 
 deps:
 	@bash tools/deps.sh
@@ -18,10 +18,12 @@ play: deps build/release/build.ninja
 	./build/release/app/iaido $(ARGS)
 
 # Every test: the layer check, the native suites (ctest), then the browser build in headless
-# Chromium (which installs emscripten and chromium the first time).
+# Chromium (which installs emscripten and chromium the first time). The format vectors must be
+# there (the build's IAIDO_NRBF_VECTORS folder, default ../shared/nrbf-vectors).
 test: deps build/debug/build.ninja
 	cmake --build --preset debug -j $(JOBS)
 	bash tools/check-layers.sh
+	bash tools/check-vectors.sh build/debug
 	ctest --preset debug -j $(JOBS)
 	@JOBS=$(JOBS) bash tools/web-test.sh $(WEB_BUILD)
 
@@ -58,6 +60,19 @@ test-wasm:
 FUZZ_SECONDS ?= 600
 fuzz:
 	bash tools/fuzz-nrbf.sh $(FUZZ_SECONDS)
+
+# The long hostile-input campaigns (not part of `make test`): kill-during-save trials, the fuzzer
+# in parallel jobs, damaged saves and content through the ASan game, autoplay under ASan. Each
+# campaign runs SOAK_SECONDS (default twenty minutes) and prints one line of figures.
+SOAK_SECONDS ?= 1200
+SOAK_JOBS ?= $(shell echo $$(( $(JOBS) / 4 > 0 ? $(JOBS) / 4 : 1 )))
+soak: deps build/debug/build.ninja
+	cmake --build --preset debug -j $(JOBS) --target nrbf_fuzz nrbf_seed_corpus
+	bash tools/check-vectors.sh build/debug
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS) --target iaido save_kill_soak
+	python3 tools/soak.py $(SOAK_SECONDS) --jobs $(SOAK_JOBS) \
+	  --vectors "$$(sed -n 's/^IAIDO_NRBF_VECTORS:[A-Z]*=//p' build/debug/CMakeCache.txt)"
 
 clean:
 	rm -rf build

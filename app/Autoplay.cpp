@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
+#include "game/player/PlayerObjectControl.h"
 
 namespace iaido::app {
 
@@ -21,6 +22,29 @@ EnemyRoughScript* LaneEnemy(const GameManager& gm, int lane) {
   SceneObject* o = gm.currentEnemy[static_cast<size_t>(lane)];
   if (!o || o->IsDestroyed()) return nullptr;
   return o->GetComponentInChildren<EnemyRoughScript>();
+}
+
+// Living enemies that have set off along their lanes.
+int OnField(const GameManager& gm) {
+  int n = 0;
+  for (int lane = 0; lane < 4; ++lane) {
+    const EnemyRoughScript* e = LaneEnemy(gm, lane);
+    if (e && !e->enemyDead && e->enemyState >= 1) ++n;
+  }
+  return n;
+}
+
+// Where a readied throw goes: the first lane whose enemy a power can kill, else the first lane
+// with anyone in it.
+int AimDirection(const GameManager& gm) {
+  int fallback = 0;
+  for (int lane = 0; lane < 4; ++lane) {
+    const EnemyRoughScript* e = LaneEnemy(gm, lane);
+    if (!e || e->enemyDead) continue;
+    if (e->enemySnipable) return lane + 1;
+    if (!fallback) fallback = lane + 1;
+  }
+  return fallback ? fallback : 1;
 }
 
 }  // namespace
@@ -72,6 +96,25 @@ void Autoplay::BeforeFrame(Application& app, int frame, std::vector<InputEvent>&
   Scene* scene = app.Scenes().ActiveScene();
   GameManager* gm = scene ? scene->FindComponent<GameManager>() : nullptr;
   if (!gm || !gm->IsActiveAndEnabled() || gm->gameOver || !GameManager::playerAlive) return;
+
+  // A readied throw waits for its swipe with time nearly stopped: aim it at once.
+  if (gm->powerupDirInputEnabled) return Strike(app, frame, AimDirection(*gm), now);
+  // The perfect player spends the equipped power when the field fills up.
+  if (mode_ == AutoplayMode::Perfect && gm->equippedPowerUsesLeft > 0 && PlayerObjectControl::hasControl &&
+      OnField(*gm) >= 3) {
+    if (ui::Button* power = Shown(app, "ExecuteActivePower")) {
+      power->Click();
+      busyUntilFrame_ = frame + 2;
+      return;
+    }
+  }
+  // A pickup is caught when its lane has nobody to strike right now.
+  if (mode_ != AutoplayMode::Random && GameManager::powerSpawned && PlayerObjectControl::hasControl &&
+      gm->powerSpawnDir >= 1 && gm->powerSpawnDir <= 4) {
+    const EnemyRoughScript* e = LaneEnemy(*gm, gm->powerSpawnDir - 1);
+    const int k = e && !e->enemyDead ? static_cast<int>(e->enemyState) : 0;
+    if (k != 2 && k != 3) return Strike(app, frame, gm->powerSpawnDir, now);
+  }
 
   // Planned strikes (human mode) come due.
   for (auto it = planned_.begin(); it != planned_.end(); ++it) {

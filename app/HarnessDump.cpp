@@ -11,6 +11,10 @@
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/ProfileFields.h"
+#include "game/scenes/ShrineViews.h"
+#include "game/shrines/ShrineCollectionManagerScript.h"
+#include "game/shrines/ShrineSetupScript.h"
+#include "game/shrines/ZenGardenShrineManagerScript.h"
 
 namespace iaido::app {
 
@@ -87,6 +91,8 @@ const DumpedField kGameManagerFields[] = {
     Field<&GameManager::shieldCount>("shieldCount"),
     Field<&GameManager::equippedPower>("equippedPower"),
     Field<&GameManager::equippedPowerUsesLeft>("equippedPowerUsesLeft"),
+    Field<&GameManager::powerSpawnDir>("powerSpawnDir"),
+    Field<&GameManager::powerupDirInputEnabled>("powerupDirInputEnabled"),
     Field<&GameManager::crystalReviveCost>("crystalReviveCost"),
     Field<&GameManager::adReviveChancesLeft>("adReviveChancesLeft"),
     Field<&GameManager::fixedEnemyType>("fixedEnemyType"),
@@ -162,10 +168,45 @@ json ProfileJson() {
 
 }  // namespace
 
+// The run number on each stand, or null for a hidden stand.
+json StandsJson(const std::vector<ShrineSetupScript*>& stands) {
+  json a = json::array();
+  for (const ShrineSetupScript* s : stands) {
+    if (s && s->Object().ActiveSelf()) {
+      a.push_back(s->shrineID);
+    } else {
+      a.push_back(nullptr);
+    }
+  }
+  return a;
+}
+
+json GalleryJson(Scene* scene) {
+  auto* g = scene ? scene->FindComponent<ShrineCollectionManagerScript>() : nullptr;
+  if (!g) return nullptr;
+  return {{"shrineBases", StandsJson(g->shrineBases)}};
+}
+
+json GardenJson(Scene* scene) {
+  auto* g = scene ? scene->FindComponent<ZenGardenShrineManagerScript>() : nullptr;
+  if (!g) return nullptr;
+  return {{"zenGardenMode", ZenGardenShrineManagerScript::zenGardenMode},
+          {"regionNumber", g->regionNumber},
+          {"maxRegionCount", g->maxRegionCount},
+          {"speedModifier", g->speedModifier},
+          {"bottomLimit", g->bottomLimit},
+          {"topLimit", g->topLimit},
+          {"mainCamY", g->mainCam ? json(g->mainCam->LocalPosition().y) : json(nullptr)},
+          {"shrineBases", StandsJson(g->shrineBases)}};
+}
+
 const char* ScreenName(Application& app) {
   Scene* scene = app.Scenes().ActiveScene();
   if (!scene) return "none";
   if (scene->BuildIndex() == 0) return "loading";
+  if (ZenGardenShrineManagerScript::zenGardenMode) return "zenGarden";
+  if (auto* views = scene->FindComponent<scenes::ShrineViewControls>(); views && views->ShrineViewOpen())
+    return "shrineView";
   GameManager* gm = scene->FindComponent<GameManager>();
   if (gm && gm->IsActiveAndEnabled()) return gm->gameOver ? "gameover" : "battle";
   return "menu";
@@ -183,6 +224,8 @@ json DumpState(Application& app) {
   j["PlayerObjectControl"] = PlayerJson();
   j["DataManagerScript"] = ProfileJson();
   j["TutorialManagerScript"] = {{"tutorialOn", TutorialManagerScript::tutorialOn}};
+  j["ShrineCollectionManagerScript"] = GalleryJson(app.Scenes().ActiveScene());
+  j["ZenGardenShrineManagerScript"] = GardenJson(app.Scenes().ActiveScene());
   const Settings& s = GameSettings::current;
   j["settings"] = {{"musicVolume", s.musicVolumePercent},     {"effectsVolume", s.effectsVolumePercent},
                    {"haptics", s.haptics},                    {"reduceFlashes", s.reduceFlashes},

@@ -10,22 +10,55 @@ namespace iaido::app {
 
 namespace {
 
+constexpr int kMaxFrame = 100000000;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Frames and direction codes: plain decimal digits, nothing else (no sign, no spaces, no NUL).
 bool ToInt(const std::string& s, int& out) {
   if (s.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < 0 || v > 100000000) return false;
+  long v = 0;
+  for (char c : s) {
+    if (!IsDigit(c)) return false;
+    v = v * 10 + (c - '0');
+    if (v > kMaxFrame) return false;
+  }
   out = static_cast<int>(v);
   return true;
 }
 
+// A decimal number as a C++ literal spells it: optional '-', digits with an optional point (at
+// least one digit), optional exponent. No '+', no hex, no inf or nan, nothing after it.
+bool IsDecimalNumber(const std::string& s) {
+  size_t i = 0;
+  if (i < s.size() && s[i] == '-') ++i;
+  size_t digits = 0;
+  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    size_t expDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
+    if (expDigits == 0) return false;
+  }
+  return i == s.size();
+}
+
+// Coordinates: any finite float, rounded to the nearest one. Values too small to be a normal
+// float (1e-45) are still floats; values past the largest float, or so small that nothing but
+// zero is left of them, are refused.
 bool ToFloat(const std::string& s, float& out) {
-  if (s.empty()) return false;
+  if (!IsDecimalNumber(s)) return false;
   errno = 0;
   char* end = nullptr;
-  float v = std::strtof(s.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+  const float v = std::strtof(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+  if (errno == ERANGE && v == 0.0f) return false;  // nothing but zero left of it
   out = v;
   return true;
 }
@@ -44,6 +77,7 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
   };
   while (std::getline(in, raw)) {
     ++lineNo;
+    if (raw.find('\0') != std::string::npos) return fail("a NUL byte in the line");
     if (size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
     std::istringstream words(raw);
     std::vector<std::string> w;
@@ -51,7 +85,7 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
     if (w.empty()) continue;
     ScriptCommand c;
     c.line = lineNo;
-    if (!ToInt(w[0], c.frame)) return fail("expected a frame number, got '" + w[0] + "'");
+    if (!ToInt(w[0], c.frame)) return fail("expected a frame number (digits only, at most " + std::to_string(kMaxFrame) + "), got '" + w[0] + "'");
     if (w.size() < 2) return fail("expected a verb after the frame number");
     const std::string& verb = w[1];
     auto args = w.size() - 2;

@@ -94,22 +94,34 @@ void BuildScene(Scene& scene, TweenEngine& tweens) {
   }
 }
 
-void BM_EngineFrame(benchmark::State& state) {
+// The application with the benchmark scene loaded and its first-frame calls out of the way.
+std::unique_ptr<Application> StartBenchScene() {
   ApplicationOptions options;
   options.dataFolder = "bench-data";
   auto app = std::make_unique<Application>(options);
-  app->Scenes().Register(0, "bench", [&](Scene& s) { BuildScene(s, app->Tweens()); });
+  Application& a = *app;
+  app->Scenes().Register(0, "bench", [&a](Scene& s) { BuildScene(s, a.Tweens()); });
   app->Scenes().LoadScene(0);
-  app->RunFrames(10);  // first-frame calls out of the way
+  app->RunFrames(10);
+  return app;
+}
+
+// Runs the benchmark's frames and counts the allocations they make.
+void TimeFrames(benchmark::State& state, Application& app) {
+  const long long allocationsBefore = gAllocations.load();
+  for (auto _ : state) app.RunFrame(1.0 / 60);
+  state.counters["allocs/frame"] =
+      static_cast<double>(gAllocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+  auto app = StartBenchScene();
   if (app->Scenes().ActiveScene()->ObjectCount() != kObjects || app->Tweens().RunningCount() != kTweens ||
       app->Routines().RunningCount() != kRoutines) {
     state.SkipWithError("the scene is not what it should be");
     return;
   }
-  const long long allocationsBefore = gAllocations.load();
-  for (auto _ : state) app->RunFrame(1.0 / 60);
-  state.counters["allocs/frame"] =
-      static_cast<double>(gAllocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+  TimeFrames(state, *app);
   state.counters["objects"] = static_cast<double>(app->Scenes().ActiveScene()->ObjectCount());
   state.counters["tweens"] = app->Tweens().RunningCount();
   state.counters["routines"] = app->Routines().RunningCount();
@@ -118,17 +130,9 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
 // The same scene at time scale 0 (paused): only unscaled tweens move.
 void BM_EngineFramePaused(benchmark::State& state) {
-  ApplicationOptions options;
-  options.dataFolder = "bench-data";
-  auto app = std::make_unique<Application>(options);
-  app->Scenes().Register(0, "bench", [&](Scene& s) { BuildScene(s, app->Tweens()); });
-  app->Scenes().LoadScene(0);
-  app->RunFrames(10);
+  auto app = StartBenchScene();
   app->GetClock().SetTimeScale(0);
-  const long long allocationsBefore = gAllocations.load();
-  for (auto _ : state) app->RunFrame(1.0 / 60);
-  state.counters["allocs/frame"] =
-      static_cast<double>(gAllocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+  TimeFrames(state, *app);
 }
 BENCHMARK(BM_EngineFramePaused)->Unit(benchmark::kMicrosecond);
 

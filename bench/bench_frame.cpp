@@ -17,12 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
-#include "backends/headless/HeadlessPlatform.h"
-#include "engine/app/Application.h"
+#include "bench/BotBattle.h"
+#include "bench/Timing.h"
 #include "engine/core/Log.h"
 #include "game/battle/GameManager.h"
-#include "game/scenes/SceneRegistry.h"
 
 namespace {
 
@@ -59,60 +57,28 @@ struct Figures {
   long maxSteadyNews = 0;
 };
 
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
-}
-
 Figures Measure(bool render, int frames) {
-  ResetGameStatics();
-  ApplicationOptions ao;
-  ao.seed = 3;
-  ao.dataFolder = (std::filesystem::temp_directory_path() / ("iaido-bench-frame-" + std::to_string(render))).string();
-  std::filesystem::remove_all(ao.dataFolder);
-  std::filesystem::create_directories(ao.dataFolder);
-  const Vec2i size{1080, 1920};
-  std::unique_ptr<headless::HeadlessPlatform> platform;
-  Application app(ao);
-  app.GetRenderer().SetFramebufferPixels(size);
-  if (render) {
-    headless::HeadlessOptions ho;
-    ho.framebufferPixels = size;
-    ho.offscreenGl = true;
-    platform = std::make_unique<headless::HeadlessPlatform>(ho);
-    if (!platform->HasGl()) {
-      std::printf("offscreen GL unavailable: %s\n", platform->GlError().c_str());
-      return {};
-    }
-    app.SetPlatform(platform.get());
-  }
-  GameLaunch launch;
-  launch.startBattle = true;
-  launch.skipTutorials = true;
-  if (Status started = StartGame(app, launch); !started) {
-    std::printf("%s\n", started.GetError().Message().c_str());
-    return {};
-  }
-  app::Autoplay bot(app::AutoplayMode::Perfect, 3);
+  bench::BotBattleOptions options;
+  options.folderName = "iaido-bench-frame-" + std::to_string(render);
+  options.render = render;
+  options.pixels = {1080, 1920};
+  options.sizeRenderer = true;
+  std::unique_ptr<bench::BotBattle> battle = bench::BotBattle::Start(options);
+  if (!battle) return {};
+  Application& app = battle->App();
   Figures f;
   f.fullFrameMs.reserve(static_cast<size_t>(frames));
-  std::vector<InputEvent> now;
-  now.reserve(16);
   for (int i = 0; i < frames; ++i) {
     Scene* sceneBefore = app.Scenes().ActiveScene();
     const size_t objectsBefore = sceneBefore ? sceneBefore->ObjectCount() : 0;
     const uint64_t createdBefore = sceneBefore ? sceneBefore->ObjectsCreated() : 0;
     const bool full = GameManager::enemyReadyCount >= 4;
     const long newsBefore = gNews.load(std::memory_order_relaxed);
-    const auto t0 = std::chrono::steady_clock::now();
-    now.clear();
-    bot.BeforeFrame(app, i, now);
-    for (const InputEvent& e : now) app.GetInput().Push(e);
-    app.RunFrames(1, Application::kDefaultFrameSeconds);
-    const auto t1 = std::chrono::steady_clock::now();
+    const auto t0 = bench::WallClock::now();
+    battle->Step(i);
+    const auto t1 = bench::WallClock::now();
     const long news = gNews.load(std::memory_order_relaxed) - newsBefore;
-    if (platform) platform->FinishGpu();
+    battle->FinishGpu();
     Scene* sceneAfter = app.Scenes().ActiveScene();
     // Warm-up: the first second fills the reused buffers.
     if (i < 60) continue;
@@ -125,7 +91,6 @@ Figures Measure(bool render, int frames) {
       f.maxSteadyNews = std::max(f.maxSteadyNews, news);
     }
   }
-  app.SetPlatform(nullptr);
   return f;
 }
 
@@ -144,10 +109,10 @@ int main(int argc, char** argv) {
       if (f.fullFrameMs.empty()) continue;
       std::printf("%-11s four-enemy frame CPU (logic + draw list + submit), %zu frames: median %.3f ms (goal <= 0.5), "
                   "p99 %.3f ms (goal <= 1.0)\n",
-                  name, f.fullFrameMs.size(), Percentile(f.fullFrameMs, 0.5), Percentile(f.fullFrameMs, 0.99));
+                  name, f.fullFrameMs.size(), bench::Percentile(f.fullFrameMs, 0.5), bench::Percentile(f.fullFrameMs, 0.99));
     } else if (!f.fullFrameMs.empty()) {
       std::printf("%-11s four-enemy frame CPU, %zu frames: median %.3f ms, p99 %.3f ms\n", name, f.fullFrameMs.size(),
-                  Percentile(f.fullFrameMs, 0.5), Percentile(f.fullFrameMs, 0.99));
+                  bench::Percentile(f.fullFrameMs, 0.5), bench::Percentile(f.fullFrameMs, 0.99));
     }
     if (f.steadyFrames > 0)
       std::printf("%-11s steady battle frames %ld: %.2f new per frame (goal 0), %ld frames allocated, at most %ld\n", name,

@@ -1,18 +1,15 @@
 // How fast the headless game runs: simulated seconds per wall-clock second for a run played by
-// the perfect autoplay bot, logic only and with offscreen rendering. Prints its figures.
+// the perfect autoplay bot, logic only and with offscreen rendering, and logic again with an
+// active power fired every few seconds (the bot aims each throw). Prints its figures.
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "app/Autoplay.h"
-#include "backends/headless/HeadlessPlatform.h"
-#include "engine/app/Application.h"
+#include "bench/BotBattle.h"
 #include "engine/core/Log.h"
 #include "game/battle/GameManager.h"
-#include "game/scenes/SceneRegistry.h"
 
 namespace {
 
@@ -30,48 +27,37 @@ struct Figures {
   double fullWall = 0;
 };
 
-Figures Measure(bool render, int frames) {
-  ResetGameStatics();
-  ApplicationOptions ao;
-  ao.seed = 3;
-  ao.dataFolder = (std::filesystem::temp_directory_path() / ("iaido-bench-" + std::to_string(render))).string();
-  std::filesystem::remove_all(ao.dataFolder);
-  std::filesystem::create_directories(ao.dataFolder);
-  // The platform outlives the application, which detaches from it on the way out.
-  std::unique_ptr<headless::HeadlessPlatform> platform;
-  Application app(ao);
-  if (render) {
-    headless::HeadlessOptions ho;
-    ho.framebufferPixels = {540, 960};
-    ho.offscreenGl = true;
-    platform = std::make_unique<headless::HeadlessPlatform>(ho);
-    if (!platform->HasGl()) {
-      std::printf("offscreen GL unavailable: %s\n", platform->GlError().c_str());
-      return {};
-    }
-    app.SetPlatform(platform.get());
-  }
-  GameLaunch launch;
-  launch.startBattle = true;
-  launch.skipTutorials = true;
-  if (Status started = StartGame(app, launch); !started) {
-    std::printf("%s\n", started.GetError().Message().c_str());
-    return {};
-  }
-  app::Autoplay bot(app::AutoplayMode::Perfect, 3);
+// Every this many frames the powers run refills the equipped power and fires it; the powers cycle
+// through kunai, shuriken, bomb and lightning.
+constexpr int kPowerEveryFrames = 180;
+
+Figures Measure(bool render, int frames, bool powers = false) {
+  bench::BotBattleOptions options;
+  options.folderName = "iaido-bench-" + std::to_string(render);
+  options.render = render;
+  std::unique_ptr<bench::BotBattle> battle = bench::BotBattle::Start(options);
+  if (!battle) return {};
+  Application& app = battle->App();
   Figures f;
   long enemySum = 0;
   const double t0 = static_cast<double>(app.GetClock().UnscaledTime());
   auto start = std::chrono::steady_clock::now();
+  int fired = 0;
   for (int i = 0; i < frames; ++i) {
+    // Looked up each time: a run that ends reloads the scene.
+    Scene* scene = powers && i % kPowerEveryFrames == kPowerEveryFrames - 1 ? app.Scenes().ActiveScene() : nullptr;
+    GameManager* gm = scene ? scene->FindComponent<GameManager>() : nullptr;
+    if (gm && gm->IsActiveAndEnabled() && !gm->gameOver && !gm->powerupDirInputEnabled) {
+      gm->equippedPower = 1 + fired % 4;
+      gm->equippedPowerUsesLeft = 1;
+      gm->ExecuteActivePower();
+      ++fired;
+    }
     const bool full = GameManager::enemyReadyCount >= 4;
     const auto frameStart = std::chrono::steady_clock::now();
     const float before = app.GetClock().UnscaledTime();
-    std::vector<InputEvent> now;
-    bot.BeforeFrame(app, i, now);
-    for (const InputEvent& e : now) app.GetInput().Push(e);
-    app.RunFrames(1, Application::kDefaultFrameSeconds);
-    if (platform) platform->FinishGpu();
+    battle->Step(i);
+    battle->FinishGpu();
     if (full) {
       ++f.fullFrames;
       f.fullSimulated += static_cast<double>(app.GetClock().UnscaledTime() - before);
@@ -84,28 +70,30 @@ Figures Measure(bool render, int frames) {
   f.simulatedSeconds = static_cast<double>(app.GetClock().UnscaledTime()) - t0;
   f.meanEnemies = static_cast<double>(enemySum) / frames;
   f.frames = frames;
-  app.SetPlatform(nullptr);
   return f;
 }
 
 }  // namespace
 
-// Arguments: "logic" or "render" to measure only that one.
+// Arguments: "logic", "render" or "powers" to measure only that one.
 int main(int argc, char** argv) {
   Log::SetQuietInfo(true);
   const std::string only = argc > 1 ? argv[1] : "";
-  for (bool render : {false, true}) {
-    if ((only == "logic" && render) || (only == "render" && !render)) continue;
+  for (int kind = 0; kind < 3; ++kind) {
+    const bool render = kind == 1;
+    const bool powers = kind == 2;
+    if ((only == "logic" && kind != 0) || (only == "render" && kind != 1) || (only == "powers" && kind != 2)) continue;
     // Logic: levels 1 to 19 (three bosses); rendering: the first minute.
-    Figures f = Measure(render, render ? 3600 : 21000);
+    Figures f = Measure(render, render ? 3600 : 21000, powers);
     if (f.frames == 0) continue;
-    const char* name = render ? "offscreen render" : "logic only";
+    const char* name = render ? "offscreen render" : powers ? "logic, powers" : "logic only";
     std::printf("%-18s whole run   %6d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time  enemies: mean %.2f, max %d\n",
                 name, f.frames, f.simulatedSeconds, f.wallSeconds, f.simulatedSeconds / f.wallSeconds, f.meanEnemies,
                 f.maxEnemies);
     if (f.fullFrames > 0)
-      std::printf("%-18s four enemies %5d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time\n", name,
-                  f.fullFrames, f.fullSimulated, f.fullWall, f.fullSimulated / f.fullWall);
+      std::printf("%-18s four enemies %5d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time  %6.1f us a frame\n",
+                  name, f.fullFrames, f.fullSimulated, f.fullWall, f.fullSimulated / f.fullWall,
+                  1e6 * f.fullWall / f.fullFrames);
   }
   return 0;
 }

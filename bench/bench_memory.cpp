@@ -4,35 +4,23 @@
 //
 //   bench_memory [path to iaido]   (default: ../app/iaido beside this program)
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
+
+#include "bench/HarnessProcess.h"
 
 namespace {
 
 // The child's maximum resident size in MB, or -1 when it did not run to the end.
-double MaxResidentMb(const std::string& iaido, int frames) {
+double MaxResidentMb(const std::string& harness, int frames) {
   const std::string shot = (std::filesystem::temp_directory_path() / "iaido-bench-memory.png").string();
-  std::vector<std::string> args = {iaido, "--headless", "--battle", "--skip-tutorials", "--autoplay", "perfect",
-                                   "--frames", std::to_string(frames), "--size", "270x480",
-                                   "--screenshot", std::to_string(frames - 1) + ":" + shot};
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
   rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (!iaido::bench::RunToEnd({harness, "--headless", "--battle", "--skip-tutorials", "--autoplay", "perfect",
+                               "--frames", std::to_string(frames), "--size", "270x480",
+                               "--screenshot", std::to_string(frames - 1) + ":" + shot},
+                              &usage))
+    return -1;
   std::filesystem::remove(shot);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KB
 }
@@ -40,14 +28,10 @@ double MaxResidentMb(const std::string& iaido, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string iaido = argc > 1 ? argv[1]
-                                     : (std::filesystem::path(argv[0]).parent_path() / ".." / "app" / "iaido").string();
-  if (!std::filesystem::exists(iaido)) {
-    std::printf("bench_memory: %s not found\n", iaido.c_str());
-    return 1;
-  }
-  const double shortRun = MaxResidentMb(iaido, 600);
-  const double longRun = MaxResidentMb(iaido, 10000);
+  const std::string harness = iaido::bench::FindHarness("bench_memory", argc, argv);
+  if (harness.empty()) return 1;
+  const double shortRun = MaxResidentMb(harness, 600);
+  const double longRun = MaxResidentMb(harness, 10000);
   if (shortRun <= 0 || longRun <= 0) {
     std::printf("bench_memory: the rendered harness run failed (no offscreen GL?)\n");
     return 0;

@@ -55,95 +55,78 @@ struct Folder {
   std::unique_ptr<FileStore> store;
 };
 
-void EncodeProfile(benchmark::State& state) {
+// One of the two save files: how its record is made from the live profile and coded, how it is
+// decoded, how the game writes and reads it through the data folder, and its name there.
+struct SaveFile {
+  std::vector<uint8_t> (*encode)(const DataManagerScript&);
+  void (*decode)(const std::vector<uint8_t>&);
+  void (DataManagerScript::*save)();
+  void (DataManagerScript::*load)();
+  const char* fileName;
+};
+
+const SaveFile kProfile{
+    [](const D& manager) { return SaveLayout::EncodePlayer(PlayerData(manager), SaveSystem::kLibraryName); },
+    [](const std::vector<uint8_t>& file) {
+      auto decoded = SaveLayout::DecodePlayer(file);
+      benchmark::DoNotOptimize(decoded.record);
+    },
+    &D::SaveData, &D::LoadData, "profile.ozk"};
+
+const SaveFile kShrines{
+    [](const D& manager) { return SaveLayout::EncodeShrines(ShrineData(manager), SaveSystem::kLibraryName); },
+    [](const std::vector<uint8_t>& file) {
+      auto decoded = SaveLayout::DecodeShrines(file);
+      benchmark::DoNotOptimize(decoded.record);
+    },
+    &D::SaveShrineData, &D::LoadShrineData, "shrines.ozk"};
+
+void Encode(benchmark::State& state, const SaveFile& save) {
   FillProfile();
   const DataManagerScript manager;
   size_t bytes = 0;
   for (auto _ : state) {
-    std::vector<uint8_t> out = SaveLayout::EncodePlayer(PlayerData(manager), SaveSystem::kLibraryName);
+    std::vector<uint8_t> out = save.encode(manager);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-void DecodeProfile(benchmark::State& state) {
+void Decode(benchmark::State& state, const SaveFile& save) {
   FillProfile();
   const DataManagerScript manager;
-  const std::vector<uint8_t> file = SaveLayout::EncodePlayer(PlayerData(manager), SaveSystem::kLibraryName);
-  for (auto _ : state) {
-    auto decoded = SaveLayout::DecodePlayer(file);
-    benchmark::DoNotOptimize(decoded.record);
-  }
+  const std::vector<uint8_t> file = save.encode(manager);
+  for (auto _ : state) save.decode(file);
   state.counters["bytes"] = static_cast<double>(file.size());
 }
 
-void EncodeShrines(benchmark::State& state) {
-  FillProfile();
-  const DataManagerScript manager;
-  size_t bytes = 0;
-  for (auto _ : state) {
-    std::vector<uint8_t> out = SaveLayout::EncodeShrines(ShrineData(manager), SaveSystem::kLibraryName);
-    bytes = out.size();
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
-}
-
-void DecodeShrines(benchmark::State& state) {
-  FillProfile();
-  const DataManagerScript manager;
-  const std::vector<uint8_t> file = SaveLayout::EncodeShrines(ShrineData(manager), SaveSystem::kLibraryName);
-  for (auto _ : state) {
-    auto decoded = SaveLayout::DecodeShrines(file);
-    benchmark::DoNotOptimize(decoded.record);
-  }
-  state.counters["bytes"] = static_cast<double>(file.size());
-}
-
-// Through the disk: SaveData / LoadData and SaveShrineData / LoadShrineData as the game calls them.
-void SaveProfileToDisk(benchmark::State& state) {
+// Through the disk, as the game calls them: SaveData / LoadData and SaveShrineData / LoadShrineData.
+void SaveToDisk(benchmark::State& state, const SaveFile& save) {
   Folder folder;
   FillProfile();
   DataManagerScript manager;
-  for (auto _ : state) manager.SaveData();
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.path / "profile.ozk"));
+  for (auto _ : state) (manager.*save.save)();
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.path / save.fileName));
 }
 
-void LoadProfileFromDisk(benchmark::State& state) {
+void LoadFromDisk(benchmark::State& state, const SaveFile& save) {
   Folder folder;
   FillProfile();
   DataManagerScript manager;
-  manager.SaveData();
-  for (auto _ : state) manager.LoadData();
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.path / "profile.ozk"));
+  (manager.*save.save)();
+  for (auto _ : state) (manager.*save.load)();
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.path / save.fileName));
 }
 
-void SaveShrinesToDisk(benchmark::State& state) {
-  Folder folder;
-  FillProfile();
-  DataManagerScript manager;
-  for (auto _ : state) manager.SaveShrineData();
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.path / "shrines.ozk"));
-}
-
-void LoadShrinesFromDisk(benchmark::State& state) {
-  Folder folder;
-  FillProfile();
-  DataManagerScript manager;
-  manager.SaveShrineData();
-  for (auto _ : state) manager.LoadShrineData();
-  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.path / "shrines.ozk"));
-}
-
-BENCHMARK(EncodeProfile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DecodeProfile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EncodeShrines)->Unit(benchmark::kMicrosecond);
-BENCHMARK(DecodeShrines)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaveProfileToDisk)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LoadProfileFromDisk)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaveShrinesToDisk)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LoadShrinesFromDisk)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Encode, Profile, kProfile)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Decode, Profile, kProfile)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Encode, Shrines, kShrines)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Decode, Shrines, kShrines)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SaveToDisk, Profile, kProfile)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LoadFromDisk, Profile, kProfile)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SaveToDisk, Shrines, kShrines)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(LoadFromDisk, Shrines, kShrines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace iaido

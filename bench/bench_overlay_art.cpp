@@ -2,12 +2,11 @@
 // shapes in content as the game scene does once at start-up. Prints the time to paint the whole
 // set, and per picture size.
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/Timing.h"
 #include "engine/render/PolygonPainter.h"
 #include "game/content/RewardContent.h"
 #include "game/content/TutorialContent.h"
@@ -15,12 +14,9 @@
 namespace {
 
 using namespace iaido;
-using WallClock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::Median;
+using bench::MsSince;
+using bench::WallClock;
 
 // Paints every picture once; returns milliseconds and keeps the pixels alive so none is skipped.
 double PaintAll(const std::vector<const content::PictureDef*>& pictures, int size, size_t& bytes) {
@@ -30,7 +26,7 @@ double PaintAll(const std::vector<const content::PictureDef*>& pictures, int siz
     painter.FillAll(*p);
     bytes += painter.StraightRgba().size();
   }
-  return std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
+  return MsSince(start);
 }
 
 }  // namespace

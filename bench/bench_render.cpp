@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backends/headless/HeadlessPlatform.h"
+#include "bench/Timing.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,17 +26,14 @@
 namespace {
 
 using namespace iaido;
-using WallClock = std::chrono::steady_clock;
+using bench::WallClock;
 
 double Ms(WallClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 struct Figures {
   std::vector<double> samples;
   void Add(double ms) { samples.push_back(ms); }
-  double Median() {
-    std::sort(samples.begin(), samples.end());
-    return samples.empty() ? 0 : samples[samples.size() / 2];
-  }
+  double Median() const { return bench::Median(samples); }
   double Mean() const {
     double s = 0;
     for (double v : samples) s += v;

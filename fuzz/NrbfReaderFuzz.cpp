@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/RoundTrip.h"
 #include "game/progress/SaveLayout.h"
 #include "nrbf/Reader.h"
 
@@ -28,16 +29,6 @@ size_t Walk(const iaido::nrbf::Graph& g) {
   return seen;
 }
 
-template <typename Decode, typename Encode>
-void RoundTrip(const std::vector<uint8_t>& bytes, Decode decode, Encode encode) {
-  auto first = decode(bytes);
-  if (first.status != iaido::SaveLayout::Status::Ok) return;
-  auto second = decode(encode(*first.record, "Fuzz"));
-  if (second.status != iaido::SaveLayout::Status::Ok || !(*second.record == *first.record)) {
-    std::abort();
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -49,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (r.error.reason.empty() || r.error.offset > size) {
     std::abort();
   }
-  RoundTrip(bytes, iaido::SaveLayout::DecodePlayer, iaido::SaveLayout::EncodePlayer);
-  RoundTrip(bytes, iaido::SaveLayout::DecodeShrines, iaido::SaveLayout::EncodeShrines);
+  using iaido::SaveLayout;
+  const auto player = [](const iaido::PlayerData& d) { return SaveLayout::EncodePlayer(d, "Fuzz"); };
+  const auto shrines = [](const iaido::ShrineData& d) { return SaveLayout::EncodeShrines(d, "Fuzz"); };
+  if (!iaido::fuzz::SurvivesRoundTrip(bytes, SaveLayout::DecodePlayer, player)) std::abort();
+  if (!iaido::fuzz::SurvivesRoundTrip(bytes, SaveLayout::DecodeShrines, shrines)) std::abort();
   return 0;
 }

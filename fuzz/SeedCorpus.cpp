@@ -6,12 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/progress/SaveLayout.h"
+#include "tests/nrbf/VectorBytes.h"
 
 namespace fs = std::filesystem;
 using iaido::PlayerData;
@@ -65,22 +64,6 @@ ShrineData Shrines(int count) {
   return s;
 }
 
-std::vector<uint8_t> LoadVector(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (path.extension() != ".hex") return raw;
-  std::vector<uint8_t> bytes;
-  std::istringstream text(std::string(raw.begin(), raw.end()));
-  std::string line;
-  while (std::getline(text, line)) {
-    if (!line.empty() && line[0] == '#') continue;
-    std::istringstream words(line);
-    std::string w;
-    while (words >> w) bytes.push_back(static_cast<uint8_t>(std::stoul(w, nullptr, 16)));
-  }
-  return bytes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,7 +84,7 @@ int main(int argc, char** argv) {
     for (const auto& e : fs::recursive_directory_iterator(argv[2])) {
       const auto ext = e.path().extension();
       if (ext != ".nrbf" && ext != ".hex") continue;
-      written += Put(out, "vector-" + e.path().stem().string(), LoadVector(e.path()));
+      written += Put(out, "vector-" + e.path().stem().string(), iaido::nrbf::test::LoadVectorFile(e.path()));
     }
   }
   std::printf("%d seed files in %s\n", written, out.string().c_str());

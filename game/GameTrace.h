@@ -1,7 +1,7 @@
 #pragma once
 // What happened in a run, for the harness's --trace: strikes, level changes, deaths, saves,
-// scene loads, popups, tutorial cards. Game code reports here; with no sink installed a report
-// costs one branch.
+// scene loads, popups, tutorial cards, shrines entered into the list. Game code reports here;
+// with no sink installed a report costs one branch.
 
 #include <functional>
 #include <string>

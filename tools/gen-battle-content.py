@@ -140,6 +140,68 @@ dump("samurai.json", {
   "look": look("katana", "none", PAPER, INK, sash=VERM),
   "controller": "Samurai"})
 
+# ---------------- powers ----------------
+# Icons of the active powers as pixel grids, drawn blocky on the power button. Letters name
+# palette colours: k ink, p paper, v vermilion, g gold, i indigo; '.' is clear.
+POWER_ICONS = {
+  "kunai": ["..........pp",
+            ".........pkp",
+            "........pkp.",
+            ".......pkp..",
+            "......pkp...",
+            ".....pkp....",
+            "..v.kkp.....",
+            "...kkk......",
+            "..kkkv......",
+            ".kk.........",
+            "gk..........",
+            "gg.........."],
+  "shuriken": [".....kk.....",
+               ".....kk.....",
+               "....kppk....",
+               "....kppk....",
+               "kk.kpkkpk.kk",
+               "kpppkiikpppk",
+               "kpppkiikpppk",
+               "kk.kpkkpk.kk",
+               "....kppk....",
+               "....kppk....",
+               ".....kk.....",
+               ".....kk....."],
+  "bomb": [".........g..",
+           "........gvg.",
+           ".......kg...",
+           "......k.....",
+           "...kkkkkk...",
+           "..kkkkkkkk..",
+           ".kkpkkkkkkk.",
+           ".kpkkkkkkkk.",
+           ".kkkkkkkkkk.",
+           ".kkkkkkkkkk.",
+           "..kkkkkkkk..",
+           "...kkkkkk..."],
+  "lightning": [".......ggg..",
+                "......ggg...",
+                ".....ggg....",
+                "....ggg.....",
+                "...gggggggg.",
+                "..gggggggg..",
+                "......ggg...",
+                ".....ggg....",
+                "....ggg.....",
+                "...gg.......",
+                "..gg........",
+                ".g.........."],
+}
+POWERS = {
+  "icons": [POWER_ICONS[k] for k in ("kunai", "shuriken", "bomb", "lightning")],
+  # Tints of the two pickup kinds: the projectile gold, the blockade indigo.
+  "pickupColors": [GOLD, INDIGO],
+  "shieldIcons": 3,
+  "shieldBubble": "not yet!",
+  "aimCaption": "swipe to throw",
+}
+
 # ---------------- battle values ----------------
 dump("battle.json", {
   "camera": {"euler": [30, 45, 0], "distance": 30, "orthographicSize": 5.0, "flightSeconds": 0.9,
@@ -154,7 +216,8 @@ dump("battle.json", {
                     "late": {"text": "late", "color": VERM},
                     "early": {"text": "early", "color": GOLD},
                     "warningSeconds": 0.9, "speedlines": 28},
-  "pauseMenu": {"title": "paused", "resume": "resume"}})
+  "pauseMenu": {"title": "paused", "resume": "resume"},
+  "powers": POWERS})
 
 # ---------------- clips ----------------
 def key(t, v): return {"time": round(t, 4), "value": v}
@@ -294,8 +357,10 @@ def strike_clips(prefix, stand_z, ranged=False):
     return out
 
 def approach_clip(prefix, stand_z, end_events=()):
+    # Halfway down its lane an enemy is in reach of the powers (a boss never is).
+    reach = [] if prefix == "Boss" else [ev(0.4, "SetSnipable", int=1)]
     return clip(prefix + "_Approach", 1.0, tracks_from(enemy_walk(1.0, SPAWN_Z, stand_z)),
-                [ev(0, "SetKillable", int=0), ev(0, "AttackIndicatorState", int=0)] + list(end_events))
+                [ev(0, "SetKillable", int=0), ev(0, "AttackIndicatorState", int=0)] + reach + list(end_events))
 
 ENEMY_PARAMS = [{"name": "EnemyDir", "type": "float"}, {"name": "EnemyState", "type": "float"},
                 {"name": "Speed_Swing", "type": "float", "default": 1}, {"name": "Speed_Perfect", "type": "float", "default": 1},
@@ -522,6 +587,65 @@ fx_clips.append(clip("Taunt_Bubble", 0.9, [
     track("Bubble", "position", [(0, [0.55, 2.7, -0.55]), (0.9, [0.55, 2.95, -0.55])])], [ev(0.9, "DisableAnim")]))
 fx_ctrls.append({"name": "TauntBubble", "parameters": [], "layers": [{"name": "Base Layer", "default": "Pop", "states": [
     state("Pop", "Taunt_Bubble")]}]})
+# Pickups: pop in, hover for a while, and leave (caught or expired). Leaving tells the battle
+# the pickup is gone, then hides the slot.
+PICKUP_SHOW = 6.0
+fx_clips.append(clip("PowerObjSpawnAnim", 0.35, [
+    track("", "scale", [(0, [0.05, 0.05, 0.05]), (0.2, [1.3, 1.3, 1.3]), (0.35, [1, 1, 1])])]))
+fx_clips.append(clip("PowerObjIdleAnim", PICKUP_SHOW, [
+    track("", "scale", [(0, [1, 1, 1])]),
+    track("Gem", "rotation", [(PICKUP_SHOW * i / 12, [0, 0, 45 + 90 * i]) for i in range(13)]),
+    track("Core", "rotation", [(PICKUP_SHOW * i / 12, [0, 0, -90 * i]) for i in range(13)]),
+    track("", "position", [(PICKUP_SHOW * i / 12, [0, 0.12 if i % 2 else 0, 0]) for i in range(13)])]))
+fx_clips.append(clip("PowerObjExpireAnim", 0.3, [
+    track("", "scale", [(0, [1, 1, 1]), (0.3, [0.05, 0.05, 0.05])])],
+    [ev(0, "DeActivate"), ev(0.3, "Disable")]))
+fx_clips.append(clip("PowerObjConsumeAnim", 0.3, [
+    track("", "scale", [(0, [1, 1, 1]), (0.1, [1.8, 1.8, 1.8]), (0.3, [0.05, 0.05, 0.05])])],
+    [ev(0, "DeActivate"), ev(0.3, "Disable")]))
+fx_ctrls.append({"name": "PowerPickup", "parameters": [], "layers": [{"name": "Base Layer", "default": "PowerObjSpawnAnim",
+    "states": [state("PowerObjSpawnAnim", "PowerObjSpawnAnim", [transition("PowerObjIdleAnim", exit=1)]),
+               state("PowerObjIdleAnim", "PowerObjIdleAnim", [transition("PowerObjExpireAnim", exit=1)]),
+               state("PowerObjExpireAnim", "PowerObjExpireAnim"), state("PowerObjConsumeAnim", "PowerObjConsumeAnim")]}]})
+
+# Projectiles between two points (the connector's trail grows from the start to the end, then
+# the head shows at the end); each destroys itself at its end.
+def projectile(name, length, arrive, head_tracks=(), extra=()):
+    tr = [track("Connector/Trail", "scale", [(0, [0, 1, 1]), (arrive, [1, 1, 1]), (length, [1, 0.05, 1])]),
+          track("End/Head", "active", [(0, False), (arrive, True)])] + list(head_tracks) + list(extra)
+    return clip(name, length, tr, [ev(length, "DestroyFX")])
+spin = lambda t0, t1, turns: track("End/Head", "rotation", [(t0 + (t1 - t0) * i / (turns * 4), [0, 0, -90 * i]) for i in range(turns * 4 + 1)])
+fx_clips.append(projectile("Proj_Kunai", 0.45, 0.06, [
+    track("End/Head", "scale", [(0.06, [1.15, 1.15, 1.15]), (0.15, [0.9, 0.9, 0.9]), (0.45, [0.9, 0.9, 0.9])])]))
+fx_clips.append(projectile("Proj_Shuriken", 0.5, 0.08, [spin(0, 0.5, 3)]))
+fx_clips.append(projectile("Proj_Bomb", 0.6, 0.1, [
+    track("End/Burst", "active", [(0, False), (0.12, True), (0.6, False)]),
+    track("End/Burst", "scale", [(0.12, [0.2, 0.2, 0.2]), (0.3, [2.2, 2.2, 2.2]), (0.6, [2.8, 2.8, 2.8])]),
+    track("End/Head", "scale", [(0.1, [1, 1, 1]), (0.14, [0.01, 0.01, 0.01])])]))
+# The bolt stands from the sky to the head at once and flickers out; the flash is at the head.
+fx_clips.append(clip("Proj_Lightning", 0.4, [
+    track("Connector/Trail", "scale", [(0, [1, 1, 1]), (0.08, [1, 0.3, 1]), (0.12, [1, 1.2, 1]), (0.22, [1, 0.4, 1]), (0.4, [1, 0.02, 1])]),
+    track("Start/Head", "scale", [(0, [2.2, 2.2, 2.2]), (0.4, [0.3, 0.3, 0.3])])], [ev(0.4, "DestroyFX")]))
+fx_clips.append(projectile("Proj_Pickup", 0.45, 0.1, [
+    track("End/Head", "scale", [(0.1, [1.5, 1.5, 1.5]), (0.45, [0.3, 0.3, 0.3])])]))
+fx_clips.append(projectile("Proj_ShieldBeam", 0.5, 0.08))
+for kind in ("Kunai", "Shuriken", "Bomb", "Lightning", "Pickup", "ShieldBeam"):
+    fx_ctrls.append({"name": "FX_" + kind, "parameters": [], "layers": [{"name": "Base Layer", "default": "Play",
+        "states": [state("Play", "Proj_" + kind)]}]})
+# The burst at the samurai when a shield is gained or breaks: a ring of shards flung out.
+fx_clips.append(clip("ShieldBreakFX", 0.7,
+    [track("S%d" % i, "position", [(0, [0, 0, 0]), (0.7, [round(2.2 * __import__('math').cos(i * 0.7854), 3), round(2.2 * __import__('math').sin(i * 0.7854), 3), 0])]) for i in range(8)]
+    + [track("S%d" % i, "scale", [(0, [1.2, 1.2, 1.2]), (0.7, [0.05, 0.05, 0.05])]) for i in range(8)]
+    + [track("Ring", "scale", [(0, [0.4, 0.4, 0.4]), (0.45, [2.6, 2.6, 2.6]), (0.6, [0.05, 0.05, 0.05])]),
+       track("", "active", [(0, True), (0.62, False)])]))
+fx_ctrls.append({"name": "ShieldBurst", "parameters": [], "layers": [{"name": "Base Layer", "default": "ShieldBreakFX",
+    "states": [state("Idle"), state("ShieldBreakFX", "ShieldBreakFX", [transition("Idle", exit=1)])]}]})
+# The bubble over the samurai: pops up, holds, and goes.
+fx_clips.append(clip("Bubble_Pop", 1.4, [
+    track("Bubble", "scale", [(0, [0.1, 0.1, 0.1]), (0.12, [1.15, 1.15, 1.15]), (0.2, [1, 1, 1]), (1.2, [1, 1, 1]), (1.4, [0.05, 0.05, 0.05])])],
+    [ev(1.4, "DestroyObject")]))
+fx_ctrls.append({"name": "ShieldBubble", "parameters": [], "layers": [{"name": "Base Layer", "default": "Pop",
+    "states": [state("Pop", "Bubble_Pop")]}]})
 dump("battle-fx-animation.json", {"clips": fx_clips, "controllers": fx_ctrls})
 
 # ---------------- samurai ----------------

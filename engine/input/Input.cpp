@@ -15,6 +15,17 @@ const char* TouchPhaseName(TouchPhase phase) {
   return "unknown";
 }
 
+namespace {
+
+// The contact moves to `position`, the step added to this frame's movement, and takes `phase`.
+void MoveTouch(Touch& touch, Vec2 position, TouchPhase phase) {
+  touch.deltaPosition += position - touch.position;
+  touch.position = position;
+  touch.phase = phase;
+}
+
+}  // namespace
+
 void Input::Push(const InputEvent& event) { queue_.push_back(event); }
 
 Touch* Input::FindMutable(int fingerId) {
@@ -38,9 +49,7 @@ bool Input::Apply(const InputEvent& event) {
       if (touch != nullptr) {
         // A second press for a finger that is already down: the backend lost the release. Keep
         // the contact and follow the finger.
-        touch->deltaPosition += event.positionPixels - touch->position;
-        touch->position = event.positionPixels;
-        touch->phase = TouchPhase::Moved;
+        MoveTouch(*touch, event.positionPixels, TouchPhase::Moved);
         return false;
       }
       touches_.push_back(Touch{event.fingerId, event.positionPixels, {}, event.positionPixels,
@@ -48,17 +57,11 @@ bool Input::Apply(const InputEvent& event) {
       return true;
     case InputEventKind::TouchMove:
       if (touch == nullptr) return false;
-      if (!(event.positionPixels == touch->position)) {
-        touch->deltaPosition += event.positionPixels - touch->position;
-        touch->position = event.positionPixels;
-        touch->phase = TouchPhase::Moved;
-      }
+      if (!(event.positionPixels == touch->position)) MoveTouch(*touch, event.positionPixels, TouchPhase::Moved);
       return false;
     case InputEventKind::TouchUp:
       if (touch == nullptr) return false;
-      touch->deltaPosition += event.positionPixels - touch->position;
-      touch->position = event.positionPixels;
-      touch->phase = TouchPhase::Ended;
+      MoveTouch(*touch, event.positionPixels, TouchPhase::Ended);
       return true;
     case InputEventKind::TouchCancel:
       if (touch == nullptr) return false;

@@ -1,6 +1,11 @@
 #include "engine/input/InputActions.h"
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace iaido {
 
 InputAction::InputAction(std::string name, InputActionType type, InputBinding binding,
@@ -144,6 +149,20 @@ bool ReadString(const nlohmann::json& object, const char* key, const std::string
   return true;
 }
 
+// The value `word` names among `names`; false, with the error naming the word as an unknown
+// `what`, when it names none of them.
+template <class E>
+bool ReadNamed(const char* what, const std::string& word, std::initializer_list<std::pair<std::string_view, E>> names,
+               const std::string& where, std::string* error, E& out) {
+  for (const auto& [name, value] : names) {
+    if (word == name) {
+      out = value;
+      return true;
+    }
+  }
+  return Fail(error, where + ": unknown " + what + " \"" + word + "\"");
+}
+
 }  // namespace
 
 std::unique_ptr<InputActionAsset> InputActionAsset::Parse(Input& input, std::string_view json,
@@ -200,25 +219,15 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(Input& input, std::str
       }
       actionWhere = "action \"" + mapName + "/" + name + "\"";
       InputActionType actionType;
-      if (type == "button") {
-        actionType = InputActionType::Button;
-      } else if (type == "value") {
-        actionType = InputActionType::Value;
-      } else if (type == "passThrough") {
-        actionType = InputActionType::PassThrough;
-      } else {
-        Fail(error, actionWhere + ": unknown type \"" + type + "\"");
-        return nullptr;
-      }
       InputBinding actionBinding;
-      if (binding.empty()) {
-        actionBinding = InputBinding::None;
-      } else if (binding == "primaryTouch/press") {
-        actionBinding = InputBinding::PrimaryTouchPress;
-      } else if (binding == "primaryTouch/position") {
-        actionBinding = InputBinding::PrimaryTouchPosition;
-      } else {
-        Fail(error, actionWhere + ": unknown binding \"" + binding + "\"");
+      if (!ReadNamed("type", type,
+                     {{"button", InputActionType::Button}, {"value", InputActionType::Value},
+                      {"passThrough", InputActionType::PassThrough}},
+                     actionWhere, error, actionType) ||
+          !ReadNamed("binding", binding,
+                     {{"", InputBinding::None}, {"primaryTouch/press", InputBinding::PrimaryTouchPress},
+                      {"primaryTouch/position", InputBinding::PrimaryTouchPosition}},
+                     actionWhere, error, actionBinding)) {
         return nullptr;
       }
       if (!interaction.empty() && interaction != "press") {

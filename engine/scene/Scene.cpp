@@ -17,6 +17,7 @@ void Component::SetEnabled(bool enabled) {
   if (!object_ || !object_->ActiveInHierarchy() || destroyPending_) return;
   if (enabled && created_ && !live_) {
     live_ = true;
+    object_->OwnerScene().startDue_ = true;
     OnEnable();
   } else if (!enabled && live_) {
     live_ = false;
@@ -98,6 +99,7 @@ void Scene::Register(Component& c) {
   c.order_ = nextOrder_++;
   registry_.push_back(&c);
   startQueue_.push_back(&c);
+  startDue_ = true;
 }
 
 void Scene::Unqueue(const Component* c) {
@@ -113,7 +115,8 @@ void Scene::Notify(Component& c) {
 void Scene::RunStartPass() {
   // Only components that have not started are looked at; most frames there are none, or only
   // inactive ones waiting for their object to be shown.
-  if (startQueue_.empty()) return;
+  if (startQueue_.empty() || !startDue_) return;
+  startDue_ = false;
   size_t n = startQueue_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = startQueue_[i];
@@ -150,19 +153,23 @@ void Scene::DestroyTree(SceneObject& object) {
   for (auto& ch : object.children_) DestroyTree(*ch);
   for (auto& c : object.components_) {
     if (c->destroyed_) continue;
-    c->destroyed_ = true;
     c->destroyPending_ = true;
-    if (c->live_) {
-      c->live_ = false;
-      c->OnDisable();
-    }
-    Notify(*c);
-    if (c->created_) c->OnDestroy();
-    auto it = std::find(registry_.begin(), registry_.end(), c.get());
-    if (it != registry_.end()) *it = nullptr;
-    Unqueue(c.get());
+    EndComponent(*c);
   }
   for (SceneObserver* o : context_->observers) o->ObjectDestroyed(object);
+}
+
+void Scene::EndComponent(Component& c) {
+  c.destroyed_ = true;
+  if (c.live_) {
+    c.live_ = false;
+    c.OnDisable();
+  }
+  Notify(c);
+  if (c.created_) c.OnDestroy();
+  auto it = std::find(registry_.begin(), registry_.end(), &c);
+  if (it != registry_.end()) *it = nullptr;
+  Unqueue(&c);
 }
 
 void Scene::FlushDestroys() {
@@ -173,18 +180,7 @@ void Scene::FlushDestroys() {
     for (Component* c : components) {
       SceneObject& owner = c->Object();
       if (owner.destroyPending_) continue;  // goes with its object
-      if (!c->destroyed_) {
-        c->destroyed_ = true;
-        if (c->live_) {
-          c->live_ = false;
-          c->OnDisable();
-        }
-        Notify(*c);
-        if (c->created_) c->OnDestroy();
-        auto it = std::find(registry_.begin(), registry_.end(), c);
-        if (it != registry_.end()) *it = nullptr;
-        Unqueue(c);
-      }
+      if (!c->destroyed_) EndComponent(*c);
       auto& list = owner.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }

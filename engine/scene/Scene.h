@@ -76,6 +76,9 @@ class Scene {
   friend class Component;
   void Register(Component& c);
   void DestroyTree(SceneObject& object);
+  // A component's last steps: disabled if it was live, observers told, OnDestroy if it was ever
+  // created, and taken out of the registry and the queues.
+  void EndComponent(Component& c);
   void Notify(Component& c);
   void Unqueue(const Component* c);
 
@@ -87,6 +90,9 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> registry_;
   std::vector<Component*> startQueue_;  // registered, not started yet
+  // Set when a component registers or goes live: only then can the start pass find one to start.
+  // Inactive components wait in the queue for their objects to be shown; most frames none is.
+  bool startDue_ = false;
   std::vector<SceneObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   uint64_t nextOrder_ = 1;

@@ -33,6 +33,7 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
       }
       if (c.enabled_ && !c.live_ && activeInHierarchy_) {
         c.live_ = true;
+        scene_->startDue_ = true;
         c.OnEnable();
       }
     }

@@ -116,29 +116,29 @@ namespace detail {
 int64_t RoutineFrame(const RoutineScheduler* scheduler);
 double RoutineScaledTime(const RoutineScheduler* scheduler);
 double RoutineUnscaledTime(const RoutineScheduler* scheduler);
+
+// Parks the routine until the scaled or the unscaled clock has run `seconds` past now.
+inline void WaitOnClock(Routine::Handle h, Routine::WaitKind kind, float seconds) {
+  auto& p = h.promise();
+  p.wait = kind;
+  p.waitFrame = RoutineFrame(p.scheduler);
+  const double now =
+      kind == Routine::WaitKind::Scaled ? RoutineScaledTime(p.scheduler) : RoutineUnscaledTime(p.scheduler);
+  p.waitUntil = now + static_cast<double>(seconds);
+}
 }  // namespace detail
 
 struct WaitSeconds {
   float seconds = 0;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const {
-    auto& p = h.promise();
-    p.wait = Routine::WaitKind::Scaled;
-    p.waitFrame = detail::RoutineFrame(p.scheduler);
-    p.waitUntil = detail::RoutineScaledTime(p.scheduler) + static_cast<double>(seconds);
-  }
+  void await_suspend(Routine::Handle h) const { detail::WaitOnClock(h, Routine::WaitKind::Scaled, seconds); }
   void await_resume() const noexcept {}
 };
 
 struct WaitRealSeconds {
   float seconds = 0;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const {
-    auto& p = h.promise();
-    p.wait = Routine::WaitKind::Unscaled;
-    p.waitFrame = detail::RoutineFrame(p.scheduler);
-    p.waitUntil = detail::RoutineUnscaledTime(p.scheduler) + static_cast<double>(seconds);
-  }
+  void await_suspend(Routine::Handle h) const { detail::WaitOnClock(h, Routine::WaitKind::Unscaled, seconds); }
   void await_resume() const noexcept {}
 };
 

@@ -173,28 +173,26 @@ void TweenEngine::Compact() {
   needsCompact_ = false;
 }
 
-Tween TweenEngine::Move(SceneObject& object, Vec3 worldPosition, float seconds) {
-  TweenData& d = Create(detail::kMove, &object, seconds);
-  d.to = Vec4(worldPosition, 0);
+Tween TweenEngine::TransformTo(int kind, SceneObject& object, Vec3 to, float seconds) {
+  TweenData& d = Create(kind, &object, seconds);
+  d.to = Vec4(to, 0);
   return HandleOf(d);
+}
+
+Tween TweenEngine::Move(SceneObject& object, Vec3 worldPosition, float seconds) {
+  return TransformTo(detail::kMove, object, worldPosition, seconds);
 }
 
 Tween TweenEngine::MoveLocal(SceneObject& object, Vec3 localPosition, float seconds) {
-  TweenData& d = Create(detail::kMoveLocal, &object, seconds);
-  d.to = Vec4(localPosition, 0);
-  return HandleOf(d);
+  return TransformTo(detail::kMoveLocal, object, localPosition, seconds);
 }
 
 Tween TweenEngine::Scale(SceneObject& object, Vec3 localScale, float seconds) {
-  TweenData& d = Create(detail::kScale, &object, seconds);
-  d.to = Vec4(localScale, 0);
-  return HandleOf(d);
+  return TransformTo(detail::kScale, object, localScale, seconds);
 }
 
 Tween TweenEngine::Rotate(SceneObject& object, Vec3 localEulerDegrees, float seconds) {
-  TweenData& d = Create(detail::kRotate, &object, seconds);
-  d.to = Vec4(localEulerDegrees, 0);
-  return HandleOf(d);
+  return TransformTo(detail::kRotate, object, localEulerDegrees, seconds);
 }
 
 Tween TweenEngine::Alpha(SceneObject& object, float alpha, float seconds) {
@@ -258,27 +256,22 @@ Tween TweenEngine::DelayedCall(SceneObject& owner, float seconds, std::function<
   return HandleOf(d);
 }
 
-Tween TweenEngine::Find(int id) {
-  if (id == 0) return {};
+TweenData* TweenEngine::FindRunning(int id) const {
+  if (id == 0) return nullptr;
   for (TweenData* d : active_)
-    if (d->id == id) return HandleOf(*d);
-  return {};
+    if (d->id == id) return d;
+  return nullptr;
 }
 
-bool TweenEngine::IsRunning(int id) const {
-  if (id == 0) return false;
-  for (const TweenData* d : active_)
-    if (d->id == id) return true;
-  return false;
+Tween TweenEngine::Find(int id) {
+  TweenData* d = FindRunning(id);
+  return d ? HandleOf(*d) : Tween{};
 }
+
+bool TweenEngine::IsRunning(int id) const { return FindRunning(id) != nullptr; }
 
 void TweenEngine::Cancel(int id) {
-  if (id == 0) return;
-  for (TweenData* d : active_)
-    if (d->id == id) {
-      Kill(*d);
-      return;
-    }
+  if (TweenData* d = FindRunning(id)) Kill(*d);
 }
 
 void TweenEngine::CancelAll(const SceneObject& object) {

@@ -132,6 +132,10 @@ class TweenEngine final : public SceneObserver {
   friend class Tween;
   detail::TweenData& Create(int kind, SceneObject* owner, float seconds);
   Tween HandleOf(detail::TweenData& data);
+  // A tween of one of the object's own transform values (kind) toward `to`.
+  Tween TransformTo(int kind, SceneObject& object, Vec3 to, float seconds);
+  // The running tween with that id, or null (0 is never an id).
+  detail::TweenData* FindRunning(int id) const;
   void Kill(detail::TweenData& data);
   void Begin(detail::TweenData& data);
   void Apply(detail::TweenData& data, float progress);

@@ -216,7 +216,13 @@ void EnemyRoughScript::AggroKillPlayer() {
 void EnemyRoughScript::ZapDeath() {
   if (zapFX) zapFX->EnableAnim();
   if (anim) anim->SetTrigger(zapTrigger_hash);
-  if (SceneObject* root = Object().Parent(); root && baseBone) root->SetPosition(baseBone->Position());
+  // The instance's root goes to the body; the body itself stays where it stands (the root waits
+  // far off the field, so moving it alone would carry the falling body out of sight).
+  if (SceneObject* root = Object().Parent(); root && baseBone) {
+    const Vec3 standing = Object().Position();
+    root->SetPosition(baseBone->Position());
+    Object().SetPosition(standing);
+  }
   MarkDead();
   HideStateMarker();
   enemyKillRoutine.Start(*this, EnemyKillRoutine());

@@ -159,6 +159,7 @@ void GameManager::OnStart() {
   lastPowerTime = now;
   spawnPowerCap = 2;
   shieldCount = 0;
+  ShowShieldIcons();
   crystalReviveCost = 25;
   adReviveChancesLeft = 1;
   adRunning = false;
@@ -177,7 +178,7 @@ void GameManager::OnStart() {
   auto& passive = DataManagerScript::passivePowerCount;
   if (equippedPassive >= 1 && static_cast<size_t>(equippedPassive) <= passive.size() &&
       passive[static_cast<size_t>(equippedPassive - 1)] >= 1) {
-    UpdatePowerUpLevel(equippedPassive * 50 + 50);
+    UpdatePowerUpLevel(static_cast<float>(equippedPassive * 50 + 50));
     passive[static_cast<size_t>(equippedPassive - 1)] -= 1;
   }
 
@@ -429,6 +430,9 @@ void GameManager::WriteTimeScale(float val, TimeScaleWriter writer) {
   // close-up keeps its near-stop for its whole length.
   if (writer != TimeScaleWriter::Battle && TutorialManagerScript::tutorialOn) return;
   if (writer == TimeScaleWriter::Effect && bossTimeSlowRoutine.Running()) return;
+  // The shield break holds time still, then slow, for its whole length: a hit's slow motion
+  // inside it (the shock wave's kills) must not hand the battle its speed back early.
+  if (writer == TimeScaleWriter::Effect && shieldBreakRoutine.Running()) return;
   if (paused) {
     timeScaleOnResume = val > 0 ? val : 0.0f;
     return;

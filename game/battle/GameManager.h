@@ -30,6 +30,10 @@ class TutorialManagerScript;
 class PowerButton;
 class BlockadeObject;
 class Camera;
+class OneTimeFX;
+namespace ui {
+class Image;
+}
 class Clock;
 class Random;
 namespace content {
@@ -307,44 +311,83 @@ class GameManager : public Component {
   void FirstTutorialCheck();
   void TutorialCheck(int32_t tutNumber);
 
-  // ======== GameManagerPowers.cpp: the power meter, the equipped power and its button, the
-  // ======== thrown powers and the pickups ========
+  // ======== GameManagerPowers.cpp: the power meter and its shields, the pickups, the power
+  // ======== kill, the equipped power and its button, the throws and the lightning ========
 
+  // The meter: points toward the next goal (level x 200); each goal reached gives a shield.
+  ui::Image* powerupMeter = nullptr;  // filled image: points / goal
+  float powerUpPoints = 0;
+  float powerUPNextGoal = 200;
+  float powerUpLevel = 1;
+  std::vector<SceneObject*> shieldObj;     // icon k shows while shieldCount > k
+  BattleLabel shieldCountText;             // beside the last icon: the shields beyond the icons
+  SceneObject* shieldBreakFXStart = nullptr;
+  int meterTweenId = 0;                    // the meter's running fill tween (0: none)
+  // Pickups: the four slots under powerObj (child i: direction code i + 1).
+  SceneObject* powerObj = nullptr;
+  Template powerCatchProjectile;
+  int32_t powerSpawnDir = 0;
+  int32_t spawnPowerCap = 2;
+  // The equipped powers and the aiming of a thrown one.
   PowerButton* powerButton = nullptr;
   SceneObject* powerButtonObject = nullptr;
-  int32_t powerUpPoints = 0;
-  int32_t powerUPNextGoal = 200;
-  int32_t powerUpLevel = 1;
-  bool powerupDirInputEnabled = false;
-  int32_t spawnPowerCap = 2;
   int32_t equippedPower = 0;
   int32_t equippedPowerUsesLeft = 0;
   int32_t equippedPassive = 0;
-  int32_t powerSpawnDir = 0;
+  bool powerupDirInputEnabled = false;
+  SceneObject* powerFX = nullptr;        // the aiming overlay
+  SceneObject* dirBtnGlowObj = nullptr;  // the glow on the lanes while aiming
+  OneTimeFX* powerShockwave = nullptr;
+  int powerTimeSlowLTID = 0;
+  Template kunaiFXObj, shurikenFXObj, bombFXObj, lightningFXObj, smokeSpinFXObj;
 
-  void UpdatePowerUpLevel(int32_t points);
-  void ShowPowerButton(int32_t type);  // powerButton.SetPowerType(type)
-  void CancelPowerTimeSlow();     // cancels the power aiming's time-slow tween
+  void UpdatePowerUpLevel(float points);
+  void UpdatePowerUpMeterDisplay(float value);
+  void ResetPowerupMeterColor();
+  // Shows icon k while shieldCount > k and, past the last icon, the count of the rest beside it.
+  void ShowShieldIcons();
+  void SpawnPower();
+  void CatchPower();
+  void PowerCatchEnemyKill(int32_t dir);
+  // The kill every power shares: zap death, the power's use counter (null: none), kill counts,
+  // LP, two meter points and the level logic. Lane 0-3; an empty lane kills nothing.
+  void PowerKill(int32_t lane, int32_t* useCounter);
+  // Can a power kill the enemy of lane 0-3: there, snipable, not dead.
+  bool PowerKillable(int32_t lane) const;
+  void ShowPowerButton(int32_t type);  // powerButton.SetPowerType(type), button shown
+  void ExecuteActivePower();
+  void CancelPowerTimeSlow();  // a death while aiming: the time-slow tween ends, aiming ends
   void KunaiThrow(int32_t dir);
   void ShurikenThrow(int32_t dir);
   void BombThrow(int32_t dir);
-  void CatchPower();
-  void PowerCatchEnemyKill(int32_t dir);
-  void SpawnPower();
+  void LightningStrike();
+  void ExecutePower(int32_t type);
+  // The camera's punch-in and the shockwave at the samurai: a thrown power readied, a shield breaking.
+  void PunchInWithShockwave();
+  // A copy of a projectile effect played between two world points.
+  void PlayProjectile(const Template& fx, Vec3 start, Vec3 end);
 
-  // ======== GameManagerRunEnd.cpp: the shield, the revive offer and the end of the run ========
+  // ======== GameManagerShield.cpp: the shield break ========
 
   int32_t shieldCount = 0;
+  RoutineHandle shieldBreakRoutine;
+  Template shieldBreakFX;       // the shock-wave beam
+  Template shieldbreak_bubble;  // the word the samurai says as the shield breaks
+
+  void StartShieldBreak();  // restarts ShieldBreakRoutine
+  Routine ShieldBreakRoutine();
+  // The shock wave: kills what a power can kill, holds back who has not started, resets the rest.
+  void ShieldExecute();
+
+  // ======== GameManagerRunEnd.cpp: the revive offer and the end of the run ========
+
   int32_t crystalReviveCost = 25;
   int32_t adReviveChancesLeft = 1;
   bool adRunning = false;
   RoutineHandle endGameRoutine;
-  RoutineHandle shieldBreakRoutine;
 
-  void StartShieldBreak();        // restarts ShieldBreakRoutine
   void StartEndGameRoutine();     // restarts EndGameRoutine
   Routine EndGameRoutine();
-  Routine ShieldBreakRoutine();
 
  protected:
   void OnCreate() override;
@@ -352,6 +395,8 @@ class GameManager : public Component {
   void OnFrame() override;
 
  private:
+  // GameManagerPowers.cpp: one thrown power at lane dir, with `ricochets` more kills elsewhere.
+  void Throw(int32_t dir, int32_t power, const Template& fx, int32_t& useCounter, int ricochets);
   // GameManager.cpp
   void HandleDeath(bool& endTick);
   void SpawnStep();

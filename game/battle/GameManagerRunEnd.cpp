@@ -11,16 +11,6 @@
 
 namespace iaido {
 
-void GameManager::StartShieldBreak() { shieldBreakRoutine.Start(*this, ShieldBreakRoutine()); }
-
-Routine GameManager::ShieldBreakRoutine() {
-  playerAlive = true;
-  aggroDeath = false;
-  shieldCount -= 1;
-  if (player) player->SetPlayerToIdle();
-  co_return;
-}
-
 void GameManager::StartEndGameRoutine() { endGameRoutine.Start(*this, EndGameRoutine()); }
 
 Routine GameManager::EndGameRoutine() {

@@ -74,6 +74,37 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
     v.resumeCaption = p.String("resume");
     p.Finish();
   }
+  {
+    JsonObjectReader w(r.Object("powers"), file, "/powers");
+    const auto& icons = w.Array("icons", 4);
+    if (icons.size() != 4) w.Fail("icons", "one icon for each of the four active powers");
+    for (size_t i = 0; i < icons.size(); ++i) {
+      const std::string at = "/powers/icons/" + std::to_string(i);
+      if (!icons[i].is_array() || icons[i].empty() || icons[i].size() > 64)
+        throw ContentError(std::string(file), at, "1 to 64 rows of palette letters");
+      std::vector<std::string> rows;
+      for (size_t y = 0; y < icons[i].size(); ++y) {
+        const auto& row = icons[i][y];
+        const std::string rowAt = at + "/" + std::to_string(y);
+        if (!row.is_string()) throw ContentError(std::string(file), rowAt, "a row of palette letters");
+        const std::string text = row.get<std::string>();
+        if (text.size() != (rows.empty() ? text.size() : rows[0].size()) || text.empty() || text.size() > 64)
+          throw ContentError(std::string(file), rowAt, "a row as long as the first, 1 to 64 letters");
+        if (text.find_first_not_of(".kpvgi") != std::string::npos)
+          throw ContentError(std::string(file), rowAt, "letters k, p, v, g, i or '.'");
+        rows.push_back(text);
+      }
+      v.powers.icons.push_back(std::move(rows));
+    }
+    const auto& tints = w.Array("pickupColors", 2);
+    if (tints.size() != 2) w.Fail("pickupColors", "a tint for each of the two pickup kinds");
+    for (size_t i = 0; i < tints.size(); ++i)
+      v.powers.pickupColors.push_back(ParseColor(tints[i], file, "/powers/pickupColors/" + std::to_string(i)));
+    v.powers.shieldIcons = w.Int("shieldIcons", 1, 10);
+    v.powers.shieldBubble = w.String("shieldBubble");
+    v.powers.aimCaption = w.String("aimCaption");
+    w.Finish();
+  }
   r.Finish();
   return v;
 }
@@ -111,6 +142,7 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
   out->battle = ParseBattleValues(ReadContentFile(path("battle.json")), path("battle.json"));
   out->battle.palette = LoadPalette(contentDir);
   out->layout = LoadLayout(contentDir);
+  out->shrine = ParseShrineDef(ReadContentFile(path("shrine.json")), path("shrine.json"));
   for (const char* name : {"battle-fx-animation.json", "enemies-animation.json", "samurai-animation.json"})
     ParseAnimationLibraryInto(out->animation, ReadContentFile(path(name)), path(name));
 
@@ -125,6 +157,8 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
     if (!out->figure.headgear.count(d.look.headgear) && d.look.headgear != "none")
       throw ContentError(path("enemies.json"), ptr + "/look/headgear", "a headgear of battle-figures.json");
   }
+  if (!out->figure.weapons.count(out->shrine.statue.weapon))
+    throw ContentError(path("shrine.json"), "/statue/weapon", "a weapon of battle-figures.json");
   if (!out->animation.FindController(out->samurai.controller))
     throw ContentError(path("samurai.json"), "/controller", "a controller of samurai-animation.json");
   return out;

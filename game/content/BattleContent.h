@@ -17,12 +17,23 @@
 #include "game/content/FigureDef.h"
 #include "game/content/Layout.h"
 #include "game/content/Palette.h"
+#include "game/content/ShrineDef.h"
 
 namespace iaido::content {
 
 struct DeathMessageDef {
   std::string text;
   Color color;
+};
+
+// The powers' look: the active powers' icons (pixel grids, one per code), the pickups' tints, the
+// number of shield icons and what the samurai says when a shield breaks.
+struct PowersDef {
+  std::vector<std::vector<std::string>> icons;  // entry code - 1; rows of palette letters, '.' clear
+  std::vector<Color> pickupColors;              // entry type - 1
+  int shieldIcons = 3;
+  std::string shieldBubble;
+  std::string aimCaption;  // shown while a thrown power waits for its swipe
 };
 
 struct BattleValues {
@@ -54,6 +65,7 @@ struct BattleValues {
   float warningSeconds = 0.9f;
   int speedlineCount = 28;
   std::string pauseTitle, resumeCaption;
+  PowersDef powers;
 };
 
 struct SamuraiDef {
@@ -68,7 +80,8 @@ struct BattleContent {
   SamuraiDef samurai;
   BattleValues battle;
   AnimationLibrary animation;
-  Layout layout;  // every scene's UI rectangles (layout.json)
+  Layout layout;      // every scene's UI rectangles (layout.json)
+  ShrineDef shrine;  // shrine.json: the statue every shrine of the game scene is built as
 };
 
 BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file);

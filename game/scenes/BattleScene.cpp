@@ -26,6 +26,7 @@
 #include "game/menu/AudioManager.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/scenes/BattleArt.h"
+#include "game/scenes/BattlePowers.h"
 #include "game/scenes/FigureBuilder.h"
 #include "game/scenes/SceneUi.h"
 
@@ -309,6 +310,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   GameManager* gmPtr = &gm;
   pauseClick.AddClickHandler([gmPtr] { gmPtr->PauseButtonPress(); });
   resumeClick.AddClickHandler([gmPtr] { gmPtr->ResumeButtonPress(); });
+  BuildBattlePowers(scene, content, gm, panel);
   refs.gameManager = &gm;
   return refs;
 }

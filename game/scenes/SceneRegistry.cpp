@@ -25,6 +25,8 @@
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/SettingsUi.h"
 #include "game/settings/GameSettings.h"
+#include "game/scenes/ShrineViews.h"
+#include "game/shrines/ZenGardenShrineManagerScript.h"
 
 namespace iaido {
 
@@ -138,6 +140,7 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   if (!dryRun) RunOverPrompt::restartRequested = false;
   const auto battle = scenes::BattleContentFrom(contentDir);
   BuildInterimScreens(scene, scene.FindComponent<GameManager>(), battle->battle.palette, battle->layout);
+  scenes::BuildShrineViews(scene, battle, contentDir, scene.Find("PlayPrompt"));
   scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout);
   if (startNow) scene.Find("PlayPrompt")->SetActive(false);
   if (launch.skipTutorials || startNow) {
@@ -165,6 +168,7 @@ void ResetGameStatics() {
   PlayerControl::ResetStatics();
   RunOverPrompt::ResetStatics();
   TutorialManagerScript::ResetStatics();
+  ZenGardenShrineManagerScript::ResetStatics();
   GameSettings::ResetStatics();
 }
 

@@ -112,12 +112,15 @@ TEST_F(HarnessRun, ThePerfectBotPassesThreeBossesIntoTheEndgame) {
   EXPECT_EQ(run.at("GameManager").at("bossFight"), false);
   EXPECT_EQ(EventsOf(run, "rewardClaimed").size(), 3u);
 
-  // Each card of a battle without powers shows once and is dismissed.
+  // Each card shows at most once and is dismissed: the four of the levels and bosses, the
+  // pickup's with the first pickup, and the power button's if a reward brought a power.
   std::map<int, int> shown, dismissed;
   for (const auto& e : EventsOf(run, "tutorialShown")) ++shown[e.at("card").get<int>()];
   for (const auto& e : EventsOf(run, "tutorialDismissed")) ++dismissed[e.at("card").get<int>()];
-  EXPECT_EQ(shown, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}, {4, 1}}));
   EXPECT_EQ(dismissed, shown);
+  for (const auto& [card, times] : shown) EXPECT_EQ(times, 1) << "card " << card;
+  for (int card : {1, 2, 3, 4, 6}) EXPECT_EQ(shown.count(card), 1u) << "card " << card;
+  EXPECT_FALSE(EventsOf(run, "pickupShown").empty());
 }
 
 // Runs that follow each other: each ends, the profile is saved, the scene reloads and plays
@@ -284,6 +287,11 @@ TEST_F(HarnessRun, DamagedContentExitsTwoNamingTheFileAndThePlace) {
       {"enemies-animation.json", set("/clips/0/length", 1e9), "/clips/0/length: expected a length of at most 60 seconds"},
       {"music.json", longPattern, "/tracks/battle/patterns/0: expected at most 12288 steps, got 200000"},
       {"music.json", manyPatterns, "/tracks/battle/patterns: expected at most 64 patterns, got 1000"},
+      {"garden.json", set("/garden/topLimit/2", 10.0), "/garden/topLimit/2: expected a height no lower than the one before it"},
+      {"garden.json", set("/garden/topLimit/0", 7.3), "/garden/topLimit/0: expected a height no lower than bottomLimit"},
+      {"garden.json", set("/garden/regionNumber", 4), "/garden/regionNumber: expected a whole number from 1 to 3"},
+      {"garden.json", set("/garden/scenery/0/model", "pagoda"), "/garden/scenery/0/model: expected the name of a model under /models"},
+      {"garden.json", set("/gallery/stands", nlohmann::json::array({{0, 0, 0}})), "/gallery/stands: expected 10 positions"},
   };
   int n = 0;
   for (const Case& c : cases) {

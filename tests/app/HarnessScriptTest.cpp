@@ -1,10 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/HarnessOptions.h"
 #include "app/HarnessScript.h"
 
 namespace iaido::app {
 namespace {
+
+// A script line the parser must refuse, with the start of its message.
+struct Refused {
+  std::string text;
+  const char* expected;
+};
+
+// The whole script is refused: the message starts as expected and no command is kept.
+void ExpectRefused(const Refused& c) {
+  auto r = ParseScript(c.text, "s.txt");
+  EXPECT_FALSE(r.ok()) << c.text;
+  EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << c.text << " gave: " << r.error;
+  EXPECT_TRUE(r.commands.empty()) << c.text;
+}
 
 TEST(HarnessScript, ParsesEveryVerbInFrameOrder) {
   auto r = ParseScript(
@@ -35,11 +51,7 @@ TEST(HarnessScript, ParsesEveryVerbInFrameOrder) {
 }
 
 TEST(HarnessScript, BadLinesFailWithFileAndLineNumber) {
-  struct Case {
-    const char* text;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const Refused cases[] = {
       {"10 down 1\n", "s.txt:1: 'down' needs two numbers"},
       {"\n\n5 swipe 5\n", "s.txt:3: 'swipe' needs a direction code 1 to 4"},
       {"x tap 1 2\n", "s.txt:1: expected a frame number"},
@@ -52,12 +64,66 @@ TEST(HarnessScript, BadLinesFailWithFileAndLineNumber) {
       {"7 focus\n", "s.txt:1: 'focus' needs 'lost' or 'gained'"},
       {"7 focus away\n", "s.txt:1: 'focus' needs 'lost' or 'gained'"},
   };
-  for (const Case& c : cases) {
-    auto r = ParseScript(c.text, "s.txt");
-    EXPECT_FALSE(r.ok()) << c.text;
-    EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << "got: " << r.error;
-    EXPECT_TRUE(r.commands.empty());
+  for (const Refused& c : cases) ExpectRefused(c);
+}
+
+TEST(HarnessScript, NumbersAreReadStrictlyAndExactly) {
+  using namespace std::string_literals;
+  // Lines that must be read, with the frame and the first coordinate they give.
+  struct Good {
+    std::string text;
+    int frame;
+    float x;
+  };
+  const Good good[] = {
+      {"0 down 0 0", 0, 0.0f},
+      {"007 down 1 1", 7, 1.0f},
+      {"100000000 down 2 2", 100000000, 2.0f},
+      {"5 down 1e-45 0", 5, 1e-45f},
+      {"5 down -0.5 0", 5, -0.5f},
+      {"5 down .25 0", 5, 0.25f},
+      {"5 down 3. 0", 5, 3.0f},
+      {"5 down 1E3 0", 5, 1000.0f},
+      {"5 down 2.5e+2 0", 5, 250.0f},
+      {"5 down 3.4028235e38 0", 5, 3.4028235e38f},
+      {"5 down 0.1 0", 5, 0.1f},
+      {"5 down 0e-999 0", 5, 0.0f},
+      {"5\tdown 7 0\r", 5, 7.0f},
+  };
+  for (const Good& g : good) {
+    auto r = ParseScript(g.text, "s.txt");
+    ASSERT_TRUE(r.ok()) << g.text << ": " << r.error;
+    ASSERT_EQ(r.commands.size(), 1u) << g.text;
+    EXPECT_EQ(r.commands[0].frame, g.frame) << g.text;
+    EXPECT_EQ(r.commands[0].positionPixels.x, g.x) << g.text;
   }
+  // Lines that must be refused.
+  const Refused bad[] = {
+      {"+5 back", "s.txt:1: expected a frame number"},
+      {"5.0 back", "s.txt:1: expected a frame number"},
+      {"0x10 back", "s.txt:1: expected a frame number"},
+      {"1e3 back", "s.txt:1: expected a frame number"},
+      {"100000001 back", "s.txt:1: expected a frame number"},
+      {"99999999999999999999 back", "s.txt:1: expected a frame number"},
+      {"\0 back"s, "s.txt:1: a NUL byte"},
+      {"5\0 back"s, "s.txt:1: a NUL byte"},
+      {"5 down 1\0 2"s, "s.txt:1: a NUL byte"},
+      {"5 press Play\0Button"s, "s.txt:1: a NUL byte"},
+      {"5 swipe +2", "s.txt:1: 'swipe' needs a direction code"},
+      {"5 swipe 2.0", "s.txt:1: 'swipe' needs a direction code"},
+      {"5 down +1 2", "s.txt:1: 'down' needs two numbers"},
+      {"5 down 1e39 2", "s.txt:1: 'down' needs two numbers"},
+      {"5 down -1e39 2", "s.txt:1: 'down' needs two numbers"},
+      {"5 down 1e-50 2", "s.txt:1: 'down' needs two numbers"},
+      {"5 down inf 2", "s.txt:1: 'down' needs two numbers"},
+      {"5 down 0x10 2", "s.txt:1: 'down' needs two numbers"},
+      {"5 down 1e 2", "s.txt:1: 'down' needs two numbers"},
+      {"5 down . 2", "s.txt:1: 'down' needs two numbers"},
+      {"5 down - 2", "s.txt:1: 'down' needs two numbers"},
+      {"5 down 1,5 2", "s.txt:1: 'down' needs two numbers"},
+      {"5 down 12px 2", "s.txt:1: 'down' needs two numbers"},
+  };
+  for (const Refused& b : bad) ExpectRefused(b);
 }
 
 TEST(HarnessScript, SwipeStrokeRunsTwoHundredPixelsAlongTheDiagonal) {

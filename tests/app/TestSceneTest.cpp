@@ -28,15 +28,19 @@ class TestSceneShot : public ::testing::Test {
     platform = std::make_unique<headless::HeadlessPlatform>(o);
     if (!platform->HasGl()) GTEST_SKIP() << "no offscreen GL context: " << platform->GlError();
   }
+  // The test scene loaded into `application` and drawn offscreen, two frames in.
+  void Show(Application& application) {
+    application.Scenes().Register(0, "Test Scene", &app::BuildTestScene);
+    application.Scenes().LoadScene(0);
+    application.SetPlatform(platform.get());
+    application.RunFrames(2);
+  }
   std::unique_ptr<headless::HeadlessPlatform> platform;
 };
 
 TEST_F(TestSceneShot, ShowsTheBackgroundAndTheSamuraiWhereTheCameraPutsThem) {
   Application application;
-  application.Scenes().Register(0, "Test Scene", &app::BuildTestScene);
-  application.Scenes().LoadScene(0);
-  application.SetPlatform(platform.get());
-  application.RunFrames(2);
+  Show(application);
 
   Image shot;
   ASSERT_TRUE(platform->ReadPixels(shot));
@@ -79,10 +83,7 @@ TEST_F(TestSceneShot, ShowsTheBackgroundAndTheSamuraiWhereTheCameraPutsThem) {
 
 TEST_F(TestSceneShot, TappingTheButtonPlaysASoundAndTheCrystalKeepsTurning) {
   Application application;
-  application.Scenes().Register(0, "Test Scene", &app::BuildTestScene);
-  application.Scenes().LoadScene(0);
-  application.SetPlatform(platform.get());
-  application.RunFrames(2);
+  Show(application);
   Scene& scene = *application.Scenes().ActiveScene();
   const SceneObject* crystal = scene.Find(TestSceneFacts::kCrystalName);
   ASSERT_NE(crystal, nullptr);

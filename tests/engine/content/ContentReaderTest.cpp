@@ -11,13 +11,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string MessageOfParse(const std::string& text) {
+// The message of the content error `read` throws, or "accepted".
+template <class Read>
+std::string MessageOf(Read read) {
   try {
-    ParseContentText(text, "dir/tables.json");
+    read();
   } catch (const ContentError& e) {
     return e.what();
   }
   return "accepted";
+}
+
+std::string MessageOfParse(const std::string& text) {
+  return MessageOf([&] { ParseContentText(text, "dir/tables.json"); });
 }
 
 // Documents the reader refuses as a whole, with the file and the reason in one message.
@@ -71,15 +77,12 @@ TEST(ContentFile, AFolderOrAMissingFileIsAnErrorNamingThePath) {
 }
 
 std::string MessageOfRead(const std::string& text, void (*read)(JsonObjectReader&)) {
-  nlohmann::json j = nlohmann::json::parse(text);
-  try {
+  const nlohmann::json j = nlohmann::json::parse(text);
+  return MessageOf([&] {
     JsonObjectReader r(j, "x.json", "/at");
     read(r);
     r.Finish();
-  } catch (const ContentError& e) {
-    return e.what();
-  }
-  return "accepted";
+  });
 }
 
 // Numbers out of their range, and lists past their cap, fail with the pointer and the range.

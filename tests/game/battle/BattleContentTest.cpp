@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "engine/animation/AnimationContentCheck.h"
 #include "game/battle/AttackIndicatorScript.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/FX_Script.h"
 #include "game/content/ContentError.h"
+#include "game/player/OneTimeFX.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/player/PowerObject.h"
+#include "game/player/RangedProjectileScript.h"
 #include "tests/game/battle/BattleTestWorld.h"
 
 namespace iaido {
@@ -60,6 +64,9 @@ TEST(BattleContent, EveryClipEventNamesARegisteredOperation) {
   collect(o.AddComponent<EnemyRoughScript>());
   collect(o.AddComponent<PlayerObjectControl>());
   collect(o.AddComponent<FX_Script>());
+  collect(o.AddComponent<PowerObject>());
+  collect(o.AddComponent<RangedProjectileScript>());
+  collect(o.AddComponent<OneTimeFX>());
   const std::vector<std::string> faults = CheckAnimationContent(Content().animation, ops);
   for (const std::string& f : faults) ADD_FAILURE() << f;
 }
@@ -103,6 +110,18 @@ TEST(BattleContent, EnemyClipsDriveTheStatesStrikeResolutionReads) {
   }
 }
 
+// Where the enemy loader refuses `j` (the pointer its error names, after checking it names the
+// file too), or "accepted".
+std::string RefusedAt(const nlohmann::json& j) {
+  try {
+    content::ParseEnemyContent(j, "content/enemies.json");
+  } catch (const content::ContentError& e) {
+    EXPECT_EQ(e.File(), "content/enemies.json") << e.what();
+    return e.Pointer();
+  }
+  return "accepted";
+}
+
 TEST(BattleContent, LoaderErrorsNameFileAndPlace) {
   struct Case {
     const char* json;
@@ -112,15 +131,7 @@ TEST(BattleContent, LoaderErrorsNameFileAndPlace) {
       {R"({"templates": []})", "/templates"},
       {R"({"templates": [], "extra": 1})", "/extra"},
   };
-  for (const Case& c : cases) {
-    try {
-      content::ParseEnemyContent(nlohmann::json::parse(c.json), "content/enemies.json");
-      ADD_FAILURE() << c.json;
-    } catch (const content::ContentError& e) {
-      EXPECT_EQ(e.File(), "content/enemies.json");
-      EXPECT_EQ(e.Pointer(), c.pointer) << e.what();
-    }
-  }
+  for (const Case& c : cases) EXPECT_EQ(RefusedAt(nlohmann::json::parse(c.json)), c.pointer) << c.json;
   // A perfect window below the floor is refused where it stands.
   nlohmann::json j = nlohmann::json::parse(R"({"templates": []})");
   auto good = nlohmann::json::parse(R"({"name": "a", "enemyType": 1, "controller": "Swordsman", "ta": 1, "ts": 0.5,
@@ -141,20 +152,10 @@ TEST(BattleContent, LoaderErrorsNameFileAndPlace) {
   j["templates"][2]["_why"] = "a note";
   EXPECT_NO_THROW(content::ParseEnemyContent(j, "content/enemies.json"));
   j["templates"][2]["tpp"] = 0.3;
-  try {
-    content::ParseEnemyContent(j, "content/enemies.json");
-    ADD_FAILURE();
-  } catch (const content::ContentError& e) {
-    EXPECT_EQ(e.Pointer(), "/templates/2/tpp");
-  }
+  EXPECT_EQ(RefusedAt(j), "/templates/2/tpp");
   j["templates"][2].erase("tpp");
   j["templates"][3]["tp"] = 0.1;
-  try {
-    content::ParseEnemyContent(j, "content/enemies.json");
-    ADD_FAILURE();
-  } catch (const content::ContentError& e) {
-    EXPECT_EQ(e.Pointer(), "/templates/3/tp");
-  }
+  EXPECT_EQ(RefusedAt(j), "/templates/3/tp");
   j["templates"][3]["tp"] = 0.3;
   j["templates"][4]["boss"] = true;
   EXPECT_THROW(content::ParseEnemyContent(j, "content/enemies.json"), content::ContentError);

@@ -14,7 +14,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/GroupAlpha.h"
+#include "engine/ui/TextLabel.h"
 #include "game/battle/BlockadeObject.h"
+#include "game/battle/BossBattleOverlayScript.h"
 #include "game/battle/GameManager.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/scenes/BattleScene.h"
@@ -27,6 +30,17 @@ inline SceneObject* AddHidden(Scene& scene, const std::string& name, bool active
   SceneObject& o = scene.CreateObject(name);
   o.SetActive(active);
   return &o;
+}
+
+// A title overlay as the scene builds the boss's and the giant wave's: transparent, with its title
+// label.
+inline BossBattleOverlayScript& AddTitleOverlay(Scene& scene, const std::string& name, bool active = true) {
+  SceneObject& o = scene.CreateObject(name);
+  o.AddComponent<ui::GroupAlpha>().alpha = 0;
+  auto& overlay = o.AddComponent<BossBattleOverlayScript>();
+  overlay.title = &scene.CreateObject("Title", &o).AddComponent<ui::TextLabel>();
+  o.SetActive(active);
+  return overlay;
 }
 
 struct TestSamurai {

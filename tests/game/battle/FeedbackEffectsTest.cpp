@@ -459,12 +459,8 @@ TEST_F(FeedbackTest, RewardScreenShowsTheOfferedImagesAndTexts) {
 
 TEST_F(FeedbackTest, TitleOverlayNamesTheThreeBossesAndKeepsItsTitleOtherwise) {
   Build();
-  SceneObject& o = world.scene->CreateObject("Overlay");
-  auto& group = o.AddComponent<ui::GroupAlpha>();
-  group.alpha = 0;
-  auto& overlay = o.AddComponent<BossBattleOverlayScript>();
-  auto& title = world.scene->CreateObject("Title", &o).AddComponent<ui::TextLabel>();
-  overlay.title = &title;
+  BossBattleOverlayScript& overlay = testing::AddTitleOverlay(*world.scene, "Overlay");
+  const ui::TextLabel& title = *overlay.title;
   Begin();
   const std::pair<int32_t, const char*> cases[] = {{0, "The Golden Samurai"}, {1, "The Bloody Spear"},
                                                    {2, "The Crimson Assassin"}, {3, "The Crimson Assassin"},
@@ -478,10 +474,9 @@ TEST_F(FeedbackTest, TitleOverlayNamesTheThreeBossesAndKeepsItsTitleOtherwise) {
 
 TEST_F(FeedbackTest, TitleOverlayFadesInAfterASecondAndOutAfterThree) {
   Build();
-  SceneObject& o = world.scene->CreateObject("Overlay");
-  auto& group = o.AddComponent<ui::GroupAlpha>();
-  group.alpha = 0;
-  auto& overlay = o.AddComponent<BossBattleOverlayScript>();
+  BossBattleOverlayScript& overlay = testing::AddTitleOverlay(*world.scene, "Overlay");
+  SceneObject& o = overlay.Object();
+  const ui::GroupAlpha& group = *o.GetComponent<ui::GroupAlpha>();
   Begin();
   gm->SetTimeScale(1);
   world.Frame();

@@ -333,11 +333,16 @@ TEST_F(GameManagerTest, EquippedPowersComeFromTheProfile) {
   struct Case {
     int active, activeCount, passive, passiveCount;
     int usesLeft, passiveCountAfter, points;
+    int shields = 0;
   } cases[] = {
       {2, 5, 0, 0, 3, 0, 0},  // at most three uses a run
       {2, 1, 0, 0, 1, 0, 0},
+      {1, 7, 0, 0, 3, 0, 0},
+      {1, 2, 0, 0, 2, 0, 0},
       {3, 0, 0, 0, 0, 0, 0},  // none owned: not equipped
       {0, 4, 2, 3, 0, 2, 150},
+      {0, 0, 1, 1, 0, 0, 100},
+      {0, 0, 3, 1, 0, 0, 0, 1},  // a full first goal: the run starts with a shield, the meter empty
       {0, 0, 1, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -360,7 +365,8 @@ TEST_F(GameManagerTest, EquippedPowersComeFromTheProfile) {
     if (c.passive) {
       EXPECT_EQ(DataManagerScript::passivePowerCount[static_cast<size_t>(c.passive - 1)], c.passiveCountAfter);
     }
-    EXPECT_EQ(g.powerUpPoints, c.points);
+    EXPECT_EQ(g.powerUpPoints, static_cast<float>(c.points));
+    EXPECT_EQ(g.shieldCount, c.shields);
   }
 }
 

@@ -68,17 +68,10 @@ class LevelsTest : public ::testing::Test {
     bossMusic = testing::AddHidden(scene, "Boss Music");
     gm->gameMusicObj = gameMusic;
     gm->bossMusicObj = bossMusic;
-    auto overlay = [&](const char* name, ui::TextLabel*& title) {
-      SceneObject& o = scene.CreateObject(name);
-      o.AddComponent<ui::GroupAlpha>().alpha = 0;
-      auto& script = o.AddComponent<BossBattleOverlayScript>();
-      title = &scene.CreateObject("Title", &o).AddComponent<ui::TextLabel>();
-      script.title = title;
-      o.SetActive(false);
-      return &script;
-    };
-    bossOverlay = overlay("Boss Overlay", bossTitle);
-    waveOverlay = overlay("Wave Overlay", waveTitle);
+    bossOverlay = &testing::AddTitleOverlay(scene, "Boss Overlay", false);
+    waveOverlay = &testing::AddTitleOverlay(scene, "Wave Overlay", false);
+    bossTitle = bossOverlay->title;
+    waveTitle = waveOverlay->title;
     gm->bossfightoverlay = bossOverlay;
     gm->waveIncomingOverlay = waveOverlay;
     SceneObject& cards = scene.CreateObject("Tutorials");

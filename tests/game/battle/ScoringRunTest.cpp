@@ -92,7 +92,9 @@ TEST(ScoringRun, PerfectStrikesCarryTheRunThroughTheFirstBoss) {
     TutorialManagerScript::ResetStatics();
     DataManagerScript::tutorialCompletion.assign(15, true);
     Application app(ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/scoring-run-data", .seed = seed});
-    testing::LoadGameScene(app);
+    Scene& scene = testing::LoadGameScene(app);
+    // No pickups: a swipe that catches one kills by the power, not by a perfect strike.
+    scene.Find("GameManager")->GetComponent<GameManager>()->powerTimerThreshold = 1e9f;
     GameManager* gm = nullptr;
     const PerfectRun run = PlayPerfectly(app, gm, 7);
     if (!run.alive || run.framesToTarget < 0) {

@@ -116,6 +116,16 @@ class ScoringTest : public ::testing::Test {
     GameManager::currentEnemyStatus[static_cast<size_t>(lane)] = true;
     return e;
   }
+  // Level 6's boss fight with `lpLeft` of its budget still to pay and the boss (template 6)
+  // alive in lane 1 in state `state`.
+  void PlaceBoss(int lpLeft, float state) {
+    gm->difficulty_Level = 6;
+    GameManager::bossFight = true;
+    gm->LPLeft = lpLeft;
+    gm->tempLPLeft = 0;
+    Place(1, 6, state);
+    GameManager::bossAlive = true;
+  }
   // Ready for the next swipe, as the samurai's clips would leave it.
   void Ready() { PlayerObjectControl::hasControl = true; }
   static bool Triggered(EnemyRoughScript& e, const char* trigger) {
@@ -188,12 +198,7 @@ TEST_F(ScoringTest, KillsBookTheirLP) {
 }
 
 TEST_F(ScoringTest, PerfectKillOfTheBossPaysTheWholeBudgetAndEndsItsLevel) {
-  gm->difficulty_Level = 6;
-  GameManager::bossFight = true;
-  gm->LPLeft = 400;
-  gm->tempLPLeft = 0;
-  Place(1, 6, 3.0f);
-  GameManager::bossAlive = true;
+  PlaceBoss(400, 3.0f);
   GameManager::lpScore = 1000;
   Ready();
   gm->SetPlayerAction(2);
@@ -210,12 +215,7 @@ TEST_F(ScoringTest, PerfectKillOfTheBossPaysTheWholeBudgetAndEndsItsLevel) {
 TEST_F(ScoringTest, SwingThatKillsABossLeavesTheBudgetToTheLevel) {
   // A boss parries swings, but should one kill it, it scores as any swing and the level still ends
   // once the budget is spent.
-  gm->difficulty_Level = 6;
-  GameManager::bossFight = true;
-  gm->LPLeft = 50;
-  gm->tempLPLeft = 0;
-  Place(1, 6, 2.0f);
-  GameManager::bossAlive = true;
+  PlaceBoss(50, 2.0f);
   Ready();
   gm->SetPlayerAction(2);
   EXPECT_EQ(GameManager::lpScore, 96);

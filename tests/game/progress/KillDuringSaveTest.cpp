@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "fuzz/SaveKillTrial.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/SaveLayout.h"
 #include "game/progress/SaveSystem.h"
@@ -17,29 +18,8 @@
 namespace iaido {
 namespace {
 
-using D = DataManagerScript;
-
-// A profile whose every counter is v, so a file mixing two saves shows.
-void FillProfile(int32_t v) {
-  D::runCount = v;
-  D::totalLP = v;
-  D::bestLP = v;
-  D::totalCrystal = v;
-  D::shieldUseCounter = v;
-  D::perEnemyTotalKills.assign(18, v);
-  D::achievementArray.assign(static_cast<size_t>(8 + v % 5), v);
-  D::shopDataID.assign(static_cast<size_t>(v % 40), v);
-  D::shopDataStatus.assign(static_cast<size_t>(v % 40), v);
-}
-
-bool Consistent(const PlayerData& d) {
-  const int32_t v = d.runCount;
-  bool ok = d.totalLP == v && d.bestLP == v && d.totalCrystal == v && d.shieldUseCounter == v;
-  ok = ok && d.perEnemyTotalKills == std::vector<int32_t>(18, v);
-  ok = ok && d.achievementArray == std::vector<int32_t>(static_cast<size_t>(8 + v % 5), v);
-  ok = ok && d.shopDataID == std::vector<int32_t>(static_cast<size_t>(v % 40), v);
-  return ok && d.shopDataStatus == d.shopDataID;
-}
+using fuzz::FillWholeSaveProfile;
+using fuzz::IsWholeSave;
 
 class KillDuringSave : public test::ProgressTest {};
 
@@ -48,7 +28,7 @@ TEST_F(KillDuringSave, ProfileAlwaysLoadsAsTheOldOrTheNewOne) {
   std::mt19937 rng(20261223);
   std::uniform_int_distribution<int> pauseMicros(0, 4000);
 
-  FillProfile(1);
+  FillWholeSaveProfile(1);
   manager_.SaveData();
   int32_t onDisk = 1;
   int interrupted = 0;
@@ -58,7 +38,7 @@ TEST_F(KillDuringSave, ProfileAlwaysLoadsAsTheOldOrTheNewOne) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       for (int32_t v = onDisk + 1;; ++v) {
-        FillProfile(v);
+        FillWholeSaveProfile(v);
         SaveSystem::SavePlayer(manager_);
       }
     }
@@ -73,7 +53,7 @@ TEST_F(KillDuringSave, ProfileAlwaysLoadsAsTheOldOrTheNewOne) {
 
     const auto loaded = SaveLayout::DecodePlayer(ReadFile("profile.ozk"));
     ASSERT_EQ(loaded.status, SaveLayout::Status::Ok) << "kill " << k << ": " << loaded.reason;
-    ASSERT_TRUE(Consistent(*loaded.record)) << "kill " << k;
+    ASSERT_TRUE(IsWholeSave(*loaded.record)) << "kill " << k;
     ASSERT_GE(loaded.record->runCount, onDisk) << "kill " << k << " brought back an older save";
     ++(loaded.record->runCount == onDisk ? interrupted : advanced);
     onDisk = loaded.record->runCount;

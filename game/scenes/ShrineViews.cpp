@@ -1,0 +1,232 @@
+#include "game/scenes/ShrineViews.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/scenes/SceneUi.h"
+#include "game/scenes/ShrineArt.h"
+#include "game/shrines/ShrineCollectionManagerScript.h"
+#include "game/shrines/ShrineSetupScript.h"
+#include "game/shrines/ZenGardenShrineManagerScript.h"
+
+namespace iaido::scenes {
+
+using Garden = ZenGardenShrineManagerScript;
+
+void ShrineViewControls::ShrineCamMove(float val) {
+  if (!shrineCamera) return;
+  if (auto* cam = shrineCamera->GetComponent<Camera>()) cam->viewportRect = Rect{0, val, 1, 1};
+}
+
+void ShrineViewControls::TransitionMainToShrine() {
+  if (open_) return;
+  open_ = true;
+  if (!built_ && buildStands) buildStands();
+  built_ = true;
+  if (menuLayer) menuLayer->SetActive(false);
+  if (galleryRoot) galleryRoot->SetActive(true);
+  if (viewLayer) viewLayer->SetActive(true);
+  if (shrineCamera) shrineCamera->SetActive(true);
+  if (gallery) gallery->LoadShrineCollection();
+  // The view slides in from above the screen.
+  ShrineCamMove(1);
+  if (Engine().tweens) {
+    Engine().tweens->Cancel(slideTween_);
+    slideTween_ = Engine()
+                      .tweens->Value(Object(), 1, 0, kSlideSeconds, [this](float v) { ShrineCamMove(v); })
+                      .Ease(Ease::OutQuad)
+                      .Delay(kSlideDelay)
+                      .Id();
+  } else {
+    ShrineCamMove(0);
+  }
+}
+
+void ShrineViewControls::TransitionShrineToMain() {
+  if (!open_) return;
+  if (Garden::zenGardenMode) ZenGardenModeOFF();
+  open_ = false;
+  if (Engine().tweens) Engine().tweens->Cancel(slideTween_);
+  ShrineCamMove(0);
+  if (shrineCamera) shrineCamera->SetActive(false);
+  if (galleryRoot) galleryRoot->SetActive(false);
+  if (viewLayer) viewLayer->SetActive(false);
+  if (menuLayer) menuLayer->SetActive(true);
+}
+
+void ShrineViewControls::ZenGardenModeON() {
+  if (!open_ || Garden::zenGardenMode) return;
+  Garden::zenGardenMode = true;
+  if (garden) garden->SetActive(true);  // fills itself before its first frame
+  if (gardenLayer) gardenLayer->SetActive(true);
+  if (viewLayer) viewLayer->SetActive(false);
+  if (shrineCamera) shrineCamera->SetActive(false);
+}
+
+void ShrineViewControls::ZenGardenModeOFF() {
+  if (!Garden::zenGardenMode) return;
+  Garden::zenGardenMode = false;
+  if (garden) garden->SetActive(false);
+  if (gardenLayer) gardenLayer->SetActive(false);
+  if (open_) {
+    if (viewLayer) viewLayer->SetActive(true);
+    if (shrineCamera) shrineCamera->SetActive(true);
+  }
+}
+
+namespace {
+
+constexpr float kViewCameraDepth = 5;
+
+void PlaceModel(Scene& scene, SceneObject& parent, const content::ShrineViewsDef& d, const content::PlacementDef& p,
+                const std::string& name) {
+  SceneObject& o = scene.CreateObject(name, &parent);
+  o.SetLocalPosition(p.position);
+  o.SetLocalEulerAngles({0, p.yaw, 0});
+  o.SetLocalScale({p.scale, p.scale, p.scale});
+  const auto& pieces = *d.Model(p.model);
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    SceneObject& piece = pieces.size() == 1 ? o : scene.CreateObject("Piece" + std::to_string(k), &o);
+    piece.AddComponent<MeshRenderer>(MakeMesh(Mesh::FromParts(pieces[k].shapes, p.model)),
+                                     std::vector<Color>{pieces[k].color});
+  }
+}
+
+// A camera on a rig at the view's origin, turned to the view's angle and pulled back along its
+// forward axis; its local y moves the view up and down the screen.
+SceneObject& ViewCamera(Scene& scene, SceneObject& root, const char* name, const content::ViewCameraDef& def,
+                        float y) {
+  SceneObject& rig = scene.CreateObject(std::string(name) + "Rig", &root);
+  rig.SetLocalEulerAngles(def.euler);
+  SceneObject& camObject = scene.CreateObject(name, &rig);
+  camObject.SetLocalPosition({0, y, -def.distance});
+  auto& cam = camObject.AddComponent<Camera>();
+  cam.orthographicSize = def.orthographicSize;
+  cam.backgroundColor = def.background;
+  cam.depth = kViewCameraDepth;
+  return camObject;
+}
+
+SceneObject& Layer(Scene& scene, const char* name, int sortOrder) {
+  SceneObject& canvasObject = scene.CreateObject(name);
+  canvasObject.AddComponent<ui::Canvas>().sortOrder = sortOrder;
+  canvasObject.AddComponent<ui::RectTransform>().Stretch();
+  return canvasObject;
+}
+
+ui::Button& BackButton(const ui::UiBuilder& ui, const std::string& name, const content::Layout& layout,
+                       const content::Palette& p) {
+  SceneObject& b = ui.Box(name).Place(layout["shrineView/back"]).Color(p.indigo);
+  ui.In(b).Text("Caption").Place(layout["shrineView/backCaption"]).Says("BACK").Color(p.paper);
+  return b.AddComponent<ui::Button>();
+}
+
+void Heading(const ui::UiBuilder& ui, const content::Layout& layout, const content::Palette& p, const char* text) {
+  ui.Box("Band").Place(layout["shrineView/band"]).Color(p.ink.WithAlpha(0.72f));
+  ui.Text("Heading").Place(layout["shrineView/heading"]).Says(text).Color(p.paper);
+}
+
+}  // namespace
+
+content::ShrineViewsDef ShrineViewsFrom(const std::string& contentDir) {
+  return content::LoadShrineViewsDef(contentDir + "/garden.json");
+}
+
+ShrineViewControls& BuildShrineViews(Scene& scene, std::shared_ptr<const content::BattleContent> content,
+                                     const std::string& contentDir, SceneObject* menuLayer) {
+  auto def = std::make_shared<const content::ShrineViewsDef>(ShrineViewsFrom(contentDir));
+  const content::Palette& p = content->battle.palette;
+  const content::Layout& layout = content->layout;
+
+  // The gallery.
+  SceneObject& galleryRoot = scene.CreateObject("ShrineGallery");
+  galleryRoot.SetLocalPosition(def->gallery.origin);
+  for (size_t k = 0; k < def->gallery.scenery.size(); ++k)
+    PlaceModel(scene, galleryRoot, *def, def->gallery.scenery[k], "Scenery" + std::to_string(k));
+  auto& gallery = galleryRoot.AddComponent<ShrineCollectionManagerScript>();
+  SceneObject& shrineCamera = ViewCamera(scene, galleryRoot, "ShrineCamera", def->gallery.camera, 0);
+  shrineCamera.SetActive(false);
+  galleryRoot.SetActive(false);
+
+  // The garden, inactive until the garden is switched on.
+  const content::GardenDef& g = def->garden;
+  SceneObject& gardenRoot = scene.CreateObject("ZenGarden");
+  gardenRoot.SetLocalPosition(g.origin);
+  for (size_t k = 0; k < g.scenery.size(); ++k)
+    PlaceModel(scene, gardenRoot, *def, g.scenery[k], "Scenery" + std::to_string(k));
+  auto& manager = gardenRoot.AddComponent<Garden>();
+  for (size_t k = 0; k < g.clouds.size(); ++k) {
+    PlaceModel(scene, gardenRoot, *def, g.clouds[k], "Cloud" + std::to_string(k));
+    manager.clouds.push_back(gardenRoot.Child(gardenRoot.ChildCount() - 1));
+  }
+  manager.mainCam = &ViewCamera(scene, gardenRoot, "GardenCamera", g.camera, g.cameraStart);
+  manager.speedModifier = g.speedModifier;
+  manager.regionNumber = g.regionNumber;
+  manager.maxRegionCount = g.maxRegionCount;
+  manager.bottomLimit = g.bottomLimit;
+  manager.topLimit = g.topLimit;
+  gardenRoot.SetActive(false);
+
+  // The screens' buttons.
+  SceneObject& viewLayer = Layer(scene, "ShrineViewLayer", 55);
+  const ui::UiBuilder view(scene, viewLayer);
+  Heading(view, layout, p, "Shrines");
+  ui::Button& viewBack = BackButton(view, "TransitionShrineToMain", layout, p);
+  SceneObject& gardenButton = ActionButton(view, "ZenGardenModeON", layout["shrineView/gardenButton"],
+                                           layout["shrineView/buttonCaption"], "ZEN GARDEN", p);
+  auto& gardenClick = gardenButton.AddComponent<ui::Button>();
+  viewLayer.SetActive(false);
+
+  SceneObject& gardenLayer = Layer(scene, "ZenGardenLayer", 56);
+  const ui::UiBuilder zen(scene, gardenLayer);
+  Heading(zen, layout, p, "Zen garden");
+  ui::Button& gardenBack = BackButton(zen, "ZenGardenModeOFF", layout, p);
+  gardenLayer.SetActive(false);
+
+  SceneObject& controlsObject = scene.CreateObject("ShrineViewControls");
+  auto& controls = controlsObject.AddComponent<ShrineViewControls>();
+  controls.menuLayer = menuLayer;
+  controls.shrineCamera = &shrineCamera;
+  controls.viewLayer = &viewLayer;
+  controls.gardenLayer = &gardenLayer;
+  controls.garden = &gardenRoot;
+  controls.gallery = &gallery;
+  controls.galleryRoot = &galleryRoot;
+  Scene* s = &scene;
+  SceneObject* galleryObject = &galleryRoot;
+  Garden* garden = &manager;
+  controls.buildStands = [s, def, content, galleryObject, garden, gallery = &gallery] {
+    auto stand = [&](SceneObject& parent, const char* name, size_t k, Vec3 at, float scale) {
+      SceneObject& root = s->CreateObject(name + std::to_string(k), &parent);
+      root.SetLocalPosition(at);
+      root.SetLocalScale({scale, scale, scale});
+      return &BuildShrine(*s, root, *content);
+    };
+    for (size_t k = 0; k < def->gallery.stands.size(); ++k)
+      gallery->shrineBases.push_back(stand(*galleryObject, "Stand", k, def->gallery.stands[k], def->gallery.standScale));
+    for (size_t k = 0; k < def->garden.stands.size(); ++k)
+      garden->shrineBases.push_back(stand(garden->Object(), "Stand", k, def->garden.stands[k], def->garden.standScale));
+  };
+
+  ShrineViewControls* c = &controls;
+  viewBack.AddClickHandler([c] { c->TransitionShrineToMain(); });
+  gardenClick.AddClickHandler([c] { c->ZenGardenModeON(); });
+  gardenBack.AddClickHandler([c] { c->ZenGardenModeOFF(); });
+
+  // The entry on the screen the views are opened from.
+  if (menuLayer) {
+    SceneObject* band = menuLayer->ChildCount() > 0 ? menuLayer->Child(0) : menuLayer;
+    const ui::UiBuilder menu(scene, *band);
+    SceneObject& open = menu.Box("TransitionMainToShrine").Place(layout["shrineView/openButton"]).Color(p.indigo);
+    menu.In(open).Text("Caption").Place(layout["interim/buttonCaption"]).Says("SHRINES").Color(p.paper);
+    open.AddComponent<ui::Button>().AddClickHandler([c] { c->TransitionMainToShrine(); });
+  }
+  return controls;
+}
+
+}  // namespace iaido::scenes

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Harness.h"
+#include "app/HarnessOptions.h"
+
+namespace iaido::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shrine view and the garden through the harness: opened and closed by their buttons, the
+// dump's screen following, and the garden scrolled by a finger on the touch path.
+TEST(ShrineViewsRun, ButtonsOpenTheViewsAndAFingerScrollsTheGarden) {
+  const fs::path dir = fs::temp_directory_path() / ("iaido-shrine-views-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // The game's garden does not scroll with one region open; this one has room above.
+  const fs::path content = dir / "content";
+  fs::copy(IAIDO_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+  nlohmann::json views = nlohmann::json::parse(std::ifstream(content / "garden.json"));
+  const float bottom = views["garden"]["bottomLimit"];
+  views["garden"]["topLimit"][0] = bottom + 0.5f;
+  std::ofstream(content / "garden.json") << views.dump();
+  std::ofstream(dir / "script.txt") << "100 press TransitionMainToShrine\n"
+                                       "130 press ZenGardenModeON\n"
+                                       "140 down 500 800\n"
+                                       "142 move 500 780\n"  // 20 px down: the camera climbs 0.24
+                                       "144 move 500 700\n"  // 80 px more would pass the top (0.5 up): dropped
+                                       "146 up 500 700\n"
+                                       "160 press ZenGardenModeOFF\n"
+                                       "170 press TransitionShrineToMain\n";
+  auto parsed = ParseHarnessOptions({"--headless", "--frames", "180", "--script", (dir / "script.txt").string(),
+                                     "--dump", (dir / "dump.jsonl").string(), "--dump-every", "10", "--content-dir",
+                                     content.string()});
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  std::ostringstream err;
+  ASSERT_EQ(RunHarness(parsed.options, err), 0) << err.str();
+
+  std::vector<nlohmann::json> dumps;
+  std::ifstream in(dir / "dump.jsonl");
+  for (std::string line; std::getline(in, line);) dumps.push_back(nlohmann::json::parse(line));
+  fs::remove_all(dir);
+  auto at = [&](int frame) -> const nlohmann::json& {
+    for (const auto& d : dumps)
+      if (d.at("frame") == frame) return d;
+    ADD_FAILURE() << "no dump at frame " << frame;
+    return dumps.front();
+  };
+
+  struct Case {
+    int frame;
+    const char* screen;
+  } cases[] = {{90, "menu"}, {120, "shrineView"}, {140, "zenGarden"}, {150, "zenGarden"}, {160, "zenGarden"},
+               {170, "shrineView"}, {180, "menu"}};
+  for (const Case& c : cases) EXPECT_EQ(at(c.frame).at("screen"), c.screen) << "frame " << c.frame;
+
+  // A fresh profile: no shrines, one region, every stand hidden.
+  const auto& garden = at(150).at("ZenGardenShrineManagerScript");
+  EXPECT_EQ(garden.at("regionNumber"), 1);
+  EXPECT_EQ(garden.at("shrineBases"), nlohmann::json(std::vector<std::nullptr_t>(15, nullptr)));
+  EXPECT_EQ(at(120).at("ShrineCollectionManagerScript").at("shrineBases"),
+            nlohmann::json(std::vector<std::nullptr_t>(10, nullptr)));
+  const float start = at(140).at("ZenGardenShrineManagerScript").at("mainCamY");
+  EXPECT_NEAR(garden.at("mainCamY").get<float>(), start + 20 * garden.at("speedModifier").get<float>(), 1e-4f);
+}
+
+}  // namespace
+}  // namespace iaido::app

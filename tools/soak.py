@@ -1,0 +1,369 @@
+#!/usr/bin/env python3
+"""The soak run: the hostile-input campaigns, side by side, for a set time.
+
+    tools/soak.py SECONDS [--asan DIR] [--fuzz-build DIR] [--vectors DIR] [--jobs N] [--keep DIR]
+
+Campaigns (all at once, each for SECONDS):
+  kill-during-save  save_kill_soak: saves killed at random moments; the profile must load whole
+                    and never go back
+  fuzz              the save-file reader's fuzz target in parallel jobs, seeded with our own saves
+                    and the stored format vectors
+  save-mutants      damaged profile and shrine files (truncated, bit-flipped, inflated lengths and
+                    counts, records cut out or doubled, deep nesting, folders in their place)
+                    through the ASan game: it must start (exit 0) or refuse with a message (exit 2),
+                    and a file it could not read must still be there, as it was or set aside
+  content-mutants   damaged content files through the ASan game: exit 0, or 2 with a message
+  autoplay          autoplay runs of every mode and many seeds through the ASan game
+
+A crash, a hang (a run over its time limit) or any sanitizer report fails a trial. Each campaign
+prints one line: trials, failures and the first failure's reproduction command. Failing inputs are
+kept in the keep folder (default build/soak). Exit status 1 when any campaign failed.
+"""
+
+import argparse
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+SANITIZER_MARKS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:",
+                   b"UndefinedBehaviorSanitizer")
+SAN_ENV = {
+    "ASAN_OPTIONS": "abort_on_error=0:halt_on_error=1:detect_leaks=1",
+    "UBSAN_OPTIONS": "halt_on_error=1:print_stacktrace=1",
+}
+
+
+class Tally:
+    def __init__(self, name):
+        self.name = name
+        self.trials = 0
+        self.failures = 0
+        self.first = None
+        self.extra = ""
+        self.exits = {}
+        self.lock = threading.Lock()
+
+    def record(self, ok, repro, code=None):
+        with self.lock:
+            self.trials += 1
+            if code is not None:
+                self.exits[code] = self.exits.get(code, 0) + 1
+            if not ok:
+                self.failures += 1
+                if self.first is None:
+                    self.first = repro
+
+    def line(self):
+        text = f"{self.name}: trials {self.trials}, failures {self.failures}"
+        if self.extra:
+            text += ", " + self.extra
+        if self.exits:
+            text += ", exits " + " ".join(f"{'hang' if c is None else c}:{n}" for c, n in
+                                          sorted(self.exits.items(), key=lambda kv: (kv[0] is None, kv[0] or 0)))
+        if self.first:
+            text += f", first failure: {self.first}"
+        return text
+
+
+def run_game(binary, args, timeout):
+    """Runs the game; returns (exit code or None on a hang, stderr bytes)."""
+    env = dict(os.environ, **SAN_ENV)
+    proc = subprocess.Popen([str(binary)] + args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            env=env, start_new_session=True)
+    try:
+        _, err = proc.communicate(timeout=timeout)
+        return proc.returncode, err
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.communicate()
+        return None, b""
+
+
+def verdict(code, err, allow_refusal):
+    """None when the run is acceptable, else what was wrong."""
+    if code is None:
+        return "hang"
+    if any(m in err for m in SANITIZER_MARKS):
+        return "sanitizer report"
+    if code == 0:
+        return None
+    if code == 2 and allow_refusal and err.strip():
+        return None
+    if code < 0:
+        return f"killed by signal {-code}"
+    return f"exit {code}" + ("" if err.strip() else " without a message")
+
+
+def quote(args):
+    return " ".join(a if a and all(c.isalnum() or c in "-_./:=," for c in a) else repr(a) for a in args)
+
+
+# ---- save mutants ------------------------------------------------------------------------------
+
+def mutate_save(rng, data):
+    """One hostile variant of a save file's bytes."""
+    b = bytearray(data)
+    kind = rng.randrange(8)
+    if kind == 0 and b:  # truncated at any length
+        return bytes(b[:rng.randrange(len(b))])
+    if kind == 1 and b:  # bit flips
+        for _ in range(rng.randint(1, 8)):
+            i = rng.randrange(len(b))
+            b[i] ^= 1 << rng.randrange(8)
+        return bytes(b)
+    if kind == 2 and len(b) >= 4:  # an inflated length or count
+        i = rng.randrange(len(b) - 3)
+        b[i:i + 4] = rng.choice([0x7FFFFFFF, 0xFFFFFFFF, 0x80000000, 0x01000000, 0x0000FFFF]).to_bytes(4, "little")
+        return bytes(b)
+    if kind == 3 and len(b) > 2:  # a stretch cut out
+        i = rng.randrange(len(b) - 1)
+        j = min(len(b), i + rng.randint(1, 64))
+        return bytes(b[:i] + b[j:])
+    if kind == 4 and len(b) > 2:  # a stretch doubled
+        i = rng.randrange(len(b) - 1)
+        j = min(len(b), i + rng.randint(1, 64))
+        return bytes(b[:j] + b[i:j] + b[j:])
+    if kind == 5 and len(b) > 2:  # deep nesting: a record header repeated many times
+        i = rng.randrange(len(b) - 1)
+        piece = bytes(b[i:i + rng.randint(1, 9)])
+        return bytes(b[:i] + piece * rng.choice([1000, 20000, 100000]) + b[i:])
+    if kind == 6:  # random bytes of the same length
+        return bytes(rng.randrange(256) for _ in range(len(b)))
+    return bytes(b) + bytes(rng.randrange(256) for _ in range(rng.randint(1, 256)))  # junk after the end
+
+
+def save_mutants(t, deadline, game, seeds, keep, seed):
+    rng = random.Random(seed)
+    names = ["profile.ozk", "shrines.ozk"]
+    sources = {n: [p.read_bytes() for p in seeds if p.name.startswith(n.split(".")[0])] for n in names}
+    vectors = [p.read_bytes() for p in seeds if p.name.startswith("vector-")]
+    while time.monotonic() < deadline:
+        trial_seed = rng.randrange(1 << 30)
+        r = random.Random(trial_seed)
+        with tempfile.TemporaryDirectory(prefix="iaido-soak-save-") as tmp:
+            data = Path(tmp) / "data"
+            data.mkdir()
+            name = r.choice(names)
+            shape = r.randrange(20)
+            if shape == 0:  # a folder where the file should be
+                (data / name).mkdir()
+                (data / name / "x").write_bytes(b"x")
+                bytes_in = None
+            else:
+                pool = sources[name] + (vectors if shape == 1 else [])
+                bytes_in = mutate_save(r, r.choice(pool))
+                (data / name).write_bytes(bytes_in)
+            args = ["--headless", "--data-dir", str(data), "--frames", "30"]
+            code, err = run_game(game, args, 60)
+            wrong = verdict(code, err, allow_refusal=True)
+            if wrong is None and bytes_in is not None:
+                kept = [p for p in data.iterdir() if p.name == name or p.name.startswith(name + ".damaged-")]
+                if not any(p.is_file() and p.read_bytes() == bytes_in for p in kept):
+                    # The file may only disappear when the game read it and wrote it out again.
+                    if not (data / name).is_file() or code != 0:
+                        wrong = "the save file was neither kept nor set aside"
+            repro = None
+            if wrong is not None:
+                dest = keep / f"save-mutant-{trial_seed}"
+                shutil.rmtree(dest, ignore_errors=True)
+                if bytes_in is None:
+                    shutil.copytree(data, dest, symlinks=True)
+                else:
+                    dest.mkdir(parents=True)
+                    (dest / name).write_bytes(bytes_in)
+                repro = f"({wrong}) {game} " + quote(["--headless", "--data-dir", str(dest), "--frames", "30"])
+            t.record(wrong is None, repro, code)
+
+
+# ---- content mutants ---------------------------------------------------------------------------
+
+def mutate_text(rng, text):
+    """One damaged variant of a JSON content file."""
+    kind = rng.randrange(7)
+    if kind == 0:
+        return text[:rng.randrange(max(1, len(text)))]
+    if kind == 1:  # a number replaced by a senseless one
+        digits = [i for i, c in enumerate(text) if c.isdigit()]
+        if digits:
+            i = rng.choice(digits)
+            j = i
+            while j < len(text) and (text[j].isdigit() or text[j] in ".-eE"):
+                j += 1
+            repl = rng.choice(["-1", "1e39", "-1e39", "0", "1e-45", "99999999999", "NaN", "\"x\"", "null", "[]", "{}",
+                               "-0", "2147483648", "1.5"])
+            return text[:i] + repl + text[j:]
+    if kind == 2:  # a stretch cut out
+        i = rng.randrange(max(1, len(text)))
+        return text[:i] + text[i + rng.randint(1, 80):]
+    if kind == 3:  # a stretch doubled
+        i = rng.randrange(max(1, len(text)))
+        j = i + rng.randint(1, 80)
+        return text[:j] + text[i:j] + text[j:]
+    if kind == 4:  # characters flipped
+        chars = list(text)
+        for _ in range(rng.randint(1, 6)):
+            if chars:
+                chars[rng.randrange(len(chars))] = rng.choice("{}[]\",:0-9a \x00\xff")
+        return "".join(chars)
+    if kind == 5:  # a string emptied or made huge
+        quotes = [i for i, c in enumerate(text) if c == '"']
+        if len(quotes) >= 2:
+            k = rng.randrange(len(quotes) - 1)
+            i, j = quotes[k], quotes[k + 1]
+            return text[:i + 1] + rng.choice(["", "x" * 100000, "../../etc", "\\u0000"]) + text[j:]
+    return rng.choice(["", "[]", "{}", "null", "[" * 100000, "{\"a\":" * 50000])
+
+
+def content_mutants(t, deadline, game, keep, seed):
+    rng = random.Random(seed)
+    files = sorted(p for p in (ROOT / "content").iterdir() if p.is_file())
+    while time.monotonic() < deadline:
+        trial_seed = rng.randrange(1 << 30)
+        r = random.Random(trial_seed)
+        with tempfile.TemporaryDirectory(prefix="iaido-soak-content-") as tmp:
+            content = Path(tmp) / "content"
+            shutil.copytree(ROOT / "content", content)
+            victim = r.choice(files)
+            text = victim.read_text(encoding="utf-8")
+            (content / victim.name).write_bytes(mutate_text(r, text).encode("utf-8", "surrogateescape"))
+            args = ["--headless", "--content-dir", str(content), "--frames", "600", "--battle",
+                    "--autoplay", "perfect", "--skip-tutorials"]
+            code, err = run_game(game, args, 120)
+            wrong = verdict(code, err, allow_refusal=True)
+            repro = None
+            if wrong is not None:
+                dest = keep / f"content-mutant-{trial_seed}"
+                shutil.rmtree(dest, ignore_errors=True)
+                shutil.copytree(content, dest)
+                repro = f"({wrong}, {victim.name}) {game} " + quote(
+                    ["--headless", "--content-dir", str(dest)] + args[3:])
+            t.record(wrong is None, repro, code)
+
+
+# ---- autoplay ----------------------------------------------------------------------------------
+
+def autoplay(t, deadline, game, seed):
+    rng = random.Random(seed)
+    while time.monotonic() < deadline:
+        mode = rng.choice(["perfect", "swing", "human", "random"])
+        args = ["--headless", "--seed", str(rng.randrange(1, 1 << 31)), "--autoplay", mode,
+                "--frames", str(rng.choice([3600, 7200, 18000])), "--battle"]
+        if rng.random() < 0.5:
+            args.append("--skip-tutorials")
+        code, err = run_game(game, args, 300)
+        wrong = verdict(code, err, allow_refusal=False)
+        t.record(wrong is None, None if wrong is None else f"({wrong}) {game} " + quote(args))
+
+
+# ---- the fuzzer and the kill trials ------------------------------------------------------------
+
+def fuzz(t, seconds, fuzzer, seeds_dir, jobs, keep):
+    work = Path(tempfile.mkdtemp(prefix="iaido-soak-fuzz-"))
+    artifacts = keep / "fuzz-artifacts"
+    artifacts.mkdir(parents=True, exist_ok=True)
+    corpus = work / "corpus"
+    shutil.copytree(seeds_dir, corpus)
+    before = set(artifacts.iterdir())
+    cmd = [str(fuzzer), f"-max_total_time={seconds}", "-timeout=10", "-rss_limit_mb=2048", "-max_len=65536",
+           "-print_final_stats=1", f"-artifact_prefix={artifacts}/", f"-jobs={jobs}", f"-workers={jobs}",
+           str(corpus)]
+    subprocess.run(cmd, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    runs = 0
+    logs = sorted(work.glob("fuzz-*.log"))
+    for log in logs:
+        for line in log.read_text(errors="replace").splitlines():
+            if line.startswith("stat::number_of_executed_units:"):
+                runs += int(line.split(":")[-1])
+    found = sorted(set(artifacts.iterdir()) - before)
+    with t.lock:
+        t.trials = runs
+        t.failures = len(found)
+        t.extra = f"jobs {jobs}, corpus {sum(1 for _ in corpus.iterdir())} inputs at the end"
+        if found:
+            t.first = f"{fuzzer} {found[0]}"
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def kill_trials(t, seconds, driver):
+    out = subprocess.run([str(driver), "--seconds", str(seconds), "--seed", str(random.randrange(1, 1 << 30))],
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=dict(os.environ, **SAN_ENV),
+                         timeout=seconds + 300)
+    line = out.stdout.decode(errors="replace").strip().splitlines()
+    with t.lock:
+        if line and line[-1].startswith("kill-during-save:"):
+            t.raw = line[-1]
+            t.failures = 0 if out.returncode == 0 else 1
+        else:
+            t.raw = (f"kill-during-save: trials 0, failures 1, first failure: {driver} exited {out.returncode}: "
+                     + out.stderr.decode(errors="replace").strip()[-300:])
+            t.failures = 1
+
+
+def main():
+    ap = argparse.ArgumentParser(description="Runs the hostile-input campaigns for a set time.")
+    ap.add_argument("seconds", type=int)
+    ap.add_argument("--asan", default=str(ROOT / "build" / "asan"), help="the ASan build folder")
+    ap.add_argument("--fuzz-build", default=str(ROOT / "build" / "debug"),
+                    help="the build folder holding the fuzz target")
+    ap.add_argument("--vectors", default=str(ROOT.parent / "shared" / "nrbf-vectors"),
+                    help="the stored format vectors, added to the fuzzer's corpus")
+    ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 4),
+                    help="parallel fuzz jobs, and game runs at once for each game campaign")
+    ap.add_argument("--keep", default=str(ROOT / "build" / "soak"), help="where failing inputs are kept")
+    ap.add_argument("--seed", type=int, default=int(time.time()), help="the campaigns' random seed")
+    a = ap.parse_args()
+
+    asan, fuzz_build, keep = Path(a.asan), Path(a.fuzz_build), Path(a.keep)
+    game = asan / "app" / "iaido"
+    driver = asan / "fuzz" / "save_kill_soak"
+    fuzzer = fuzz_build / "fuzz" / "nrbf_reader_fuzzer"
+    seeder = fuzz_build / "fuzz" / "nrbf_seed_corpus"
+    for need in (game, driver, fuzzer, seeder):
+        if not need.is_file():
+            sys.exit(f"soak: {need} is missing (make soak builds it)")
+    if not Path(a.vectors).is_dir():
+        sys.exit(f"soak: no format vectors at {a.vectors} (give the folder with --vectors)")
+    keep.mkdir(parents=True, exist_ok=True)
+
+    seeds_dir = Path(tempfile.mkdtemp(prefix="iaido-soak-seeds-"))
+    subprocess.run([str(seeder), str(seeds_dir), a.vectors], check=True, stdout=subprocess.DEVNULL)
+    seeds = sorted(seeds_dir.iterdir())
+
+    print(f"soak: {a.seconds}s per campaign, seed {a.seed}, {a.jobs} jobs; failing inputs go to {keep}",
+          flush=True)
+    deadline = time.monotonic() + a.seconds
+    tallies = {n: Tally(n) for n in ("kill-during-save", "fuzz", "save-mutants", "content-mutants", "autoplay")}
+    threads = [
+        threading.Thread(target=kill_trials, args=(tallies["kill-during-save"], a.seconds, driver)),
+        threading.Thread(target=fuzz, args=(tallies["fuzz"], a.seconds, fuzzer, seeds_dir, a.jobs, keep)),
+    ]
+    for j in range(a.jobs):
+        s = a.seed * 1000 + j
+        threads += [
+            threading.Thread(target=save_mutants, args=(tallies["save-mutants"], deadline, game, seeds, keep, s)),
+            threading.Thread(target=content_mutants, args=(tallies["content-mutants"], deadline, game, keep, s)),
+            threading.Thread(target=autoplay, args=(tallies["autoplay"], deadline, game, s)),
+        ]
+    for th in threads:
+        th.start()
+    for th in threads:
+        th.join()
+    shutil.rmtree(seeds_dir, ignore_errors=True)
+
+    failed = False
+    for t in tallies.values():
+        print(getattr(t, "raw", None) or t.line())
+        failed = failed or t.failures > 0
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
