@@ -86,3 +86,14 @@ export async function strikeUntilKills(page, cdp, kills) {
   }
   return state;
 }
+
+// Writes a file into the game's data folder and waits until it is stored in IndexedDB.
+export async function writeDataFile(page, file, text) {
+  await page.evaluate(([f, t]) => new Promise((resolve) => {
+    Module.iaidoFs.writeFile(f, t);
+    const before = Module.iaidoPersisted;
+    Module.iaidoPersistData();
+    const wait = () => (Module.iaidoPersisted > before ? resolve() : setTimeout(wait, 20));
+    wait();
+  }), [file, text]);
+}

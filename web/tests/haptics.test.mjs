@@ -5,7 +5,7 @@
 
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {launchPhone, phone, strikeUntilKills} from './browser-support.mjs';
+import {launchPhone, phone, strikeUntilKills, writeDataFile} from './browser-support.mjs';
 
 const url = process.env.IAIDO_WEB_URL;
 let browser, page, cdp;
@@ -44,13 +44,7 @@ test('a kill buzzes when haptics are on', async () => {
 });
 
 test('nothing buzzes with haptics off', async () => {
-  await page.evaluate(() => new Promise((resolve) => {
-    Module.iaidoFs.writeFile('/data/settings.json', '{"haptics": false}');
-    const before = Module.iaidoPersisted;
-    Module.iaidoPersistData();
-    const wait = () => (Module.iaidoPersisted > before ? resolve() : setTimeout(wait, 20));
-    wait();
-  }));
+  await writeDataFile(page, '/data/settings.json', '{"haptics": false}');
   await page.reload({waitUntil: 'load'});
   await start();
   const state = await strikeUntilKills(page, cdp, 1);

@@ -14,7 +14,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {launchPhone, phone} from './browser-support.mjs';
+import {launchPhone, phone, writeDataFile} from './browser-support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
@@ -116,13 +116,7 @@ test('once loaded, the game starts with the network gone', async () => {
   const names = await cacheNames();
   assert.equal(names.filter((n) => n.startsWith('iaido-')).length, 1, names.join(' '));
   // Something of the player's in the data folder, persisted to IndexedDB.
-  await page.evaluate(() => new Promise((resolve) => {
-    Module.iaidoFs.writeFile('/data/keepsake.txt', 'first visit');
-    const before = Module.iaidoPersisted;
-    Module.iaidoPersistData();
-    const wait = () => (Module.iaidoPersisted > before ? resolve() : setTimeout(wait, 20));
-    wait();
-  }));
+  await writeDataFile(page, '/data/keepsake.txt', 'first visit');
 
   stopServing();
   await browser.context.setOffline(true);
