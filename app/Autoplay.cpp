@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include <string_view>
+
 #include "app/HarnessScript.h"
 #include "engine/app/Application.h"
 #include "engine/ui/Button.h"
@@ -81,12 +83,14 @@ void Autoplay::BeforeFrame(Application& app, int frame, std::vector<InputEvent>&
     for (const char* name : kPressThrough) {
       ui::Button* button = Shown(app, name);
       if (!button) {
-        shownSince_.erase(name);
+        // Found by the name's text: no string made for a button that is not up (most frames).
+        if (auto gone = shownSince_.find(std::string_view(name)); gone != shownSince_.end()) shownSince_.erase(gone);
         continue;
       }
       auto [it, fresh] = shownSince_.emplace(name, frame);
       if (fresh || frame - it->second < kReadFrames) continue;
       shownSince_.erase(it);
+      if (onPress) onPress(name);
       button->Click();
       lastMenuPressFrame_ = frame;
       return;
@@ -103,6 +107,7 @@ void Autoplay::BeforeFrame(Application& app, int frame, std::vector<InputEvent>&
   if (mode_ == AutoplayMode::Perfect && gm->equippedPowerUsesLeft > 0 && PlayerObjectControl::hasControl &&
       OnField(*gm) >= 3) {
     if (ui::Button* power = Shown(app, "ExecuteActivePower")) {
+      if (onPress) onPress("ExecuteActivePower");
       power->Click();
       busyUntilFrame_ = frame + 2;
       return;

@@ -2,6 +2,7 @@
 // The autoplay bot: plays the battle through the same touch path a player uses, and presses
 // through cards and screens as a player would.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,10 +23,12 @@ namespace iaido::app {
 
 class Autoplay {
  public:
-  Autoplay(AutoplayMode mode, uint64_t seed) : mode_(mode), random_(seed ^ 0x5eedb07ull) {}
+  Autoplay(AutoplayMode mode, uint64_t seed) : mode_(mode), random_(seed ^ 0x5eedb07ull) { pending_.reserve(8); }
   // Looks at the game before a frame and queues the touches it decides on.
   void BeforeFrame(Application& app, int frame, std::vector<InputEvent>& now);
   int SwipesMade() const { return swipes_; }
+  // Told the name of each button the bot clicks, just before the click (a recorder keeps it).
+  std::function<void(const std::string& name)> onPress;
 
  private:
   struct Planned {
@@ -45,7 +48,7 @@ class Autoplay {
   int lastMenuPressFrame_ = -1000;
   // Since which frame each button has been showing: a person reads a screen before tapping it,
   // and a button that is still popping in cannot be hit yet.
-  std::map<std::string, int> shownSince_;
+  std::map<std::string, int, std::less<>> shownSince_;  // looked up by the names' text
 };
 
 }  // namespace iaido::app

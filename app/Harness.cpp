@@ -14,6 +14,7 @@
 #include "app/Autoplay.h"
 #include "app/HarnessDump.h"
 #include "app/HarnessScript.h"
+#include "app/Replays.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -63,15 +64,6 @@ struct TemporaryFolderGuard {
   }
 };
 
-ui::Button* FindButton(Application& app, const std::string& name) {
-  for (Scene* scene : {app.Scenes().ActiveScene(), &app.Scenes().PersistentScene()}) {
-    if (!scene) continue;
-    if (SceneObject* o = scene->Find(name))
-      if (auto* b = o->GetComponent<ui::Button>()) return b;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 int RunHarness(const HarnessOptions& options, std::ostream& err) {
@@ -90,24 +82,47 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     script = std::move(parsed.commands);
   }
 
+  std::optional<Replay> replay;
+  if (!options.replayPath.empty()) {
+    auto loaded = LoadReplayFile(options.replayPath, ContentHash(options.contentDir));
+    if (!loaded) {
+      err << loaded.GetError().Message() << "\n";
+      return 2;
+    }
+    replay = std::move(loaded).Value();
+  }
+  const uint64_t seed = replay ? replay->header.seed : options.seed;
+  const Vec2i screen = replay ? replay->header.framebufferPixels : options.sizePixels;
+
   Log::SetQuietInfo(true);
   ResetGameStatics();
   SaveSystem::ClearFailedSaves();
   TemporaryFolderGuard temporary;
   temporary.keep = options.keepData;
   temporary.err = &err;
-  if (options.dataDir.empty()) temporary.path = TemporaryDataFolder(options.seed);
+  if (options.dataDir.empty()) temporary.path = TemporaryDataFolder(seed);
+  if (replay) {
+    // The saves the session started from, in a folder of its own: a playback never writes the
+    // player's files.
+    FileStore scratch(temporary.path);
+    for (const auto& [name, bytes] : replay->header.files) {
+      if (Status written = scratch.WriteAllAtomic(name, bytes); !written) {
+        err << written.GetError().Message() << "\n";
+        return 2;
+      }
+    }
+  }
   ApplicationOptions appOptions;
-  appOptions.seed = options.seed;
+  appOptions.seed = seed;
   appOptions.dataFolder = options.dataDir.empty() ? temporary.path : options.dataDir;
   // The platform outlives the application, which detaches from it on the way out.
   std::unique_ptr<headless::HeadlessPlatform> platform;
   Application app(appOptions);
-  app.GetRenderer().SetFramebufferPixels(options.sizePixels);
+  app.GetRenderer().SetFramebufferPixels(screen);
 
   if (!options.screenshots.empty()) {
     headless::HeadlessOptions ho;
-    ho.framebufferPixels = options.sizePixels;
+    ho.framebufferPixels = screen;
     ho.offscreenGl = true;
     platform = std::make_unique<headless::HeadlessPlatform>(ho);
     if (!platform->HasGl()) {
@@ -140,9 +155,21 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
 
   GameLaunch launch;
   launch.contentDir = options.contentDir;
-  launch.startBattle = options.battle;
-  launch.skipTutorials = options.skipTutorials;
+  launch.startBattle = replay ? (replay->header.launchFlags & kReplayStartBattle) != 0 : options.battle;
+  launch.skipTutorials = replay ? (replay->header.launchFlags & kReplaySkipTutorials) != 0 : options.skipTutorials;
   launch.settingsPath = options.settingsPath;
+  std::optional<ReplayRecorder> recorder;
+  if (!options.recordPath.empty()) {
+    recorder.emplace(SessionHeader(app.Files(), launch, seed, screen, ContentHash(options.contentDir)));
+    app.GetInput().SetTap(&*recorder);
+  }
+  struct TapReset {
+    Input& input;
+    ~TapReset() { input.SetTap(nullptr); }
+  } tapReset{app.GetInput()};
+  std::optional<ReplayPlayer> player;
+  if (replay) player.emplace(*replay);
+  ReplayProbe probe;
   // Synthesis renders the same samples on any number of threads; start-up is most of a short run.
   launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::string error;
@@ -164,14 +191,30 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     }
   }
 
-  Autoplay bot(options.autoplay, options.seed);
+  Autoplay bot(options.autoplay, seed);
+  if (recorder) bot.onPress = [&recorder](const std::string& name) { recorder->Press(name); };
   std::vector<std::pair<int, InputEvent>> scheduled;  // synthetic strokes spread over frames
   size_t next = 0;
   bool quit = false;
   Scene* lastScene = nullptr;
-  const Vec2i screen = options.sizePixels;
-  for (int frame = 0; frame < options.frames && !quit; ++frame) {
-    std::vector<InputEvent> now;
+  const int frames = player ? replay->frameCount : options.frames;
+  std::vector<InputEvent> now;
+  std::vector<std::string> presses;
+  for (int frame = 0; frame < frames && !quit; ++frame) {
+    now.clear();
+    double frameSeconds = Application::kDefaultFrameSeconds;
+    if (player) {
+      if (!player->Next(frameSeconds, now, presses)) break;
+      for (const std::string& name : presses) {
+        ui::Button* b = FindButton(app, name);
+        if (!b) {
+          err << options.replayPath << ": replay diverged at frame " << frame << ": no button named '" << name
+              << "' to press\n";
+          return 5;
+        }
+        b->Click();
+      }
+    }
     for (; next < script.size() && script[next].frame <= frame; ++next) {
       const ScriptCommand& c = script[next];
       switch (c.verb) {
@@ -199,6 +242,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
                 << "\n";
             return 4;
           }
+          if (recorder) recorder->Press(c.name);
           b->Click();
           break;
         }
@@ -216,13 +260,16 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     }
     bot.BeforeFrame(app, frame, now);
     for (const InputEvent& e : now) app.GetInput().Push(e);
-    app.RunFrames(1, Application::kDefaultFrameSeconds);
+    app.RunFrames(1, frameSeconds);
+    const ReplayCheck check = probe.Check(app, frame);
+    if (recorder) recorder->EndFrame(frameSeconds, check);
+    if (player) player->AfterFrame(check);
     if (Scene* active = app.Scenes().ActiveScene(); active != lastScene) {
       lastScene = active;
       if (active) GameTrace::Report("sceneLoad", {{"index", active->BuildIndex()}});
     }
     for (const ScreenshotRequest& s : options.screenshots) {
-      bool last = s.frame < 0 && frame + 1 == options.frames;
+      bool last = s.frame < 0 && frame + 1 == frames;
       if ((s.frame != frame && !last) || !platform) continue;
       std::string why;
       if (std::getenv("IAIDO_HARNESS_DEBUG")) err << "frame " << frame << ": " << platform->LastFrame().batches << " batches, " << platform->LastFrame().clears.size() << " clears\n";
@@ -253,6 +300,22 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   if (GameLaunchFailed(app, error)) {
     err << error << "\n";
     return 2;
+  }
+  if (recorder) {
+    const std::vector<uint8_t> bytes = EncodeReplay(recorder->Snapshot(probe.Result()));
+    const std::filesystem::path target = std::filesystem::absolute(options.recordPath);
+    FileStore folder(target.parent_path().string());
+    if (Status written = folder.WriteAllAtomic(target.filename().string(), bytes); !written) {
+      err << options.recordPath << ": cannot write the replay: " << written.GetError().reason << "\n";
+      return 2;
+    }
+  }
+  if (player) {
+    player->Finish(probe.Result());
+    if (const auto& d = player->Divergence()) {
+      err << options.replayPath << ": " << DescribeDivergence(*d) << "\n";
+      return 5;
+    }
   }
   // Each failed save has been reported with its file and reason as it happened.
   if (const int failed = SaveSystem::FailedSaves(); failed > 0) {

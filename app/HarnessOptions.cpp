@@ -23,7 +23,9 @@ const char* HarnessUsage() {
   return "usage: iaido [--data-dir DIR] [--content-dir DIR] [--settings FILE] [--seed N] [--battle] [--skip-tutorials]\n"
          "       iaido --headless [--seed N] [--data-dir DIR] [--frames N] [--script FILE] [--autoplay MODE]\n"
          "             [--dump FILE] [--dump-every N] [--trace] [--screenshot FRAME:FILE.png]... [--size WxH]\n"
-         "             [--battle] [--skip-tutorials] [--keep-data] [--settings FILE]\n"
+         "             [--battle] [--skip-tutorials] [--keep-data] [--record FILE] [--settings FILE]\n"
+         "       iaido --headless --replay FILE [--dump FILE] [--dump-every N] [--trace] [--screenshot ...]\n"
+         "       iaido --replay FILE\n"
          "       iaido --test-scene [--headless --screenshot FRAME:FILE.png]\n"
          "MODE: off, perfect, swing, human, random\n";
 }
@@ -86,6 +88,10 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
       if (!value(o.settingsPath) || o.settingsPath.empty()) return fail("--settings needs a file");
     } else if (a == "--script") {
       if (!value(o.scriptPath) || o.scriptPath.empty()) return fail("--script needs a file");
+    } else if (a == "--record") {
+      if (!value(o.recordPath) || o.recordPath.empty()) return fail("--record needs a file");
+    } else if (a == "--replay") {
+      if (!value(o.replayPath) || o.replayPath.empty()) return fail("--replay needs a file");
     } else if (a == "--dump") {
       if (!value(o.dumpPath) || o.dumpPath.empty()) return fail("--dump needs a file");
     } else if (a == "--autoplay") {
@@ -121,6 +127,13 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
     } else {
       return fail("unknown option '" + a + "'");
     }
+  }
+  if (!o.replayPath.empty()) {
+    // A replay brings its own seed, launch, screen and saves, and its own input.
+    if (!o.scriptPath.empty() || o.autoplay != AutoplayMode::Off || !o.recordPath.empty() || o.battle ||
+        o.skipTutorials || o.dataDir.empty() == false || o.sizeGiven)
+      return fail("--replay plays the recorded session as it was: it takes no --script, --autoplay, --record, "
+                  "--battle, --skip-tutorials, --data-dir or --size");
   }
   return r;
 }

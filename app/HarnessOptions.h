@@ -34,6 +34,8 @@ struct HarnessOptions {
   bool sizeGiven = false;
   bool battle = false;
   bool skipTutorials = false;
+  std::string recordPath;   // --record: write the run's replay here
+  std::string replayPath;   // --replay: play this replay instead of a script or the bot
   bool keepData = false;    // keep the temporary data folder of a run without --data-dir
   bool help = false;
 };

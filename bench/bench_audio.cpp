@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   }
   const int rate = 48000;
   iaido::SoundBank bank;
-  double soundsMs = 0.0, musicMs = 0.0;
+  double soundsMs = 0.0, musicMs = 0.0, musicReadyMs = 0.0;
   // One thread, two (a small phone or CI machine), then the cores this machine has (at most 4).
   const int cores = static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
   std::vector<int> threadCounts{1};
@@ -96,9 +96,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     musicMs = MillisecondsSince(t0);
+    // With threads the tracks render in the background: start-up pays musicMs, the tracks are
+    // all there after musicReadyMs.
+    bank.WaitForMusic();
+    musicReadyMs = MillisecondsSince(t0);
     const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
-    std::printf("start-up synthesis on %d thread%s: sounds %.1f ms + music %.1f ms = %.1f ms wall (%.1f ms CPU)\n",
-                threads, threads == 1 ? "" : "s", soundsMs, musicMs, soundsMs + musicMs, cpuMs);
+    std::printf("start-up synthesis on %d thread%s: sounds %.1f ms + music %.1f ms = %.1f ms wall (%.1f ms CPU); "
+                "music all rendered after %.1f ms\n",
+                threads, threads == 1 ? "" : "s", soundsMs, musicMs, soundsMs + musicMs, cpuMs, musicReadyMs);
   }
 
   std::vector<iaido::AudioClipPtr> clips;

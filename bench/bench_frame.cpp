@@ -51,6 +51,7 @@ using namespace iaido;
 
 struct Figures {
   std::vector<double> fullFrameMs;
+  size_t batches = 0, vertices = 0;  // of the last four-enemy frame: what the submit hands the driver
   long steadyFrames = 0;
   long steadyNews = 0;
   long steadyFramesThatAllocated = 0;
@@ -82,7 +83,11 @@ Figures Measure(bool render, int frames) {
     Scene* sceneAfter = app.Scenes().ActiveScene();
     // Warm-up: the first second fills the reused buffers.
     if (i < 60) continue;
-    if (full) f.fullFrameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    if (full) {
+      f.fullFrameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      f.batches = app.GetRenderer().LastStats().batches;
+      f.vertices = app.GetRenderer().LastStats().vertices;
+    }
     if (sceneAfter && sceneAfter == sceneBefore && sceneAfter->ObjectCount() == objectsBefore &&
         sceneAfter->ObjectsCreated() == createdBefore && GameManager::enemyReadyCount > 0) {
       ++f.steadyFrames;
@@ -110,6 +115,7 @@ int main(int argc, char** argv) {
       std::printf("%-11s four-enemy frame CPU (logic + draw list + submit), %zu frames: median %.3f ms (goal <= 0.5), "
                   "p99 %.3f ms (goal <= 1.0)\n",
                   name, f.fullFrameMs.size(), bench::Percentile(f.fullFrameMs, 0.5), bench::Percentile(f.fullFrameMs, 0.99));
+      std::printf("%-11s a four-enemy frame submits %zu batches, %zu vertices\n", name, f.batches, f.vertices);
     } else if (!f.fullFrameMs.empty()) {
       std::printf("%-11s four-enemy frame CPU, %zu frames: median %.3f ms, p99 %.3f ms\n", name, f.fullFrameMs.size(),
                   bench::Percentile(f.fullFrameMs, 0.5), bench::Percentile(f.fullFrameMs, 0.99));

@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -60,6 +61,15 @@ Animator::Animator(std::shared_ptr<const ControllerDef> controller) : controller
   }
   layers_.resize(controller_->layers.size());
   layerGenerations_.resize(layers_.size(), 0);
+  // Room for every state's parts now, so finding them the first time a state plays (mid-battle)
+  // allocates nothing.
+  bindings_.resize(layers_.size());
+  for (size_t l = 0; l < layers_.size(); ++l) {
+    const auto& states = controller_->layers[l].states;
+    bindings_[l].resize(states.size());
+    for (size_t st = 0; st < states.size(); ++st)
+      if (states[st].clip) bindings_[l][st].parts.reserve(states[st].clip->tracks.size());
+  }
   ResetLayers();
 }
 
@@ -337,16 +347,32 @@ bool Animator::Interrupted(int layerIndex, uint64_t generation) const {
 }
 
 void Animator::FireEvent(const AnimationEventDef& e) {
-  // Collected first: a handler may add components to the object.
-  std::vector<std::pair<Component*, AnimationEventReceiver*>> receivers;
-  for (const auto& c : Object().Components())
-    if (auto* r = dynamic_cast<AnimationEventReceiver*>(c.get())) receivers.emplace_back(c.get(), r);
+  // Collected first: a handler may add components to the object. A figure has a handful of
+  // receivers, kept on the stack; more than that (never in the game) go to the heap.
+  using Receiver = std::pair<Component*, AnimationEventReceiver*>;
+  std::array<Receiver, 8> onStack{};
+  std::vector<Receiver> overflow;
+  size_t count = 0;
+  for (const auto& c : Object().Components()) {
+    auto* r = dynamic_cast<AnimationEventReceiver*>(c.get());
+    if (!r) continue;
+    if (count < onStack.size()) {
+      onStack[count] = {c.get(), r};
+    } else {
+      if (overflow.empty()) overflow.assign(onStack.begin(), onStack.end());
+      overflow.emplace_back(c.get(), r);
+    }
+    ++count;
+  }
+  const Receiver* receivers = overflow.empty() ? onStack.data() : overflow.data();
   bool handled = false;
-  for (auto& [component, receiver] : receivers) {
+  for (size_t i = 0; i < count; ++i) {
+    auto [component, receiver] = receivers[i];
     if (component->IsDestroyed()) continue;
     handled = receiver->InvokeEvent(e.operationHash, e.arg) || handled;
   }
-  if (!handled) WarnOnce(e.operationHash, Describe() + ": no component handles the clip event \"" + e.operation + "\"");
+  if (!handled && std::find(warned_.begin(), warned_.end(), e.operationHash) == warned_.end())
+    WarnOnce(e.operationHash, Describe() + ": no component handles the clip event \"" + e.operation + "\"");
 }
 
 bool Animator::FireEvents(int layerIndex, const StateDef& state, double from, double to, bool includeFrom) {

@@ -94,6 +94,7 @@ void Application::RunFrame(double realSeconds) {
     platform_->Present(drawList_);
     if (platform_->QuitRequested()) quitRequested_ = true;
   }
+  if (frameEndHook_) frameEndHook_(realSeconds);
 }
 
 void Application::RunFrames(int frames, double frameSeconds) {

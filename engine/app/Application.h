@@ -12,6 +12,7 @@
 // Run() drives the loop from a platform's clock until a quit is asked for.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -80,6 +81,10 @@ class Application {
   // Frames at the platform's pace until a quit is asked for. Needs a platform.
   void Run();
 
+  // Called at the end of every RunFrame with the real seconds the frame was given (a replay
+  // recorder closes its frame here). Empty: none.
+  void SetFrameEndHook(std::function<void(double realSeconds)> hook) { frameEndHook_ = std::move(hook); }
+
   // The game asks to close (the exit dialog). The loop ends after the current frame.
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -103,6 +108,7 @@ class Application {
   EngineContext context_;
   DrawList drawList_;
   Platform* platform_ = nullptr;
+  std::function<void(double)> frameEndHook_;
   bool quitRequested_ = false;
   bool inFrame_ = false;
   int lastSwitchCount_ = 0;

@@ -2,8 +2,17 @@
 
 namespace iaido {
 
+const AudioClipPtr& MusicPlayer::Clip() const {
+  if (!clip_) {
+    clip_ = pending_.Get();
+    pending_ = {};
+  }
+  return clip_;
+}
+
 void MusicPlayer::SetClip(AudioClipPtr clip) {
   clip_ = std::move(clip);
+  pending_ = {};
   if (IsActiveAndEnabled()) {
     Stop(fadeOutSeconds_);
     Start();
@@ -22,7 +31,7 @@ bool MusicPlayer::IsPlaying() const {
 
 void MusicPlayer::Start() {
   AudioSystem* audio = Engine().audio;
-  if (!audio || !clip_) return;
+  if (!audio || !Clip()) return;
   audio->Stop(voice_);
   PlayParams p;
   p.volume = volume_;

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/PendingClip.h"
 #include "engine/scene/Component.h"
 
 namespace iaido {
@@ -13,8 +14,11 @@ class MusicPlayer : public Component {
  public:
   MusicPlayer() = default;
   explicit MusicPlayer(AudioClipPtr clip, float volume = 1.0f) : clip_(std::move(clip)), volume_(volume) {}
+  // A loop that may still be rendering: the player takes it when it first needs it (waiting for
+  // the render then if it must), so a scene can be built before its music is ready.
+  explicit MusicPlayer(PendingClip clip, float volume = 1.0f) : pending_(std::move(clip)), volume_(volume) {}
 
-  const AudioClipPtr& Clip() const { return clip_; }
+  const AudioClipPtr& Clip() const;
   // A new clip takes over at once when the player is live.
   void SetClip(AudioClipPtr clip);
   float Volume() const { return volume_; }
@@ -36,7 +40,8 @@ class MusicPlayer : public Component {
   void Start();
   void Stop(float fadeSeconds);
 
-  AudioClipPtr clip_;
+  mutable AudioClipPtr clip_;
+  mutable PendingClip pending_;
   float volume_ = 1.0f;
   float fadeInSeconds_ = 0.05f;
   float fadeOutSeconds_ = 0.4f;

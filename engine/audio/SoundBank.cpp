@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -78,12 +79,22 @@ Status SoundBank::LoadMusicText(std::string_view jsonText, std::string_view file
   MusicRecipe music;
   std::string error;
   if (!ParseMusic(jsonText, fileLabel, music, error)) return Error{"", error};
-  Synthesizer synth(sampleRate);
-  std::vector<AudioClipPtr> tracks(music.tracks.size());
-  RunJobs(static_cast<int>(tracks.size()), workerThreads_, [&](int i) {
-    const size_t t = static_cast<size_t>(i);
-    tracks[t] = std::make_shared<const AudioClip>(synth.RenderTrack(music.tracks[t]));
-  });
+  std::vector<Track> tracks;
+  tracks.reserve(music.tracks.size());
+  if (workerThreads_ > 1) {
+    // Each track on a thread of its own, started now and waited for by whoever first asks.
+    for (TrackRecipe& recipe : music.tracks) {
+      std::string name = recipe.name;
+      tracks.push_back({std::move(name), PendingClip::Render([recipe = std::move(recipe), sampleRate](
+                                                                 const std::atomic<bool>& stop) -> AudioClipPtr {
+                          return std::make_shared<const AudioClip>(Synthesizer(sampleRate).RenderTrack(recipe, &stop));
+                        })});
+    }
+  } else {
+    const Synthesizer synth(sampleRate);
+    for (const TrackRecipe& recipe : music.tracks)
+      tracks.push_back({recipe.name, std::make_shared<const AudioClip>(synth.RenderTrack(recipe))});
+  }
   music_ = std::move(tracks);
   return Status::Success();
 }
@@ -94,10 +105,16 @@ AudioClipPtr SoundBank::Clip(std::string_view name) const {
   return nullptr;
 }
 
-AudioClipPtr SoundBank::Music(std::string_view name) const {
-  for (const AudioClipPtr& c : music_)
-    if (c->name == name) return c;
-  return nullptr;
+AudioClipPtr SoundBank::Music(std::string_view name) const { return PendingMusic(name).Get(); }
+
+void SoundBank::WaitForMusic() const {
+  for (const Track& t : music_) t.clip.Get();
+}
+
+PendingClip SoundBank::PendingMusic(std::string_view name) const {
+  for (const Track& t : music_)
+    if (t.name == name) return t.clip;
+  return {};
 }
 
 }  // namespace iaido

@@ -1,6 +1,7 @@
 #pragma once
 // The game's sounds and music, synthesised once at start-up from content recipes and shared,
-// immutable, for the rest of the run. Nothing is cached on disk.
+// immutable, for the rest of the run. Nothing is cached on disk. With worker threads the music
+// renders in the background while start-up goes on; asking for a track waits for it.
 //
 //   SoundBank bank;
 //   if (Status s = bank.LoadSounds(contentDir + "/sounds.json", audio.SampleRate()); !s)
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/PendingClip.h"
 #include "engine/audio/SynthRecipeParser.h"
 #include "engine/core/Result.h"
 
@@ -34,7 +36,9 @@ class SoundBank {
 
   // Each Load reads the whole file, parses it and renders every recipe. On failure it keeps what
   // was loaded before and returns an Error whose message names the file, the place in it and what
-  // was expected there (or why the file could not be read).
+  // was expected there (or why the file could not be read). With more than one worker thread the
+  // music tracks render in the background (one thread each) and LoadMusic returns once the file is
+  // parsed; a recipe that cannot render is still caught by the parse.
   Status LoadSounds(const std::string& path, int sampleRate);
   Status LoadSoundsText(std::string_view jsonText, std::string_view fileLabel, int sampleRate);
   Status LoadMusic(const std::string& path, int sampleRate);
@@ -43,14 +47,22 @@ class SoundBank {
   const std::vector<SoundEntry>& Sounds() const { return sounds_; }
   // A sound clip or a music loop by its name in content; null when there is none.
   AudioClipPtr Clip(std::string_view name) const;
+  // Music waits for the track when it is still rendering; PendingMusic does not.
   AudioClipPtr Music(std::string_view name) const;
+  PendingClip PendingMusic(std::string_view name) const;
+  // Waits until every music track has rendered.
+  void WaitForMusic() const;
   // The labelled range codes of the sound table, in file order.
   const std::vector<std::pair<std::string, float>>& Ranges() const { return ranges_; }
 
  private:
   std::vector<SoundEntry> sounds_;
   std::vector<AudioClipPtr> clips_;
-  std::vector<AudioClipPtr> music_;
+  struct Track {
+    std::string name;
+    PendingClip clip;
+  };
+  std::vector<Track> music_;
   std::vector<std::pair<std::string, float>> ranges_;
   int workerThreads_ = 1;
 };

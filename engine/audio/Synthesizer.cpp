@@ -473,7 +473,7 @@ AudioClip Synthesizer::Render(const ClipRecipe& recipe) const {
   return clip;
 }
 
-AudioClip Synthesizer::RenderTrack(const TrackRecipe& track) const {
+AudioClip Synthesizer::RenderTrack(const TrackRecipe& track, const std::atomic<bool>* stop) const {
   AudioClip clip;
   clip.name = track.name;
   clip.sampleRate = sampleRate_;
@@ -496,6 +496,7 @@ AudioClip Synthesizer::RenderTrack(const TrackRecipe& track) const {
     const int length = pattern.lengthSteps > 0 ? pattern.lengthSteps : totalSteps;
     for (int repeat = 0; repeat < totalSteps; repeat += length) {
       for (const NoteEvent& note : pattern.notes) {
+        if (stop && stop->load(std::memory_order_relaxed)) return clip;
         const int step = repeat + note.step;
         if (note.step >= length || step >= totalSteps) continue;
         float pitchScale = pattern.pitch;
@@ -532,6 +533,7 @@ AudioClip Synthesizer::RenderTrack(const TrackRecipe& track) const {
       }
     }
   }
+  if (stop && stop->load(std::memory_order_relaxed)) return clip;
   if (track.reverb.mix > 0.0f) {
     std::vector<float> wetLeft, wetRight;
     RenderReverb(track.reverb, sampleRate_, send, true, wetLeft, wetRight);

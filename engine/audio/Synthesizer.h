@@ -3,6 +3,8 @@
 // Sound clips come out mono; music tracks stereo, exactly one loop long, with the tails of the
 // last notes and of the reverb wrapped round to the start so the loop joins without a seam.
 
+#include <atomic>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SynthRecipe.h"
 
@@ -16,7 +18,9 @@ class Synthesizer {
   AudioClip Render(const ClipRecipe& recipe) const;
   // pitchScale multiplies every oscillator pitch (instrument notes).
   std::vector<float> RenderMono(const ClipRecipe& recipe, float pitchScale = 1.0f) const;
-  AudioClip RenderTrack(const TrackRecipe& track) const;
+  // With `stop` set (from another thread) the render gives up between notes and returns an
+  // empty clip.
+  AudioClip RenderTrack(const TrackRecipe& track, const std::atomic<bool>* stop = nullptr) const;
 
  private:
   int sampleRate_;

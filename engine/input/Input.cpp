@@ -26,7 +26,10 @@ void MoveTouch(Touch& touch, Vec2 position, TouchPhase phase) {
 
 }  // namespace
 
-void Input::Push(const InputEvent& event) { queue_.push_back(event); }
+void Input::Push(const InputEvent& event) {
+  if (tap_ && !tap_->Pushed(event)) return;
+  queue_.push_back(event);
+}
 
 Touch* Input::FindMutable(int fingerId) {
   for (Touch& t : touches_) {
@@ -94,12 +97,14 @@ void Input::BeginFrame(double timeSeconds) {
   }
 
   // Held-back events go first, then this frame's, keeping each finger's order.
-  std::vector<InputEvent> pending;
-  pending.swap(carried_);
+  std::vector<InputEvent>& pending = frameEvents_;
+  pending.assign(carried_.begin(), carried_.end());
+  carried_.clear();
   pending.insert(pending.end(), queue_.begin(), queue_.end());
   queue_.clear();
 
-  std::vector<int> settled;
+  std::vector<int>& settled = settledFingers_;
+  settled.clear();
   for (const InputEvent& event : pending) {
     if (event.kind == InputEventKind::BackKey) {
       backPressed_ = true;
@@ -166,7 +171,8 @@ void Input::NotifyPrimary() {
   }
   if (change == Change::None) return;
 
-  const std::vector<PrimaryTouchListener*> listeners = listeners_;
+  std::vector<PrimaryTouchListener*>& listeners = notifying_;
+  listeners.assign(listeners_.begin(), listeners_.end());
   for (PrimaryTouchListener* listener : listeners) {
     if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) continue;
     switch (change) {

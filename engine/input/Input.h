@@ -75,6 +75,14 @@ class PrimaryTouchListener {
   virtual void PrimaryTouchEnded(Vec2 pixels, double timeSeconds, bool cancelled) = 0;
 };
 
+// Sees every event pushed into Input (a recorder, a playback that keeps the platform out).
+class InputTap {
+ public:
+  virtual ~InputTap() = default;
+  // False drops the event.
+  virtual bool Pushed(const InputEvent& event) = 0;
+};
+
 class Input {
  public:
   Input() = default;
@@ -83,6 +91,9 @@ class Input {
 
   // Queues a raw event; it takes effect at the next BeginFrame. Main thread only.
   void Push(const InputEvent& event);
+  // Not owned; null (the default) for none.
+  void SetTap(InputTap* tap) { tap_ = tap; }
+  InputTap* Tap() const { return tap_; }
 
   // Builds this frame's touch list from the queued events. timeSeconds is the loop's unscaled
   // time for the frame; it stamps touch starts and primary-touch notifications.
@@ -137,6 +148,11 @@ class Input {
   std::vector<InputEvent> carried_;  // events held back for the next frame, in order
   std::vector<Touch> touches_;
   std::vector<PrimaryTouchListener*> listeners_;
+  InputTap* tap_ = nullptr;
+  // Kept between frames so a frame with touches allocates nothing (BeginFrame never nests).
+  std::vector<InputEvent> frameEvents_;
+  std::vector<int> settledFingers_;
+  std::vector<PrimaryTouchListener*> notifying_;
   bool backPressed_ = false;
   bool focusLost_ = false;
   bool focusGained_ = false;

@@ -1,4 +1,8 @@
 #include "engine/input/InputActions.h"
+
+#include <algorithm>
+#include <array>
+
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
@@ -27,7 +31,7 @@ void InputAction::Disable() {
 
 InputCallbackId InputAction::Add(InputActionPhase phase, InputActionCallback callback) {
   InputCallbackId id = nextId_++;
-  subscriptions_.push_back(Subscription{id, phase, std::move(callback)});
+  subscriptions_.push_back(Subscription{id, phase, std::make_shared<const InputActionCallback>(std::move(callback))});
   return id;
 }
 
@@ -50,17 +54,30 @@ void InputAction::Remove(InputCallbackId id) {
 void InputAction::Fire(InputActionPhase phase, double timeSeconds) {
   phase_ = phase;
   InputActionContext context{this, phase, startTimeSeconds_, timeSeconds, value_};
-  std::vector<InputCallbackId> ids;
+  // The ids first (a callback may add or remove subscriptions); an action has a few, kept on
+  // the stack, more go to the heap.
+  std::array<InputCallbackId, 8> onStack{};
+  std::vector<InputCallbackId> overflow;
+  size_t count = 0;
   for (const Subscription& s : subscriptions_) {
-    if (s.phase == phase) ids.push_back(s.id);
+    if (s.phase != phase) continue;
+    if (count < onStack.size()) {
+      onStack[count] = s.id;
+    } else {
+      if (overflow.empty()) overflow.assign(onStack.begin(), onStack.end());
+      overflow.push_back(s.id);
+    }
+    ++count;
   }
-  for (InputCallbackId id : ids) {
+  const InputCallbackId* ids = overflow.empty() ? onStack.data() : overflow.data();
+  for (size_t i = 0; i < count; ++i) {
+    const InputCallbackId id = ids[i];
     // Looked up again: an earlier callback may have removed this one.
     auto it = std::find_if(subscriptions_.begin(), subscriptions_.end(),
                            [id](const Subscription& s) { return s.id == id; });
     if (it == subscriptions_.end()) continue;
-    InputActionCallback callback = it->callback;
-    callback(context);
+    const std::shared_ptr<const InputActionCallback> callback = it->callback;
+    (*callback)(context);
     if (phase_ == InputActionPhase::Disabled) return;  // a callback disabled the action
   }
 }
@@ -290,10 +307,29 @@ void InputActionAsset::Disable() {
 
 // Actions are visited through a snapshot so that a callback that disables or re-enables actions
 // does not disturb the walk.
-void InputActionAsset::PrimaryTouchBegan(Vec2 pixels, double timeSeconds) {
-  std::vector<InputAction*> actions;
+std::vector<InputAction*>& InputActionAsset::Snapshot(std::vector<InputAction*>& nested) {
+  std::vector<InputAction*>& out = walking_ ? nested : snapshot_;
+  out.clear();
   for (const auto& map : maps_)
-    for (const auto& a : map->Actions()) actions.push_back(a.get());
+    for (const auto& a : map->Actions()) out.push_back(a.get());
+  return out;
+}
+
+namespace {
+struct Walk {
+  explicit Walk(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~Walk() { flag_ = was_; }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+  bool& flag_;
+  bool was_;
+};
+}  // namespace
+
+void InputActionAsset::PrimaryTouchBegan(Vec2 pixels, double timeSeconds) {
+  std::vector<InputAction*> nested;
+  const std::vector<InputAction*>& actions = Snapshot(nested);
+  const Walk walk(walking_);
   // Every position action learns where the touch is before any notification, so a press
   // handler that reads the position sees this touch, not the last one.
   for (InputAction* a : actions) a->TakePosition(pixels);
@@ -301,16 +337,16 @@ void InputActionAsset::PrimaryTouchBegan(Vec2 pixels, double timeSeconds) {
 }
 
 void InputActionAsset::PrimaryTouchMoved(Vec2 pixels, double timeSeconds) {
-  std::vector<InputAction*> actions;
-  for (const auto& map : maps_)
-    for (const auto& a : map->Actions()) actions.push_back(a.get());
+  std::vector<InputAction*> nested;
+  const std::vector<InputAction*>& actions = Snapshot(nested);
+  const Walk walk(walking_);
   for (InputAction* a : actions) a->OnPrimaryMoved(pixels, timeSeconds);
 }
 
 void InputActionAsset::PrimaryTouchEnded(Vec2 pixels, double timeSeconds, bool /*cancelled*/) {
-  std::vector<InputAction*> actions;
-  for (const auto& map : maps_)
-    for (const auto& a : map->Actions()) actions.push_back(a.get());
+  std::vector<InputAction*> nested;
+  const std::vector<InputAction*>& actions = Snapshot(nested);
+  const Walk walk(walking_);
   for (InputAction* a : actions) a->TakePosition(pixels);
   for (InputAction* a : actions) a->OnPrimaryEnded(pixels, timeSeconds);
 }

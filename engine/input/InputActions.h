@@ -97,7 +97,8 @@ class InputAction {
   struct Subscription {
     InputCallbackId id;
     InputActionPhase phase;
-    InputActionCallback callback;
+    // Shared so a call can keep it alive (a callback may remove itself) without copying it.
+    std::shared_ptr<const InputActionCallback> callback;
   };
   InputCallbackId Add(InputActionPhase phase, InputActionCallback callback);
   void Fire(InputActionPhase phase, double timeSeconds);
@@ -166,9 +167,15 @@ class InputActionAsset final : public PrimaryTouchListener {
   InputActionAsset(Key, Input& input);
 
  private:
+  // Every action of every map, into the kept buffer (or into `nested` during a walk: a callback
+  // that itself causes a touch notification), so a touch allocates nothing.
+  std::vector<InputAction*>& Snapshot(std::vector<InputAction*>& nested);
+
   Input& input_;
   std::string name_;
   std::vector<std::unique_ptr<InputActionMap>> maps_;
+  std::vector<InputAction*> snapshot_;
+  bool walking_ = false;
 };
 
 }  // namespace iaido

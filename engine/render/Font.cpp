@@ -168,8 +168,9 @@ struct Font::Impl {
     return &b.glyphs.emplace(glyph, g).first->second;
   }
 
-  std::vector<Line> BreakLines(const std::vector<uint32_t>& cps, float sizePixels, float wrapWidth) const {
-    std::vector<Line> lines;
+  // Into `lines` (cleared first), so the caller's buffer is reused.
+  void BreakLines(const std::vector<uint32_t>& cps, float sizePixels, float wrapWidth, std::vector<Line>& lines) const {
+    lines.clear();
     auto advanceAt = [&](size_t i) { return Advance(cps[i], i + 1 < cps.size() ? cps[i + 1] : 0, sizePixels); };
     auto widthOf = [&](size_t s, size_t e) {
       while (e > s && cps[e - 1] == ' ') --e;
@@ -212,8 +213,19 @@ struct Font::Impl {
       width += adv;
     }
     push(start, cps.size());
-    return lines;
   }
+
+  // Scratch for Layout and Measure, kept between calls so laying text out allocates nothing once
+  // the buffers have grown to the longest text.
+  struct PendingGlyph {
+    const BakedGlyph* g;
+    float pen, baseline;
+    uint32_t cp;
+    int line;
+  };
+  mutable std::vector<uint32_t> scratchCodepoints;
+  mutable std::vector<Line> scratchLines;
+  mutable std::vector<PendingGlyph> scratchPending;
 };
 
 uint32_t NextCodepoint(std::string_view s, size_t& i) {
@@ -244,9 +256,8 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 }
 
 namespace {
-std::vector<uint32_t> Decode(std::string_view utf8) {
-  std::vector<uint32_t> out;
-  out.reserve(utf8.size());
+void Decode(std::string_view utf8, std::vector<uint32_t>& out) {
+  out.clear();
   size_t i = 0;
   while (i < utf8.size()) {
     uint32_t cp = NextCodepoint(utf8, i);
@@ -254,7 +265,6 @@ std::vector<uint32_t> Decode(std::string_view utf8) {
     if (cp == '\t') cp = ' ';
     out.push_back(cp);
   }
-  return out;
 }
 }  // namespace
 
@@ -328,7 +338,8 @@ float Font::LineHeightPixels(float size) const {
 }
 
 float Font::MeasureWidth(std::string_view utf8, float sizePixels) const {
-  const std::vector<uint32_t> cps = Decode(utf8);
+  std::vector<uint32_t>& cps = impl_->scratchCodepoints;
+  Decode(utf8, cps);
   float w = 0;
   for (size_t i = 0; i < cps.size(); ++i) {
     if (cps[i] == '\n') continue;
@@ -338,8 +349,10 @@ float Font::MeasureWidth(std::string_view utf8, float sizePixels) const {
 }
 
 Vec2 Font::Measure(std::string_view utf8, const TextLayoutOptions& options, float wrapWidthPixels) const {
-  const std::vector<uint32_t> cps = Decode(utf8);
-  const auto lines = impl_->BreakLines(cps, options.sizePixels, options.wrap ? wrapWidthPixels : 0);
+  std::vector<uint32_t>& cps = impl_->scratchCodepoints;
+  std::vector<Line>& lines = impl_->scratchLines;
+  Decode(utf8, cps);
+  impl_->BreakLines(cps, options.sizePixels, options.wrap ? wrapWidthPixels : 0, lines);
   float w = 0;
   for (const Line& l : lines) w = std::max(w, l.width);
   const float lineH = LineHeightPixels(options.sizePixels) * options.lineSpacing;
@@ -351,11 +364,20 @@ const TextureData& Font::AtlasFor(float sizePixels) const { return *impl_->Bucke
 
 TextLayout Font::Layout(std::string_view utf8, Rect box, const TextLayoutOptions& options) const {
   TextLayout out;
+  LayoutInto(utf8, box, options, out);
+  return out;
+}
+
+void Font::LayoutInto(std::string_view utf8, Rect box, const TextLayoutOptions& options, TextLayout& out) const {
+  out.glyphs.clear();
+  out.lineWidths.clear();
   const float size = std::max(1.0f, options.sizePixels);
   Bucket& bucket = impl_->BucketFor(size);
   out.atlas = bucket.texture.get();
-  const std::vector<uint32_t> cps = Decode(utf8);
-  const auto lines = impl_->BreakLines(cps, size, options.wrap ? box.width : 0);
+  std::vector<uint32_t>& cps = impl_->scratchCodepoints;
+  std::vector<Line>& lines = impl_->scratchLines;
+  Decode(utf8, cps);
+  impl_->BreakLines(cps, size, options.wrap ? box.width : 0, lines);
   const float ascent = AscentPixels(size);
   const float descent = DescentPixels(size);
   out.lineHeightPixels = LineHeightPixels(size) * options.lineSpacing;
@@ -365,14 +387,8 @@ TextLayout Font::Layout(std::string_view utf8, Rect box, const TextLayoutOptions
   if (options.verticalAlign == TextVerticalAlign::Bottom) top = box.y + blockH;
   const float k = size / bucket.size;
 
-  struct Pending {
-    const BakedGlyph* g;
-    float pen, baseline;
-    uint32_t cp;
-    int line;
-  };
-  std::vector<Pending> pending;
-  pending.reserve(cps.size());
+  std::vector<Impl::PendingGlyph>& pending = impl_->scratchPending;
+  pending.clear();
   float widest = 0;
   for (size_t li = 0; li < lines.size(); ++li) {
     const Line& line = lines[li];
@@ -394,7 +410,7 @@ TextLayout Font::Layout(std::string_view utf8, Rect box, const TextLayoutOptions
   // Texture coordinates once every glyph is baked: baking may have grown the atlas.
   const float aw = static_cast<float>(bucket.width), ah = static_cast<float>(bucket.height);
   out.glyphs.reserve(pending.size());
-  for (const Pending& p : pending) {
+  for (const Impl::PendingGlyph& p : pending) {
     GlyphQuad q;
     q.rect = {p.pen + static_cast<float>(p.g->boxX0) * k, p.baseline - static_cast<float>(p.g->boxY0 + p.g->h) * k,
               static_cast<float>(p.g->w) * k, static_cast<float>(p.g->h) * k};
@@ -405,7 +421,6 @@ TextLayout Font::Layout(std::string_view utf8, Rect box, const TextLayoutOptions
     out.glyphs.push_back(q);
   }
   out.sizePixels = {widest, blockH};
-  return out;
 }
 
 void Font::AppendQuads(const TextLayout& layout, Color color, const Mat4& transform, std::vector<DrawVertex>& out) {

@@ -85,6 +85,9 @@ class Font {
   // Lays the text out inside box (pixels, y up) by the options. Lines break at '\n' and, when
   // wrapping, where the box width runs out. Text may overflow the box; it is never cut.
   TextLayout Layout(std::string_view utf8, Rect box, const TextLayoutOptions& options) const;
+  // Layout into `out`, reusing its buffers: allocates nothing once they (and the font's own
+  // scratch) have grown to the text's length.
+  void LayoutInto(std::string_view utf8, Rect box, const TextLayoutOptions& options, TextLayout& out) const;
 
   // The atlas used for a size: the bucket at or above it, baked on first use.
   const TextureData& AtlasFor(float sizePixels) const;

@@ -1,5 +1,8 @@
 #include "engine/time/Routine.h"
 
+#include <array>
+#include <new>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -14,6 +17,62 @@ constexpr double kDeadlineSlackSeconds = 1e-6;
 }  // namespace
 
 namespace detail {
+
+namespace {
+constexpr std::size_t kFrameGrain = 64;
+// Frames up to 4 KiB are kept; larger ones are not. Under AddressSanitizer nothing is kept, so a
+// frame used after it ended is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kPooledClasses = 0;
+#else
+constexpr std::size_t kPooledClasses = 64;
+#endif
+
+struct FramePool {
+  std::array<void*, kPooledClasses + 1> heads{};
+  FramePool() = default;
+  FramePool(const FramePool&) = delete;
+  FramePool& operator=(const FramePool&) = delete;
+  ~FramePool() {
+    for (void*& head : heads)
+      while (head) {
+        void* next = *static_cast<void**>(head);
+        ::operator delete(head);
+        head = next;
+      }
+  }
+};
+
+FramePool& Pool() {
+  thread_local FramePool pool;
+  return pool;
+}
+
+std::size_t SizeClass(std::size_t bytes) { return (bytes + kFrameGrain - 1) / kFrameGrain; }
+}  // namespace
+
+void* AllocateRoutineFrame(std::size_t bytes) {
+  const std::size_t c = SizeClass(bytes);
+  if (c == 0 || c > kPooledClasses) return ::operator new(bytes);
+  void*& head = Pool().heads[c];
+  if (void* frame = head) {
+    head = *static_cast<void**>(frame);
+    return frame;
+  }
+  return ::operator new(c * kFrameGrain);
+}
+
+void FreeRoutineFrame(void* frame, std::size_t bytes) noexcept {
+  const std::size_t c = SizeClass(bytes);
+  if (c == 0 || c > kPooledClasses) {
+    ::operator delete(frame);
+    return;
+  }
+  void*& head = Pool().heads[c];
+  *static_cast<void**>(frame) = head;
+  head = frame;
+}
+
 int64_t RoutineFrame(const RoutineScheduler* scheduler) {
   return scheduler ? scheduler->GetClock().FrameCount() : 0;
 }
@@ -80,6 +139,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    freeSlots_.reserve(slots_.size());  // so freeing a slot never allocates
   }
   Slot& s = slots_[slot];
   s.root = routine.Release();

@@ -33,6 +33,7 @@
 // outlive every handle and every scene it serves. An exception that
 // escapes a routine ends that routine and leaves Step (and the frame) through the caller.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -48,6 +49,13 @@ namespace iaido {
 class Clock;
 class Component;
 class RoutineScheduler;
+
+namespace detail {
+// Routine frames come from free lists by size, kept for reuse on each thread: a routine started
+// again and again (a shake, a flash) allocates only while more of its size run than ever before.
+void* AllocateRoutineFrame(std::size_t bytes);
+void FreeRoutineFrame(void* frame, std::size_t bytes) noexcept;
+}  // namespace detail
 
 class Routine {
  public:
@@ -67,6 +75,9 @@ class Routine {
     bool (*waitTest)(const void*) = nullptr;
     const void* waitContext = nullptr;
     std::exception_ptr failure;
+
+    static void* operator new(std::size_t bytes) { return detail::AllocateRoutineFrame(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { detail::FreeRoutineFrame(frame, bytes); }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }

@@ -60,7 +60,10 @@ const TextLayout& TextLabel::CachedLayout(Rect rect, float pixelsPerUnit) const 
   float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
   float size = ResolvedFontSize({rect.width, rect.height});
   Rect box{rect.x * ppu, rect.y * ppu, rect.width * ppu, rect.height * ppu};
-  TextLayout layout = s.Layout(text, box, Options(size * ppu));
+  // Into the cache's own buffers: a label whose text changes every frame allocates nothing.
+  c.valid = false;
+  TextLayout& layout = c.layout;
+  s.LayoutInto(text, box, Options(size * ppu), layout);
   if (ppu != 1) {
     float inv = 1.0f / ppu;
     for (GlyphQuad& g : layout.glyphs) {
@@ -70,9 +73,20 @@ const TextLayout& TextLabel::CachedLayout(Rect rect, float pixelsPerUnit) const 
     layout.lineHeightPixels *= inv;
     layout.sizePixels = layout.sizePixels * inv;
   }
-  uint32_t version = layout.atlas != nullptr ? layout.atlas->version : 0;
-  c = Cache{owner, version, text, rect, pixelsPerUnit, fontSize, minFontSize, maxFontSize, lineSpacing,
-            align, verticalAlign, wrap, autoSize, true, std::move(layout)};
+  c.shaper = owner;
+  c.atlasVersion = layout.atlas != nullptr ? layout.atlas->version : 0;
+  c.text.assign(text);
+  c.rect = rect;
+  c.pixelsPerUnit = pixelsPerUnit;
+  c.fontSize = fontSize;
+  c.minFontSize = minFontSize;
+  c.maxFontSize = maxFontSize;
+  c.lineSpacing = lineSpacing;
+  c.align = align;
+  c.verticalAlign = verticalAlign;
+  c.wrap = wrap;
+  c.autoSize = autoSize;
+  c.valid = true;
   return c.layout;
 }
 

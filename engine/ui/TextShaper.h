@@ -14,6 +14,10 @@ class TextShaper {
   virtual ~TextShaper() = default;
   // As Font::Layout: pixels, y up, inside box; may overflow, never cut.
   virtual TextLayout Layout(std::string_view utf8, Rect box, const TextLayoutOptions& options) const = 0;
+  // The same layout written into `out`; a shaper that can reuse out's buffers does.
+  virtual void LayoutInto(std::string_view utf8, Rect box, const TextLayoutOptions& options, TextLayout& out) const {
+    out = Layout(utf8, box, options);
+  }
   // The laid-out block's size; wraps when wrapWidthPixels > 0.
   virtual Vec2 Measure(std::string_view utf8, const TextLayoutOptions& options, float wrapWidthPixels) const = 0;
 };
@@ -35,6 +39,9 @@ class FontShaper final : public TextShaper {
   const FontPtr& GetFont() const { return font_; }
   TextLayout Layout(std::string_view utf8, Rect box, const TextLayoutOptions& options) const override {
     return font_->Layout(utf8, box, options);
+  }
+  void LayoutInto(std::string_view utf8, Rect box, const TextLayoutOptions& options, TextLayout& out) const override {
+    font_->LayoutInto(utf8, box, options, out);
   }
   Vec2 Measure(std::string_view utf8, const TextLayoutOptions& options, float wrapWidthPixels) const override {
     return font_->Measure(utf8, options, wrapWidthPixels);

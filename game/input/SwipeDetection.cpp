@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -13,12 +13,15 @@ namespace iaido {
 
 namespace {
 
-std::string VectorText(Vec3 v) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x), static_cast<double>(v.y),
-                static_cast<double>(v.z));
-  return buf;
-}
+// On the stack: a swipe logs three of these and allocates nothing.
+struct VectorText {
+  explicit VectorText(Vec3 v) {
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x), static_cast<double>(v.y),
+                  static_cast<double>(v.z));
+  }
+  std::string_view View() const { return text; }
+  char text[96];
+};
 
 }  // namespace
 
@@ -31,10 +34,10 @@ void SwipeDetection::OnFrame() {
   if (touch.capturedByUi) return;
   if (touch.phase == TouchPhase::Began) {
     touchStartPosition = {touch.position.x, touch.position.y, 0};
-    Log::Info(VectorText(touchStartPosition));
+    Log::Info(VectorText(touchStartPosition).View());
   } else if (touch.phase == TouchPhase::Ended) {
     touchEndPosition = {touch.position.x, touch.position.y, 0};
-    Log::Info(VectorText(touchEndPosition));
+    Log::Info(VectorText(touchEndPosition).View());
     DetectSwipe();
   }
 }
@@ -44,7 +47,7 @@ void SwipeDetection::DetectSwipe() {
   if (!(distance >= minimumDistance)) return;  // also stops on NaN
   Vec2 direction = Vec2{touchEndPosition.x - touchStartPosition.x, touchEndPosition.y - touchStartPosition.y}.Normalized();
   SwipeDirection(direction);
-  Log::Info(VectorText({direction.x, direction.y, 0}));
+  Log::Info(VectorText({direction.x, direction.y, 0}).View());
 }
 
 void SwipeDetection::SwipeDirection(Vec2 direction) {

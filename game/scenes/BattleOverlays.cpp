@@ -363,12 +363,13 @@ BattleOverlayRefs BuildBattleOverlays(Scene& scene, GameManager& gm, const std::
                              }};
 
   // The music: the battle loop plays while the controller is up, the boss loop when shown. The
-  // loops come from the game's sound bank (synthesised once at launch; empty in bare test scenes).
+  // loops come from the game's sound bank (synthesised once at launch, perhaps still rendering:
+  // the players wait for them when they first play; empty in bare test scenes).
   const SoundBank& bank = GameSoundBank();
   SceneObject& gameMusic = scene.CreateObject("Battle Music", &gm.Object());
-  gameMusic.AddComponent<MusicPlayer>(bank.Music("battle"), 0.8f);
+  gameMusic.AddComponent<MusicPlayer>(bank.PendingMusic("battle"), 0.8f);
   SceneObject& bossMusic = scene.CreateObject("Boss Music", &gm.Object());
-  bossMusic.AddComponent<MusicPlayer>(bank.Music("boss"), 0.85f);
+  bossMusic.AddComponent<MusicPlayer>(bank.PendingMusic("boss"), 0.85f);
   bossMusic.SetActive(false);
   gm.gameMusicObj = &gameMusic;
   gm.bossMusicObj = &bossMusic;

@@ -207,8 +207,10 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
     SoundBank fresh;
     fresh.SetWorkerThreads(launch.soundThreads);
     const int rate = app.Audio().SampleRate();
-    Status loaded = fresh.LoadSounds(contentDir + "/sounds.json", rate);
-    if (loaded) loaded = fresh.LoadMusic(contentDir + "/music.json", rate);
+    // The music first: with threads it renders in the background while the sounds render and
+    // the first screen is built; the game's music players wait for it if it is not ready yet.
+    Status loaded = fresh.LoadMusic(contentDir + "/music.json", rate);
+    if (loaded) loaded = fresh.LoadSounds(contentDir + "/sounds.json", rate);
     if (!loaded) return loaded;
     Bank() = std::move(fresh);
     BankDir() = contentDir;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Harness.h"
+#include "tests/app/HarnessFixture.h"
 #include "app/HarnessOptions.h"
 #include "engine/core/Log.h"
 
@@ -18,31 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HarnessRun : public ::testing::Test {
+class HarnessRun : public HarnessFolderTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("iaido-harness-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Read(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  int Run(std::vector<std::string> args, std::string* errText = nullptr) {
-    auto parsed = ParseHarnessOptions(args);
-    EXPECT_TRUE(parsed.ok()) << parsed.error;
-    std::ostringstream err;
-    int code = RunHarness(parsed.options, err);
-    if (errText) *errText = err.str();
-    return code;
-  }
   nlohmann::json ReadJson(const fs::path& p) { return nlohmann::json::parse(Read(p)); }
-  fs::path dir;
 };
 
 std::vector<nlohmann::json> EventsOf(const nlohmann::json& dump, const std::string& kind) {

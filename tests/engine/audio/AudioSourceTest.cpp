@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "engine/audio/MusicPlayer.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/audio/AudioTestSupport.h"
@@ -169,6 +172,22 @@ TEST_F(AudioSceneFixture, MusicStartsOnActivationAndStopsOnDeactivation) {
   // Showing it again starts the loop again.
   battle.SetActive(true);
   EXPECT_TRUE(battleMusic.IsPlaying());
+}
+
+TEST_F(AudioSceneFixture, MusicBuiltOnARenderStillRunningWaitsForItAndPlaysIt) {
+  std::promise<AudioClipPtr> render;
+  SceneObject& obj = scene->CreateObject("gameMusic");
+  MusicPlayer& music = obj.AddComponent<MusicPlayer>(PendingClip(render.get_future().share()), 0.5f);
+  obj.SetActive(false);
+  scene->EndBuild();  // built before the render ends: nothing asked for the clip yet
+  const AudioClipPtr clip = FlatClip(0.4f, 480);
+  std::thread renderer([&] { render.set_value(clip); });
+  obj.SetActive(true);  // waits for the render, then loops the very clip it made
+  renderer.join();
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_EQ(music.Clip(), clip);
+  audio.SetBusVolume(AudioBus::Effects, 0.0f);
+  EXPECT_NEAR(MixFrames(audio, 48000)[2 * 47000], 0.2f, 1e-6f);
 }
 
 TEST_F(AudioSceneFixture, MusicFollowsTheMusicVolumeNotTheEffectsVolume) {

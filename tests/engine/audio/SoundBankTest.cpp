@@ -55,6 +55,40 @@ TEST(SoundBank, WorkerThreadsRenderTheSameSamples) {
   }
 }
 
+const char* kMusic = R"({
+  "tracks": {
+    "walk": {"bpm": 240, "bars": 1, "reverb": {"mix": 0.3},
+             "instruments": {"drum": {"lengthSeconds": 0.1, "layers": [{"wave": "noise"}]},
+                             "reed": {"lengthSeconds": 0.2, "baseHz": 220, "layers": [{"wave": "saw", "freqHz": 220}]}},
+             "patterns": [{"instrument": "drum", "hits": "X.x."}, {"instrument": "reed", "notes": "A4 . C5 ."}]},
+    "rest": {"bpm": 120, "bars": 1,
+             "instruments": {"bell": {"lengthSeconds": 0.3, "layers": [{"wave": "sine", "freqHz": 880}]}},
+             "patterns": [{"instrument": "bell", "hits": "X..."}]}
+  }
+})";
+
+TEST(SoundBank, BackgroundMusicIsTheSameMusicWhenAskedFor) {
+  SoundBank one, many;
+  many.SetWorkerThreads(4);
+  ASSERT_TRUE(one.LoadMusicText(kMusic, "music.json", 48000));
+  ASSERT_TRUE(many.LoadMusicText(kMusic, "music.json", 48000));
+  for (const char* name : {"walk", "rest"}) {
+    // Asked for at once, before the render can have finished: the wait gives the same samples.
+    const PendingClip pending = many.PendingMusic(name);
+    const AudioClipPtr early = pending.Get();
+    ASSERT_NE(early, nullptr) << name;
+    EXPECT_TRUE(pending.Ready());
+    EXPECT_EQ(early->name, name);
+    EXPECT_EQ(early->samples, one.Music(name)->samples) << name;
+    EXPECT_EQ(many.Music(name), early) << "one render, shared";
+  }
+  EXPECT_EQ(many.Music("none"), nullptr);
+  EXPECT_EQ(many.PendingMusic("none").Get(), nullptr);
+  // A broken file keeps the tracks already there, rendering or not.
+  ASSERT_FALSE(many.LoadMusicText(R"({"tracks": {"x": {"bpm": -1}}})", "broken.json", 48000));
+  EXPECT_NE(many.Music("walk"), nullptr);
+}
+
 TEST(SoundBank, AFailedLoadKeepsWhatWasThereAndSaysWhy) {
   SoundBank bank;
   ASSERT_TRUE(bank.LoadSoundsText(kTable, "sounds.json", 48000));

@@ -105,6 +105,28 @@ TEST_F(FontLayout, BreaksLinesAtNewlinesAndToFitTheBox) {
   EXPECT_NEAR(measured.y - font->Measure("gamma", wrap, boxW).y, 2 * wrapped.lineHeightPixels, 1e-3f);
 }
 
+TEST_F(FontLayout, LayingOutIntoAnOldLayoutLeavesNothingOfTheOldText) {
+  TextLayoutOptions wrap = Options(30);
+  wrap.wrap = true;
+  wrap.align = TextAlign::Center;
+  // Reused from long to short and back: every field is the fresh layout's, none left over.
+  TextLayout reused;
+  for (const char* text : {"gamma gamma gamma gamma gamma", "12", "", "a\nb\nc", "gamma gamma gamma gamma gamma"}) {
+    const TextLayout fresh = font->Layout(text, {10, 20, 200, 300}, wrap);
+    font->LayoutInto(text, {10, 20, 200, 300}, wrap, reused);
+    ASSERT_EQ(reused.glyphs.size(), fresh.glyphs.size()) << text;
+    for (size_t i = 0; i < fresh.glyphs.size(); ++i) {
+      EXPECT_EQ(reused.glyphs[i].codepoint, fresh.glyphs[i].codepoint) << text;
+      EXPECT_EQ(reused.glyphs[i].line, fresh.glyphs[i].line) << text;
+      EXPECT_FLOAT_EQ(reused.glyphs[i].rect.x, fresh.glyphs[i].rect.x) << text;
+      EXPECT_FLOAT_EQ(reused.glyphs[i].uv.y, fresh.glyphs[i].uv.y) << text;
+    }
+    EXPECT_EQ(reused.lineWidths, fresh.lineWidths) << text;
+    EXPECT_FLOAT_EQ(reused.sizePixels.y, fresh.sizePixels.y) << text;
+    EXPECT_EQ(reused.atlas, fresh.atlas);
+  }
+}
+
 TEST_F(FontLayout, AlignsInsideTheBox) {
   const Rect box{100, 200, 400, 300};
   struct Case {

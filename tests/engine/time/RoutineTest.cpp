@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -329,6 +330,40 @@ TEST_F(RoutineTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
     EXPECT_EQ(self.steps, 2);
     self.handle.Stop();
   }
+}
+
+}  // namespace
+}  // namespace iaido
+
+namespace iaido {
+namespace {
+
+TEST(RoutineFrames, AnEndedFrameIsReusedForTheNextOfItsSizeAndEachFrameStaysItsOwn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "frames are not kept under AddressSanitizer";
+#else
+  struct Case {
+    std::size_t bytes, sameClass;
+  };
+  for (const Case c : {Case{40, 64}, Case{65, 100}, Case{4000, 4032}}) {
+    void* a = detail::AllocateRoutineFrame(c.bytes);
+    void* b = detail::AllocateRoutineFrame(c.bytes);
+    ASSERT_NE(a, b) << c.bytes;
+    std::memset(a, 0xAB, c.bytes);  // the whole size is usable
+    std::memset(b, 0xCD, c.bytes);
+    detail::FreeRoutineFrame(a, c.bytes);
+    void* again = detail::AllocateRoutineFrame(c.sameClass);
+    EXPECT_EQ(again, a) << c.bytes << ": the freed frame of the same size class comes back";
+    std::memset(again, 0, c.sameClass);
+    EXPECT_EQ(static_cast<unsigned char*>(b)[c.bytes - 1], 0xCD) << "the live frame is untouched";
+    detail::FreeRoutineFrame(again, c.sameClass);
+    detail::FreeRoutineFrame(b, c.bytes);
+  }
+  // Past the largest kept size frames go straight back to the heap (and still work).
+  void* big = detail::AllocateRoutineFrame(20000);
+  std::memset(big, 1, 20000);
+  detail::FreeRoutineFrame(big, 20000);
+#endif
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+#include "app/Replays.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/files/FileStore.h"
+#include "engine/ui/Button.h"
+#include "game/battle/GameManager.h"
+#include "game/scenes/SceneRegistry.h"
+
+namespace iaido::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Fnv64(uint64_t& h, const char* data, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    h ^= static_cast<uint8_t>(data[i]);
+    h *= 1099511628211ull;
+  }
+}
+
+bool IsSaveToCarry(const std::string& name) {
+  // The saves a session starts from; replays, set-aside files and half-written files stay out.
+  return name.ends_with(".ozk");
+}
+
+}  // namespace
+
+const char* ReplayValueName(int index, bool result) {
+  if (result) {
+    switch (index) {
+      case kResultLp: return "LP";
+      case kResultKills: return "kills";
+      case kResultDeathFrame: return "death frame";
+      default: return "result";
+    }
+  }
+  switch (index) {
+    case kReplayLp: return "LP";
+    case kReplayKills: return "kills";
+    case kReplayAlive: return "alive";
+    case kReplayLevel: return "level";
+    default: return "frames";
+  }
+}
+
+uint64_t ContentHash(const std::string& contentDir) {
+  const std::string dir = contentDir.empty() ? DefaultContentDir() : contentDir;
+  std::vector<fs::path> paths;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->is_regular_file(ec)) paths.push_back(it->path());
+  std::sort(paths.begin(), paths.end());
+  uint64_t h = 14695981039346656037ull;
+  for (const fs::path& p : paths) {
+    const std::string rel = fs::relative(p, dir, ec).generic_string();
+    Fnv64(h, rel.data(), rel.size() + 1);
+    std::ifstream in(p, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Fnv64(h, bytes.data(), bytes.size());
+  }
+  return h;
+}
+
+ReplayHeader SessionHeader(const FileStore& files, const GameLaunch& launch, uint64_t seed, Vec2i framebufferPixels,
+                           uint64_t contentHash) {
+  ReplayHeader h;
+  h.gameVersion = std::string(kGameVersion);
+  h.contentHash = contentHash;
+  h.seed = seed;
+  h.launchFlags = (launch.startBattle ? kReplayStartBattle : 0u) | (launch.skipTutorials ? kReplaySkipTutorials : 0u);
+  h.framebufferPixels = framebufferPixels;
+  std::error_code ec;
+  std::vector<std::string> names;
+  for (auto it = fs::directory_iterator(files.Folder(), ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec) && IsSaveToCarry(it->path().filename().string()))
+      names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    auto bytes = files.ReadAll(name);
+    if (bytes) h.files.emplace_back(name, std::move(bytes).Value());
+  }
+  return h;
+}
+
+GameManager* ReplayProbe::Find(Application& app) {
+  if (app.Scenes().SwitchCount() != switchCount_) {
+    switchCount_ = app.Scenes().SwitchCount();
+    Scene* scene = app.Scenes().ActiveScene();
+    gameManager_ = scene ? scene->FindComponent<GameManager>() : nullptr;
+  }
+  return gameManager_;
+}
+
+ReplayCheck ReplayProbe::Check(Application& app, int frame) {
+  GameManager* gm = Find(app);
+  const bool alive = GameManager::playerAlive;
+  diedThisFrame_ = wasAlive_ && !alive && gm != nullptr;
+  if (diedThisFrame_) deathFrame_ = frame;
+  wasAlive_ = alive;
+  last_ = {GameManager::lpScore, GameManager::killCount, alive ? 1 : 0, gm ? gm->difficulty_Level : 0};
+  return last_;
+}
+
+ReplayCheck ReplayProbe::Result() const { return {last_[kReplayLp], last_[kReplayKills], deathFrame_, 0}; }
+
+ui::Button* FindButton(Application& app, const std::string& name) {
+  for (Scene* scene : {app.Scenes().ActiveScene(), &app.Scenes().PersistentScene()}) {
+    if (!scene) continue;
+    if (SceneObject* o = scene->Find(name))
+      if (auto* b = o->GetComponent<ui::Button>()) return b;
+  }
+  return nullptr;
+}
+
+std::string DescribeDivergence(const ReplayDivergence& d) {
+  std::ostringstream s;
+  s << "replay diverged at frame " << d.frame << ": ";
+  if (d.valueIndex < 0)
+    s << "the recording ends after " << d.recorded << " frames, the playback stopped after " << d.replayed;
+  else
+    s << ReplayValueName(d.valueIndex, false) << " recorded " << d.recorded << ", replayed " << d.replayed;
+  return s.str();
+}
+
+Result<Replay> LoadReplayFile(const std::string& path, uint64_t contentHash) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Error{path, "cannot read the replay"};
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto replay = DecodeReplay(bytes, path);
+  if (!replay) return replay;
+  if (Status fits = CheckReplayMatches(replay.Value().header, kGameVersion, contentHash, path); !fits)
+    return fits.GetError();
+  return replay;
+}
+
+namespace {
+
+void SetAside(FileStore& files, std::string_view name, const std::string& reason) {
+  for (int n = 1; n < 1000; ++n) {
+    std::string aside = std::string(name) + ".damaged-" + std::to_string(n);
+    if (files.Exists(aside)) continue;
+    if (Status moved = files.Rename(name, aside); !moved)
+      Log::Error(files.PathOf(name) + ": " + reason + "; could not set it aside: " + moved.GetError().Message());
+    else
+      Log::Error(files.PathOf(name) + ": " + reason + "; kept as " + aside);
+    return;
+  }
+}
+
+void Write(FileStore& files, std::string_view name, const std::vector<uint8_t>& bytes) {
+  if (Status written = files.WriteAllAtomic(name, bytes); !written)
+    Log::Error("Could not save " + files.PathOf(name) + ": " + written.GetError().Message());
+}
+
+}  // namespace
+
+void KeepRun(FileStore& files, const Replay& replay) {
+  const std::vector<uint8_t> bytes = EncodeReplay(replay);
+  Write(files, kLastReplayFile, bytes);
+  bool better = true;
+  if (files.Exists(kBestReplayFile)) {
+    auto stored = files.ReadAll(kBestReplayFile);
+    std::optional<Replay> best;
+    if (stored) {
+      auto decoded = DecodeReplay(stored.Value(), files.PathOf(kBestReplayFile));
+      if (decoded)
+        best = std::move(decoded).Value();
+      else
+        SetAside(files, kBestReplayFile, decoded.GetError().reason);
+    } else {
+      SetAside(files, kBestReplayFile, stored.GetError().reason);
+    }
+    // A best of another version can no longer be watched: any run of this one replaces it.
+    if (best && best->header.gameVersion == replay.header.gameVersion)
+      better = replay.result[kResultLp] > best->result[kResultLp];
+  }
+  if (better) Write(files, kBestReplayFile, bytes);
+}
+
+}  // namespace iaido::app

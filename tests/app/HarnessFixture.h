@@ -1,0 +1,46 @@
+#pragma once
+// A test that runs the harness in process, with a fresh folder of its own for its files.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Harness.h"
+#include "app/HarnessOptions.h"
+
+namespace iaido::app {
+
+class HarnessFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("iaido-harness-test-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  static std::string Read(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The harness's exit code for `args`; errText receives what it wrote to its error stream.
+  int Run(std::vector<std::string> args, std::string* errText = nullptr) {
+    auto parsed = ParseHarnessOptions(args);
+    EXPECT_TRUE(parsed.ok()) << parsed.error;
+    std::ostringstream err;
+    int code = RunHarness(parsed.options, err);
+    if (errText) *errText = err.str();
+    return code;
+  }
+  std::filesystem::path dir;
+};
+
+}  // namespace iaido::app

@@ -1,0 +1,212 @@
+#include "engine/input/Replay.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace iaido {
+namespace {
+
+struct Frame {
+  double seconds;
+  std::vector<InputEvent> events;
+  std::vector<std::string> presses;
+};
+
+bool SameEvent(const InputEvent& a, const InputEvent& b) {
+  return a.kind == b.kind && a.fingerId == b.fingerId &&
+         std::bit_cast<uint32_t>(a.positionPixels.x) == std::bit_cast<uint32_t>(b.positionPixels.x) &&
+         std::bit_cast<uint32_t>(a.positionPixels.y) == std::bit_cast<uint32_t>(b.positionPixels.y);
+}
+
+ReplayHeader Header() {
+  ReplayHeader h;
+  h.gameVersion = "1.2.3";
+  h.contentHash = 0x0123456789abcdefull;
+  h.seed = 42;
+  h.launchFlags = 3;
+  h.framebufferPixels = {1080, 1920};
+  h.files.push_back({"profile.ozk", {0, 1, 2, 255}});
+  return h;
+}
+
+// Records `frames`, the check after frame i being {i / 7, ...} so that values change now and then.
+Replay Record(const std::vector<Frame>& frames, const ReplayCheck& result = {5, 6, 7, 8}) {
+  ReplayRecorder recorder(Header(), 16);  // a small reserve: the streams must grow correctly
+  for (size_t i = 0; i < frames.size(); ++i) {
+    for (const std::string& p : frames[i].presses) recorder.Press(p);
+    for (const InputEvent& e : frames[i].events) recorder.Event(e);
+    const int64_t n = static_cast<int64_t>(i);
+    recorder.EndFrame(frames[i].seconds, {n / 7, n / 13, n < 40 ? 1 : 0, -n / 5});
+  }
+  return recorder.Snapshot(result);
+}
+
+ReplayCheck CheckAt(int i) { return {i / 7, i / 13, i < 40 ? 1 : 0, -i / 5}; }
+
+// Strange positions, big finger ids, several events in a frame, presses, a changing frame time
+// and long idle stretches all come back bit for bit.
+TEST(Replay, PlaysBackExactlyWhatWasRecorded) {
+  std::vector<Frame> frames;
+  for (int i = 0; i < 120; ++i) frames.push_back({1.0 / 60.0, {}, {}});
+  frames[0].events = {InputEvent::Down(0, {540, 960})};
+  frames[1].events = {InputEvent::Move(0, {540.125f, 960.5f}), InputEvent::Move(0, {681.4214f, 1101.4214f})};
+  frames[2].events = {InputEvent::Up(0, {-0.0f, 1e-45f})};
+  frames[3].events = {InputEvent::Down(123456789, {std::numeric_limits<float>::max(), -3.75f}),
+                      InputEvent::Cancel(123456789), InputEvent::Back(), InputEvent::QuitRequest()};
+  frames[3].presses = {"PlayButton", "Canvas/Menu/ShopButton"};
+  frames[4].events = {InputEvent::Down(-2, {1e7f, -1e7f}), InputEvent::Up(-2, {0.5f, 1919.875f})};
+  frames[5].seconds = 0.25;
+  frames[6].seconds = 0.25;
+  frames[7].seconds = 1.0 / 30.0;
+  // Kinds past the tag's three bits, beside a press (which has its own tag).
+  frames[8].events = {InputEvent::FocusLost(), InputEvent::Down(3, {10, 20}), InputEvent::FocusGained()};
+  frames[8].presses = {"Resume"};
+  frames[90].presses = {""};
+  frames[119].events = {InputEvent::Down(1, {std::numeric_limits<float>::quiet_NaN(), 2})};
+
+  const Replay recorded = Record(frames);
+  auto decoded = DecodeReplay(EncodeReplay(recorded), "run.rpl");
+  ASSERT_TRUE(decoded) << decoded.GetError().Message();
+  const Replay& r = decoded.Value();
+  EXPECT_EQ(r.header.gameVersion, "1.2.3");
+  EXPECT_EQ(r.header.contentHash, 0x0123456789abcdefull);
+  EXPECT_EQ(r.header.seed, 42u);
+  EXPECT_EQ(r.header.launchFlags, 3u);
+  EXPECT_EQ(r.header.framebufferPixels, (Vec2i{1080, 1920}));
+  ASSERT_EQ(r.header.files.size(), 1u);
+  EXPECT_EQ(r.header.files[0].second, (std::vector<uint8_t>{0, 1, 2, 255}));
+  EXPECT_EQ(r.frameCount, 120);
+
+  ReplayPlayer player(r);
+  std::vector<InputEvent> events;
+  std::vector<std::string> presses;
+  double seconds = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    ASSERT_TRUE(player.Next(seconds, events, presses)) << "frame " << i;
+    EXPECT_EQ(std::bit_cast<uint64_t>(seconds), std::bit_cast<uint64_t>(frames[i].seconds)) << "frame " << i;
+    ASSERT_EQ(events.size(), frames[i].events.size()) << "frame " << i;
+    for (size_t k = 0; k < events.size(); ++k) EXPECT_TRUE(SameEvent(events[k], frames[i].events[k])) << i << "/" << k;
+    EXPECT_EQ(presses, frames[i].presses) << "frame " << i;
+    player.AfterFrame(CheckAt(static_cast<int>(i)));
+  }
+  EXPECT_TRUE(player.Done());
+  EXPECT_FALSE(player.Next(seconds, events, presses));
+  player.Finish({5, 6, 7, 8});
+  EXPECT_FALSE(player.Divergence().has_value());
+}
+
+// A long run of idle frames costs a few bytes, not one per frame.
+TEST(Replay, IdleFramesTakeAlmostNoRoom) {
+  ReplayRecorder recorder(Header());
+  for (int i = 0; i < 36000; ++i) recorder.EndFrame(1.0 / 60.0, {});
+  EXPECT_LT(recorder.EncodedBytes(), 32u);
+  const Replay r = recorder.Snapshot({});
+  ReplayPlayer player(r);
+  std::vector<InputEvent> events;
+  std::vector<std::string> presses;
+  double seconds = 0;
+  int frames = 0;
+  while (player.Next(seconds, events, presses)) ++frames;
+  EXPECT_EQ(frames, 36000);
+}
+
+TEST(Replay, TheFirstDifferingFrameAndValueAreReported) {
+  const std::vector<Frame> frames(100, Frame{1.0 / 60.0, {}, {}});
+  const Replay r = Record(frames);
+  struct Case {
+    int frame;  // the frame whose check value is off
+    int value;
+  } cases[] = {{0, 0}, {6, 0}, {7, 1}, {39, 2}, {40, 2}, {99, 3}};
+  for (const Case& c : cases) {
+    ReplayPlayer player(r);
+    std::vector<InputEvent> events;
+    std::vector<std::string> presses;
+    double seconds = 0;
+    for (int i = 0; player.Next(seconds, events, presses); ++i) {
+      ReplayCheck check = CheckAt(i);
+      if (i >= c.frame) check[c.value] += 1;
+      player.AfterFrame(check);
+    }
+    player.Finish({5, 6, 7, 8});
+    ASSERT_TRUE(player.Divergence().has_value()) << c.frame;
+    EXPECT_EQ(player.Divergence()->frame, c.frame);
+    EXPECT_EQ(player.Divergence()->valueIndex, c.value);
+    EXPECT_EQ(player.Divergence()->replayed, player.Divergence()->recorded + 1);
+  }
+  // Same checks all the way, another result at the end.
+  ReplayPlayer player(r);
+  std::vector<InputEvent> events;
+  std::vector<std::string> presses;
+  double seconds = 0;
+  for (int i = 0; player.Next(seconds, events, presses); ++i) player.AfterFrame(CheckAt(i));
+  player.Finish({5, 6, 9, 8});
+  ASSERT_TRUE(player.Divergence().has_value());
+  EXPECT_EQ(player.Divergence()->frame, 99);
+  EXPECT_EQ(player.Divergence()->valueIndex, 2);
+}
+
+TEST(Replay, DamagedFilesAreRefusedNamingTheFile) {
+  std::vector<Frame> frames(30, Frame{1.0 / 60.0, {InputEvent::Down(0, {1.5f, 2})}, {"PlayButton"}});
+  const std::vector<uint8_t> good = EncodeReplay(Record(frames));
+  ASSERT_TRUE(DecodeReplay(good, "x.rpl"));
+  std::vector<std::vector<uint8_t>> bad = {{}, {'I', 'A'}, std::vector<uint8_t>(good.begin(), good.end() - 1)};
+  for (size_t at : {size_t{0}, size_t{9}, good.size() / 2, good.size() - 5, good.size() - 1}) {
+    auto flipped = good;
+    flipped[at] ^= 0x10;
+    bad.push_back(flipped);
+  }
+  auto longer = good;
+  longer.push_back(0);
+  bad.push_back(longer);
+  for (const auto& bytes : bad) {
+    auto r = DecodeReplay(bytes, "some/x.rpl");
+    ASSERT_FALSE(r) << bytes.size();
+    EXPECT_EQ(r.GetError().where, "some/x.rpl");
+    EXPECT_FALSE(r.GetError().reason.empty());
+  }
+}
+
+TEST(Replay, ReplaysOfAnotherVersionOrOtherContentAreRefused) {
+  const ReplayHeader h = Header();
+  EXPECT_TRUE(CheckReplayMatches(h, "1.2.3", h.contentHash, "x.rpl"));
+  Status otherVersion = CheckReplayMatches(h, "1.2.4", h.contentHash, "x.rpl");
+  ASSERT_FALSE(otherVersion);
+  EXPECT_NE(otherVersion.GetError().reason.find("1.2.3"), std::string::npos);
+  EXPECT_NE(otherVersion.GetError().reason.find("1.2.4"), std::string::npos);
+  EXPECT_FALSE(CheckReplayMatches(h, "1.2.3", h.contentHash ^ 1, "x.rpl"));
+}
+
+// The recorder taps the one input queue: what a finger pushes is what gets recorded, and a tap
+// that refuses an event keeps it out of the game.
+TEST(Replay, TheRecorderSeesEveryEventPushedIntoInput) {
+  Input input;
+  ReplayRecorder recorder(Header());
+  input.SetTap(&recorder);
+  input.Push(InputEvent::Down(0, {10, 20}));
+  input.BeginFrame();
+  recorder.EndFrame(1.0 / 60.0, {});
+  EXPECT_EQ(input.TouchCount(), 1);
+  const Replay r = recorder.Snapshot({});
+  ReplayPlayer player(r);
+  std::vector<InputEvent> events;
+  std::vector<std::string> presses;
+  double seconds = 0;
+  ASSERT_TRUE(player.Next(seconds, events, presses));
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_TRUE(SameEvent(events[0], InputEvent::Down(0, {10, 20})));
+
+  struct Refuse : InputTap {
+    bool Pushed(const InputEvent&) override { return false; }
+  } refuse;
+  input.SetTap(&refuse);
+  input.Push(InputEvent::Up(0, {10, 20}));
+  input.BeginFrame();
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+}
+
+}  // namespace
+}  // namespace iaido
