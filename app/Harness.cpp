@@ -1,5 +1,7 @@
 #include "app/Harness.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "app/HarnessDump.h"
 
-#include "game/settings/GameSettings.h"
+#include <nlohmann/json.hpp>
 
 #include <type_traits>
 
@@ -11,6 +11,7 @@
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/ProfileFields.h"
+#include "game/settings/GameSettings.h"
 #include "game/scenes/ShrineViews.h"
 #include "game/shrines/ShrineCollectionManagerScript.h"
 #include "game/shrines/ShrineSetupScript.h"

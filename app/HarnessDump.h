@@ -2,7 +2,7 @@
 // The harness's state dump: one JSON object with the clock, the screen, and every class-wide
 // field of the battle, the samurai, the profile and the tutorials under their game names.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace iaido {
 class Application;

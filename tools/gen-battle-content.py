@@ -86,6 +86,29 @@ gender = [
 dump("battle-figures.json", {"rig": rig, "bodyPart": "Body", "weaponPart": "Weapon", "weapons": weapons,
                       "headgear": headgear, "genderBodies": gender})
 
+# ---------------- framing ----------------
+# The one place the battle's distances come from. The camera is framed by width (the menu's zoom
+# ends at a half-width of 6 world units on every screen, and the flight into the battle starts at
+# the menu's 5), so the farthest point a figure can stand and still be whole on screen follows:
+# a lane at distance d sits cos(45) x d to the side under the 45-degree camera.
+import math
+CAMERA_PITCH, CAMERA_YAW = 30, 45
+MENU_HALF_WIDTH = 5.0
+HALF_WIDTH = 6.0
+SAMURAI_HEIGHT = 0.4        # the samurai's feet, from the bottom of the screen (0..1)
+FIGURE_HALF_SPAN = 1.0      # a figure's half-width on screen with its weapon out, boss-sized
+SIDE = math.cos(math.radians(CAMERA_YAW))
+SPAWN_Z = round((HALF_WIDTH - FIGURE_HALF_SPAN) / SIDE, 2)   # where every enemy enters
+# Neighbouring lanes on one side of the screen stand one above the other, 2 x cos(45) x sin(30)
+# x d apart along the view's up: the gap between two strike positions must clear a whole
+# standing figure (2.1 units tall, seen at cos(30)). The blows lunge to close the distance.
+FIGURE_SCREEN_HEIGHT = 2.1 * math.cos(math.radians(CAMERA_PITCH))
+STAND = round(FIGURE_SCREEN_HEIGHT / (2 * SIDE * math.sin(math.radians(CAMERA_PITCH))) + 0.05, 2)
+THROW = round(STAND + 1.0, 2)   # where a thrower stands
+LANE_START = 0.6
+LANE_END = SPAWN_Z + 1.2         # the lane runs a little past the entry, under the props
+LUNGE = round(STAND - 1.5, 2)    # how far a close-range blow carries the body toward the samurai
+
 # ---------------- enemies ----------------
 def look(weapon, headgear, robe, trim, skin='#e9c9a0', weaponColor='#cfd3da', sash=GOLD, scale=1.0):
     d = {"weapon": weapon, "headgear": headgear, "robe": robe, "trim": trim, "skin": skin,
@@ -139,6 +162,40 @@ dump("samurai.json", {
   "weapons": ['#dfe3ea', GOLD, VERM, INDIGO, INK, '#9fd3c7', '#f2ead8', '#c0c0c0'],
   "look": look("katana", "none", PAPER, INK, sash=VERM),
   "controller": "Samurai"})
+
+# ---------------- the setting ----------------
+# A courtyard around the field: a gate and a wall behind it (the top of the screen), lanterns to
+# either side between the lanes, stones and low pines in front. Muted tones near the ground's, so
+# nothing competes with the enemies; nothing stands in a lane. Under the 45-degree camera the
+# screen's up is the world's (+x, +z) diagonal and its right the (+x, -z) one.
+def diag(right, far):
+    # World (x, z) of a point `right` units to the screen's right and `far` units into the screen.
+    return [round(SIDE * (right + far), 3), round(SIDE * (far - right), 3)]
+SETTING_COLORS = ['#d3c5a6', '#c2b291', '#ddd2bb', '#b9ab8e', '#cbb99a', '#a99c83']  # robe, trim, skin, weapon, sash, ink slots
+setting = []
+def prop(kind, size, right, far, y, mat, euler=None, sides=None):
+    x, z = diag(right, far)
+    setting.append(shape(kind, size, [x, y, z], mat, sides=sides, euler=[0, CAMERA_YAW, 0] if euler is None else euler))
+GATE_FAR = LANE_END + 2.0
+for side in (-1, 1):   # the gate's two posts
+    prop("box", [0.32, 3.0, 0.32], side * 1.5, GATE_FAR, 1.5, "trim")
+prop("box", [4.2, 0.22, 0.4], 0, GATE_FAR, 2.75, "ink")      # its two beams
+prop("box", [3.5, 0.16, 0.3], 0, GATE_FAR, 2.3, "trim")
+for side in (-1, 1):   # the wall either side of the gate
+    prop("box", [5.0, 1.3, 0.4], side * 4.4, GATE_FAR + 0.3, 0.65, "robe")
+    prop("box", [5.2, 0.14, 0.6], side * 4.4, GATE_FAR + 0.3, 1.37, "weapon")
+for side in (-1, 1):   # stone lanterns to the left and right, between the lanes
+    r = (HALF_WIDTH - 1.0) * side
+    prop("box", [0.5, 0.18, 0.5], r, 0, 0.09, "weapon")
+    prop("box", [0.18, 0.7, 0.18], r, 0, 0.53, "robe")
+    prop("box", [0.36, 0.32, 0.36], r, 0, 1.04, "skin")
+    prop("pyramid", [0.62, 0.3, 0.62], r, 0, 1.35, "weapon")
+for right, near, size in ((-1.2, 5.6, 0.7), (0.9, 6.3, 0.5), (0.2, 7.4, 0.9)):   # stones in front
+    prop("box", [size, size * 0.45, size * 0.8], right, -near, size * 0.22, "ink", euler=[0, CAMERA_YAW + 20 * right, 0])
+for right, near in ((-3.2, 7.0), (3.4, 7.6)):   # low pines at the front corners
+    prop("box", [0.2, 0.7, 0.2], right, -near, 0.35, "trim")
+    prop("cone", [1.3, 1.1, 1.3], right, -near, 1.15, "sash", sides=6)
+    prop("cone", [0.9, 0.8, 0.9], right, -near, 1.75, "sash", sides=6)
 
 # ---------------- powers ----------------
 # Icons of the active powers as pixel grids, drawn blocky on the power button. Letters name
@@ -204,20 +261,22 @@ POWERS = {
 
 # ---------------- battle values ----------------
 dump("battle.json", {
-  "camera": {"euler": [30, 45, 0], "distance": 30, "orthographicSize": 5.0, "flightSeconds": 0.9,
-             "flightZoom": 1.3, "background": PAPER},
-  "ground": {"radius": 8.5, "color": '#e6dcc4'},
-  "lanes": {"length": 7.5, "width": 1.15, "color": '#d6c8a8'},
+  "camera": {"euler": [CAMERA_PITCH, CAMERA_YAW, 0], "distance": 30, "halfWidth": HALF_WIDTH,
+             "minHalfHeight": 5.5, "samuraiHeight": SAMURAI_HEIGHT, "flightSeconds": 0.9,
+             "flightFromHalfWidth": MENU_HALF_WIDTH, "background": PAPER},
+  "ground": {"radius": round(GATE_FAR + 1.0, 3), "color": '#e6dcc4'},   # the courtyard's floor, out to the gate
+  "lanes": {"length": round(LANE_END - LANE_START, 3), "width": 1.15, "color": '#d6c8a8'},
   "spawnPosWidth": 0.0, "spawnPosHeight": 0.0,
   "levelKillCount": 10, "powerTimerThreshold": 20, "recoverytime": 0.4,
   "swipe": {"minimumDistance": 10, "directionThreshold": 0.8},
   "colorArray": ['#3b3a45', GOLD, VERM, INDIGO, '#7a4fa0', INK],
-  "deathMessages": {"wrongway": {"text": "wrong way", "color": INDIGO},
-                    "late": {"text": "late", "color": VERM},
-                    "early": {"text": "early", "color": GOLD},
+  "deathMessages": {"wrongway": {"text": "Wrong way", "color": INDIGO},
+                    "late": {"text": "Late", "color": VERM},
+                    "early": {"text": "Early", "color": GOLD},
                     "warningSeconds": 0.9, "speedlines": 28},
-  "pauseMenu": {"title": "paused", "resume": "resume"},
-  "powers": POWERS})
+  "pauseMenu": {"title": "Paused", "resume": "RESUME"},
+  "powers": POWERS,
+  "setting": {"colors": SETTING_COLORS, "shapes": setting}})
 
 # ---------------- clips ----------------
 def key(t, v): return {"time": round(t, 4), "value": v}
@@ -279,9 +338,6 @@ def enemy_walk(length, z0, z1, steps=4):
                   legl=[s, 0, 0], legr=[-s, 0, 0], weapon=W_LOW)
     return e
 
-STAND = 1.45      # where a swordsman strikes from
-THROW = 3.2       # where a thrower stands
-SPAWN_Z = 7.8
 
 def enemy_common_clips(prefix):
     c = []
@@ -297,23 +353,32 @@ controllers = []
 # the swing or the perfect window, while the ring was showing.
 MARKER_OFF = ev(0, "AttackIndicatorState", int=0)
 
+# After the fall the body sinks into the ground and its shadow shrinks away: within a second of
+# the blow nothing of the dead is left on the field.
+def sink(t0, t1, body_y, weapon):
+    return (pose(EP, t0, body=([0, body_y, -1.1], [-85, 0, 10]), weapon=weapon)
+            + pose(EP, t1, body=([0, body_y - 1.6, -1.1], [-85, 0, 10]), weapon=([weapon[0][0], weapon[0][1] - 1.6, weapon[0][2]], weapon[1]))
+            + [("Shadow", "scale", t0, [1.3, 1.3, 1]), ("Shadow", "scale", t1, [0, 0, 1])])
+
 def death_clips(prefix, stand_z):
     out = []
+    # The blow knocks the body back along its lane, away from the samurai's cut.
+    lying = ([0.9, 0.05, -1.2], [90, 0, 70])
     fall = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), weapon=W_RAISED, armr=[-150, 0, 0], arml=[-40, 0, 0])
-            + pose(EP, 0.15, body=([0, 1.0, -0.2], [-25, 0, 8]), weapon=([0.6, 0.6, -0.4], [160, 0, 40]))
-            + pose(EP, 0.55, body=([0, 0.25, -0.7], [-85, 0, 10]), arml=[-170, 0, 0], armr=[-170, 0, 0],
-                   legl=[20, 0, 0], legr=[-10, 0, 0], weapon=([0.9, 0.05, -0.8], [90, 0, 70])))
-    out.append(clip(prefix + "_DeathSwing", 0.6, tracks_from(fall), [
+            + pose(EP, 0.15, body=([0, 1.0, -0.6], [-25, 0, 8]), weapon=([0.6, 0.6, -0.8], [160, 0, 40]))
+            + pose(EP, 0.5, arml=[-170, 0, 0], armr=[-170, 0, 0], legl=[20, 0, 0], legr=[-10, 0, 0])
+            + sink(0.5, 0.95, 0.25, lying))
+    out.append(clip(prefix + "_DeathSwing", 0.95, tracks_from(fall), [
         ev(0, "BloodSplatter"), ev(0, "PlaySound", float=10.1), ev(0.05, "PlaySound", float=17.2), ev(0.02, "SetKillable", int=0), MARKER_OFF]))
     split = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]))
-             + pose(EP, 0.08, body=([0, 1.123, 0], [0, 0, 0]))
-             + pose(EP, 0.35, body=([0, 0.9, -0.1], [15, 0, -10]), arml=[-30, 0, 0], armr=[-30, 0, 0])
-             + pose(EP, 0.8, body=([0, 0.22, -0.4], [80, 0, -5]), legl=[-30, 0, 0], legr=[10, 0, 0],
-                    weapon=([-0.5, 0.05, 0.4], [90, 0, -60])))
-    out.append(clip(prefix + "_DeathPerfect", 0.85, tracks_from(split), [
+             + pose(EP, 0.08, body=([0, 1.123, -0.3], [0, 0, 0]))
+             + pose(EP, 0.3, body=([0, 0.9, -0.8], [15, 0, -10]), arml=[-30, 0, 0], armr=[-30, 0, 0])
+             + pose(EP, 0.55, legl=[-30, 0, 0], legr=[10, 0, 0])
+             + sink(0.55, 1.0, 0.22, ([-0.5, 0.05, -0.6], [90, 0, -60])))
+    out.append(clip(prefix + "_DeathPerfect", 1.0, tracks_from(split), [
         ev(0, "PerfectHitFX"), ev(0.02, "SetKillable", int=0), ev(0.1, "BloodSplatter"), ev(0.1, "PlaySound", float=10.1), ev(0.15, "PlaySound", float=17.2), MARKER_OFF]))
-    zap = (pose(EP, 0, body=(BODY_UP, [0, 0, 0])) + pose(EP, 0.4, body=([0, 0.25, 0], [-80, 0, 0])))
-    out.append(clip(prefix + "_DeathZap", 0.45, tracks_from(zap), [ev(0, "BloodSplatter"), MARKER_OFF]))
+    zap = (pose(EP, 0, body=(BODY_UP, [0, 0, 0])) + sink(0.4, 0.85, 0.25, W_LOW))
+    out.append(clip(prefix + "_DeathZap", 0.85, tracks_from(zap), [ev(0, "BloodSplatter"), MARKER_OFF]))
     return out
 
 def strike_clips(prefix, stand_z, ranged=False):
@@ -347,9 +412,9 @@ def strike_clips(prefix, stand_z, ranged=False):
                   ev(0, "AttackIndicatorState", int=0), ev(0.05, "PlaySound", float=26.0), ev(0.18, "KillPlayer"), ev(0.18, "PlaySound", float=7.2)]
     else:
         blow = (pose(EP, 0, body=([0, 1.07, 0], [-10, 0, 0]), arml=[-150, 0, 0], armr=[-160, 0, 0], weapon=W_RAISED)
-                + pose(EP, 0.08, body=([0, 1.0, 0.35], [22, 0, 0]), arml=[-60, 0, 0], armr=[-70, 0, 0], weapon=W_STRUCK,
+                + pose(EP, 0.08, body=([0, 1.0, LUNGE], [22, 0, 0]), arml=[-60, 0, 0], armr=[-70, 0, 0], weapon=W_STRUCK,
                        legl=[35, 0, 0], legr=[-25, 0, 0])
-                + pose(EP, 0.5, body=([0, 1.02, 0.3], [15, 0, 0]), arml=[-50, 0, 0], armr=[-60, 0, 0], weapon=W_STRUCK))
+                + pose(EP, 0.5, body=([0, 1.02, LUNGE - 0.1], [15, 0, 0]), arml=[-50, 0, 0], armr=[-60, 0, 0], weapon=W_STRUCK))
         events = [ev(0, "SetKillable", int=0), ev(0, "SetSnipable", int=0), ev(0, "SetEnemyState", float=5),
                   ev(0, "AttackIndicatorState", int=0), ev(0.04, "FXPlay", int=2), ev(0.06, "KillPlayer"),
                   ev(0.06, "PlaySound", float=7.2)]
@@ -409,7 +474,7 @@ def swordsman():
                  state("Perfect", prefix + "_Perfect", [transition("Attack", exit=1)], "Speed_Perfect"),
                  state("Attack", prefix + "_Attack", [transition("Recover", exit=1)]),
                  state("Recover", prefix + "_Idle2"), state("Reload", prefix + "_Idle2", [transition("Swing", exit=1)])] + death_states(prefix)}]})
-    clips.append(clip(prefix + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, 0.3], [15, 0, 0]), arml=[-50, 0, 0],
+    clips.append(clip(prefix + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, LUNGE - 0.1], [15, 0, 0]), arml=[-50, 0, 0],
                                                         armr=[-60, 0, 0], weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
     return clips, controllers
 
@@ -430,11 +495,11 @@ def feinter():
     clips.append(clip(prefix + "_Roll", 0.2, tracks_from(pose(EP, 0, body=(BODY_UP, [0, 0, 0]), weapon=W_LOW) + [fig_pos(STAND, 0)]),
                       [ev(0, "AttackTriggerRoll")]))
     answer = (pose(EP, 0, body=([0, 1.05, -0.15], [-12, 0, 0]), weapon=([0.6, 1.4, 0.1], [0, 0, -90]))
-              + pose(EP, 0.1, body=([0, 1.0, 0.5], [25, 0, 0]), armr=[-70, 0, 0], weapon=W_STRUCK)
-              + pose(EP, 0.6, body=([0, 1.02, 0.4], [15, 0, 0]), armr=[-60, 0, 0], weapon=W_STRUCK))
+              + pose(EP, 0.1, body=([0, 1.0, LUNGE + 0.1], [25, 0, 0]), armr=[-70, 0, 0], weapon=W_STRUCK)
+              + pose(EP, 0.6, body=([0, 1.02, LUNGE], [15, 0, 0]), armr=[-60, 0, 0], weapon=W_STRUCK))
     clips.append(clip(prefix + "_AggroAnswer", 0.6, tracks_from(answer + [fig_pos(STAND, 0)]), [
         ev(0, "SetKillable", int=0), ev(0.06, "FXPlay", int=3), ev(0.1, "AggroKillPlayer"), ev(0.1, "PlaySound", float=7.2)]))
-    clips.append(clip(prefix + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, 0.3], [15, 0, 0]), weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
+    clips.append(clip(prefix + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, LUNGE - 0.1], [15, 0, 0]), weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
     controllers.append({"name": "Feinter", "parameters": ENEMY_PARAMS, "layers": [{
       "name": "Base Layer", "default": "New State", "anyState": deaths_any(prefix),
       "states": [state("New State", prefix + "_Idle", [ENTER]),
@@ -479,7 +544,9 @@ def bosses():
     def blink_clip(name):
         e = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), weapon=W_LOW)
              + [(EP + "/Body", "active", 0, True), (EP + "/Body", "active", 0.06, False), (EP + "/Body", "active", 0.3, True),
-                (EP + "/Weapon", "active", 0, True), (EP + "/Weapon", "active", 0.06, False), (EP + "/Weapon", "active", 0.3, True)]
+                (EP + "/Weapon", "active", 0, True), (EP + "/Weapon", "active", 0.06, False), (EP + "/Weapon", "active", 0.3, True),
+                # The state marker goes with the body: none floats over the empty spot.
+                ("Marker", "active", 0, True), ("Marker", "active", 0.06, False), ("Marker", "active", 0.3, True)]
              + [fig_pos(STAND, 0)])
         groups = {}
         for path, prop, t, v in e:
@@ -498,7 +565,7 @@ def bosses():
     boss_swing["events"] = [e for e in boss_swing["events"] if e["operation"] not in ("SetKillable", "SetSnipable")] + [ev(0, "SetKillable", int=0)]
     boss_perfect = [c for c in clips if c["name"] == prefix + "_Perfect"][0]
     boss_perfect["events"].append(ev(0, "SetKillable", int=1))
-    clips.append(clip(prefix + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, 0.3], [15, 0, 0]), weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
+    clips.append(clip(prefix + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, LUNGE - 0.1], [15, 0, 0]), weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
     boss_any = [transition("DeathPerfect", conds=[condition("PerfectHit_Trigger", "trigger")])] + DEATHS
     controllers.append({"name": "BossBlink", "parameters": ENEMY_PARAMS, "layers": [{
       "name": "Base Layer", "default": "New State", "anyState": boss_any,

@@ -133,7 +133,7 @@ bool WebPlatform::Init(std::string* error) {
   attrs.alpha = EM_FALSE;
   attrs.depth = EM_TRUE;
   attrs.stencil = EM_FALSE;
-  attrs.antialias = EM_FALSE;
+  attrs.antialias = EM_TRUE;  // the browser's multisampling smooths the figures' edges
   attrs.premultipliedAlpha = EM_FALSE;
   attrs.preserveDrawingBuffer = EM_TRUE;  // the canvas can be read back (screenshots) after a frame
   attrs.enableExtensionsByDefault = EM_TRUE;

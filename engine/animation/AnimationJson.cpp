@@ -1,5 +1,6 @@
 #include "engine/animation/AnimationJson.h"
 
+#include <nlohmann/json.hpp>
 #include <cmath>
 #include <initializer_list>
 #include <limits>

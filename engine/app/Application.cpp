@@ -46,6 +46,9 @@ void Application::SetPlatform(Platform* platform) {
   if (!platform_) return;
   if (HapticService* haptics = platform_->Haptics(); haptics && context_.services && !context_.services->haptics)
     context_.services->haptics = haptics;
+  // A scene built before the first frame already frames itself for this screen.
+  renderer_.SetFramebufferPixels(platform_->FramebufferPixels());
+  ui_.SetFramebufferPixels(renderer_.FramebufferPixels());
   if (AudioOutput* output = platform_->Audio()) {
     if (!output->Start(audio_.SampleRate(), [this](float* samples, int frames) { audio_.Mix(samples, frames); }))
       Log::Warning("no sound device: the game runs silent");

@@ -1,5 +1,6 @@
 #include "engine/content/ContentReader.h"
 
+#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -302,5 +303,11 @@ Color ParseColor(const nlohmann::json& j, std::string_view file, const std::stri
   }
   throw ContentError(std::string(file), pointer, "a colour \"#rrggbb\" or [r, g, b(, a)]");
 }
+
+const std::string* JsonValueReader::StringOrNull(const nlohmann::json& j) {
+  return j.is_string() ? &j.get_ref<const std::string&>() : nullptr;
+}
+
+bool JsonObjectReader::Has(const char* key) const { return j_.contains(key); }
 
 }  // namespace iaido

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
@@ -84,16 +84,16 @@ class JsonValueReader {
            std::initializer_list<std::pair<const char*, E>> options) const {
     std::string list;
     for (const auto& o : options) list += (list.empty() ? "" : ", ") + std::string(o.first);
-    if (j.is_string()) {
-      const std::string& s = j.get_ref<const std::string&>();
+    if (const std::string* s = StringOrNull(j))
       for (const auto& o : options)
-        if (s == o.first) return o.second;
-    }
+        if (*s == o.first) return o.second;
     Fail(p, "one of " + list);
   }
   const std::string& File() const { return file_; }
 
  private:
+  // The string a value holds, or null when it is not a string.
+  static const std::string* StringOrNull(const nlohmann::json& j);
   std::string file_;
 };
 
@@ -103,7 +103,7 @@ class JsonObjectReader {
  public:
   JsonObjectReader(const nlohmann::json& j, std::string_view file, std::string pointer);
 
-  bool Has(const char* key) const { return j_.contains(key); }
+  bool Has(const char* key) const;
   // Numbers in [min, max]; the fallback forms return `fallback` when the key is absent.
   float Float(const char* key, float min, float max);
   float Float(const char* key, float fallback, float min, float max);

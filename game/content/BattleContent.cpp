@@ -1,5 +1,7 @@
 #include "game/content/BattleContent.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/animation/AnimationJson.h"
 #include "game/content/ContentError.h"
 
@@ -23,10 +25,11 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
     JsonObjectReader c(r.Object("camera"), file, "/camera");
     v.cameraEuler = c.Vector3("euler", 360);
     v.cameraDistance = c.Float("distance", 0.1f, kWorldLimit);
-    v.cameraOrthographicSize = c.Float("orthographicSize", 0.1f, kWorldLimit);
+    v.cameraHalfWidth = c.Float("halfWidth", 0.1f, kWorldLimit);
+    v.cameraMinHalfHeight = c.Float("minHalfHeight", 0.1f, kWorldLimit);
+    v.cameraSamuraiHeight = c.Float("samuraiHeight", 0.05f, 0.95f);
     v.cameraFlightSeconds = c.Float("flightSeconds", 0.01f, 10);
-    // The view starts at most ten times wider (or closer) than it settles.
-    v.cameraFlightZoom = c.Float("flightZoom", 0.1f, 10);
+    v.cameraFlightFromHalfWidth = c.Float("flightFromHalfWidth", 0.1f, kWorldLimit);
     v.background = c.ColorValue("background");
     c.Finish();
   }
@@ -104,6 +107,15 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
     v.powers.shieldBubble = w.String("shieldBubble");
     v.powers.aimCaption = w.String("aimCaption");
     w.Finish();
+  }
+  {
+    JsonObjectReader s(r.Object("setting"), file, "/setting");
+    const auto& slots = s.Array("colors", 6);
+    if (slots.size() != 6) s.Fail("colors", "six colours, one per material slot");
+    for (size_t i = 0; i < slots.size(); ++i)
+      v.settingColors.push_back(ParseColor(slots[i], file, "/setting/colors/" + std::to_string(i)));
+    v.settingShapes = ParseShapes(s.Array("shapes", 256), file, "/setting/shapes");
+    s.Finish();
   }
   r.Finish();
   return v;

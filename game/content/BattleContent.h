@@ -40,10 +40,16 @@ struct BattleValues {
   Palette palette;  // from palette.json
   Vec3 cameraEuler{30, 45, 0};
   float cameraDistance = 30;
-  float cameraOrthographicSize = 5.5f;
-  // The flight into the battle when play is pressed: the view starts this much wider and settles.
+  // The battle is framed by width: the view is 2 x cameraHalfWidth world units across on any
+  // screen (the lanes' entries are placed to fit it), never less than 2 x cameraMinHalfHeight
+  // tall (landscape windows), with the samurai's feet cameraSamuraiHeight of the way up the
+  // screen (0 bottom, 1 top) so that the HUD and the messages stay off him.
+  float cameraHalfWidth = 6;
+  float cameraMinHalfHeight = 5.5f;
+  float cameraSamuraiHeight = 0.4f;
+  // The flight into the battle when play is pressed: from the menu's half-width to the battle's.
   float cameraFlightSeconds = 0.9f;
-  float cameraFlightZoom = 1.3f;
+  float cameraFlightFromHalfWidth = 5;
   Color background;
   float groundRadius = 9;
   Color groundColor;
@@ -66,6 +72,10 @@ struct BattleValues {
   int speedlineCount = 28;
   std::string pauseTitle, resumeCaption;
   PowersDef powers;
+  // The place around the field: blocky props in six muted colours (the figure material slots
+  // robe, trim, skin, weapon, sash and ink name them), kept out of the lanes.
+  std::vector<Color> settingColors;
+  std::vector<MeshPartDef> settingShapes;
 };
 
 struct SamuraiDef {

@@ -20,9 +20,5 @@ inline constexpr float kWorldLimit = 1000.0f;
 // Durations of authored timings, in seconds.
 inline constexpr float kMaxContentSeconds = 60.0f;
 
-// The earlier form that took a display name: errors now name the real path.
-inline nlohmann::json ReadContentFile(const std::string& path, std::string_view /*displayName*/) {
-  return iaido::ReadContentFile(path);
-}
 
 }  // namespace iaido::content

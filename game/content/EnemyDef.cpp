@@ -1,5 +1,6 @@
 #include "game/content/EnemyDef.h"
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "game/content/ContentError.h"

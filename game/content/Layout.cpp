@@ -1,5 +1,7 @@
 #include "game/content/Layout.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/content/ContentError.h"
 
 namespace iaido::content {

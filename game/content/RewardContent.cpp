@@ -1,5 +1,7 @@
 #include "game/content/RewardContent.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/animation/AnimationJson.h"
 #include "engine/animation/AnimationLibrary.h"
 #include "game/content/ContentError.h"

@@ -1,5 +1,7 @@
 #include "game/content/ShrineDef.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/content/ContentError.h"
 #include "game/content/FigureDef.h"
 

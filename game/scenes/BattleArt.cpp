@@ -50,13 +50,14 @@ void BuildMarker(Scene& scene, SceneObject& marker, const content::Palette& p) {
 void BuildConfirmations(Scene& scene, SceneObject& confirm, const content::BattleContent& c) {
   const content::Palette& p = c.battle.palette;
   auto controller = c.animation.FindController("HitConfirm");
-  const Color colors[3] = {p.paper, p.gold, p.vermilion};
+  // A swing kill's ink cross reads apart from a perfect kill's gold one, both against the ground.
+  const Color colors[3] = {p.ink, p.gold, p.vermilion};
   const char* names[3] = {"SwingHit", "PerfectHit", "EnemyHit"};
   for (int i = 0; i < 3; ++i) {
     SceneObject& o = scene.CreateObject(names[i], &confirm);
     o.AddComponent<Animator>(controller);
-    Shape(scene, o, "RingA", Mesh::Box({0.9f, 0.06f, 0.06f}), colors[i], {}, {0, 0, 20}, false);
-    Shape(scene, o, "RingB", Mesh::Box({0.9f, 0.06f, 0.06f}), colors[i], {}, {0, 0, -20}, false);
+    Shape(scene, o, "RingA", Mesh::Box({1.2f, 0.09f, 0.06f}), colors[i], {}, {0, 0, 20}, false);
+    Shape(scene, o, "RingB", Mesh::Box({1.2f, 0.09f, 0.06f}), colors[i], {}, {0, 0, -20}, false);
     o.SetActive(false);
   }
 }
@@ -186,12 +187,12 @@ Template EnemyTemplateFor(std::shared_ptr<const content::BattleContent> content,
     e.hitConfirmationAnimation = &confirm;
     e.shadow = &BuildShadow(scene, self, 1.3f * def.look.scale, p.ink);
 
-    e.bloodsplatter = &BuildEffect(scene, &self, c, "FX_Blood", EffectKind::Burst, p.vermilion, 1.0f);
+    e.bloodsplatter = &BuildEffect(scene, &self, c, "FX_Blood", EffectKind::Burst, p.vermilion, 1.8f);
     // Sparks, trails and the zap play where the body stands.
     SceneObject* body = e.baseBone;
     e.sparkFX = &BuildEffect(scene, body, c, "FX_Spark", EffectKind::Burst, p.gold, 0.7f);
     e.sparkFX->EffectObject().SetLocalPosition({0, 1.0f, 0.3f});
-    e.swingFX1 = &BuildEffect(scene, body, c, "FX_Swing1", EffectKind::Slash, p.paper, 1.0f);
+    e.swingFX1 = &BuildEffect(scene, body, c, "FX_Swing1", EffectKind::Slash, p.ink, 1.0f);
     e.swingFX1->EffectObject().SetLocalPosition({0, 0.4f, 0.5f});
     e.swingFX2 = &BuildEffect(scene, body, c, "FX_Swing2", EffectKind::Slash, p.vermilion, 1.2f);
     e.swingFX2->EffectObject().SetLocalPosition({0, 0.4f, 0.5f});

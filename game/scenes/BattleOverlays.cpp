@@ -67,18 +67,21 @@ std::shared_ptr<const OverlayArt> OverlayArtFrom(const std::string& dir) {
 
 // ---- Scene-side components ----
 
-// The battle camera's clear colour, tinted: the background the flash colours.
+// The battle camera's clear colour, the background the flash colours. The flash's tint starts
+// with its green half gone and climbs back to white: read as how strong the flash still is, it
+// washes the paper toward `wash` and fades within a few frames, in the palette's own colours.
 class BackgroundTint final : public Component, public ColorTarget {
  public:
   Camera* camera = nullptr;
   Color base;
+  Color wash;
   Color tint = Color::White();
   Color GetColor() const override { return tint; }
   void SetColor(Color c) override {
     tint = c;
     if (!camera) return;
-    camera->backgroundColor = {std::min(base.r * c.r, 1.0f), std::min(base.g * c.g, 1.0f),
-                               std::min(base.b * c.b, 1.0f), 1.0f};
+    const float strength = std::clamp(1.0f - c.g, 0.0f, 1.0f) * 0.6f;
+    camera->backgroundColor = Color::Lerp(base, wash, strength).WithAlpha(1.0f);
   }
 };
 
@@ -323,7 +326,7 @@ void BuildCloseUp(Scene& scene, GameManager& gm, const content::Palette& p, cons
 
   SceneObject& top = ui::UiBuilder::Canvas(scene, "Boss Kill Top", 16);
   SceneObject& band = ui::UiBuilder(scene, top).Box("Band").Place(layout["closeUp/killBand"]).Color(p.vermilion);
-  ui::UiBuilder(scene, band).Text("Caption").Place(layout["closeUp/killCaption"]).Says("DEFEATED").Color(p.paper);
+  ui::UiBuilder(scene, band).Text("Caption").Place(layout["closeUp/killCaption"]).Says("Defeated").Color(p.paper);
   top.SetActive(false);
   gm.bossKillImageTop = &top;
 }
@@ -341,7 +344,7 @@ BattleOverlayRefs BuildBattleOverlays(Scene& scene, GameManager& gm, const std::
 
   const ui::UiBuilder titles(scene, ui::UiBuilder::Canvas(scene, "Title Overlays", 25));
   refs.bossFightOverlay = &BuildTitle(titles, "Boss Fight Overlay", "BOSS FIGHT", p, layout);
-  refs.waveIncomingOverlay = &BuildTitle(titles, "Giant Wave Overlay", "GIANT WAVE INCOMING", p, layout);
+  refs.waveIncomingOverlay = &BuildTitle(titles, "Giant Wave Overlay", "Giant wave incoming", p, layout);
   gm.bossfightoverlay = refs.bossFightOverlay;
   gm.waveIncomingOverlay = refs.waveIncomingOverlay;
 
@@ -352,6 +355,7 @@ BattleOverlayRefs BuildBattleOverlays(Scene& scene, GameManager& gm, const std::
     auto& tint = gm.mainCamera->Object().AddComponent<BackgroundTint>();
     tint.camera = gm.mainCamera;
     tint.base = gm.mainCamera->backgroundColor;
+    tint.wash = p.vermilion;
     gm.BG_ImageSprite = &tint;
   }
   gm.lpScoreTextObject = scene.Find("Battle UI/Panel/LP");

@@ -1,5 +1,6 @@
 #include "game/scenes/BattleScene.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -113,6 +114,17 @@ BattleSound& DefaultSound() {
 
 }  // namespace
 
+BattleFrame FrameBattle(const content::BattleValues& v, float aspect) {
+  BattleFrame f;
+  const float safeAspect = aspect > 0.01f ? aspect : 9.0f / 16.0f;
+  f.orthographicSize = std::max(v.cameraHalfWidth / safeAspect, v.cameraMinHalfHeight);
+  // The samurai's feet (the origin) sit below the view's centre by (0.5 - height) of the screen:
+  // the camera looks at a point that far up its own up axis.
+  const Vec3 up = Quat::Euler(v.cameraEuler) * Vec3::Up();
+  f.lift = up * ((0.5f - v.cameraSamuraiHeight) * 2.0f * f.orthographicSize);
+  return f;
+}
+
 BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::BattleContent> content, BattleSound* sound) {
   const content::BattleContent& c = *content;
   const content::BattleValues& v = c.battle;
@@ -120,13 +132,15 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   if (!sound) sound = &DefaultSound();
   BattleSceneRefs refs;
 
-  // Camera at the battle angle, looking at the samurai.
+  // Camera at the battle angle, framed by width so that every lane's entry is on screen, the
+  // samurai low enough that the HUD and the messages stay off him.
   SceneObject& camObj = scene.CreateObject("Battle Camera");
   const Quat look = Quat::Euler(v.cameraEuler);
   camObj.SetRotation(look);
-  camObj.SetPosition(-(look * Vec3::Forward()) * v.cameraDistance + Vec3{0, 0.8f, 0});
   auto& cam = camObj.AddComponent<Camera>();
-  cam.orthographicSize = v.cameraOrthographicSize;
+  const BattleFrame frame = FrameBattle(v, cam.Aspect());
+  cam.orthographicSize = frame.orthographicSize;
+  camObj.SetPosition(-(look * Vec3::Forward()) * v.cameraDistance + frame.lift);
   cam.backgroundColor = v.background;
   cam.nearClipPlane = 0.3f;
   cam.farClipPlane = 200.0f;
@@ -134,7 +148,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   auto& flight = camObj.AddComponent<CameraFlight>();
   flight.camera = &cam;
   flight.seconds = v.cameraFlightSeconds;
-  flight.zoom = v.cameraFlightZoom;
+  flight.zoom = v.cameraFlightFromHalfWidth / v.cameraHalfWidth;
 
   // Ground and the four lanes.
   SceneObject& field = scene.CreateObject("Battlefield");
@@ -143,6 +157,10 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
     Solid(scene, ("Lane " + std::to_string(lane)).c_str(), &field, Mesh::Box({v.laneWidth, 0.02f, v.laneLength}),
           v.laneColor, LaneDirection(lane) * (v.laneLength * 0.5f + 0.6f) + Vec3{0, 0.005f, 0},
           {0, kLaneYawDegrees[lane], 0});
+  }
+  if (!v.settingShapes.empty()) {
+    SceneObject& setting = scene.CreateObject("Setting", &field);
+    setting.AddComponent<MeshRenderer>(MakeMesh(Mesh::FromParts(v.settingShapes, "Setting")), v.settingColors);
   }
   std::array<BlockadeObject*, 4> blockades{};
   for (int lane = 0; lane < 4; ++lane) {
@@ -162,6 +180,8 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   samurai.AddComponent<SpriteRenderer>().color = Color::White();
   samurai.GetComponent<SpriteRenderer>()->sizeUnits = {0, 0};
   SceneObject& shadow = BuildShadow(scene, samurai, 1.5f, p.ink);
+  // Lifted off the ground's top face as the enemies' shadows are, so the two never fight.
+  shadow.SetLocalPosition({0, 0.02f, 0});
   FigureParts parts = BuildFigure(scene, samurai, c.figure, c.samurai.look, c.figure.genderBodies[0], p.ink);
   player.playerObject = &samurai;
   player.shadow = &shadow;
@@ -169,7 +189,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   SceneObject& fxOrigin = scene.CreateObject("FxOrigin", &samurai);
   fxOrigin.SetLocalPosition({0, 1.1f, 0.9f});
   player.fxOrigin = &fxOrigin;
-  player.swingFX1 = &BuildEffect(scene, nullptr, c, "Samurai Swing", EffectKind::Slash, p.paper, 1.6f);
+  player.swingFX1 = &BuildEffect(scene, nullptr, c, "Samurai Swing", EffectKind::Slash, p.vermilion, 1.6f);
   player.dustFX1 = &BuildEffect(scene, &samurai, c, "Samurai Dust", EffectKind::Burst, p.paper.Scaled(0.85f), 1.2f);
   player.blinkFX = &BuildEffect(scene, &samurai, c, "Samurai Blink", EffectKind::Burst, p.indigo, 1.0f);
   player.skinArray = c.samurai.skinArray;
@@ -231,7 +251,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   const ui::UiBuilder death(scene, deathCanvas);
   SceneObject* band = &death.Box("Death Band").Place(layout["deathUi/band"]).Color(p.ink.WithAlpha(0.72f)).Hidden().Object();
   auto message = [&](const char* name, const char* place, const content::DeathMessageDef& m) {
-    // A paper edge: the dark band under the message would swallow the indigo of "wrong way".
+    // A paper edge: the dark band under the message would swallow the indigo of the wrong-way message.
     return &death.Text(name).Place(layout[place]).Says(m.text).Color(m.color).Outline(p.paper, 5).Hidden().Object();
   };
   SceneObject* wrongway = message("Wrong Way", "deathUi/message", v.wrongway);

@@ -28,6 +28,14 @@ struct BattleSceneRefs {
   Camera* camera = nullptr;
 };
 
+// The battle camera's framing on a screen of this aspect (width / height): its orthographic size
+// and the offset of its position from the one that centres the samurai.
+struct BattleFrame {
+  float orthographicSize = 5;
+  Vec3 lift{};
+};
+BattleFrame FrameBattle(const content::BattleValues& values, float aspect);
+
 // Builds the battle part into a scene that is being built. With a null `sound` the battle plays
 // through the scene's AudioManager, when it has one.
 BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::BattleContent> content,

@@ -77,11 +77,11 @@ class BattleAutoStart : public Component {
 };
 
 // A band across the middle of the screen, on its own canvas above the battle interface.
-SceneObject& AddBand(Scene& scene, const char* name, int sortOrder, const content::Palette& p) {
+SceneObject& AddBand(Scene& scene, const char* name, int sortOrder, Color veil) {
   SceneObject& canvasObject = scene.CreateObject(name);
   canvasObject.AddComponent<ui::Canvas>().sortOrder = sortOrder;
   canvasObject.AddComponent<ui::RectTransform>().Stretch();
-  SceneObject& band = ui::UiBuilder(scene, canvasObject).Box("Band").Stretch().Color(p.ink.WithAlpha(0.72f));
+  SceneObject& band = ui::UiBuilder(scene, canvasObject).Box("Band").Stretch().Color(veil);
   band.AddComponent<ui::GroupAlpha>();
   return canvasObject;
 }
@@ -89,12 +89,13 @@ SceneObject& AddBand(Scene& scene, const char* name, int sortOrder, const conten
 // Until the main menu and the results screen exist, a play prompt opens the game scene and a
 // run-over prompt closes each run.
 void BuildInterimScreens(Scene& scene, GameManager* gm, const content::Palette& p, const content::Layout& layout) {
-  SceneObject& playCanvas = AddBand(scene, "PlayPrompt", 50, p);
+  // A light paper veil: the field shows through in its own colours, the ink words stand on it.
+  SceneObject& playCanvas = AddBand(scene, "PlayPrompt", 50, p.paper.WithAlpha(0.6f));
   const ui::UiBuilder play(scene, *playCanvas.Child(0));
-  play.Text("Title").Place(layout["interim/playTitle"]).Says("IAIDO").Color(p.paper);
+  play.Text("Title").Place(layout["interim/playTitle"]).Says("IAIDO").Color(p.ink);
   play.Text("Hint").Place(layout["interim/playHint"])
       .Says("Swipe toward an enemy to strike.\nStrike in its perfect window for a bonus.")
-      .Color(p.paper.WithAlpha(0.85f));
+      .Color(p.ink.WithAlpha(0.9f));
   SceneObject& playButton =
       scenes::ActionButton(play, "PlayButton", layout["interim/playButton"], layout["interim/buttonCaption"], "PLAY", p);
   auto& playClick = playButton.AddComponent<ui::Button>();
@@ -104,7 +105,7 @@ void BuildInterimScreens(Scene& scene, GameManager* gm, const content::Palette& 
   prompt.startRun = [s] { scenes::StartBattle(*s); };
   playClick.AddClickHandler([&prompt] { prompt.Play(); });
 
-  SceneObject& overCanvas = AddBand(scene, "RunOverPrompt", 60, p);
+  SceneObject& overCanvas = AddBand(scene, "RunOverPrompt", 60, p.ink.WithAlpha(0.72f));
   const ui::UiBuilder over(scene, *overCanvas.Child(0));
   over.Text("Heading").Place(layout["interim/runOverHeading"]).Says("Run over").Color(p.paper);
   ui::TextLabel& summary =

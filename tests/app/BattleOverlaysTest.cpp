@@ -143,7 +143,8 @@ TEST_F(BattleOverlaysTest, TheFirstCardWaitsForTheCameraToLandAndFreezesTheBattl
   const float landed = camera->orthographicSize;
   ASSERT_TRUE(scenes::StartBattle(*scene));
   app.RunFrames(30);
-  EXPECT_GT(camera->orthographicSize, landed) << "still flying in";
+  // The flight widens from the menu's view to the battle's.
+  EXPECT_LT(camera->orthographicSize, landed) << "still flying out";
   EXPECT_FALSE(gm->tutMgr->tutorial1_1->ActiveSelf());
   EXPECT_GT(app.Context().clock->TimeScale(), 0);
   app.RunFrames(40);

@@ -1,5 +1,7 @@
 #include "game/content/BattleContent.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,5 +1,7 @@
 #include "game/content/Layout.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "game/content/ContentError.h"

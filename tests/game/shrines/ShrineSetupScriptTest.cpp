@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <climits>
 #include <cmath>
 #include <string>
@@ -432,7 +434,7 @@ TEST_F(ShrineTest, TheTreeHasEveryPartWhereTheBuilderLooks) {
 }
 
 TEST(ShrineContent, LoaderErrorsNameFileAndPlace) {
-  nlohmann::json good = content::ReadContentFile(std::string(IAIDO_SOURCE_DIR) + "/content/shrine.json", "shrine.json");
+  nlohmann::json good = content::ReadContentFile(std::string(IAIDO_SOURCE_DIR) + "/content/shrine.json");
   EXPECT_NO_THROW(content::ParseShrineDef(good, "content/shrine.json"));
   struct Case {
     const char* pointer;
