@@ -79,6 +79,7 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
   launch.contentDir = options.contentDir;
   launch.startBattle = replay ? (replay->header.launchFlags & kReplayStartBattle) != 0 : options.battle;
   launch.skipTutorials = replay ? (replay->header.launchFlags & kReplaySkipTutorials) != 0 : options.skipTutorials;
+  launch.settingsPath = options.settingsPath;
   launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   if (replay) {
     for (const auto& [name, bytes] : replay->header.files) {

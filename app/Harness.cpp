@@ -160,6 +160,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   launch.startBattle = replay ? (replay->header.launchFlags & kReplayStartBattle) != 0 : options.battle;
   app.StandInServices().Ads().SetFill(options.adsReady);
   launch.skipTutorials = replay ? (replay->header.launchFlags & kReplaySkipTutorials) != 0 : options.skipTutorials;
+  launch.settingsPath = options.settingsPath;
   std::optional<ReplayRecorder> recorder;
   if (!options.recordPath.empty()) {
     recorder.emplace(SessionHeader(app.Files(), launch, seed, screen, ContentHash(options.contentDir)));
@@ -235,6 +236,8 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
           break;
         }
         case ScriptVerb::Back: now.push_back(InputEvent::Back()); break;
+        case ScriptVerb::FocusLost: now.push_back(InputEvent::FocusLost()); break;
+        case ScriptVerb::FocusGained: now.push_back(InputEvent::FocusGained()); break;
         case ScriptVerb::Press: {
           ui::Button* b = FindButton(app, c.name);
           if (!b) {

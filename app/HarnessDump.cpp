@@ -13,6 +13,7 @@
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/ProfileFields.h"
+#include "game/settings/GameSettings.h"
 #include "game/scenes/ShrineViews.h"
 #include "game/shrines/ShrineCollectionManagerScript.h"
 #include "game/shrines/ShrineSetupScript.h"
@@ -263,6 +264,10 @@ json DumpState(Application& app) {
   j["TutorialManagerScript"] = {{"tutorialOn", TutorialManagerScript::tutorialOn}};
   j["ShrineCollectionManagerScript"] = GalleryJson(app.Scenes().ActiveScene());
   j["ZenGardenShrineManagerScript"] = GardenJson(app.Scenes().ActiveScene());
+  const Settings& s = GameSettings::current;
+  j["settings"] = {{"musicVolume", s.musicVolumePercent},     {"effectsVolume", s.effectsVolumePercent},
+                   {"haptics", s.haptics},                    {"reduceFlashes", s.reduceFlashes},
+                   {"reduceShaking", s.reduceShaking},        {"leftHanded", s.leftHanded}};
   return j;
 }
 

@@ -20,10 +20,10 @@ bool ParseInt(const std::string& text, long long minValue, long long maxValue, l
 }  // namespace
 
 const char* HarnessUsage() {
-  return "usage: iaido [--data-dir DIR] [--content-dir DIR] [--seed N] [--battle] [--skip-tutorials]\n"
+  return "usage: iaido [--data-dir DIR] [--content-dir DIR] [--settings FILE] [--seed N] [--battle] [--skip-tutorials]\n"
          "       iaido --headless [--seed N] [--data-dir DIR] [--frames N] [--script FILE] [--autoplay MODE]\n"
          "             [--dump FILE] [--dump-every N] [--trace] [--screenshot FRAME:FILE.png]... [--size WxH]\n"
-         "             [--battle] [--skip-tutorials] [--ads ready|none] [--keep-data] [--record FILE]\n"
+         "             [--battle] [--skip-tutorials] [--ads ready|none] [--keep-data] [--record FILE] [--settings FILE]\n"
          "       iaido --headless --replay FILE [--dump FILE] [--dump-every N] [--trace] [--screenshot ...]\n"
          "       iaido --replay FILE\n"
          "       iaido --test-scene [--headless --screenshot FRAME:FILE.png]\n"
@@ -84,6 +84,8 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
       if (!value(o.dataDir) || o.dataDir.empty()) return fail("--data-dir needs a folder");
     } else if (a == "--content-dir") {
       if (!value(o.contentDir) || o.contentDir.empty()) return fail("--content-dir needs a folder");
+    } else if (a == "--settings") {
+      if (!value(o.settingsPath) || o.settingsPath.empty()) return fail("--settings needs a file");
     } else if (a == "--script") {
       if (!value(o.scriptPath) || o.scriptPath.empty()) return fail("--script needs a file");
     } else if (a == "--record") {

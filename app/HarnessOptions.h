@@ -22,6 +22,7 @@ struct HarnessOptions {
   uint64_t seed = 1;
   std::string dataDir;      // empty: the platform's data folder
   std::string contentDir;   // empty: the built-in content folder
+  std::string settingsPath; // empty: the data folder's settings file
   int frames = 600;
   std::string scriptPath;
   AutoplayMode autoplay = AutoplayMode::Off;

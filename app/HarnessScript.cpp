@@ -106,12 +106,15 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
     } else if (verb == "back" || verb == "quit") {
       c.verb = verb == "back" ? ScriptVerb::Back : ScriptVerb::Quit;
       if (args != 0) return fail("'" + verb + "' takes no arguments");
+    } else if (verb == "focus") {
+      if (args != 1 || (w[2] != "lost" && w[2] != "gained")) return fail("'focus' needs 'lost' or 'gained'");
+      c.verb = w[2] == "lost" ? ScriptVerb::FocusLost : ScriptVerb::FocusGained;
     } else if (verb == "press") {
       c.verb = ScriptVerb::Press;
       if (args != 1) return fail("'press' needs one object name or path (no spaces)");
       c.name = w[2];
     } else {
-      return fail("unknown verb '" + verb + "' (down, move, up, tap, swipe, back, press, quit)");
+      return fail("unknown verb '" + verb + "' (down, move, up, tap, swipe, back, press, focus, quit)");
     }
     r.commands.push_back(std::move(c));
   }

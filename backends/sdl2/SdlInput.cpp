@@ -50,7 +50,22 @@ void SdlInputMapper::Convert(const SDL_Event& e, Vec2i fb, std::vector<InputEven
         out.push_back(InputEvent::Back());
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelAll(out);
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          CancelAll(out);
+          if (!inBackground_) out.push_back(InputEvent::FocusLost());
+          inBackground_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+          if (inBackground_) out.push_back(InputEvent::FocusGained());
+          inBackground_ = false;
+          break;
+        default:
+          break;
+      }
       break;
     case SDL_QUIT:
       out.push_back(InputEvent::QuitRequest());

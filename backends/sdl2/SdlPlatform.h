@@ -9,6 +9,7 @@
 
 #include "backends/sdl2/SdlAudioOutput.h"
 #include "backends/sdl2/SdlGlWindow.h"
+#include "backends/sdl2/SdlHaptics.h"
 #include "backends/sdl2/SdlInput.h"
 #include "engine/platform/Platform.h"
 
@@ -32,6 +33,8 @@ class SdlPlatform : public Platform {
   void RequestQuit() override { quit_ = true; }
   // SDL audio; the application starts it when the platform is attached.
   AudioOutput* Audio() override { return &audio_; }
+  // A rumble device when one is plugged in (looked for on the first buzz).
+  HapticService* Haptics() override { return &haptics_; }
 
   void SetCaptureFrames(bool capture) { capture_ = capture; }
   SdlGlWindow& Window() { return *window_; }
@@ -39,6 +42,7 @@ class SdlPlatform : public Platform {
  private:
   std::unique_ptr<SdlGlWindow> window_;
   SdlAudioOutput audio_;
+  SdlHaptics haptics_;
   SdlInputMapper mapper_;
   std::vector<InputEvent> events_;
   Image lastFrame_;

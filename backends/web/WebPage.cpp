@@ -41,6 +41,8 @@ EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
     if (!state.timer) state.timer = setTimeout(persist, 0);
   };
   Module.iaidoPersistData = persist;
+  // The browser tests read and write the data folder through it.
+  Module.iaidoFs = FS;
 
   try {
     FS.mkdirTree(folder);

@@ -31,6 +31,11 @@ EM_JS(int, iaido_web_take_back_presses, (), {
   return n;
 });
 
+// The web's vibration call, where the browser has it (phones; desktop browsers mostly do not).
+EM_JS(void, iaido_web_vibrate, (int milliseconds), {
+  if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+
 EM_JS(void, iaido_web_publish_pointer_count, (int count), { Module.iaidoPointerEvents = count; });
 
 WebPlatform* FromUser(void* user) { return static_cast<WebPlatform*>(user); }
@@ -70,7 +75,18 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
-  if (e->hidden) FromUser(user)->OnHidden();
+  if (e->hidden)
+    FromUser(user)->OnHidden();
+  else
+    FromUser(user)->OnFocus();
+  return EM_FALSE;
+}
+
+EM_BOOL OnWindowFocus(int type, const EmscriptenFocusEvent*, void* user) {
+  if (type == EMSCRIPTEN_EVENT_BLUR)
+    FromUser(user)->OnBlur();
+  else
+    FromUser(user)->OnFocus();
   return EM_FALSE;
 }
 
@@ -100,6 +116,8 @@ WebPlatform::~WebPlatform() {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_webglcontextlost_callback(c, nullptr, EM_TRUE, nullptr);
   audio_.Stop();
   // The renderer frees its GL objects after this body: its context must be the current one.
@@ -146,6 +164,8 @@ bool WebPlatform::Init(std::string* error) {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnKey);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, &OnVisibility);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnWindowFocus);
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnWindowFocus);
   emscripten_set_webglcontextlost_callback(c, nullptr, EM_TRUE, &OnContextLost);
   iaido_web_watch_back_navigation();
   return true;
@@ -205,13 +225,28 @@ void WebPlatform::OnPointer(InputEventKind kind, int fingerId, double cssX, doub
 void WebPlatform::OnBackKey() { events_.push_back(InputEvent::Back()); }
 
 void WebPlatform::OnHidden() {
+  OnBlur();
+  events_.push_back(InputEvent::Back());
+}
+
+void WebPlatform::OnBlur() {
   for (int finger : fingersDown_) {
     events_.push_back(InputEvent::Cancel(finger));
     ++pointerEvents_;
   }
   fingersDown_.clear();
   iaido_web_publish_pointer_count(pointerEvents_);
-  events_.push_back(InputEvent::Back());
+  if (!inBackground_) events_.push_back(InputEvent::FocusLost());
+  inBackground_ = true;
+}
+
+void WebPlatform::OnFocus() {
+  if (inBackground_) events_.push_back(InputEvent::FocusGained());
+  inBackground_ = false;
+}
+
+void WebHaptics::Vibrate(int milliseconds) {
+  if (milliseconds > 0) iaido_web_vibrate(milliseconds);
 }
 
 void WebPlatform::PumpEvents(Input& input) {

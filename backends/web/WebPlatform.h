@@ -11,7 +11,10 @@
 // down; the mouse, while a button is held, is one more finger (kMouseFingerId). Escape and the
 // browser's back navigation are the back key. When the page is hidden the back key is sent once,
 // so a battle pauses the way the phone's back button pauses it, and the fingers that were down
-// are cancelled (a hidden page never sees them lift).
+// are cancelled (a hidden page never sees them lift). A hidden page or a blurred window is also
+// one FocusLost (the mixer goes quiet); the page shown or focused again is one FocusGained.
+//
+// Haptics: navigator.vibrate where the browser has it.
 
 #include <memory>
 #include <string>
@@ -21,8 +24,14 @@
 #include "backends/web/WebAudioOutput.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/services/Services.h"
 
 namespace iaido::web {
+
+class WebHaptics final : public HapticService {
+ public:
+  void Vibrate(int milliseconds) override;
+};
 
 class WebPlatform : public Platform {
  public:
@@ -43,6 +52,7 @@ class WebPlatform : public Platform {
   bool QuitRequested() const override { return quit_; }
   void RequestQuit() override { quit_ = true; }
   AudioOutput* Audio() override { return &audio_; }
+  HapticService* Haptics() override { return &haptics_; }
 
   // Touch and mouse events passed to the game so far, with the cancels of a hidden page (the
   // browser test reads it too).
@@ -52,6 +62,8 @@ class WebPlatform : public Platform {
   void OnPointer(InputEventKind kind, int fingerId, double cssX, double cssY);
   void OnBackKey();
   void OnHidden();
+  void OnBlur();
+  void OnFocus();
 
  private:
   explicit WebPlatform(std::string canvasSelector);
@@ -63,6 +75,8 @@ class WebPlatform : public Platform {
   int context_ = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   gl::GlRenderer renderer_;
   WebAudioOutput audio_;
+  WebHaptics haptics_;
+  bool inBackground_ = false;
   std::vector<InputEvent> events_;
   std::vector<int> fingersDown_;  // the contacts the page has reported down, oldest first
   Vec2i bufferPixels_{0, 0};

@@ -38,10 +38,14 @@ Application::~Application() {
 
 void Application::SetPlatform(Platform* platform) {
   if (platform_ == platform) return;
-  if (platform_)
+  if (platform_) {
     if (AudioOutput* output = platform_->Audio()) output->Stop();
+    if (context_.services && context_.services->haptics == platform_->Haptics()) context_.services->haptics = nullptr;
+  }
   platform_ = platform;
   if (!platform_) return;
+  if (HapticService* haptics = platform_->Haptics(); haptics && context_.services && !context_.services->haptics)
+    context_.services->haptics = haptics;
   // A scene built before the first frame already frames itself for this screen.
   renderer_.SetFramebufferPixels(platform_->FramebufferPixels());
   ui_.SetFramebufferPixels(renderer_.FramebufferPixels());
@@ -82,6 +86,8 @@ void Application::RunFrame(double realSeconds) {
     ui_.SetFramebufferPixels(renderer_.FramebufferPixels());
   });
   if (input_.QuitRequested()) quitRequested_ = true;
+  // No sound while the game is in the background; it carries on where it was on return.
+  if (input_.FocusLostThisFrame() || input_.FocusGainedThisFrame()) audio_.SetSuspended(!input_.HasFocus());
 
   if (platform_) {
     if (Scene* active = scenes_.ActiveScene())

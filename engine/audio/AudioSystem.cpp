@@ -183,6 +183,16 @@ float AudioSystem::MasterVolume() const {
   return masterVolume_;
 }
 
+void AudioSystem::SetSuspended(bool suspended) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  suspended_ = suspended;
+}
+
+bool AudioSystem::Suspended() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return suspended_;
+}
+
 void AudioSystem::SetPlayListener(std::function<void(const PlayEvent&)> listener) {
   std::lock_guard<std::mutex> lock(mutex_);
   listener_ = std::move(listener);
@@ -252,6 +262,7 @@ void AudioSystem::Mix(float* interleavedStereo, int frames) {
   if (!interleavedStereo || frames <= 0) return;
   std::fill(interleavedStereo, interleavedStereo + 2 * static_cast<size_t>(frames), 0.0f);
   std::lock_guard<std::mutex> lock(mutex_);
+  if (suspended_) return;
   std::array<float, 2> busFrom = appliedBusVolume_;
   for (Voice& v : voices_) {
     if (!v.active) continue;

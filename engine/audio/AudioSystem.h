@@ -88,6 +88,11 @@ class AudioSystem {
   void SetMasterVolume(float volume);
   float MasterVolume() const;
 
+  // While suspended (the game is in the background) Mix writes silence and every voice holds its
+  // place, so music and sounds carry on where they were when the game comes back.
+  void SetSuspended(bool suspended);
+  bool Suspended() const;
+
   // Called on the Play caller's thread after each successful Play; empty to remove.
   void SetPlayListener(std::function<void(const PlayEvent&)> listener);
 
@@ -130,6 +135,7 @@ class AudioSystem {
   float masterVolume_ = 1.0f;
   float appliedMaster_ = 1.0f;
   float limiterGain_ = 1.0f;
+  bool suspended_ = false;
   float limiterRelease_;
   std::function<void(const PlayEvent&)> listener_;
 };

@@ -72,6 +72,8 @@ bool Input::Apply(const InputEvent& event) {
       return true;
     case InputEventKind::BackKey:
     case InputEventKind::Quit:
+    case InputEventKind::FocusLost:
+    case InputEventKind::FocusGained:
       break;
   }
   return false;
@@ -80,6 +82,8 @@ bool Input::Apply(const InputEvent& event) {
 void Input::BeginFrame(double timeSeconds) {
   frameTimeSeconds_ = timeSeconds;
   backPressed_ = false;
+  focusLost_ = false;
+  focusGained_ = false;
 
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) {
@@ -108,6 +112,21 @@ void Input::BeginFrame(double timeSeconds) {
     }
     if (event.kind == InputEventKind::Quit) {
       quitRequested_ = true;
+      continue;
+    }
+    if (event.kind == InputEventKind::FocusLost) {
+      focusLost_ = true;
+      hasFocus_ = false;
+      // A finger that was down when the game went to the background never lifts here.
+      for (Touch& t : touches_) {
+        if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Cancelled;
+        settled.push_back(t.fingerId);
+      }
+      continue;
+    }
+    if (event.kind == InputEventKind::FocusGained) {
+      focusGained_ = true;
+      hasFocus_ = true;
       continue;
     }
     if (std::find(settled.begin(), settled.end(), event.fingerId) != settled.end()) {
@@ -195,6 +214,8 @@ void Input::Reset() {
   carried_.clear();
   touches_.clear();
   backPressed_ = false;
+  focusLost_ = false;
+  focusGained_ = false;
   primaryActive_ = false;
 }
 

@@ -44,7 +44,9 @@ struct Touch {
   bool capturedByUi = false;
 };
 
-enum class InputEventKind : uint8_t { TouchDown, TouchMove, TouchUp, TouchCancel, BackKey, Quit };
+// FocusLost / FocusGained: the window lost the focus or was minimised, the page was hidden or
+// blurred (and back). Touches that were down when the focus went are cancelled.
+enum class InputEventKind : uint8_t { TouchDown, TouchMove, TouchUp, TouchCancel, BackKey, Quit, FocusLost, FocusGained };
 
 struct InputEvent {
   InputEventKind kind = InputEventKind::TouchDown;
@@ -57,6 +59,8 @@ struct InputEvent {
   static InputEvent Cancel(int finger) { return {InputEventKind::TouchCancel, finger, {}}; }
   static InputEvent Back() { return {InputEventKind::BackKey, 0, {}}; }
   static InputEvent QuitRequest() { return {InputEventKind::Quit, 0, {}}; }
+  static InputEvent FocusLost() { return {InputEventKind::FocusLost, 0, {}}; }
+  static InputEvent FocusGained() { return {InputEventKind::FocusGained, 0, {}}; }
 };
 
 // Told once per frame, at the end of BeginFrame, how the primary touch changed. The primary touch
@@ -106,6 +110,11 @@ class Input {
 
   // The back key went down during the events of this frame.
   bool BackPressed() const { return backPressed_; }
+  // The game went to the background (or came back) during the events of this frame; when both
+  // happened, HasFocus tells which came last.
+  bool FocusLostThisFrame() const { return focusLost_; }
+  bool FocusGainedThisFrame() const { return focusGained_; }
+  bool HasFocus() const { return hasFocus_; }
   // A quit was asked for (window closed); stays set.
   bool QuitRequested() const { return quitRequested_; }
 
@@ -145,6 +154,9 @@ class Input {
   std::vector<int> settledFingers_;
   std::vector<PrimaryTouchListener*> notifying_;
   bool backPressed_ = false;
+  bool focusLost_ = false;
+  bool focusGained_ = false;
+  bool hasFocus_ = true;
   bool quitRequested_ = false;
   bool primaryActive_ = false;
   int primaryFinger_ = 0;

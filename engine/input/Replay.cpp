@@ -1,6 +1,5 @@
 #include "engine/input/Replay.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -12,6 +11,19 @@ constexpr char kMagic[8] = {'I', 'A', 'I', 'D', 'O', 'R', 'P', 'L'};
 constexpr uint8_t kFormat = 1;
 // Event byte: kind in the low three bits, then what follows it.
 constexpr uint8_t kPressKind = 6;
+// Event kinds from kPressKind on do not fit the tag's three bits: the tag says kExtendedKind and
+// the kind follows in a byte of its own.
+constexpr uint8_t kExtendedKind = 7;
+
+// The bits of one value read as another type of the same size (the browser build's library has no
+// std::bit_cast).
+template <typename To, typename From>
+To BitCast(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof(To));
+  return to;
+}
 constexpr uint8_t kHasFinger = 1u << 3;
 constexpr uint8_t kGridPosition = 1u << 4;  // two zigzag deltas in eighths of a pixel
 constexpr uint8_t kRawPosition = 1u << 5;   // two zigzag steps of the floats' bits
@@ -100,10 +112,10 @@ bool HasPosition(InputEventKind kind) {
 // Off the grid a coordinate is stored as the step between the float bits of the last one and its
 // own: exact, and small for nearby values of one sign.
 int64_t BitStep(float from, float to) {
-  return static_cast<int64_t>(std::bit_cast<uint32_t>(to)) - static_cast<int64_t>(std::bit_cast<uint32_t>(from));
+  return static_cast<int64_t>(BitCast<uint32_t>(to)) - static_cast<int64_t>(BitCast<uint32_t>(from));
 }
 float AfterBitStep(float from, int64_t step) {
-  return std::bit_cast<float>(static_cast<uint32_t>(static_cast<int64_t>(std::bit_cast<uint32_t>(from)) + step));
+  return BitCast<float>(static_cast<uint32_t>(static_cast<int64_t>(BitCast<uint32_t>(from)) + step));
 }
 
 // The position on the eighth-pixel grid when it lies exactly on it.
@@ -204,13 +216,15 @@ ReplayRecorder::ReplayRecorder(ReplayHeader header, size_t reserveBytes) : heade
 
 void ReplayRecorder::Event(const InputEvent& e) {
   const uint8_t kind = static_cast<uint8_t>(e.kind);
-  uint8_t tag = kind;
+  const bool extended = kind >= kPressKind;
+  uint8_t tag = extended ? kExtendedKind : kind;
   if (e.fingerId != 0) tag |= kHasFinger;
   int64_t gx = 0, gy = 0;
   const bool positioned = HasPosition(e.kind);
   const bool grid = positioned && OnGrid(e.positionPixels, gx, gy);
   if (positioned) tag |= grid ? kGridPosition : kRawPosition;
   pending_.push_back(tag);
+  if (extended) pending_.push_back(kind);
   if (e.fingerId != 0) PutSigned(pending_, e.fingerId);
   if (grid) {
     int64_t lx = 0, ly = 0;
@@ -236,14 +250,14 @@ void ReplayRecorder::FlushIdle(std::vector<uint8_t>& out, int idle) const {
 }
 
 void ReplayRecorder::EndFrame(double realSeconds, const ReplayCheck& check) {
-  const bool sameSeconds = std::bit_cast<uint64_t>(realSeconds) == std::bit_cast<uint64_t>(lastSeconds_);
+  const bool sameSeconds = BitCast<uint64_t>(realSeconds) == BitCast<uint64_t>(lastSeconds_);
   if (pendingEvents_ == 0 && sameSeconds) {
     ++idleRun_;
   } else {
     FlushIdle(frames_, idleRun_);
     idleRun_ = 0;
     PutVarint(frames_, (static_cast<uint64_t>(pendingEvents_) << 2) | (sameSeconds ? 0 : 2));
-    if (!sameSeconds) PutFixed(frames_, std::bit_cast<uint64_t>(realSeconds), 8);
+    if (!sameSeconds) PutFixed(frames_, BitCast<uint64_t>(realSeconds), 8);
     frames_.insert(frames_.end(), pending_.begin(), pending_.end());
     pending_.clear();
     pendingEvents_ = 0;
@@ -326,16 +340,23 @@ bool ReplayPlayer::Next(double& realSeconds, std::vector<InputEvent>& events, st
     ++frame_;
     return true;
   }
-  if (tag & 2) seconds_ = std::bit_cast<double>(in.Fixed(8));
+  if (tag & 2) seconds_ = BitCast<double>(in.Fixed(8));
   const uint64_t count = tag >> 2;
   for (uint64_t i = 0; i < count && in.ok; ++i) {
     const uint8_t b = static_cast<uint8_t>(in.Fixed(1));
-    const uint8_t kind = b & 7;
+    uint8_t kind = b & 7;
     if (kind == kPressKind) {
       presses.push_back(in.Text());
       continue;
     }
-    if (kind > static_cast<uint8_t>(InputEventKind::Quit)) {
+    if (kind == kExtendedKind) {
+      kind = static_cast<uint8_t>(in.Fixed(1));
+      if (kind < kPressKind) {
+        in.Fail();
+        break;
+      }
+    }
+    if (kind > static_cast<uint8_t>(InputEventKind::FocusGained)) {
       in.Fail();
       break;
     }

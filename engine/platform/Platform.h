@@ -15,6 +15,7 @@ namespace iaido {
 
 class Input;
 class AudioOutput;  // the sound device (written with the audio backends)
+class HapticService;
 
 struct PlatformOptions {
   std::string title = "Iaido";
@@ -55,6 +56,10 @@ class Platform {
 
   // The sound device, or null when this platform has none.
   virtual AudioOutput* Audio() { return nullptr; }
+
+  // The vibration motor, or null when this platform has none. Attaching the platform hands it to
+  // the application's services.
+  virtual HapticService* Haptics() { return nullptr; }
 };
 
 }  // namespace iaido

@@ -125,6 +125,17 @@ class NotificationService {
   virtual int Send(const Notification& notification, const std::string& channelId) = 0;
 };
 
+// --- Haptics ---------------------------------------------------------------------------------
+
+// The device's vibration motor: the web's vibration call, a desktop rumble device. Absent (null
+// in Services) where there is none.
+class HapticService {
+ public:
+  virtual ~HapticService() = default;
+  // One buzz of about that length; a new one replaces one still running.
+  virtual void Vibrate(int milliseconds) = 0;
+};
+
 // --- All of them ----------------------------------------------------------------------------
 
 class Services {
@@ -133,6 +144,7 @@ class Services {
   ReviewService* review = nullptr;
   NotificationService* notifications = nullptr;
   LocalClock* localClock = nullptr;
+  HapticService* haptics = nullptr;  // null: no vibration here
 };
 
 }  // namespace iaido

@@ -18,6 +18,8 @@
 #include "game/content/EnemyDef.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
+#include "game/settings/GameSettings.h"
+#include "game/settings/Haptics.h"
 
 namespace iaido {
 
@@ -190,7 +192,9 @@ void GameManager::OnFrame() { FrameTick(); }
 
 void GameManager::FrameTick() {
   const Input* input = Engine().input;
-  if (input && input->BackPressed() && !gameOver) PauseButtonPress();
+  // Going to the background pauses like the back key; coming back leaves the pause menu up until
+  // the player resumes.
+  if (input && (input->BackPressed() || input->FocusLostThisFrame()) && !gameOver) PauseButtonPress();
 
   if (!playerAlive && !gameOver) {
     bool endTick = false;
@@ -222,6 +226,7 @@ void GameManager::HandleDeath(bool& endTick) {
     StartShieldBreak();
     DataManagerScript::shieldUseCounter += 1;
     GameTrace::Report("shieldBreak", {{"shieldsLeft", shieldCount - 1}});
+    HapticBuzz(Engine(), GameSettings::kHapticHeavyMilliseconds);
     endTick = true;
     return;
   }
@@ -241,6 +246,7 @@ void GameManager::HandleDeath(bool& endTick) {
   if (message) message->SetActive(true);
   GameTrace::Report("death", {{"message", aggroDeath ? "early" : (wrongWay ? "wrongway" : "late")},
                               {"killerDir", killerEnemyDir}, {"killerType", killerEnemyType}});
+  HapticBuzz(Engine(), GameSettings::kHapticHeavyMilliseconds);
   StartEndGameRoutine();
 }
 

@@ -20,6 +20,7 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/PostwaveRewardScreenScript.h"
 #include "game/battle/TutorialManagerScript.h"
+#include "game/settings/GameSettings.h"
 
 namespace iaido {
 
@@ -38,6 +39,15 @@ Vec3 Jitter(Random& rng, float magnitude) {
   const float z = rng.Range(-1.0f, 1.0f);
   return Vec3{x, y, z} * magnitude;
 }
+
+// With reduced shaking the shakes still draw their random offsets, so the run's random sequence
+// (and with it every spawn) stays the one the seed gives; the offsets are just not applied.
+float ShakeFactor() { return GameSettings::current.reduceShaking ? 0.0f : 1.0f; }
+
+// The hit flash with reduced flashes: a short, gentle dim of the background instead of a bright tint.
+constexpr Color kGentleDim{0.88f, 0.88f, 0.88f, 1.0f};
+// The boss fade with reduced flashes ends this far down from the background it started on.
+constexpr float kFadeDimFactor = 0.8f;
 
 void Show(SceneObject* o, bool shown) {
   if (o) o->SetActive(shown);
@@ -80,7 +90,7 @@ void GameManager::SetCameraZoom(float val) {
 Routine GameManager::CameraShakeRoutine() {
   float elapsed = 0;
   while (elapsed < shakeDuration) {
-    const Vec3 offset = Jitter(Rng(), shakeMag);
+    const Vec3 offset = Jitter(Rng(), shakeMag) * ShakeFactor();
     if (camera) camera->Object().SetPosition(cameraPos + offset);
     elapsed += FrameSeconds(Engine());
     co_await NextFrame{};
@@ -124,7 +134,7 @@ static Routine JoltRoutine(GameManager& gm, SceneObject* label, Jolt jolt) {
   do {
     const int degrees = gm.Engine().random->Range(jolt.minDegrees, jolt.maxDegreesExclusive);
     const float s = gm.Engine().random->Range(jolt.minScale, jolt.maxScale);
-    if (label) {
+    if (label && !GameSettings::current.reduceShaking) {
       label->SetLocalScale({s, s, 1});
       label->SetLocalEulerAngles({0, 0, (gm.shakeDuration - elapsed) * static_cast<float>(degrees)});
     }
@@ -143,6 +153,16 @@ Routine GameManager::TextPulseRoutine(SceneObject* text) { return JoltRoutine(*t
 
 Routine GameManager::FlashRoutine() {
   float elapsed = 0;
+  if (GameSettings::current.reduceFlashes) {
+    if (BG_ImageSprite) BG_ImageSprite->SetColor(kGentleDim);
+    while (elapsed < 0.15f) {
+      elapsed += FrameSeconds(Engine());
+      co_await NextFrame{};
+    }
+    if (BG_ImageSprite) BG_ImageSprite->SetColor(Color::White());
+    co_await NextFrame{};
+    co_return;
+  }
   Color tint{1, 0.5f, 1, 1};
   if (BG_ImageSprite) BG_ImageSprite->SetColor(tint);
   while (elapsed < 0.15f) {
@@ -158,15 +178,17 @@ Routine GameManager::FlashRoutine() {
 
 Routine GameManager::CameraFadeToWhiteRoutine() {
   float elapsed = 0;
+  Color target = Color::White();
+  if (GameSettings::current.reduceFlashes && camera) {
+    const Color from = camera->backgroundColor;
+    target = {from.r * kFadeDimFactor, from.g * kFadeDimFactor, from.b * kFadeDimFactor, from.a};
+  }
   while (elapsed < 0.5f) {
-    if (camera) {
-      camera->backgroundColor =
-          Color::Lerp(camera->backgroundColor, Color::White(), std::clamp(elapsed, 0.0f, 1.0f));
-    }
+    if (camera) camera->backgroundColor = Color::Lerp(camera->backgroundColor, target, std::clamp(elapsed, 0.0f, 1.0f));
     elapsed += FrameSeconds(Engine());
     co_await NextFrame{};
   }
-  if (camera) camera->backgroundColor = Color::White();
+  if (camera) camera->backgroundColor = target;
   co_await NextFrame{};
 }
 
@@ -196,7 +218,7 @@ Routine GameManager::BossCameraShakeRoutine() {
   float elapsed = 0;
   // Scaled time barely moves while the boss time slow holds the world still.
   while (elapsed < 2 * shakeDuration) {
-    const Vec3 offset = Jitter(Rng(), shakeMag * 0.5f);
+    const Vec3 offset = Jitter(Rng(), shakeMag * 0.5f) * ShakeFactor();
     if (bossCamera) bossCamera->Object().SetPosition(centre + offset);
     elapsed += FrameSeconds(Engine());
     co_await NextFrame{};

@@ -13,6 +13,8 @@
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/settings/GameSettings.h"
+#include "game/settings/Haptics.h"
 
 namespace iaido {
 
@@ -174,6 +176,7 @@ void GameManager::SetPlayerAction(int32_t dir) {
       if (enemy->killable != 1) return;
       StartPlayerEnableChainedActionTimer();
       killCount += 1;
+      HapticBuzz(Engine(), GameSettings::kHapticKillMilliseconds);
       if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) killArray[static_cast<size_t>(d - 1)] += 1;
       // The 40 % a swing does not earn goes back into the spawn budget, so the level brings more
       // enemies; the level budget falls by one more than the gain.
@@ -202,6 +205,7 @@ void GameManager::SetPlayerAction(int32_t dir) {
       }
       SetPerfectCount();
       killCount += 1;
+      HapticBuzz(Engine(), GameSettings::kHapticKillMilliseconds);
       if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) killArray[static_cast<size_t>(d - 1)] += 1;
       if (maxEnemyCount <= 3 && tempLPLeft >= 1) maxEnemyCount += 1;
       break;

@@ -282,6 +282,24 @@ std::optional<ShrineData> SaveSystem::LoadShrineData() {
   return std::move(found.record);
 }
 
+bool SaveSystem::KeepFilesAsideForReset() {
+  FileStore& store = Store();
+  bool allKept = true;
+  for (std::string_view name : {kProfileFile, kShrineFile}) {
+    if (store.Probe(name).kind == FileStore::EntryKind::Missing) continue;
+    const std::string path = store.PathOf(name);
+    const std::string aside = FreeNameBeside(name, "damaged");
+    const Status moved = aside.empty() ? Status(Error{path, "no free name to keep it under"}) : store.Rename(name, aside);
+    if (moved.Ok()) {
+      Log::Info("Progress reset: " + path + " kept as " + store.PathOf(aside));
+    } else {
+      Log::Error("Progress reset: " + path + " could not be kept aside: " + moved.GetError().Message());
+      allKept = false;
+    }
+  }
+  return allKept;
+}
+
 bool SaveSystem::KeepShrineFileThroughReset() {
   Loaded<ShrineData> found = Read<ShrineData>(kShrineFile, SaveLayout::DecodeShrines);
   using K = Loaded<ShrineData>::Kind;

@@ -58,6 +58,12 @@ class SaveSystem {
   // the reset then leaves as it is; anything else found there is set aside first (false).
   static bool KeepShrineFileThroughReset();
 
+  // Before the player's own reset: each save file there is moved aside as "<name>.damaged-<n>",
+  // the way a damaged file is kept, so the old progress can still be recovered by hand. False
+  // (with an error line naming the file and the reason) when a file could not be moved; the reset
+  // must not go on then.
+  static bool KeepFilesAsideForReset();
+
   // Saves that could not be written since the count was last cleared (the harness exits 2 when
   // there were any). Each failure is logged once per file and reason, naming the file.
   static int FailedSaves();

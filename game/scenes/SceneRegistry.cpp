@@ -25,6 +25,8 @@
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/RunEndScreens.h"
 #include "game/scenes/SceneUi.h"
+#include "game/scenes/SettingsUi.h"
+#include "game/settings/GameSettings.h"
 #include "game/scenes/ShrineViews.h"
 #include "game/shrines/ZenGardenShrineManagerScript.h"
 
@@ -127,6 +129,7 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   const auto battle = scenes::BattleContentFrom(contentDir);
   BuildInterimScreens(scene, battle->battle.palette, battle->layout);
   scenes::BuildShrineViews(scene, battle, contentDir, scene.Find("PlayPrompt"));
+  scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout);
   if (startNow) scene.Find("PlayPrompt")->SetActive(false);
   if (launch.skipTutorials || startNow) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
@@ -153,6 +156,7 @@ void ResetGameStatics() {
   PlayerControl::ResetStatics();
   TutorialManagerScript::ResetStatics();
   ZenGardenShrineManagerScript::ResetStatics();
+  GameSettings::ResetStatics();
 }
 
 void SkipTutorials() {
@@ -229,8 +233,20 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   return Status::Success();
 }
 
+void ApplySettings(Application& app) {
+  const Settings& s = GameSettings::current;
+  app.Audio().SetBusVolume(AudioBus::Music, static_cast<float>(s.musicVolumePercent) / 100.0f);
+  app.Audio().SetBusVolume(AudioBus::Effects, static_cast<float>(s.effectsVolumePercent) / 100.0f);
+}
+
 Status StartGame(Application& app, const GameLaunch& launch) {
   if (Status registered = RegisterGameScenes(app, launch); !registered) return registered;
+  if (launch.settingsPath.empty()) {
+    GameSettings::Load(app.Files());
+  } else if (std::string error; !GameSettings::LoadPath(launch.settingsPath, &error)) {
+    return Error{"", error};
+  }
+  ApplySettings(app);
   app.Scenes().LoadScene(launch.startBattle ? 1 : 0);
   return Status::Success();
 }

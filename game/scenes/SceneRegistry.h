@@ -17,19 +17,24 @@ struct GameLaunch {
   bool startBattle = false;    // scene 1 starts a run as if play had been pressed
   bool skipTutorials = false;  // every tutorial card counts as completed
   int soundThreads = 1;        // threads that synthesise the sounds at start-up
+  std::string settingsPath;    // empty: the settings file beside the saves; else read this one
 };
 
 // Fails with the first content error (or unreadable content file) it meets.
 Status RegisterGameScenes(Application& app, const GameLaunch& launch);
 
 // The game's start, the same in the desktop window, the harness and the page: RegisterGameScenes,
-// then the first scene loaded (1, a run at once, with startBattle; else 0, the loading screen).
-// Fails with the content error when the content cannot be used; nothing is loaded then.
+// then the player's settings read and applied, then the first scene loaded (1, a run at once, with
+// startBattle; else 0, the loading screen). Fails with the content error when the content cannot
+// be used, or when a settings file named by settingsPath cannot be read; nothing is loaded then.
 Status StartGame(Application& app, const GameLaunch& launch);
 
 // True (and error set) when the game scene could not be built (a content file changed on disk
 // since start-up); the harness turns it into a failing exit code.
 bool GameLaunchFailed(Application& app, std::string& error);
+
+// Puts the settings in force (GameSettings::current) into the engine: the bus volumes.
+void ApplySettings(Application& app);
 
 // Puts every class-wide field of the game back to its process-start value (a second run in the
 // same process starts as the first did).

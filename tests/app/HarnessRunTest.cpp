@@ -405,5 +405,45 @@ TEST_F(HarnessRunEnd, WatchingTheAdvertisementRevives) {
   EXPECT_EQ(d.at("timeScale"), 0) << "the battle waits behind the pause panel";
 }
 
+// The game going to the background in the middle of a battle: the pause menu comes up, and
+// coming back never resumes by itself; only the Resume button does.
+TEST_F(HarnessRun, LosingFocusPausesABattleUntilThePlayerResumes) {
+  const fs::path script = dir / "focus.txt";
+  auto dumpAt = [&](int frames, const std::string& name, const std::string& extra) {
+    std::ofstream s(script, std::ios::trunc);
+    s << "300 focus lost\n400 focus gained\n" << extra;
+    s.close();
+    const fs::path dump = dir / name;
+    EXPECT_EQ(Run({"--headless", "--battle", "--skip-tutorials", "--seed", "5", "--frames", std::to_string(frames),
+                   "--script", script.string(), "--dump", dump.string()}),
+              0);
+    return ReadJson(dump);
+  };
+  const nlohmann::json away = dumpAt(350, "away.json", "");
+  EXPECT_EQ(away.at("timeScale"), 0);
+  EXPECT_EQ(away.at("screen"), "battle");
+  const nlohmann::json back = dumpAt(900, "back.json", "");
+  EXPECT_EQ(back.at("timeScale"), 0) << "still paused 500 frames after the focus came back";
+  EXPECT_EQ(back.at("time"), away.at("time")) << "no battle time passed behind the pause menu";
+  const nlohmann::json resumed = dumpAt(900, "resumed.json", "500 press Resume\n");
+  EXPECT_GT(resumed.at("time").get<double>(), away.at("time").get<double>());
+}
+
+TEST_F(HarnessRun, TheDumpShowsTheSettingsFileGiven) {
+  const fs::path settings = dir / "mine.json";
+  std::ofstream(settings) << R"({"musicVolume": 40, "reduceShaking": true, "leftHanded": true})";
+  const fs::path dump = dir / "d.json";
+  ASSERT_EQ(Run({"--headless", "--frames", "2", "--settings", settings.string(), "--dump", dump.string()}), 0);
+  const nlohmann::json s = ReadJson(dump).at("settings");
+  EXPECT_EQ(s, (nlohmann::json{{"musicVolume", 40}, {"effectsVolume", 100}, {"haptics", true}, {"reduceFlashes", false},
+                               {"reduceShaking", true}, {"leftHanded", true}}));
+  std::string err;
+  std::ofstream(settings, std::ios::trunc) << "not json";
+  EXPECT_EQ(Run({"--headless", "--frames", "2", "--settings", settings.string()}, &err), 2);
+  EXPECT_NE(err.find(settings.string()), std::string::npos) << err;
+  EXPECT_EQ(Run({"--headless", "--frames", "2", "--settings", (dir / "missing.json").string()}, &err), 2);
+  EXPECT_NE(err.find("missing.json"), std::string::npos) << err;
+}
+
 }  // namespace
 }  // namespace iaido::app

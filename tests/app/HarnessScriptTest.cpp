@@ -33,17 +33,21 @@ TEST(HarnessScript, ParsesEveryVerbInFrameOrder) {
       "40 back\n"
       "50 press Canvas/PlayButton\n"
       "\n"
-      "60 quit\n",
+      "60 quit\n"
+      "55 focus lost\n"
+      "56 focus gained\n",
       "run.txt");
   ASSERT_TRUE(r.ok()) << r.error;
-  ASSERT_EQ(r.commands.size(), 8u);
+  ASSERT_EQ(r.commands.size(), 10u);
   EXPECT_EQ(r.commands[0].verb, ScriptVerb::Down);
   EXPECT_EQ(r.commands[1].verb, ScriptVerb::Tap) << "same frame keeps file order";
   EXPECT_EQ(r.commands[2].positionPixels.x, 600.5f);
   EXPECT_EQ(r.commands[4].direction, 2);
   EXPECT_EQ(r.commands[4].line, 2);
   EXPECT_EQ(r.commands[6].name, "Canvas/PlayButton");
-  EXPECT_EQ(r.commands[7].verb, ScriptVerb::Quit);
+  EXPECT_EQ(r.commands[7].verb, ScriptVerb::FocusLost);
+  EXPECT_EQ(r.commands[8].verb, ScriptVerb::FocusGained);
+  EXPECT_EQ(r.commands[9].verb, ScriptVerb::Quit);
 }
 
 TEST(HarnessScript, BadLinesFailWithFileAndLineNumber) {
@@ -57,6 +61,8 @@ TEST(HarnessScript, BadLinesFailWithFileAndLineNumber) {
       {"1 press\n", "s.txt:1: 'press' needs one object name"},
       {"1 move nan 3\n", "s.txt:1: 'move' needs two numbers"},
       {"7\n", "s.txt:1: expected a verb"},
+      {"7 focus\n", "s.txt:1: 'focus' needs 'lost' or 'gained'"},
+      {"7 focus away\n", "s.txt:1: 'focus' needs 'lost' or 'gained'"},
   };
   for (const Refused& c : cases) ExpectRefused(c);
 }

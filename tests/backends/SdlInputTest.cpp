@@ -78,14 +78,36 @@ TEST(SdlInput, EscapeIsBackQuitIsQuitAndFocusLossCancelsTouches) {
   focus.type = SDL_WINDOWEVENT;
   focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   mapper.Convert(focus, {100, 100}, out);
-  ASSERT_EQ(out.size(), 4u);
+  ASSERT_EQ(out.size(), 5u);
   EXPECT_EQ(out[2].kind, InputEventKind::TouchCancel);
   EXPECT_EQ(out[3].kind, InputEventKind::TouchCancel);
   EXPECT_NE(out[2].fingerId, out[3].fingerId);
+  EXPECT_EQ(out[4].kind, InputEventKind::FocusLost);
   // The cancelled fingers are forgotten: their late release is ignored.
   out.clear();
   mapper.Convert(Finger(SDL_FINGERUP, 1, 1, 0.5f, 0.5f), {100, 100}, out);
   EXPECT_TRUE(out.empty());
+}
+
+// Minimising after losing the focus is still one trip to the background, and one return.
+TEST(SdlInput, WindowStatesBecomeOneFocusLossAndOneReturn) {
+  sdl::SdlInputMapper mapper;
+  std::vector<InputEvent> out;
+  auto window = [&](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    mapper.Convert(e, {100, 100}, out);
+  };
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  window(SDL_WINDOWEVENT_RESTORED);
+  window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  window(SDL_WINDOWEVENT_MINIMIZED);
+  std::vector<InputEventKind> kinds;
+  for (const InputEvent& e : out) kinds.push_back(e.kind);
+  EXPECT_EQ(kinds, (std::vector<InputEventKind>{InputEventKind::FocusLost, InputEventKind::FocusGained,
+                                                InputEventKind::FocusLost}));
 }
 
 }  // namespace

@@ -53,3 +53,47 @@ export async function openGame(url, query) {
   await page.waitForFunction(() => Module.iaidoStarted === true, null, {timeout: 5000});
   return {browser, page, problems};
 }
+
+// Screen diagonals by direction code, in CSS pixels (y down): 1 up-right, 2 down-right,
+// 3 down-left, 4 up-left.
+const diagonal = {1: [1, -1], 2: [1, 1], 3: [-1, 1], 4: [-1, -1]};
+
+// Swipes (real touches through CDP) at each enemy in its strike window until the run has
+// `kills` kills, the samurai dies or a minute passes; returns the battle's last state. Needs the
+// page opened with ?probe.
+export async function strikeUntilKills(page, cdp, kills) {
+  const swipe = async (dir) => {
+    const [dx, dy] = diagonal[dir];
+    const at = (t) => ({x: phone.width / 2 + dx * 90 * t, y: phone.height / 2 + dy * 90 * t, id: 0});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [at(0)]});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [at(1)]});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: [at(2)]});
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  };
+  const battle = () => page.evaluate(() => window.Module.iaidoBattle || null);
+  await page.waitForFunction(() => Module.iaidoBattle && Module.iaidoBattle.running, null, {timeout: 20000});
+  const deadline = Date.now() + 60000;
+  let state = await battle();
+  while (Date.now() < deadline && state.alive && state.kills < kills) {
+    const lane = state.lanes.findIndex((k, i) => (k === 2 || k === 3) && state.killable[i]);
+    if (lane >= 0) {
+      await swipe(lane + 1);
+      await page.waitForFunction((n) => Module.iaidoFrames > n, (await page.evaluate(() => Module.iaidoFrames)) + 3);
+    } else {
+      await page.waitForTimeout(10);
+    }
+    state = await battle();
+  }
+  return state;
+}
+
+// Writes a file into the game's data folder and waits until it is stored in IndexedDB.
+export async function writeDataFile(page, file, text) {
+  await page.evaluate(([f, t]) => new Promise((resolve) => {
+    Module.iaidoFs.writeFile(f, t);
+    const before = Module.iaidoPersisted;
+    Module.iaidoPersistData();
+    const wait = () => (Module.iaidoPersisted > before ? resolve() : setTimeout(wait, 20));
+    wait();
+  }), [file, text]);
+}

@@ -229,3 +229,21 @@ TEST_F(ApplicationTest, AFailedSceneBuildIsKeptByTheManager) {
 
 }  // namespace
 }  // namespace iaido
+
+namespace iaido {
+namespace {
+
+TEST(ApplicationFocus, TheMixerIsSilentWhileTheGameIsInTheBackground) {
+  Application app;
+  app.GetInput().Push(InputEvent::FocusLost());
+  app.RunFrames(1);
+  EXPECT_TRUE(app.Audio().Suspended());
+  app.RunFrames(3);
+  EXPECT_TRUE(app.Audio().Suspended()) << "stays silent until the focus comes back";
+  app.GetInput().Push(InputEvent::FocusGained());
+  app.RunFrames(1);
+  EXPECT_FALSE(app.Audio().Suspended());
+}
+
+}  // namespace
+}  // namespace iaido

@@ -33,6 +33,24 @@ TEST(AudioSystemMix, APlayedClipSoundsForItsLengthThenSilence) {
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0f; }));
 }
 
+// In the background the mixer is silent and holds every voice where it was.
+TEST(AudioSystemMix, SuspendedMixIsSilentAndResumesWhereItStopped) {
+  AudioSystem audio(48000);
+  auto clip = std::make_shared<AudioClip>();
+  clip->sampleRate = 48000;
+  for (int i = 0; i < 200; ++i) clip->samples.push_back(static_cast<float>(i + 1) / 1000.0f);
+  audio.Play(clip, {});
+  MixFrames(audio, 50);
+  audio.SetSuspended(true);
+  for (int b = 0; b < 3; ++b) {
+    std::vector<float> out = MixFrames(audio, 100);
+    ASSERT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0f; })) << "buffer " << b;
+  }
+  audio.SetSuspended(false);
+  std::vector<float> out = MixFrames(audio, 10);
+  EXPECT_NEAR(out[0], 0.051f, 1e-6f) << "the 51st sample comes next";
+}
+
 TEST(AudioSystemMix, AClipSpanningBuffersContinuesWhereItLeftOff) {
   AudioSystem audio(48000);
   auto clip = std::make_shared<AudioClip>();

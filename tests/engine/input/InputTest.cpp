@@ -117,6 +117,32 @@ TEST(Input, BackKeyLastsOneFrameAndQuitStays) {
   EXPECT_TRUE(input.QuitRequested());
 }
 
+// A finger down when the game goes to the background never lifts: it is cancelled, and a new
+// contact after the return starts afresh.
+TEST(Input, LosingFocusCancelsTheTouchesAndIsReportedOneFrame) {
+  Input input;
+  input.Push(E::Down(0, {10, 10}));
+  input.BeginFrame();
+  input.Push(E::FocusLost());
+  input.BeginFrame();
+  EXPECT_TRUE(input.FocusLostThisFrame());
+  EXPECT_FALSE(input.HasFocus());
+  ASSERT_EQ(input.TouchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Cancelled);
+  EXPECT_FALSE(input.PrimaryDown());
+  input.BeginFrame();
+  EXPECT_FALSE(input.FocusLostThisFrame());
+  EXPECT_EQ(input.TouchCount(), 0);
+  EXPECT_FALSE(input.HasFocus()) << "away until told otherwise";
+  input.Push(E::FocusGained());
+  input.Push(E::Down(0, {20, 20}));
+  input.BeginFrame();
+  EXPECT_TRUE(input.FocusGainedThisFrame());
+  EXPECT_TRUE(input.HasFocus());
+  ASSERT_EQ(input.TouchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+}
+
 TEST(Input, CaptureFollowsTheContactAndEndsWithIt) {
   Input input;
   input.Push(E::Down(1, {0, 0}));

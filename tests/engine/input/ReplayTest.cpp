@@ -62,6 +62,9 @@ TEST(Replay, PlaysBackExactlyWhatWasRecorded) {
   frames[5].seconds = 0.25;
   frames[6].seconds = 0.25;
   frames[7].seconds = 1.0 / 30.0;
+  // Kinds past the tag's three bits, beside a press (which has its own tag).
+  frames[8].events = {InputEvent::FocusLost(), InputEvent::Down(3, {10, 20}), InputEvent::FocusGained()};
+  frames[8].presses = {"Resume"};
   frames[90].presses = {""};
   frames[119].events = {InputEvent::Down(1, {std::numeric_limits<float>::quiet_NaN(), 2})};
 

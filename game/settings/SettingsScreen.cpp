@@ -1,0 +1,115 @@
+#include "game/settings/SettingsScreen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "game/progress/DataManagerScript.h"
+#include "game/progress/SaveSystem.h"
+
+namespace iaido {
+
+namespace {
+
+int Stepped(int percent, int steps) {
+  return std::clamp(percent + steps * SettingsScreen::kVolumeStepPercent, 0, 100);
+}
+
+bool& FlagOf(Settings& s, SettingsScreen::Switch which) {
+  switch (which) {
+    case SettingsScreen::Switch::Haptics: return s.haptics;
+    case SettingsScreen::Switch::ReduceFlashes: return s.reduceFlashes;
+    case SettingsScreen::Switch::ReduceShaking: return s.reduceShaking;
+    default: return s.leftHanded;
+  }
+}
+
+void ShowPercent(ui::TextLabel* label, ui::Image* bar, int percent) {
+  if (label) label->text = std::to_string(percent) + " %";
+  if (bar) bar->fillAmount = static_cast<float>(percent) / 100.0f;
+}
+
+}  // namespace
+
+void SettingsScreen::Open() {
+  if (confirm) confirm->SetActive(false);
+  if (panel) panel->SetActive(true);
+  Refresh();
+}
+
+void SettingsScreen::Close() {
+  if (confirm) confirm->SetActive(false);
+  if (panel) panel->SetActive(false);
+}
+
+void SettingsScreen::StepMusic(int steps) {
+  GameSettings::current.musicVolumePercent = Stepped(GameSettings::current.musicVolumePercent, steps);
+  Changed();
+}
+
+void SettingsScreen::StepEffects(int steps) {
+  GameSettings::current.effectsVolumePercent = Stepped(GameSettings::current.effectsVolumePercent, steps);
+  Changed();
+}
+
+void SettingsScreen::Toggle(Switch which) {
+  bool& flag = FlagOf(GameSettings::current, which);
+  flag = !flag;
+  Changed();
+  if (which == Switch::LeftHanded && onLayoutChanged) onLayoutChanged();
+}
+
+void SettingsScreen::AskReset() {
+  if (confirm) confirm->SetActive(true);
+}
+
+void SettingsScreen::CancelReset() {
+  if (confirm) confirm->SetActive(false);
+}
+
+void SettingsScreen::ConfirmReset() {
+  if (confirm) confirm->SetActive(false);
+  // Nothing is reset unless the old files are safely aside.
+  if (!SaveSystem::KeepFilesAsideForReset()) return;
+  if (dataManager) dataManager->ResetData();
+}
+
+void SettingsScreen::Refresh() {
+  const Settings& s = GameSettings::current;
+  ShowPercent(musicValue, musicBar, s.musicVolumePercent);
+  ShowPercent(effectsValue, effectsBar, s.effectsVolumePercent);
+  for (size_t i = 0; i < switchCaptions.size(); ++i) {
+    if (switchCaptions[i]) switchCaptions[i]->text = FlagOf(GameSettings::current, static_cast<Switch>(i)) ? "ON" : "OFF";
+  }
+}
+
+void SettingsScreen::Changed() {
+  const Settings& s = GameSettings::current;
+  if (AudioSystem* audio = Engine().audio) {
+    audio->SetBusVolume(AudioBus::Music, static_cast<float>(s.musicVolumePercent) / 100.0f);
+    audio->SetBusVolume(AudioBus::Effects, static_cast<float>(s.effectsVolumePercent) / 100.0f);
+  }
+  if (FileStore* files = Engine().files) GameSettings::Save(*files);
+  Refresh();
+}
+
+void LeftHandedLayout::Add(ui::RectTransform& rect) {
+  rects_.push_back({&rect, rect.anchorMin.x, rect.anchorMax.x, rect.pivot.x, rect.anchoredPosition.x});
+}
+
+void LeftHandedLayout::Apply() {
+  const bool mirrored = GameSettings::current.leftHanded;
+  for (const Kept& k : rects_) {
+    ui::RectTransform& r = *k.rect;
+    r.anchorMin.x = mirrored ? 1.0f - k.anchorMaxX : k.anchorMinX;
+    r.anchorMax.x = mirrored ? 1.0f - k.anchorMinX : k.anchorMaxX;
+    r.pivot.x = mirrored ? 1.0f - k.pivotX : k.pivotX;
+    r.anchoredPosition.x = mirrored ? -k.positionX : k.positionX;
+  }
+}
+
+}  // namespace iaido
