@@ -17,12 +17,13 @@ play: deps build/release/build.ninja
 	cmake --build --preset release -j $(JOBS)
 	./build/release/app/iaido $(ARGS)
 
-# Every test: the layer check, the native suites (ctest), then the browser build in headless
+# Every test: the layer and format checks, the native suites (ctest), then the browser build in headless
 # Chromium (which installs emscripten and chromium the first time). The format vectors must be
 # there (the build's IAIDO_NRBF_VECTORS folder, default ../shared/nrbf-vectors).
 test: deps build/debug/build.ninja
 	cmake --build --preset debug -j $(JOBS)
 	bash tools/check-layers.sh
+	bash tools/check-format.sh
 	bash tools/check-vectors.sh build/debug
 	ctest --preset debug -j $(JOBS)
 	@JOBS=$(JOBS) bash tools/web-test.sh $(WEB_BUILD)

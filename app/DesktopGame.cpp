@@ -95,8 +95,8 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
   std::optional<ReplayRecorder> recorder;
   ReplayProbe probe;
   if (!replay) {
-    recorder.emplace(SessionHeader(app.Files(), launch, ao.seed, platform->FramebufferPixels(),
-                                   ContentHash(options.contentDir)));
+    recorder.emplace(
+        SessionHeader(app.Files(), launch, ao.seed, platform->FramebufferPixels(), ContentHash(options.contentDir)));
     app.GetInput().SetTap(&*recorder);
     app.SetFrameEndHook([&](double seconds) {
       const ReplayCheck check = probe.Check(app, recorder->FrameCount());

@@ -1,17 +1,16 @@
 #include "app/Harness.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "app/Autoplay.h"
 #include "app/HarnessDump.h"
@@ -275,7 +274,9 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
       bool last = s.frame < 0 && frame + 1 == frames;
       if ((s.frame != frame && !last) || !platform) continue;
       std::string why;
-      if (std::getenv("IAIDO_HARNESS_DEBUG")) err << "frame " << frame << ": " << platform->LastFrame().batches << " batches, " << platform->LastFrame().clears.size() << " clears\n";
+      if (std::getenv("IAIDO_HARNESS_DEBUG"))
+        err << "frame " << frame << ": " << platform->LastFrame().batches << " batches, "
+            << platform->LastFrame().clears.size() << " clears\n";
       if (!platform->WriteScreenshot(s.path, &why)) {
         err << s.path << ": " << why << "\n";
         return 3;

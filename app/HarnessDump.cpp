@@ -1,7 +1,6 @@
 #include "app/HarnessDump.h"
 
 #include <nlohmann/json.hpp>
-
 #include <type_traits>
 
 #include "engine/app/Application.h"
@@ -9,12 +8,12 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/TutorialManagerScript.h"
 #include "game/menu/AdManagerScript.h"
-#include "game/progress/EndGameManagerScript.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
+#include "game/progress/EndGameManagerScript.h"
 #include "game/progress/ProfileFields.h"
-#include "game/settings/GameSettings.h"
 #include "game/scenes/ShrineViews.h"
+#include "game/settings/GameSettings.h"
 #include "game/shrines/ShrineCollectionManagerScript.h"
 #include "game/shrines/ShrineSetupScript.h"
 #include "game/shrines/ZenGardenShrineManagerScript.h"
@@ -156,9 +155,7 @@ json ProfileJson() {
                        {"shrineBaseMaterial", s.shrineBaseMaterial},
                        {"shrineStyle", s.shrineStyle},
                        {"shrineEnemyKills", s.shrineEnemyKills}});
-  json j = {{"lvlLPThreshold", D::lvlLPThreshold},
-             {"sessionKills", D::sessionKills},
-             {"shrineList", shrines}};
+  json j = {{"lvlLPThreshold", D::lvlLPThreshold}, {"sessionKills", D::sessionKills}, {"shrineList", shrines}};
   for (const ProfileFields::Field& f : ProfileFields::All()) {
     switch (f.kind) {
       case ProfileFields::Kind::Int32: j[f.live] = *f.i32; break;
@@ -265,9 +262,9 @@ json DumpState(Application& app) {
   j["ShrineCollectionManagerScript"] = GalleryJson(app.Scenes().ActiveScene());
   j["ZenGardenShrineManagerScript"] = GardenJson(app.Scenes().ActiveScene());
   const Settings& s = GameSettings::current;
-  j["settings"] = {{"musicVolume", s.musicVolumePercent},     {"effectsVolume", s.effectsVolumePercent},
-                   {"haptics", s.haptics},                    {"reduceFlashes", s.reduceFlashes},
-                   {"reduceShaking", s.reduceShaking},        {"leftHanded", s.leftHanded}};
+  j["settings"] = {
+      {"musicVolume", s.musicVolumePercent}, {"effectsVolume", s.effectsVolumePercent}, {"haptics", s.haptics},
+      {"reduceFlashes", s.reduceFlashes},    {"reduceShaking", s.reduceShaking},        {"leftHanded", s.leftHanded}};
   return j;
 }
 

@@ -96,12 +96,18 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
       if (!value(o.dumpPath) || o.dumpPath.empty()) return fail("--dump needs a file");
     } else if (a == "--autoplay") {
       if (!value(v)) return fail("--autoplay needs a mode: off, perfect, swing, human, random");
-      if (v == "off") o.autoplay = AutoplayMode::Off;
-      else if (v == "perfect") o.autoplay = AutoplayMode::Perfect;
-      else if (v == "swing") o.autoplay = AutoplayMode::Swing;
-      else if (v == "human") o.autoplay = AutoplayMode::Human;
-      else if (v == "random") o.autoplay = AutoplayMode::Random;
-      else return fail("--autoplay: unknown mode '" + v + "' (off, perfect, swing, human, random)");
+      if (v == "off")
+        o.autoplay = AutoplayMode::Off;
+      else if (v == "perfect")
+        o.autoplay = AutoplayMode::Perfect;
+      else if (v == "swing")
+        o.autoplay = AutoplayMode::Swing;
+      else if (v == "human")
+        o.autoplay = AutoplayMode::Human;
+      else if (v == "random")
+        o.autoplay = AutoplayMode::Random;
+      else
+        return fail("--autoplay: unknown mode '" + v + "' (off, perfect, swing, human, random)");
     } else if (a == "--ads") {
       if (!value(v) || (v != "ready" && v != "none")) return fail("--ads needs ready or none");
       o.adsReady = v == "ready";
@@ -135,8 +141,9 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
     // A replay brings its own seed, launch, screen and saves, and its own input.
     if (!o.scriptPath.empty() || o.autoplay != AutoplayMode::Off || !o.recordPath.empty() || o.battle ||
         o.skipTutorials || o.dataDir.empty() == false || o.sizeGiven)
-      return fail("--replay plays the recorded session as it was: it takes no --script, --autoplay, --record, "
-                  "--battle, --skip-tutorials, --data-dir or --size");
+      return fail(
+          "--replay plays the recorded session as it was: it takes no --script, --autoplay, --record, "
+          "--battle, --skip-tutorials, --data-dir or --size");
   }
   return r;
 }

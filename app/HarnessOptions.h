@@ -20,24 +20,24 @@ struct HarnessOptions {
   bool headless = false;
   bool testScene = false;
   uint64_t seed = 1;
-  std::string dataDir;      // empty: the platform's data folder
-  std::string contentDir;   // empty: the built-in content folder
-  std::string settingsPath; // empty: the data folder's settings file
+  std::string dataDir;       // empty: the platform's data folder
+  std::string contentDir;    // empty: the built-in content folder
+  std::string settingsPath;  // empty: the data folder's settings file
   int frames = 600;
   std::string scriptPath;
   AutoplayMode autoplay = AutoplayMode::Off;
   std::string dumpPath;
-  int dumpEvery = 0;        // 0: one dump at the end
+  int dumpEvery = 0;  // 0: one dump at the end
   bool trace = false;
   std::vector<ScreenshotRequest> screenshots;
   Vec2i sizePixels{1080, 1920};
   bool sizeGiven = false;
   bool battle = false;
   bool skipTutorials = false;
-  bool adsReady = true;     // --ads: false when no advertisement ever loads
-  std::string recordPath;   // --record: write the run's replay here
-  std::string replayPath;   // --replay: play this replay instead of a script or the bot
-  bool keepData = false;    // keep the temporary data folder of a run without --data-dir
+  bool adsReady = true;    // --ads: false when no advertisement ever loads
+  std::string recordPath;  // --record: write the run's replay here
+  std::string replayPath;  // --replay: play this replay instead of a script or the bot
+  bool keepData = false;   // keep the temporary data folder of a run without --data-dir
   bool help = false;
 };
 

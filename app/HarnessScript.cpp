@@ -85,7 +85,9 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
     if (w.empty()) continue;
     ScriptCommand c;
     c.line = lineNo;
-    if (!ToInt(w[0], c.frame)) return fail("expected a frame number (digits only, at most " + std::to_string(kMaxFrame) + "), got '" + w[0] + "'");
+    if (!ToInt(w[0], c.frame))
+      return fail("expected a frame number (digits only, at most " + std::to_string(kMaxFrame) + "), got '" + w[0] +
+                  "'");
     if (w.size() < 2) return fail("expected a verb after the frame number");
     const std::string& verb = w[1];
     auto args = w.size() - 2;
@@ -94,7 +96,7 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
       return args == 2 && ToFloat(w[2], c.positionPixels.x) && ToFloat(w[3], c.positionPixels.y);
     };
     if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {
-      ScriptVerb v = verb == "down" ? ScriptVerb::Down
+      ScriptVerb v = verb == "down"   ? ScriptVerb::Down
                      : verb == "move" ? ScriptVerb::Move
                      : verb == "up"   ? ScriptVerb::Up
                                       : ScriptVerb::Tap;

@@ -107,7 +107,8 @@ void BuildPanel(Scene& scene) {
   stripe.AddComponent<ui::Image>().color = F::kBody;
 
   Label(scene, "Title", panel, {0.5f, 1}, {0, -70}, {900, 110}, "IAIDO", 92, F::kGold);
-  ui::TextLabel& counter = Label(scene, "Counter", panel, {0.5f, 1}, {0, -160}, {900, 64}, "Tap the button", 42, F::kStage);
+  ui::TextLabel& counter =
+      Label(scene, "Counter", panel, {0.5f, 1}, {0, -160}, {900, 64}, "Tap the button", 42, F::kStage);
 
   SceneObject& buttonObj = scene.CreateObject("Strike Button", &panel);
   // Centred at kButtonCentreCanvas: 110 above the panel's bottom edge.
@@ -154,7 +155,8 @@ void BuildTestScene(Scene& scene) {
   // The samurai: body, head, hat and a blade, one mesh per part so clips can move them.
   SceneObject& samurai = scene.CreateObject("Samurai");
   Figure(scene, "Body", {0, 0.5f, 0}, MakeMesh(Mesh::Prism(6, 0.9f, 1.0f)), {F::kBody}, &samurai);
-  Figure(scene, "Head", {0, 1.22f, 0}, MakeMesh(Mesh::Box({0.46f, 0.44f, 0.46f})), {{0.96f, 0.86f, 0.74f, 1}}, &samurai);
+  Figure(scene, "Head", {0, 1.22f, 0}, MakeMesh(Mesh::Box({0.46f, 0.44f, 0.46f})), {{0.96f, 0.86f, 0.74f, 1}},
+         &samurai);
   Figure(scene, "Hat", {0, 1.58f, 0}, MakeMesh(Mesh::Cone(8, 1.0f, 0.36f)), {F::kInk}, &samurai);
   SceneObject& blade = Figure(scene, "Blade", {0.55f, 0.7f, 0.1f}, MakeMesh(Mesh::Box({0.08f, 0.08f, 1.2f})),
                               {{0.85f, 0.87f, 0.9f, 1}}, &samurai);
@@ -180,7 +182,8 @@ void BuildTestScene(Scene& scene) {
   }
 
   // A gold crystal that floats and turns.
-  SceneObject& crystal = Figure(scene, F::kCrystalName, {1.4f, 1.3f, -1.4f}, MakeMesh(Mesh::Octahedron({0.5f, 0.8f, 0.5f})), {F::kGold});
+  SceneObject& crystal =
+      Figure(scene, F::kCrystalName, {1.4f, 1.3f, -1.4f}, MakeMesh(Mesh::Octahedron({0.5f, 0.8f, 0.5f})), {F::kGold});
   static const AnimationLibrary library = ParseAnimationLibraryText(kAnimation, "test scene");
   crystal.AddComponent<Animator>(library.FindController("Crystal"));
   Shadow(scene, disc, {1.4f, 0, -1.4f}, 0.7f);

@@ -29,8 +29,8 @@ struct TestSceneFacts {
   static constexpr float kCameraDistance = 20.0f;
   static constexpr float kOrthographicSize = 4.2f;
   static constexpr Color kBackground{0.114f, 0.114f, 0.169f, 1.0f};
-  static constexpr Color kStage{0.93f, 0.89f, 0.82f, 1.0f};    // paper
-  static constexpr Color kBody{0.85f, 0.22f, 0.16f, 1.0f};     // vermilion
+  static constexpr Color kStage{0.93f, 0.89f, 0.82f, 1.0f};  // paper
+  static constexpr Color kBody{0.85f, 0.22f, 0.16f, 1.0f};   // vermilion
   static constexpr Color kInk{0.12f, 0.12f, 0.14f, 1.0f};
   static constexpr Color kGold{0.93f, 0.71f, 0.25f, 1.0f};
   static constexpr Color kIndigo{0.24f, 0.27f, 0.55f, 1.0f};

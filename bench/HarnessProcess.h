@@ -1,13 +1,12 @@
 #pragma once
 // For the programs that measure the harness from outside, each run in a fresh process.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace iaido::bench {
@@ -15,8 +14,8 @@ namespace iaido::bench {
 // The harness named on the command line, else ../app/iaido beside this program; empty, with the
 // reason printed under the program's name, when there is no such file.
 inline std::string FindHarness(const char* program, int argc, char** argv) {
-  const std::string iaido = argc > 1 ? argv[1]
-                                     : (std::filesystem::path(argv[0]).parent_path() / ".." / "app" / "iaido").string();
+  const std::string iaido =
+      argc > 1 ? argv[1] : (std::filesystem::path(argv[0]).parent_path() / ".." / "app" / "iaido").string();
   if (!std::filesystem::exists(iaido)) {
     std::printf("%s: %s not found\n", program, iaido.c_str());
     return {};

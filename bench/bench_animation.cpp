@@ -1,7 +1,6 @@
 // Cost of playing the battle's animators: a field's worth of enemies, effects and the samurai,
 // each posing a dozen parts and calling a few events per cycle.
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 
@@ -26,10 +25,11 @@ std::string BenchClips(int parts) {
   std::string tracks;
   for (int i = 0; i < parts; ++i) {
     std::string path = "Body/Part" + std::to_string(i);
-    tracks += std::string(i ? "," : "") + R"({ "path": ")" + path +
-              R"(", "property": "rotation", "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 0.5, "value": [0, 90, 0] }, { "time": 1, "value": [0, 0, 0] } ] },)" +
-              R"({ "path": ")" + path +
-              R"(", "property": "position", "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 1, "value": [0, 1, 0] } ] })";
+    tracks +=
+        std::string(i ? "," : "") + R"({ "path": ")" + path +
+        R"(", "property": "rotation", "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 0.5, "value": [0, 90, 0] }, { "time": 1, "value": [0, 0, 0] } ] },)" +
+        R"({ "path": ")" + path +
+        R"(", "property": "position", "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 1, "value": [0, 1, 0] } ] })";
   }
   return R"({ "clips": [ { "name": "Loop", "length": 1, "loop": true, "tracks": [ )" + tracks +
          R"( ], "events": [ { "time": 0.1, "operation": "Step", "int": 1 }, { "time": 0.5, "operation": "Step", "int": 2 },
@@ -57,8 +57,8 @@ void BM_AdvanceAnimators(benchmark::State& state) {
   for (auto _ : state) system.Advance(1.0f / 60, 1.0f / 60);
   state.counters["animators"] = animators;
   state.counters["tracks"] = animators * parts * 2;
-  state.counters["us_per_frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_AdvanceAnimators)->Args({10, 12})->Args({40, 12})->Args({100, 24})->Unit(benchmark::kMicrosecond);

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -70,8 +70,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--synth-only") == 0) synthOnly = true;
   for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--content") == 0) content = argv[++i];
-    else if (std::strcmp(argv[i], "--wav") == 0) wavDir = argv[++i];
+    if (std::strcmp(argv[i], "--content") == 0)
+      content = argv[++i];
+    else if (std::strcmp(argv[i], "--wav") == 0)
+      wavDir = argv[++i];
   }
   const int rate = 48000;
   iaido::SoundBank bank;
@@ -101,9 +103,10 @@ int main(int argc, char** argv) {
     bank.WaitForMusic();
     musicReadyMs = MillisecondsSince(t0);
     const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
-    std::printf("start-up synthesis on %d thread%s: sounds %.1f ms + music %.1f ms = %.1f ms wall (%.1f ms CPU); "
-                "music all rendered after %.1f ms\n",
-                threads, threads == 1 ? "" : "s", soundsMs, musicMs, soundsMs + musicMs, cpuMs, musicReadyMs);
+    std::printf(
+        "start-up synthesis on %d thread%s: sounds %.1f ms + music %.1f ms = %.1f ms wall (%.1f ms CPU); "
+        "music all rendered after %.1f ms\n",
+        threads, threads == 1 ? "" : "s", soundsMs, musicMs, soundsMs + musicMs, cpuMs, musicReadyMs);
   }
 
   std::vector<iaido::AudioClipPtr> clips;

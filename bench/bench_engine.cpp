@@ -2,9 +2,8 @@
 // component), 500 running tweens and 300 routines waiting on timers, no rendering.
 // Goal: under 0.5 ms per frame.
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -72,15 +71,9 @@ void BuildScene(Scene& scene, TweenEngine& tweens) {
   for (int i = 0; i < kTweens; ++i) {
     SceneObject& o = *objects[static_cast<size_t>(i * 4)];
     switch (i % 4) {
-      case 0:
-        tweens.Scale(o, {1.2f, 1.2f, 1.2f}, 0.4f).PingPong().Ease(Ease::InOutSine);
-        break;
-      case 1:
-        tweens.Move(o, o.Position() + Vec3{0, 1, 0}, 0.7f).Repeat().Ease(Ease::InOutExpo);
-        break;
-      case 2:
-        tweens.Rotate(o, {0, 90, 0}, 1.0f).PingPong().Ease(Ease::OutBack);
-        break;
+      case 0: tweens.Scale(o, {1.2f, 1.2f, 1.2f}, 0.4f).PingPong().Ease(Ease::InOutSine); break;
+      case 1: tweens.Move(o, o.Position() + Vec3{0, 1, 0}, 0.7f).Repeat().Ease(Ease::InOutExpo); break;
+      case 2: tweens.Rotate(o, {0, 90, 0}, 1.0f).PingPong().Ease(Ease::OutBack); break;
       default:
         tweens.Value(o, 0, 1, 0.35f, [s = spinners[static_cast<size_t>(i * 4)]](float v) { s->angle = v; })
             .PingPong()

@@ -2,7 +2,8 @@
 // timed from input to the submitted GL calls (logic, draw list, submit; the GPU is waited for
 // outside the timed part). Prints the median and 99th percentile of the frames with a full field
 // (four enemies), and the heap allocations (operator new) of steady frames: frames in which no
-// object was created or destroyed and no scene loaded, with at least one enemy on the field. Logic alone is counted too.
+// object was created or destroyed and no scene loaded, with at least one enemy on the field. Logic alone is counted
+// too.
 //
 //   bench_frame [frames]    (default 6000)
 
@@ -112,17 +113,18 @@ int main(int argc, char** argv) {
     const char* name = render ? "rendered" : "logic only";
     if (render) {
       if (f.fullFrameMs.empty()) continue;
-      std::printf("%-11s four-enemy frame CPU (logic + draw list + submit), %zu frames: median %.3f ms (goal <= 0.5), "
-                  "p99 %.3f ms (goal <= 1.0)\n",
-                  name, f.fullFrameMs.size(), bench::Percentile(f.fullFrameMs, 0.5), bench::Percentile(f.fullFrameMs, 0.99));
+      std::printf(
+          "%-11s four-enemy frame CPU (logic + draw list + submit), %zu frames: median %.3f ms (goal <= 0.5), "
+          "p99 %.3f ms (goal <= 1.0)\n",
+          name, f.fullFrameMs.size(), bench::Percentile(f.fullFrameMs, 0.5), bench::Percentile(f.fullFrameMs, 0.99));
       std::printf("%-11s a four-enemy frame submits %zu batches, %zu vertices\n", name, f.batches, f.vertices);
     } else if (!f.fullFrameMs.empty()) {
       std::printf("%-11s four-enemy frame CPU, %zu frames: median %.3f ms, p99 %.3f ms\n", name, f.fullFrameMs.size(),
                   bench::Percentile(f.fullFrameMs, 0.5), bench::Percentile(f.fullFrameMs, 0.99));
     }
     if (f.steadyFrames > 0)
-      std::printf("%-11s steady battle frames %ld: %.2f new per frame (goal 0), %ld frames allocated, at most %ld\n", name,
-                  f.steadyFrames, static_cast<double>(f.steadyNews) / static_cast<double>(f.steadyFrames),
+      std::printf("%-11s steady battle frames %ld: %.2f new per frame (goal 0), %ld frames allocated, at most %ld\n",
+                  name, f.steadyFrames, static_cast<double>(f.steadyNews) / static_cast<double>(f.steadyFrames),
                   f.steadyFramesThatAllocated, f.maxSteadyNews);
   }
   return 0;

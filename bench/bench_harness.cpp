@@ -87,13 +87,14 @@ int main(int argc, char** argv) {
     Figures f = Measure(render, render ? 3600 : 21000, powers);
     if (f.frames == 0) continue;
     const char* name = render ? "offscreen render" : powers ? "logic, powers" : "logic only";
-    std::printf("%-18s whole run   %6d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time  enemies: mean %.2f, max %d\n",
-                name, f.frames, f.simulatedSeconds, f.wallSeconds, f.simulatedSeconds / f.wallSeconds, f.meanEnemies,
-                f.maxEnemies);
+    std::printf(
+        "%-18s whole run   %6d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time  enemies: mean %.2f, max %d\n",
+        name, f.frames, f.simulatedSeconds, f.wallSeconds, f.simulatedSeconds / f.wallSeconds, f.meanEnemies,
+        f.maxEnemies);
     if (f.fullFrames > 0)
-      std::printf("%-18s four enemies %5d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time  %6.1f us a frame\n",
-                  name, f.fullFrames, f.fullSimulated, f.fullWall, f.fullSimulated / f.fullWall,
-                  1e6 * f.fullWall / f.fullFrames);
+      std::printf(
+          "%-18s four enemies %5d frames  %7.1f s simulated  %7.3f s wall  %8.1fx real time  %6.1f us a frame\n", name,
+          f.fullFrames, f.fullSimulated, f.fullWall, f.fullSimulated / f.fullWall, 1e6 * f.fullWall / f.fullFrames);
   }
   return 0;
 }

@@ -16,10 +16,10 @@ namespace {
 double MaxResidentMb(const std::string& harness, int frames) {
   const std::string shot = (std::filesystem::temp_directory_path() / "iaido-bench-memory.png").string();
   rusage usage{};
-  if (!iaido::bench::RunToEnd({harness, "--headless", "--battle", "--skip-tutorials", "--autoplay", "perfect",
-                               "--frames", std::to_string(frames), "--size", "270x480",
-                               "--screenshot", std::to_string(frames - 1) + ":" + shot},
-                              &usage))
+  if (!iaido::bench::RunToEnd(
+          {harness, "--headless", "--battle", "--skip-tutorials", "--autoplay", "perfect", "--frames",
+           std::to_string(frames), "--size", "270x480", "--screenshot", std::to_string(frames - 1) + ":" + shot},
+          &usage))
     return -1;
   std::filesystem::remove(shot);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KB

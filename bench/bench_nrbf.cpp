@@ -3,10 +3,9 @@
 // operation and the file size in bytes.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/files/FileStore.h"

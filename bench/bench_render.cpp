@@ -50,9 +50,12 @@ void BuildWorld(Scene& scene, Random& random) {
   cam.orthographicSize = 5;
   cam.farClipPlane = 100;
 
-  const MeshPtr shapes[] = {MakeMesh(Mesh::Box({0.5f, 0.5f, 0.5f})), MakeMesh(Mesh::Prism(6, 0.5f, 0.6f)),
-                            MakeMesh(Mesh::Octahedron({0.4f, 0.6f, 0.4f})), MakeMesh(Mesh::Sphere(8, 5, 0.5f)),
-                            MakeMesh(Mesh::Cone(8, 0.5f, 0.6f)), MakeMesh(Mesh::Cylinder(10, 0.4f, 0.7f))};
+  const MeshPtr shapes[] = {MakeMesh(Mesh::Box({0.5f, 0.5f, 0.5f})),
+                            MakeMesh(Mesh::Prism(6, 0.5f, 0.6f)),
+                            MakeMesh(Mesh::Octahedron({0.4f, 0.6f, 0.4f})),
+                            MakeMesh(Mesh::Sphere(8, 5, 0.5f)),
+                            MakeMesh(Mesh::Cone(8, 0.5f, 0.6f)),
+                            MakeMesh(Mesh::Cylinder(10, 0.4f, 0.7f))};
   const Color palette[] = {Color::Hex(0xd9382a), Color::Hex(0xede4d3), Color::Hex(0xeeb540), Color::Hex(0x3d468c),
                            Color::Hex(0x1f1f24)};
   for (int i = 0; i < 300; ++i) {
@@ -70,8 +73,8 @@ void BuildUi(Scene& scene) {
   root.AddComponent<ui::RectTransform>().Stretch();
   for (int i = 0; i < 200; ++i) {
     SceneObject& o = scene.CreateObject("Image", &root);
-    o.AddComponent<ui::RectTransform>().Place({0, 0}, {40.0f + static_cast<float>(i % 10) * 100, 200.0f + static_cast<float>(i / 10) * 80},
-                                               {90, 70});
+    o.AddComponent<ui::RectTransform>().Place(
+        {0, 0}, {40.0f + static_cast<float>(i % 10) * 100, 200.0f + static_cast<float>(i / 10) * 80}, {90, 70});
     auto& img = o.AddComponent<ui::Image>();
     img.color = Color{0.2f + 0.004f * static_cast<float>(i), 0.3f, 0.5f, i % 3 == 0 ? 0.7f : 1.0f};
   }
@@ -118,7 +121,8 @@ int main(int argc, char** argv) {
   ho.offscreenGl = true;
   headless::HeadlessPlatform platform(ho);
   std::printf("bench_render: 300 meshes, 200 UI images, 30 text labels at %dx%d, %d frames\n", size.x, size.y, frames);
-  std::printf("GL: %s\n", platform.HasGl() ? platform.GlDescription().c_str() : ("none: " + platform.GlError()).c_str());
+  std::printf("GL: %s\n",
+              platform.HasGl() ? platform.GlDescription().c_str() : ("none: " + platform.GlError()).c_str());
 
   DrawList list;
   std::vector<SceneObject*> movers;
@@ -154,8 +158,8 @@ int main(int argc, char** argv) {
   Figures& submit = all.submit;
   Figures& gpu = all.gpu;
   const RenderStats& s = renderer.LastStats();
-  std::printf("frame: %zu batches, %zu vertices (%zu world triangles), %zu textures\n", s.batches, s.vertices, s.triangles,
-              list.textures.size());
+  std::printf("frame: %zu batches, %zu vertices (%zu world triangles), %zu textures\n", s.batches, s.vertices,
+              s.triangles, list.textures.size());
   std::printf("cpu build (world + UI)   median %7.3f ms   mean %7.3f ms\n", build.Median(), build.Mean());
   std::printf("  of which UI            median %7.3f ms   mean %7.3f ms\n", uiBuild.Median(), uiBuild.Mean());
   if (platform.HasGl()) {

@@ -72,8 +72,8 @@ int main() {
 
   // A ten-minute session of the human bot through the menu, its deaths and restarts.
   const fs::path longRun = dir / "long.rpl";
-  if (Harness({"--headless", "--autoplay", "human", "--seed", "3", "--frames", "36000", "--record",
-               longRun.string()}) != 0)
+  if (Harness(
+          {"--headless", "--autoplay", "human", "--seed", "3", "--frames", "36000", "--record", longRun.string()}) != 0)
     return 1;
   const std::string bytes = Read(longRun);
   auto decoded = DecodeReplay(std::vector<uint8_t>(bytes.begin(), bytes.end()), longRun.string());
@@ -114,9 +114,10 @@ int main() {
       allocated = allocations;
       best = std::min(best, seconds);
     }
-    std::printf("recording, %zu KB reserved: %.1f ns per frame (%zu frames, %zu events), %ld allocations "
-                "over the session\n",
-                reserve / 1024, best * 1e9 / static_cast<double>(frames.size()), frames.size(), events, allocated);
+    std::printf(
+        "recording, %zu KB reserved: %.1f ns per frame (%zu frames, %zu events), %ld allocations "
+        "over the session\n",
+        reserve / 1024, best * 1e9 / static_cast<double>(frames.size()), frames.size(), events, allocated);
   }
 
   // The heaviest input a player can give: a finger down for ten minutes, moving every frame, off
@@ -139,9 +140,12 @@ int main() {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < 50; ++i) {
     const std::string seed = std::to_string(100 + i);
-    std::vector<std::string> args = {"--headless", "--autoplay", modes[i % 4], "--seed", seed, "--frames", "1800",
-                                     "--trace", "--dump", (dir / "a.json").string(), "--record",
-                                     (dir / "s.rpl").string()};
+    std::vector<std::string> args = {"--headless", "--autoplay",
+                                     modes[i % 4], "--seed",
+                                     seed,         "--frames",
+                                     "1800",       "--trace",
+                                     "--dump",     (dir / "a.json").string(),
+                                     "--record",   (dir / "s.rpl").string()};
     if (i % 3 != 0) args.push_back("--battle");
     if (i % 2 == 0) args.push_back("--skip-tutorials");
     ++total;
@@ -149,8 +153,10 @@ int main() {
     if (Harness({"--headless", "--replay", (dir / "s.rpl").string(), "--trace", "--dump", (dir / "b.json").string()}) !=
         0)
       continue;
-    if (Read(dir / "a.json") == Read(dir / "b.json")) ++exact;
-    else std::printf("session %d (%s, seed %s) replayed differently\n", i, modes[i % 4], seed.c_str());
+    if (Read(dir / "a.json") == Read(dir / "b.json"))
+      ++exact;
+    else
+      std::printf("session %d (%s, seed %s) replayed differently\n", i, modes[i % 4], seed.c_str());
   }
   std::printf("bot sessions replayed exactly: %d of %d (%.1f s)\n", exact, total,
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

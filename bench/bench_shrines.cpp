@@ -55,7 +55,8 @@ int main() {
     fillMs.push_back(MsSince(start));
     objects = scene.ObjectCount();
     crystals = 0;
-    for (ShrineSetupScript* st : stands) crystals += static_cast<size_t>(st->Object().Child(0)->Child(1)->ChildCount()) * 2;
+    for (ShrineSetupScript* st : stands)
+      crystals += static_cast<size_t>(st->Object().Child(0)->Child(1)->ChildCount()) * 2;
   }
   std::printf("bench_shrines: %d stands, kills 5..60 for each of 18 kinds, %d runs\n", kStands, kRuns);
   std::printf("build trees  median %8.3f ms\n", Median(buildMs));

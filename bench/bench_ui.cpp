@@ -4,7 +4,6 @@
 // UI's draw batches.
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 
@@ -59,13 +58,15 @@ struct UiScene {
     // A header with meters and buttons.
     SceneObject& header = root;
     for (int i = 0; i < 40; ++i) {
-      ui::Image& meter = ImageBox(header, {20.0f + static_cast<float>(i % 10) * 104, 1500.0f + static_cast<float>(i / 10) * 100, 96, 80});
+      ui::Image& meter = ImageBox(
+          header, {20.0f + static_cast<float>(i % 10) * 104, 1500.0f + static_cast<float>(i / 10) * 100, 96, 80});
       meter.type = ui::ImageType::Filled;
       meter.fillMethod = i % 2 ? ui::FillMethod::Radial360 : ui::FillMethod::Horizontal;
       meter.fillAmount = 0.37f;
     }
     for (int i = 0; i < 40; ++i) {
-      ui::Image& image = ImageBox(header, {20.0f + static_cast<float>(i % 10) * 104, 1000.0f + static_cast<float>(i / 10) * 110, 96, 96});
+      ui::Image& image = ImageBox(
+          header, {20.0f + static_cast<float>(i % 10) * 104, 1000.0f + static_cast<float>(i / 10) * 110, 96, 96});
       image.Object().AddComponent<ui::Button>();
       image.Object().AddComponent<ui::GroupAlpha>().alpha = 0.9f;
     }

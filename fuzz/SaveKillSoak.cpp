@@ -4,10 +4,6 @@
 // used up and prints one line of figures.
 //   save_kill_soak [--seconds S] [--trials N] [--seed N] [--dir DIR]
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +11,11 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/files/FileStore.h"

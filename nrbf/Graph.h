@@ -97,9 +97,7 @@ struct Value {
   static Value Ref(int32_t id) {
     return {Kind::Reference, PrimitiveType::None, static_cast<uint64_t>(static_cast<uint32_t>(id))};
   }
-  static Value Int32(int32_t v) {
-    return {Kind::Primitive, PrimitiveType::Int32, static_cast<uint32_t>(v)};
-  }
+  static Value Int32(int32_t v) { return {Kind::Primitive, PrimitiveType::Int32, static_cast<uint32_t>(v)}; }
   static Value Boolean(bool v) { return {Kind::Primitive, PrimitiveType::Boolean, v ? 1u : 0u}; }
   static Value Single(float v);
   static Value Double(double v);

@@ -23,10 +23,8 @@ bool IsValuePrimitive(PrimitiveType type) {
     case PrimitiveType::DateTime:
     case PrimitiveType::UInt16:
     case PrimitiveType::UInt32:
-    case PrimitiveType::UInt64:
-      return true;
-    default:
-      return false;
+    case PrimitiveType::UInt64: return true;
+    default: return false;
   }
 }
 
@@ -34,23 +32,18 @@ size_t FixedPrimitiveSize(PrimitiveType type) {
   switch (type) {
     case PrimitiveType::Boolean:
     case PrimitiveType::Byte:
-    case PrimitiveType::SByte:
-      return 1;
+    case PrimitiveType::SByte: return 1;
     case PrimitiveType::Int16:
-    case PrimitiveType::UInt16:
-      return 2;
+    case PrimitiveType::UInt16: return 2;
     case PrimitiveType::Int32:
     case PrimitiveType::UInt32:
-    case PrimitiveType::Single:
-      return 4;
+    case PrimitiveType::Single: return 4;
     case PrimitiveType::Int64:
     case PrimitiveType::UInt64:
     case PrimitiveType::Double:
     case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime:
-      return 8;
-    default:
-      return 0;
+    case PrimitiveType::DateTime: return 8;
+    default: return 0;
   }
 }
 
@@ -118,13 +111,9 @@ const Object* Graph::Find(int32_t id) const {
   return it == index.end() ? nullptr : &objects[it->second];
 }
 
-const Object* Graph::Deref(const Value& value) const {
-  return value.IsReference() ? Find(value.RefId()) : nullptr;
-}
+const Object* Graph::Deref(const Value& value) const { return value.IsReference() ? Find(value.RefId()) : nullptr; }
 
-std::string Describe(const Error& error) {
-  return "offset " + std::to_string(error.offset) + ": " + error.reason;
-}
+std::string Describe(const Error& error) { return "offset " + std::to_string(error.offset) + ": " + error.reason; }
 
 // ---- Parser ----
 
@@ -251,8 +240,8 @@ class Parser {
       if ((b & 0x80) == 0) break;
     }
     if (length > Left()) {
-      return Fail(at, std::string("length ") + std::to_string(length) + " of " + what +
-                          " exceeds the " + std::to_string(Left()) + " bytes left");
+      return Fail(at, std::string("length ") + std::to_string(length) + " of " + what + " exceeds the " +
+                          std::to_string(Left()) + " bytes left");
     }
     const uint8_t* p = in_.data() + pos_;
     if (!IsValidUtf8(p, length)) return Fail(pos_, std::string("invalid UTF-8 in ") + what);
@@ -280,8 +269,11 @@ class Parser {
       const size_t at = pos_;
       uint8_t lead = 0;
       if (!ReadU8(lead, "Char value")) return false;
-      const size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                        : (lead & 0xF8) == 0xF0 ? 4 : 0;
+      const size_t len = lead < 0x80             ? 1
+                         : (lead & 0xE0) == 0xC0 ? 2
+                         : (lead & 0xF0) == 0xE0 ? 3
+                         : (lead & 0xF8) == 0xF0 ? 4
+                                                 : 0;
       if (len == 0 || Left() < len - 1 || !IsValidUtf8(in_.data() + at, len)) {
         return Fail(at, "invalid UTF-8 in Char value");
       }
@@ -303,10 +295,8 @@ class Parser {
     mt.binaryType = bt;
     switch (bt) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray:
-        return ReadPrimitiveType(mt.primitive, what);
-      case BinaryType::SystemClass:
-        return ReadString(mt.className, "system class name");
+      case BinaryType::PrimitiveArray: return ReadPrimitiveType(mt.primitive, what);
+      case BinaryType::SystemClass: return ReadString(mt.className, "system class name");
       case BinaryType::Class: {
         if (!ReadString(mt.className, "class name")) return false;
         const size_t at = pos_;
@@ -316,8 +306,7 @@ class Parser {
         }
         return true;
       }
-      default:
-        return true;
+      default: return true;
     }
   }
   bool ReadBinaryType(BinaryType& bt, const char* what) {
@@ -330,8 +319,7 @@ class Parser {
   }
   bool Budget(size_t n, size_t at, const char* what) {
     if (n > limits_.maxTotalElements - elementsUsed_) {
-      return Fail(at, std::string(what) + " of " + std::to_string(n) +
-                          " elements exceeds the element budget");
+      return Fail(at, std::string(what) + " of " + std::to_string(n) + " elements exceeds the element budget");
     }
     elementsUsed_ += n;
     return true;
@@ -391,8 +379,8 @@ class Parser {
       for (size_t i = 0; i < n; ++i) {
         if (!ReadString(ci->memberNames[i], "member name")) return false;
       }
-      ci->hasMemberTypes = rt == RecordType::SystemClassWithMembersAndTypes ||
-                           rt == RecordType::ClassWithMembersAndTypes;
+      ci->hasMemberTypes =
+          rt == RecordType::SystemClassWithMembersAndTypes || rt == RecordType::ClassWithMembersAndTypes;
       if (ci->hasMemberTypes) {
         if (!Need(n, "member types")) return false;
         ci->memberTypes.resize(n);
@@ -500,8 +488,7 @@ class Parser {
     for (int32_t len : shape.lengths) {
       total *= static_cast<uint64_t>(len);
       if (total > limits_.maxTotalElements) {
-        return Fail(at, "array of more than " + std::to_string(limits_.maxTotalElements) +
-                            " elements");
+        return Fail(at, "array of more than " + std::to_string(limits_.maxTotalElements) + " elements");
       }
     }
     const size_t count = static_cast<size_t>(total);
@@ -510,9 +497,8 @@ class Parser {
       const size_t each = FixedPrimitiveSize(shape.elementType.primitive);
       const size_t minBytes = count * (each == 0 ? 1 : each);
       if (minBytes > Left()) {
-        return Fail(at, "array of " + std::to_string(count) + " elements needs " +
-                            std::to_string(minBytes) + " bytes, " + std::to_string(Left()) +
-                            " left");
+        return Fail(at, "array of " + std::to_string(count) + " elements needs " + std::to_string(minBytes) +
+                            " bytes, " + std::to_string(Left()) + " left");
       }
     }
     if (!Budget(count, at, "array")) return false;
@@ -543,20 +529,13 @@ class Parser {
       case RecordType::SystemClassWithMembers:
       case RecordType::ClassWithMembers:
       case RecordType::SystemClassWithMembersAndTypes:
-      case RecordType::ClassWithMembersAndTypes:
-        ok = ReadClass(rt, at, id);
-        break;
-      case RecordType::BinaryObjectString:
-        ok = ReadStringObject(at, id);
-        break;
+      case RecordType::ClassWithMembersAndTypes: ok = ReadClass(rt, at, id); break;
+      case RecordType::BinaryObjectString: ok = ReadStringObject(at, id); break;
       case RecordType::BinaryArray:
       case RecordType::ArraySinglePrimitive:
       case RecordType::ArraySingleObject:
-      case RecordType::ArraySingleString:
-        ok = ReadArray(rt, at, id);
-        break;
-      default:
-        return Defined::No;
+      case RecordType::ArraySingleString: ok = ReadArray(rt, at, id); break;
+      default: return Defined::No;
     }
     return ok ? Defined::Yes : Defined::Failed;
   }
@@ -637,23 +616,17 @@ class Parser {
         ++stack_.back().next;
         return true;
       }
-      case RecordType::BinaryLibrary:
-        return ReadLibrary(at);
-      default:
-        break;
+      case RecordType::BinaryLibrary: return ReadLibrary(at);
+      default: break;
     }
     // An object written in place: the slot refers to it. Advance before its own frame is pushed.
     const bool isArray = stack_.back().isArray;
     ++stack_.back().next;
     int32_t id = 0;
     switch (ReadDefiningRecord(rt, at, id)) {
-      case Defined::Yes:
-        SetSlot(objectIndex, isArray, slot, Value::Ref(id));
-        return true;
-      case Defined::Failed:
-        return false;
-      case Defined::No:
-        break;
+      case Defined::Yes: SetSlot(objectIndex, isArray, slot, Value::Ref(id)); return true;
+      case Defined::Failed: return false;
+      case Defined::No: break;
     }
     return Fail(at, std::string("record ") + RecordTypeName(rt) + " not allowed inside an object");
   }
@@ -674,8 +647,7 @@ class Parser {
         return;
       }
       if (!ReadI32(graph_.rootId, "root id") || !ReadI32(graph_.headerId, "header id") ||
-          !ReadI32(graph_.majorVersion, "major version") ||
-          !ReadI32(graph_.minorVersion, "minor version")) {
+          !ReadI32(graph_.majorVersion, "major version") || !ReadI32(graph_.minorVersion, "minor version")) {
         return;
       }
       if (graph_.majorVersion != 1 || graph_.minorVersion != 0) {
@@ -737,8 +709,6 @@ class Parser {
 
 }  // namespace
 
-ReadResult Read(std::span<const uint8_t> bytes, const ReaderLimits& limits) {
-  return Parser(bytes, limits).Run();
-}
+ReadResult Read(std::span<const uint8_t> bytes, const ReaderLimits& limits) { return Parser(bytes, limits).Run(); }
 
 }  // namespace iaido::nrbf

@@ -15,9 +15,9 @@
 namespace iaido::nrbf {
 
 struct ReaderLimits {
-  size_t maxStreamBytes = 1u << 20;     // longer input is refused outright
-  size_t maxTotalElements = 1u << 20;   // members and array elements over the whole stream
-  size_t maxNestingDepth = 256;         // inline objects inside inline objects
+  size_t maxStreamBytes = 1u << 20;    // longer input is refused outright
+  size_t maxTotalElements = 1u << 20;  // members and array elements over the whole stream
+  size_t maxNestingDepth = 256;        // inline objects inside inline objects
   size_t maxMembersPerClass = 4096;
   int32_t maxArrayRank = 32;
 };

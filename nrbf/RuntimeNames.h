@@ -12,8 +12,7 @@ inline constexpr std::string_view kRuntimeVersion2 = "2.0.0.0";
 
 // "System.Collections.Generic.List`1[[<element>, mscorlib, Version=<v>, Culture=neutral,
 // PublicKeyToken=b77a5c561934e089]]", e.g. element "System.Int32" or "System.Int32[]".
-inline std::string GenericListName(std::string_view element,
-                                   std::string_view runtimeVersion = kRuntimeVersion4) {
+inline std::string GenericListName(std::string_view element, std::string_view runtimeVersion = kRuntimeVersion4) {
   std::string s = "System.Collections.Generic.List`1[[";
   s += element;
   s += ", mscorlib, Version=";

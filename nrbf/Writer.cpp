@@ -90,19 +90,14 @@ class Out {
   void TypeInfo(const MemberType& t, int32_t ownLibraryId) {
     switch (t.binaryType) {
       case BinaryType::Primitive:
-      case BinaryType::PrimitiveArray:
-        U8(static_cast<uint8_t>(t.primitive));
-        break;
-      case BinaryType::SystemClass:
-        String(t.className);
-        break;
+      case BinaryType::PrimitiveArray: U8(static_cast<uint8_t>(t.primitive)); break;
+      case BinaryType::SystemClass: String(t.className); break;
       case BinaryType::Class: {
         String(t.className);
         I32(ownLibraryId);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -137,9 +132,7 @@ std::vector<uint8_t> Writer::Write(Node root) const {
   // A value in a slot that is not a raw primitive.
   auto writeItem = [&](const Item& item) {
     switch (item.kind) {
-      case Item::Kind::Null:
-        out.Record(RecordType::ObjectNull);
-        break;
+      case Item::Kind::Null: out.Record(RecordType::ObjectNull); break;
       case Item::Kind::Primitive:
         out.Record(RecordType::MemberPrimitiveTyped);
         out.U8(static_cast<uint8_t>(item.primitive.type));

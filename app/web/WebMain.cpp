@@ -11,9 +11,8 @@
 //   ?test-scene      the engine's test scene instead of the game
 //   ?probe           publish the battle's state for the browser tests (window.Module.iaidoBattle)
 
-#include <emscripten/emscripten.h>
-
 #include <cstdlib>
+#include <emscripten/emscripten.h>
 #include <memory>
 #include <string>
 

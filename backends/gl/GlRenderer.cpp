@@ -10,75 +10,75 @@
 
 namespace iaido::gl {
 
-#define IAIDO_GL_FUNCTIONS(X)                                                                                 \
-  X(PFNGLGETSTRINGPROC, GetString)                                                                            \
-  X(PFNGLGETERRORPROC, GetError)                                                                              \
-  X(PFNGLCREATESHADERPROC, CreateShader)                                                                      \
-  X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                      \
-  X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                    \
-  X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                        \
-  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                              \
-  X(PFNGLDELETESHADERPROC, DeleteShader)                                                                      \
-  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                    \
-  X(PFNGLATTACHSHADERPROC, AttachShader)                                                                      \
-  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                                                          \
-  X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                        \
-  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                      \
-  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                            \
-  X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                                    \
-  X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                          \
-  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                          \
-  X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                            \
-  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                              \
-  X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                          \
-  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                    \
-  X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                          \
-  X(PFNGLBUFFERDATAPROC, BufferData)                                                                          \
-  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                                                    \
-  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                                \
-  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                          \
-  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                                \
-  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                                \
-  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                        \
-  X(PFNGLGENTEXTURESPROC, GenTextures)                                                                        \
-  X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                                  \
-  X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                        \
-  X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                          \
-  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                                    \
-  X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                    \
-  X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                    \
-  X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                        \
-  X(PFNGLENABLEPROC, Enable)                                                                                  \
-  X(PFNGLDISABLEPROC, Disable)                                                                                \
-  X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                            \
-  X(PFNGLBLENDEQUATIONPROC, BlendEquation)                                                                    \
-  X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                            \
-  X(PFNGLCULLFACEPROC, CullFace)                                                                              \
-  X(PFNGLFRONTFACEPROC, FrontFace)                                                                            \
-  X(PFNGLDEPTHMASKPROC, DepthMask)                                                                            \
-  X(PFNGLCOLORMASKPROC, ColorMask)                                                                            \
-  X(PFNGLVIEWPORTPROC, Viewport)                                                                              \
-  X(PFNGLSCISSORPROC, Scissor)                                                                                \
-  X(PFNGLCLEARCOLORPROC, ClearColor)                                                                          \
-  X(PFNGLCLEARDEPTHFPROC, ClearDepthf)                                                                        \
-  X(PFNGLCLEARPROC, Clear)                                                                                    \
-  X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                          \
-  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                                \
-  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                          \
-  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                                \
-  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                                                \
-  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                                  \
-  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                                              \
-  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                                                        \
-  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                                              \
-  X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                        \
-  X(PFNGLREADPIXELSPROC, ReadPixels)                                                                          \
+#define IAIDO_GL_FUNCTIONS(X)                                  \
+  X(PFNGLGETSTRINGPROC, GetString)                             \
+  X(PFNGLGETERRORPROC, GetError)                               \
+  X(PFNGLCREATESHADERPROC, CreateShader)                       \
+  X(PFNGLSHADERSOURCEPROC, ShaderSource)                       \
+  X(PFNGLCOMPILESHADERPROC, CompileShader)                     \
+  X(PFNGLGETSHADERIVPROC, GetShaderiv)                         \
+  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)               \
+  X(PFNGLDELETESHADERPROC, DeleteShader)                       \
+  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                     \
+  X(PFNGLATTACHSHADERPROC, AttachShader)                       \
+  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)           \
+  X(PFNGLLINKPROGRAMPROC, LinkProgram)                         \
+  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                       \
+  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)             \
+  X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                     \
+  X(PFNGLUSEPROGRAMPROC, UseProgram)                           \
+  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)           \
+  X(PFNGLUNIFORM1IPROC, Uniform1i)                             \
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)               \
+  X(PFNGLGENBUFFERSPROC, GenBuffers)                           \
+  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                     \
+  X(PFNGLBINDBUFFERPROC, BindBuffer)                           \
+  X(PFNGLBUFFERDATAPROC, BufferData)                           \
+  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                     \
+  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                 \
+  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)           \
+  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                 \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)         \
+  X(PFNGLGENTEXTURESPROC, GenTextures)                         \
+  X(PFNGLDELETETEXTURESPROC, DeleteTextures)                   \
+  X(PFNGLBINDTEXTUREPROC, BindTexture)                         \
+  X(PFNGLTEXIMAGE2DPROC, TexImage2D)                           \
+  X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                     \
+  X(PFNGLTEXPARAMETERIPROC, TexParameteri)                     \
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                     \
+  X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \
+  X(PFNGLENABLEPROC, Enable)                                   \
+  X(PFNGLDISABLEPROC, Disable)                                 \
+  X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)             \
+  X(PFNGLBLENDEQUATIONPROC, BlendEquation)                     \
+  X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
+  X(PFNGLCULLFACEPROC, CullFace)                               \
+  X(PFNGLFRONTFACEPROC, FrontFace)                             \
+  X(PFNGLDEPTHMASKPROC, DepthMask)                             \
+  X(PFNGLCOLORMASKPROC, ColorMask)                             \
+  X(PFNGLVIEWPORTPROC, Viewport)                               \
+  X(PFNGLSCISSORPROC, Scissor)                                 \
+  X(PFNGLCLEARCOLORPROC, ClearColor)                           \
+  X(PFNGLCLEARDEPTHFPROC, ClearDepthf)                         \
+  X(PFNGLCLEARPROC, Clear)                                     \
+  X(PFNGLDRAWARRAYSPROC, DrawArrays)                           \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                 \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)           \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                 \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)   \
+  X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)               \
+  X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)         \
+  X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)               \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)         \
+  X(PFNGLREADPIXELSPROC, ReadPixels)                           \
   X(PFNGLFINISHPROC, Finish)
 
 // Optional: without fences (a driver that lacks them) frames are not throttled.
-#define IAIDO_GL_SYNC_FUNCTIONS(X)                                                                            \
-  X(PFNGLFENCESYNCPROC, FenceSync)                                                                            \
-  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                                                                  \
+#define IAIDO_GL_SYNC_FUNCTIONS(X)           \
+  X(PFNGLFENCESYNCPROC, FenceSync)           \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync) \
   X(PFNGLDELETESYNCPROC, DeleteSync)
 
 struct GlRenderer::Api {
@@ -155,8 +155,8 @@ bool GlRenderer::Init(GetProcAddressFn getProc, std::string* error) {
     return false;
   };
   if (!getProc) return fail("no getProcAddress function");
-#define IAIDO_GL_LOAD(type, name)                                                      \
-  gl_->name = reinterpret_cast<type>(getProc("gl" #name));                             \
+#define IAIDO_GL_LOAD(type, name)                          \
+  gl_->name = reinterpret_cast<type>(getProc("gl" #name)); \
   if (!gl_->name) return fail("GL entry point gl" #name " is missing");
   IAIDO_GL_FUNCTIONS(IAIDO_GL_LOAD)
 #undef IAIDO_GL_LOAD
@@ -213,7 +213,8 @@ bool GlRenderer::Init(GetProcAddressFn getProc, std::string* error) {
   g.BindBuffer(GL_ARRAY_BUFFER, vbo_);
   const GLsizei stride = sizeof(DrawVertex);
   g.EnableVertexAttribArray(0);
-  g.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, position)));
+  g.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(DrawVertex, position)));
   g.EnableVertexAttribArray(1);
   g.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
   g.EnableVertexAttribArray(2);
@@ -238,7 +239,8 @@ std::string GlRenderer::Description() const {
 }
 
 void GlRenderer::UploadTexture(const TextureData& t) {
-  if (t.width <= 0 || t.height <= 0 || t.rgba.size() < static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4) return;
+  if (t.width <= 0 || t.height <= 0 || t.rgba.size() < static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4)
+    return;
   Api& g = *gl_;
   TextureSlot& slot = textures_[t.id];
   if (slot.name != 0 && slot.version == t.version) return;
@@ -309,11 +311,12 @@ void GlRenderer::Draw(const DrawList& list, Vec2i fb) {
   // Pixels no camera clears start black, so nothing stale shows; skipped when the first clear
   // covers the whole framebuffer anyway (a full-screen clear costs real time on a software GPU).
   g.ClearDepthf(1);
-  const bool firstClearCoversAll = !list.clears.empty() && list.clears[0].beforeBatch == 0 && list.clears[0].clearColor &&
-                                   list.clears[0].clearDepth && list.clears[0].color.a >= 1.0f &&
-                                   Intersect(ToPixels(list.clears[0].viewportPixels), screen).w == fb.x &&
-                                   Intersect(ToPixels(list.clears[0].viewportPixels), screen).h == fb.y &&
-                                   ToPixels(list.clears[0].viewportPixels).x <= 0 && ToPixels(list.clears[0].viewportPixels).y <= 0;
+  const bool firstClearCoversAll =
+      !list.clears.empty() && list.clears[0].beforeBatch == 0 && list.clears[0].clearColor &&
+      list.clears[0].clearDepth && list.clears[0].color.a >= 1.0f &&
+      Intersect(ToPixels(list.clears[0].viewportPixels), screen).w == fb.x &&
+      Intersect(ToPixels(list.clears[0].viewportPixels), screen).h == fb.y &&
+      ToPixels(list.clears[0].viewportPixels).x <= 0 && ToPixels(list.clears[0].viewportPixels).y <= 0;
   if (!firstClearCoversAll) {
     g.Scissor(0, 0, fb.x, fb.y);
     g.ClearColor(0, 0, 0, 1);
@@ -372,7 +375,10 @@ void GlRenderer::Draw(const DrawList& list, Vec2i fb) {
     }
     if (int want = b.depthTest ? 1 : 0; want != depthTest) {
       depthTest = want;
-      if (want) g.Enable(GL_DEPTH_TEST); else g.Disable(GL_DEPTH_TEST);
+      if (want)
+        g.Enable(GL_DEPTH_TEST);
+      else
+        g.Disable(GL_DEPTH_TEST);
     }
     if (int want = b.depthWrite ? 1 : 0; want != depthWrite) {
       depthWrite = want;
@@ -380,7 +386,10 @@ void GlRenderer::Draw(const DrawList& list, Vec2i fb) {
     }
     if (int want = b.cullBackFaces ? 1 : 0; want != cull) {
       cull = want;
-      if (want) g.Enable(GL_CULL_FACE); else g.Disable(GL_CULL_FACE);
+      if (want)
+        g.Enable(GL_CULL_FACE);
+      else
+        g.Disable(GL_CULL_FACE);
     }
     if (b.texture != boundTexture) {
       boundTexture = b.texture;

@@ -29,7 +29,8 @@ int NullAudioOutput::Pull(float* interleavedStereo, int frames) {
   }
   fill_(interleavedStereo, frames);
   framesPulled_ += frames;
-  if (capture_) captured_.insert(captured_.end(), interleavedStereo, interleavedStereo + 2 * static_cast<size_t>(frames));
+  if (capture_)
+    captured_.insert(captured_.end(), interleavedStereo, interleavedStereo + 2 * static_cast<size_t>(frames));
   return frames;
 }
 

@@ -1,7 +1,6 @@
 #include "backends/sdl2/SdlAudioOutput.h"
 
 #include <SDL.h>
-
 #include <cstring>
 #include <string>
 

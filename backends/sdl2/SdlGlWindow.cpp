@@ -14,7 +14,8 @@ std::unique_ptr<SdlGlWindow> SdlGlWindow::Create(const GlWindowOptions& options,
     return nullptr;
   };
   auto w = std::make_unique<SdlGlWindow>();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("SDL video: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return fail(std::string("SDL video: ") + SDL_GetError());
   w->videoInit_ = true;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;

@@ -9,7 +9,7 @@ int SdlInputMapper::FingerFor(int64_t touchId, int64_t fingerId, bool create) {
   if (auto it = fingers_.find(key); it != fingers_.end()) return it->second;
   if (!create) return -1;
   int id = 0;
-  for (bool taken = true; taken; ) {
+  for (bool taken = true; taken;) {
     taken = false;
     for (const auto& [k, v] : fingers_)
       if (v == id) {
@@ -63,15 +63,11 @@ void SdlInputMapper::Convert(const SDL_Event& e, Vec2i fb, std::vector<InputEven
           if (inBackground_) out.push_back(InputEvent::FocusGained());
           inBackground_ = false;
           break;
-        default:
-          break;
+        default: break;
       }
       break;
-    case SDL_QUIT:
-      out.push_back(InputEvent::QuitRequest());
-      break;
-    default:
-      break;
+    case SDL_QUIT: out.push_back(InputEvent::QuitRequest()); break;
+    default: break;
   }
 }
 

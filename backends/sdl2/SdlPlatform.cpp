@@ -1,9 +1,8 @@
 #include "backends/sdl2/SdlPlatform.h"
 
+#include <SDL.h>
 #include <cstdlib>
 #include <cstring>
-
-#include <SDL.h>
 
 #include "engine/input/Input.h"
 
@@ -67,7 +66,8 @@ bool SdlPlatform::ReadPixels(Image& out) {
 }
 
 double SdlPlatform::TimeSeconds() {
-  return static_cast<double>(SDL_GetPerformanceCounter() - startTicks_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter() - startTicks_) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace iaido::sdl

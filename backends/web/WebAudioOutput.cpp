@@ -2,10 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <emscripten/emscripten.h>
-
 #include <algorithm>
 #include <cmath>
+#include <emscripten/emscripten.h>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -19,17 +18,16 @@ EM_JS(void, iaido_web_resume_audio_on_gesture, (), {
   if (Module.iaidoAudioGestureHooked) return;
   Module.iaidoAudioGestureHooked = true;
   var resume = function() {
-    if (typeof AL === "undefined" || !AL.contexts) return;
+    if (typeof AL == = "undefined" || !AL.contexts) return;
     for (var id in AL.contexts) {
       var c = AL.contexts[id];
-      if (c && c.audioCtx && c.audioCtx.state === "suspended") c.audioCtx.resume();
+      if (c&& c.audioCtx&& c.audioCtx.state == = "suspended") c.audioCtx.resume();
     }
   };
-  ["touchend", "pointerup", "mousedown", "click", "keydown"].forEach(function(name) {
-    document.addEventListener(name, resume, true);
-  });
+  [ "touchend", "pointerup", "mousedown", "click", "keydown" ].forEach(
+      function(name) { document.addEventListener(name, resume, true); });
   Module.iaidoAudioState = function() {
-    if (typeof AL === "undefined" || !AL.contexts) return "none";
+    if (typeof AL == = "undefined" || !AL.contexts) return "none";
     for (var id in AL.contexts) {
       var c = AL.contexts[id];
       if (c && c.audioCtx) return c.audioCtx.state;
@@ -89,8 +87,7 @@ void WebAudioOutput::Fill(uint32_t buffer) {
     pcm_[i] = static_cast<int16_t>(std::lround(s * 32767.0f));
   }
   ALuint name = buffer;
-  alBufferData(name, AL_FORMAT_STEREO16, pcm_.data(), static_cast<ALsizei>(pcm_.size() * sizeof(int16_t)),
-               sampleRate_);
+  alBufferData(name, AL_FORMAT_STEREO16, pcm_.data(), static_cast<ALsizei>(pcm_.size() * sizeof(int16_t)), sampleRate_);
   alSourceQueueBuffers(source_, 1, &name);
 }
 

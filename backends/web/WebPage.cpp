@@ -1,8 +1,7 @@
 #include "backends/web/WebPage.h"
 
-#include <emscripten/emscripten.h>
-
 #include <cstdlib>
+#include <emscripten/emscripten.h>
 
 namespace iaido::web {
 namespace {
@@ -13,7 +12,7 @@ EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
   Module.iaidoPersisted = 0;
   var state = {running : false, again : false, timer : 0};
   var inFolder = function(path) {
-    return typeof path === "string" && (path === folder || path.indexOf(folder + "/") === 0);
+    return typeof path == = "string" && (path == = folder || path.indexOf(folder + "/") == = 0);
   };
   var persist = function() {
     if (state.timer) {
@@ -26,15 +25,18 @@ EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
       return;
     }
     state.running = true;
-    FS.syncfs(false, function(err) {
-      state.running = false;
-      if (err) console.warn("iaido: saving to IndexedDB failed: " + err);
-      else Module.iaidoPersisted++;
-      if (state.again) {
-        state.again = false;
-        persist();
-      }
-    });
+    FS.syncfs(
+        false, function(err) {
+          state.running = false;
+          if (err)
+            console.warn("iaido: saving to IndexedDB failed: " + err);
+          else
+            Module.iaidoPersisted++;
+          if (state.again) {
+            state.again = false;
+            persist();
+          }
+        });
   };
   // Writes of one frame (temporary file, rename) come together into one copy.
   var soon = function() {
@@ -46,15 +48,15 @@ EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
 
   try {
     FS.mkdirTree(folder);
-  } catch (e) {
-  }
+  } catch (e) {}
   // Without IndexedDB (some private windows) the game still runs; its saves last one visit.
   try {
     FS.mount(IDBFS, {}, folder);
-    FS.syncfs(true, function(err) {
-      if (err) console.warn("iaido: reading saves from IndexedDB failed: " + err);
-      Module.iaidoDataReady = true;
-    });
+    FS.syncfs(
+        true, function(err) {
+          if (err) console.warn("iaido: reading saves from IndexedDB failed: " + err);
+          Module.iaidoDataReady = true;
+        });
   } catch (e) {
     console.warn("iaido: no IndexedDB, saves last until the page closes: " + e);
     Module.iaidoDataReady = true;
@@ -64,7 +66,7 @@ EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
   // Every way a save reaches the folder ends in one of these calls.
   var close = FS.close;
   FS.close = function(stream) {
-    var wrote = stream && (stream.flags & 3) !== 0 && inFolder(stream.path);
+    var wrote = stream && (stream.flags & 3) != = 0 && inFolder(stream.path);
     var result = close.apply(FS, arguments);
     if (wrote) soon();
     return result;
@@ -81,9 +83,10 @@ EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
     if (inFolder(path)) soon();
     return result;
   };
-  document.addEventListener("visibilitychange", function() {
-    if (document.visibilityState === "hidden") persist();
-  });
+  document.addEventListener(
+      "visibilitychange", function() {
+        if (document.visibilityState == = "hidden") persist();
+      });
   window.addEventListener("pagehide", persist);
 });
 
@@ -109,22 +112,23 @@ EM_JS(void, iaido_web_start_failed, (const char* reason), {
 });
 EM_JS(char*, iaido_web_query, (), {
   var q = (window.location && window.location.search) || "";
-  if (q.charAt(0) === "?") q = q.substring(1);
+  if (q.charAt(0) == = "?") q = q.substring(1);
   var bytes = lengthBytesUTF8(q) + 1;
   var out = _malloc(bytes);
   stringToUTF8(q, out, bytes);
   return out;
 });
-EM_JS(void, iaido_web_battle, (int running, int alive, int kills, int lp, int l0, int l1, int l2, int l3, int killable), {
-  Module.iaidoBattle = {
-    running : !!running,
-    alive : !!alive,
-    kills : kills,
-    lp : lp,
-    lanes : [ l0, l1, l2, l3 ],
-    killable : [ !!(killable & 1), !!(killable & 2), !!(killable & 4), !!(killable & 8) ]
-  };
-});
+EM_JS(void, iaido_web_battle, (int running, int alive, int kills, int lp, int l0, int l1, int l2, int l3, int killable),
+      {
+        Module.iaidoBattle = {
+          running : !!running,
+          alive : !!alive,
+          kills : kills,
+          lp : lp,
+          lanes : [ l0, l1, l2, l3 ],
+          killable : [ !!(killable & 1), !!(killable & 2), !!(killable & 4), !!(killable & 8) ]
+        };
+      });
 EM_JS(void, iaido_web_button, (const char* name, int shown, float x, float y), {
   if (!Module.iaidoButtons) Module.iaidoButtons = {};
   Module.iaidoButtons[UTF8ToString(name)] = shown ? {x : x, y : y} : null;

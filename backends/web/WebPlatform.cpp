@@ -1,11 +1,10 @@
 #include "backends/web/WebPlatform.h"
 
-#include <emscripten/emscripten.h>
-#include <emscripten/html5.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -19,10 +18,11 @@ EM_JS(void, iaido_web_watch_back_navigation, (), {
   Module.iaidoBackPresses = 0;
   if (!window.history || !window.history.pushState) return;
   window.history.pushState({iaido : 1}, "");
-  window.addEventListener("popstate", function() {
-    Module.iaidoBackPresses++;
-    window.history.pushState({iaido : 1}, "");
-  });
+  window.addEventListener(
+      "popstate", function() {
+        Module.iaidoBackPresses++;
+        window.history.pushState({iaido : 1}, "");
+      });
 });
 
 EM_JS(int, iaido_web_take_back_presses, (), {

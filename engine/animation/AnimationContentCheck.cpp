@@ -46,7 +46,8 @@ void CheckTransition(const ControllerDef& c, const LayerDef& layer, const Transi
       case ConditionMode::False: fits = type == ParameterType::Bool; break;
       case ConditionMode::Trigger: fits = type == ParameterType::Trigger; break;
     }
-    if (!fits) out.push_back(prefix + " tests parameter " + Quoted(cond.parameterName) + " with a condition of another type");
+    if (!fits)
+      out.push_back(prefix + " tests parameter " + Quoted(cond.parameterName) + " with a condition of another type");
   }
   if (t.conditions.empty() && !t.hasExitTime) out.push_back(prefix + " has neither conditions nor an exit time");
 }
@@ -73,7 +74,8 @@ void CheckController(const ControllerDef& c, std::vector<std::string>& out) {
                         Quoted(s.speedParameterName) + ", which is not a float");
       }
       for (size_t i = 0; i < s.transitions.size(); ++i)
-        CheckTransition(c, layer, s.transitions[i], "state " + Quoted(s.name) + ": transition " + std::to_string(i), out);
+        CheckTransition(c, layer, s.transitions[i], "state " + Quoted(s.name) + ": transition " + std::to_string(i),
+                        out);
     }
   }
 }

@@ -1,9 +1,9 @@
 #include "engine/animation/AnimationJson.h"
 
-#include <nlohmann/json.hpp>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/core/Hash.h"
@@ -27,11 +27,10 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 // Values are checked by the content reader, which names the file and the JSON pointer.
 using Reader = JsonValueReader;
 
-Vec4 ReadVector(const Reader& r, const json& j, const std::string& p, size_t minCount, size_t maxCount,
-                Vec4 fill) {
-  std::string what = minCount == maxCount ? "an array of " + std::to_string(minCount) + " numbers"
-                                          : "an array of " + std::to_string(minCount) + " or " +
-                                                std::to_string(maxCount) + " numbers";
+Vec4 ReadVector(const Reader& r, const json& j, const std::string& p, size_t minCount, size_t maxCount, Vec4 fill) {
+  std::string what = minCount == maxCount
+                         ? "an array of " + std::to_string(minCount) + " numbers"
+                         : "an array of " + std::to_string(minCount) + " or " + std::to_string(maxCount) + " numbers";
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) r.Fail(p, what);
   float v[4] = {fill.x, fill.y, fill.z, fill.w};
   for (size_t i = 0; i < j.size(); ++i) v[i] = r.Number(j[i], Join(p, i), -kMaxValue, kMaxValue);
@@ -42,14 +41,10 @@ Vec4 ReadKeyValue(const Reader& r, const json& j, const std::string& p, TrackPro
   switch (property) {
     case TrackProperty::Position:
     case TrackProperty::Rotation:
-    case TrackProperty::Scale:
-      return ReadVector(r, j, p, 3, 3, {0, 0, 0, 0});
-    case TrackProperty::Color:
-      return ReadVector(r, j, p, 3, 4, {0, 0, 0, 1});
-    case TrackProperty::Alpha:
-      return {r.Number(j, p, -kMaxValue, kMaxValue), 0, 0, 0};
-    case TrackProperty::Active:
-      return {r.Bool(j, p) ? 1.0f : 0.0f, 0, 0, 0};
+    case TrackProperty::Scale: return ReadVector(r, j, p, 3, 3, {0, 0, 0, 0});
+    case TrackProperty::Color: return ReadVector(r, j, p, 3, 4, {0, 0, 0, 1});
+    case TrackProperty::Alpha: return {r.Number(j, p, -kMaxValue, kMaxValue), 0, 0, 0};
+    case TrackProperty::Active: return {r.Bool(j, p) ? 1.0f : 0.0f, 0, 0, 0};
   }
   return {};
 }
@@ -130,8 +125,9 @@ ClipDef ReadClip(const Reader& r, const json& j, const std::string& p) {
     r.Array(*m, ep);
     for (size_t i = 0; i < m->size(); ++i) c.events.push_back(ReadEvent(r, (*m)[i], Join(ep, i), c.lengthSeconds));
     // Time order, content order among equal times.
-    std::stable_sort(c.events.begin(), c.events.end(),
-                     [](const AnimationEventDef& a, const AnimationEventDef& b) { return a.timeSeconds < b.timeSeconds; });
+    std::stable_sort(c.events.begin(), c.events.end(), [](const AnimationEventDef& a, const AnimationEventDef& b) {
+      return a.timeSeconds < b.timeSeconds;
+    });
   }
   return c;
 }
@@ -188,7 +184,8 @@ struct ControllerReader {
     t.toName = r.String(r.Required(j, p, "to", "a state name"), toP);
     for (size_t i = 0; i < layer.states.size(); ++i)
       if (layer.states[i].name == t.toName) t.to = static_cast<int>(i);
-    if (t.to < 0) r.Fail(toP, "the name of a state of layer " + Quoted(layer.name) + " (found " + Quoted(t.toName) + ")");
+    if (t.to < 0)
+      r.Fail(toP, "the name of a state of layer " + Quoted(layer.name) + " (found " + Quoted(t.toName) + ")");
     if (const json* m = r.Member(j, "conditions")) {
       std::string cp = Join(p, "conditions");
       r.Array(*m, cp);
@@ -229,7 +226,8 @@ ControllerDef ReadController(const Reader& r, const json& j, const std::string& 
       ParameterDef d;
       d.name = r.NonEmptyString(r.Required(pj, ip, "name", "a parameter name"), Join(ip, "name"));
       for (const ParameterDef& other : c.parameters)
-        if (other.name == d.name) r.Fail(Join(ip, "name"), "a parameter name not used before (found " + Quoted(d.name) + ")");
+        if (other.name == d.name)
+          r.Fail(Join(ip, "name"), "a parameter name not used before (found " + Quoted(d.name) + ")");
       d.hash = HashName(d.name);
       for (const ParameterDef& other : c.parameters)
         if (other.hash == d.hash)
@@ -261,7 +259,8 @@ ControllerDef ReadController(const Reader& r, const json& j, const std::string& 
     r.Object(lj, ip, {"name", "default", "states", "anyState"});
     LayerDef layer;
     layer.name = r.NonEmptyString(r.Required(lj, ip, "name", "a layer name"), Join(ip, "name"));
-    if (c.FindLayer(layer.name) >= 0) r.Fail(Join(ip, "name"), "a layer name not used before (found " + Quoted(layer.name) + ")");
+    if (c.FindLayer(layer.name) >= 0)
+      r.Fail(Join(ip, "name"), "a layer name not used before (found " + Quoted(layer.name) + ")");
     std::string sp = Join(ip, "states");
     const json& states = r.Array(r.Required(lj, ip, "states", "an array of states"), sp);
     if (states.empty()) r.Fail(sp, "at least one state");
@@ -272,7 +271,8 @@ ControllerDef ReadController(const Reader& r, const json& j, const std::string& 
       StateDef s;
       s.name = r.NonEmptyString(r.Required(states[si], stp, "name", "a state name"), Join(stp, "name"));
       for (const StateDef& other : layer.states)
-        if (other.name == s.name) r.Fail(Join(stp, "name"), "a state name not used before in the layer (found " + Quoted(s.name) + ")");
+        if (other.name == s.name)
+          r.Fail(Join(stp, "name"), "a state name not used before in the layer (found " + Quoted(s.name) + ")");
       s.nameHash = HashName(s.name);
       s.fullPathHash = HashName(layer.name + "." + s.name);
       if (const json* m = r.Member(states[si], "clip"); m && !m->is_null()) {
@@ -312,7 +312,8 @@ ControllerDef ReadController(const Reader& r, const json& j, const std::string& 
       layer.defaultState = -1;
       for (size_t si = 0; si < layer.states.size(); ++si)
         if (layer.states[si].name == name) layer.defaultState = static_cast<int>(si);
-      if (layer.defaultState < 0) r.Fail(dp, "the name of a state of layer " + Quoted(layer.name) + " (found " + Quoted(name) + ")");
+      if (layer.defaultState < 0)
+        r.Fail(dp, "the name of a state of layer " + Quoted(layer.name) + " (found " + Quoted(name) + ")");
     }
     c.layers.push_back(std::move(layer));
   }

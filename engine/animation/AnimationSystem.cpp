@@ -36,13 +36,15 @@ void AnimationSystem::Advance(float scaledDeltaSeconds, float unscaledDeltaSecon
     a->Advance(a->UpdateMode() == AnimatorUpdateMode::Unscaled ? unscaledDeltaSeconds : scaledDeltaSeconds);
   }
   advancing_ = false;
-  animators_.erase(std::remove(animators_.begin(), animators_.end(), static_cast<Animator*>(nullptr)), animators_.end());
+  animators_.erase(std::remove(animators_.begin(), animators_.end(), static_cast<Animator*>(nullptr)),
+                   animators_.end());
   animators_.insert(animators_.end(), joining_.begin(), joining_.end());
   joining_.clear();
 }
 
 size_t AnimationSystem::AnimatorCount() const {
-  return static_cast<size_t>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a != nullptr; })) +
+  return static_cast<size_t>(
+             std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a != nullptr; })) +
          joining_.size();
 }
 

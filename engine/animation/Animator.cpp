@@ -226,7 +226,8 @@ void Animator::PlayState(uint32_t hash, std::string_view name, int layer, float 
       if (ld.states[si].nameHash == hash || ld.states[si].fullPathHash == hash) {
         ++layerGenerations_[li];
         if (!std::isfinite(normalizedTime))
-          Log::Warning(Describe() + ": Play " + what + ": normalised time " + std::to_string(normalizedTime) + " is not a finite number; starting at 0");
+          Log::Warning(Describe() + ": Play " + what + ": normalised time " + std::to_string(normalizedTime) +
+                       " is not a finite number; starting at 0");
         EnterState(static_cast<int>(li), static_cast<int>(si), static_cast<double>(normalizedTime));
         return;
       }
@@ -258,10 +259,10 @@ double Animator::StateSpeed(const StateDef& s) const {
   if (std::isfinite(speed)) return speed;
   // A speed that is not a number (or is endless) would carry the state's time with it: the state
   // holds where it is instead.
-  WarnOnce(HashName("speed of " + s.name), Describe() + ": state \"" + s.name + "\" has a speed that is not a finite number" +
-                                                (s.speedParameterName.empty() ? std::string()
-                                                                              : " (parameter \"" + s.speedParameterName + "\")") +
-                                                "; it holds still");
+  WarnOnce(HashName("speed of " + s.name),
+           Describe() + ": state \"" + s.name + "\" has a speed that is not a finite number" +
+               (s.speedParameterName.empty() ? std::string() : " (parameter \"" + s.speedParameterName + "\")") +
+               "; it holds still");
   return 0;
 }
 
@@ -295,7 +296,8 @@ bool Animator::ExitReached(const TransitionDef& t, const StateDef& from, double 
                            double nowNormalized) const {
   if (!t.hasExitTime) return true;
   double exitTime = static_cast<double>(t.exitTime);
-  if (ChecksEveryCycle(t, from)) return nowNormalized > prevNormalized && CycleExitPointAfter(exitTime, prevNormalized) <= nowNormalized;
+  if (ChecksEveryCycle(t, from))
+    return nowNormalized > prevNormalized && CycleExitPointAfter(exitTime, prevNormalized) <= nowNormalized;
   return nowNormalized >= exitTime;
 }
 
@@ -343,7 +345,8 @@ bool Animator::TryTransitions(int layerIndex, double prevNormalized, double nowN
 // ---- Events --------------------------------------------------------------------------------
 
 bool Animator::Interrupted(int layerIndex, uint64_t generation) const {
-  return !live_ || IsDestroyed() || Object().IsDestroyed() || layerGenerations_[static_cast<size_t>(layerIndex)] != generation;
+  return !live_ || IsDestroyed() || Object().IsDestroyed() ||
+         layerGenerations_[static_cast<size_t>(layerIndex)] != generation;
 }
 
 void Animator::FireEvent(const AnimationEventDef& e) {
@@ -489,8 +492,9 @@ void Animator::Advance(float deltaSeconds) {
   double delta = deltaSeconds > 0 ? static_cast<double>(deltaSeconds) * static_cast<double>(speed_) : 0.0;
   if (!std::isfinite(delta) || std::isnan(deltaSeconds)) {
     // A frame time or a speed that is not a finite number plays no time at all.
-    WarnOnce(HashName("Animator frame time"), Describe() + ": frame time " + std::to_string(deltaSeconds) + " x speed " +
-                                                  std::to_string(speed_) + " is not a finite number; the frame plays no time");
+    WarnOnce(HashName("Animator frame time"), Describe() + ": frame time " + std::to_string(deltaSeconds) +
+                                                  " x speed " + std::to_string(speed_) +
+                                                  " is not a finite number; the frame plays no time");
     delta = 0;
   }
   if (delta != 0) {
@@ -503,7 +507,8 @@ void Animator::Advance(float deltaSeconds) {
 }
 
 void Animator::ApplyPose() {
-  for (size_t li = 0; li < layers_.size() && live_; ++li) PoseState(static_cast<int>(li), layers_[li].state, layers_[li].normalized);
+  for (size_t li = 0; li < layers_.size() && live_; ++li)
+    PoseState(static_cast<int>(li), layers_[li].state, layers_[li].normalized);
 }
 
 const std::vector<SceneObject*>& Animator::PartsFor(int layerIndex, int state, const ClipDef& clip) {
@@ -514,7 +519,8 @@ const std::vector<SceneObject*>& Animator::PartsFor(int layerIndex, int state, c
   uint64_t version = Object().HierarchyVersion();
   if (!b.bound || b.hierarchyVersion != version) {
     b.parts.clear();
-    for (const TrackDef& track : clip.tracks) b.parts.push_back(track.path.empty() ? &Object() : Object().Find(track.path));
+    for (const TrackDef& track : clip.tracks)
+      b.parts.push_back(track.path.empty() ? &Object() : Object().Find(track.path));
     b.bound = true;
     b.hierarchyVersion = version;
   }

@@ -55,11 +55,11 @@ enum class AnimatorUpdateMode {
 };
 
 struct AnimatorStateInfo {
-  uint32_t nameHash = 0;       // HashName(state name)
-  uint32_t fullPathHash = 0;   // HashName("Layer.State")
-  float normalizedTime = 0;    // 0 at the start, 1 at the end of the first cycle, 2.5 halfway through the third
-  float lengthSeconds = 0;     // of the clip (1 for an empty state)
-  float speed = 0;             // effective: state speed x speed parameter x animator speed
+  uint32_t nameHash = 0;      // HashName(state name)
+  uint32_t fullPathHash = 0;  // HashName("Layer.State")
+  float normalizedTime = 0;   // 0 at the start, 1 at the end of the first cycle, 2.5 halfway through the third
+  float lengthSeconds = 0;    // of the clip (1 for an empty state)
+  float speed = 0;            // effective: state speed x speed parameter x animator speed
   bool loops = false;
   // Matches the short name ("Idle") or the full path ("Base Layer.Idle").
   bool IsName(std::string_view name) const;
@@ -174,7 +174,7 @@ class Animator : public Component {
   std::shared_ptr<const ControllerDef> controller_;
   std::vector<Value> values_;
   std::vector<Layer> layers_;
-  std::vector<uint64_t> layerGenerations_;  // bumped by every Play and reset, per layer
+  std::vector<uint64_t> layerGenerations_;      // bumped by every Play and reset, per layer
   std::vector<std::vector<Binding>> bindings_;  // per layer, per state
   mutable std::vector<uint32_t> warned_;
   AnimationSystem* system_ = nullptr;

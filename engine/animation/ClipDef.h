@@ -61,8 +61,18 @@ struct AnimationEventArg {
   const std::string& String() const { return stringValue; }
 
   static AnimationEventArg None() { return {}; }
-  static AnimationEventArg OfFloat(float v) { AnimationEventArg a; a.kind = Kind::Float; a.floatValue = v; return a; }
-  static AnimationEventArg OfInt(int32_t v) { AnimationEventArg a; a.kind = Kind::Int; a.intValue = v; return a; }
+  static AnimationEventArg OfFloat(float v) {
+    AnimationEventArg a;
+    a.kind = Kind::Float;
+    a.floatValue = v;
+    return a;
+  }
+  static AnimationEventArg OfInt(int32_t v) {
+    AnimationEventArg a;
+    a.kind = Kind::Int;
+    a.intValue = v;
+    return a;
+  }
   static AnimationEventArg OfString(std::string v) {
     AnimationEventArg a;
     a.kind = Kind::String;

@@ -21,9 +21,9 @@ void AudioSource::SetVolume(float volume) {
   if (!audio || group_ == 0) return;
   audio->SetVolume(main_, volume_);
   // One-shots keep their own scale against the source's volume; forget the finished ones.
-  oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
-                                 [&](const OneShot& s) { return !audio->IsPlaying(s.id); }),
-                  oneShots_.end());
+  oneShots_.erase(
+      std::remove_if(oneShots_.begin(), oneShots_.end(), [&](const OneShot& s) { return !audio->IsPlaying(s.id); }),
+      oneShots_.end());
   for (const OneShot& s : oneShots_) audio->SetVolume(s.id, volume_ * s.volumeScale);
 }
 
@@ -54,9 +54,9 @@ void AudioSource::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
   p.pitch = pitch_;
   p.bus = bus_;
   p.group = Group();
-  oneShots_.erase(std::remove_if(oneShots_.begin(), oneShots_.end(),
-                                 [&](const OneShot& s) { return !audio.IsPlaying(s.id); }),
-                  oneShots_.end());
+  oneShots_.erase(
+      std::remove_if(oneShots_.begin(), oneShots_.end(), [&](const OneShot& s) { return !audio.IsPlaying(s.id); }),
+      oneShots_.end());
   if (VoiceId id = audio.Play(clip, p)) oneShots_.push_back({id, volumeScale});
 }
 
@@ -66,9 +66,7 @@ void AudioSource::Stop() {
   if (group_ != 0 && Engine().audio) Engine().audio->StopGroup(group_);
 }
 
-bool AudioSource::IsPlaying() const {
-  return group_ != 0 && Engine().audio && Engine().audio->GroupPlaying(group_);
-}
+bool AudioSource::IsPlaying() const { return group_ != 0 && Engine().audio && Engine().audio->GroupPlaying(group_); }
 
 void AudioSource::OnEnable() {
   if (playOnEnable_) Play();

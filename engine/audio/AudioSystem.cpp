@@ -33,9 +33,7 @@ AudioSystem::Voice* AudioSystem::Find(VoiceId id) {
   return nullptr;
 }
 
-const AudioSystem::Voice* AudioSystem::Find(VoiceId id) const {
-  return const_cast<AudioSystem*>(this)->Find(id);
-}
+const AudioSystem::Voice* AudioSystem::Find(VoiceId id) const { return const_cast<AudioSystem*>(this)->Find(id); }
 
 VoiceId AudioSystem::Play(AudioClipPtr clip, const PlayParams& params) {
   if (!clip || clip->Empty() || (clip->channels != 1 && clip->channels != 2)) return 0;

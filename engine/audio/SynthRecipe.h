@@ -49,12 +49,12 @@ struct LayerRecipe {
   float startSeconds = 0.0f;
   float durationSeconds = 0.0f;  // 0: to the end of the clip
   float gain = 1.0f;
-  float duty = 0.5f;             // square waves
+  float duty = 0.5f;  // square waves
   float vibratoHz = 0.0f;
-  float vibratoDepth = 0.0f;     // fraction of the pitch
+  float vibratoDepth = 0.0f;  // fraction of the pitch
   float tremoloHz = 0.0f;
-  float tremoloDepth = 0.0f;     // 0..1: how far the level dips each tremolo cycle
-  float drive = 0.0f;            // soft saturation after the filters; 0 is clean
+  float tremoloDepth = 0.0f;        // 0..1: how far the level dips each tremolo cycle
+  float drive = 0.0f;               // soft saturation after the filters; 0 is clean
   float stringDecaySeconds = 1.0f;  // plucked string: time to fall by 60 dB
   float stringBrightness = 0.7f;    // plucked string: 0 dull .. 1 bright pluck
   std::vector<Partial> partials;    // sine layers: when given, the sum of these sines replaces the one
@@ -97,9 +97,9 @@ struct PatternRecipe {
   std::vector<NoteEvent> notes;
   int lengthSteps = 0;  // the pattern repeats every lengthSteps across the loop
   float gain = 1.0f;
-  float pan = 0.0f;          // -1 left .. 1 right
-  float reverbSend = 0.0f;   // 0..1 of the signal sent to the track's reverb
-  float pitch = 1.0f;        // scales the pitch of every note or hit
+  float pan = 0.0f;         // -1 left .. 1 right
+  float reverbSend = 0.0f;  // 0..1 of the signal sent to the track's reverb
+  float pitch = 1.0f;       // scales the pitch of every note or hit
 };
 
 struct InstrumentRecipe {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentReader.h"
@@ -134,9 +133,9 @@ bool Capture(Out& out, std::string& error, Parse parse) {
 constexpr float kMaxHz = 20000.0f;
 constexpr float kMaxSeconds = 30.0f;
 // List caps: each entry costs synthesis time at start-up, so a runaway list would stall it.
-constexpr size_t kMaxClips = 1024;     // clips, sounds, ranges of a sound table
-constexpr size_t kMaxTracks = 64;      // music tracks, instruments and patterns of a track
-constexpr size_t kMaxLayers = 64;      // layers of a clip, partials of a layer
+constexpr size_t kMaxClips = 1024;  // clips, sounds, ranges of a sound table
+constexpr size_t kMaxTracks = 64;   // music tracks, instruments and patterns of a track
+constexpr size_t kMaxLayers = 64;   // layers of a clip, partials of a layer
 constexpr size_t kMaxFilters = 16;
 // The longest pattern: a track of 64 bars of 16 beats of 12 steps.
 constexpr int kMaxPatternSteps = 64 * 16 * 12;
@@ -175,11 +174,11 @@ LayerRecipe ReadLayer(Reader& r, const Json& j, const std::string& path) {
   LayerRecipe l;
   r.Object(j, path,
            {"wave", "freqHz", "freqEndHz", "sweepSeconds", "startSeconds", "durationSeconds", "gain", "duty",
-            "vibratoHz", "vibratoDepth", "tremoloHz", "tremoloDepth", "drive", "stringDecaySeconds", "stringBrightness", "seed",
-            "partials", "envelope", "filters"});
-  static const std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},         {"square", Wave::Square},
-                                                         {"saw", Wave::Saw},           {"triangle", Wave::Triangle},
-                                                         {"noise", Wave::Noise},       {"string", Wave::String}};
+            "vibratoHz", "vibratoDepth", "tremoloHz", "tremoloDepth", "drive", "stringDecaySeconds", "stringBrightness",
+            "seed", "partials", "envelope", "filters"});
+  static const std::pair<const char*, Wave> kWaves[] = {{"sine", Wave::Sine},   {"square", Wave::Square},
+                                                        {"saw", Wave::Saw},     {"triangle", Wave::Triangle},
+                                                        {"noise", Wave::Noise}, {"string", Wave::String}};
   const std::string wave = r.String(j, path, "wave", true);
   bool found = false;
   for (const auto& [name, w] : kWaves)
@@ -268,7 +267,7 @@ void ReadClipBody(Reader& r, const Json& j, const std::string& path, ClipRecipe&
   if (!layers || !layers->is_array() || layers->empty()) {
     r.Fail(path + "/layers", "a non-empty array of layers", layers);
   } else {
-      r.Capped(*layers, path + "/layers", kMaxLayers, "layers");
+    r.Capped(*layers, path + "/layers", kMaxLayers, "layers");
     for (size_t i = 0; i < layers->size(); ++i)
       c.layers.push_back(ReadLayer(r, (*layers)[i], path + "/layers/" + std::to_string(i)));
   }
@@ -321,7 +320,8 @@ std::vector<NoteEvent> ReadNotes(Reader& r, const std::string& notes, const std:
       char* stop = nullptr;
       velocity = std::strtof(v.c_str(), &stop);
       if (v.empty() || *stop != '\0' || !(velocity > 0.0f && velocity <= 2.0f)) {
-        r.FailText(path, "a velocity above 0 and up to 2 after ':'", "\"" + token + "\" at step " + std::to_string(step));
+        r.FailText(path, "a velocity above 0 and up to 2 after ':'",
+                   "\"" + token + "\" at step " + std::to_string(step));
         return out;
       }
     }
@@ -479,7 +479,7 @@ bool ParseSoundTable(std::string_view jsonText, std::string_view file, SoundTabl
       if (!ranges->is_object()) {
         r.Fail("/ranges", "an object of labelled range codes", ranges);
       } else {
-      r.Capped(*ranges, "/ranges", kMaxClips, "ranges");
+        r.Capped(*ranges, "/ranges", kMaxClips, "ranges");
         for (auto it = ranges->begin(); it != ranges->end(); ++it) {
           if (IsNoteKey(it.key())) continue;
           const float code = r.NumberValue(*it, "/ranges/" + it.key(), 0.0f, 100000.0f);

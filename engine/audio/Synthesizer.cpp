@@ -164,8 +164,7 @@ void RenderString(const LayerRecipe& layer, float freqHz, int sampleRate, std::v
   while (size < static_cast<int>(delay) + 4) size *= 2;
   const int mask = size - 1;
   std::vector<float> line(static_cast<size_t>(size), 0.0f);
-  const float loss =
-      std::pow(0.001f, 1.0f / (std::max(freqHz, 20.0f) * std::max(layer.stringDecaySeconds, 0.01f)));
+  const float loss = std::pow(0.001f, 1.0f / (std::max(freqHz, 20.0f) * std::max(layer.stringDecaySeconds, 0.01f)));
   // The excitation: one period of noise, low-passed for a duller pluck.
   const int burst = static_cast<int>(std::ceil(period));
   std::vector<float> excitation(static_cast<size_t>(burst));
@@ -244,12 +243,8 @@ void RenderOscillator(const LayerRecipe& layer, float pitchScale, int sampleRate
         s -= PolyBlep(t2, dt);
         break;
       }
-      case Wave::Saw:
-        s = 2.0f * phase - 1.0f - PolyBlep(phase, dt);
-        break;
-      case Wave::Triangle:
-        s = 4.0f * std::fabs(phase - 0.5f) - 1.0f;
-        break;
+      case Wave::Saw: s = 2.0f * phase - 1.0f - PolyBlep(phase, dt); break;
+      case Wave::Triangle: s = 4.0f * std::fabs(phase - 0.5f) - 1.0f; break;
       case Wave::Noise:
         if (f <= 0.0f) {
           s = noise.Next();
@@ -257,8 +252,7 @@ void RenderOscillator(const LayerRecipe& layer, float pitchScale, int sampleRate
           s = held;
         }
         break;
-      case Wave::String:
-        break;
+      case Wave::String: break;
     }
     phase += dt;
     if (phase >= 1.0f) {

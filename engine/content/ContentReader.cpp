@@ -1,15 +1,15 @@
 #include "engine/content/ContentReader.h"
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
-#include <filesystem>
 
 namespace iaido {
 
@@ -37,8 +37,10 @@ size_t TooDeepAt(std::string_view text, int limit) {
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -63,9 +65,12 @@ std::string RangeText(double min, double max) { return "a number from " + Format
 std::string PointerKey(std::string_view key) {
   std::string out;
   for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
   }
   return out;
 }
@@ -252,9 +257,7 @@ Vec3 JsonObjectReader::Vector3(const char* key, float limit) {
 Vec3 JsonObjectReader::Vector3(const char* key, Vec3 fallback, float limit) {
   return Has(key) ? Vector3(key, limit) : fallback;
 }
-Color JsonObjectReader::ColorValue(const char* key) {
-  return ParseColor(Get(key, "a colour"), file_, PointerOf(key));
-}
+Color JsonObjectReader::ColorValue(const char* key) { return ParseColor(Get(key, "a colour"), file_, PointerOf(key)); }
 const nlohmann::json& JsonObjectReader::Array(const char* key, size_t maxLength) {
   const auto& v = Get(key, "an array");
   if (!v.is_array()) Fail(key, "an array");
@@ -289,8 +292,7 @@ Vec3 ParseVec3(const nlohmann::json& j, std::string_view file, const std::string
 Color ParseColor(const nlohmann::json& j, std::string_view file, const std::string& pointer) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
-    if (s.size() == 7 && s[0] == '#' &&
-        s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
+    if (s.size() == 7 && s[0] == '#' && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
       return Color::Hex(static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16)));
   } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     bool numbers = std::all_of(j.begin(), j.end(), [](const nlohmann::json& v) { return v.is_number(); });

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +25,8 @@ bool NameIsSafe(std::string_view name) {
   size_t start = 0;
   while (start <= name.size()) {
     size_t slash = name.find('/', start);
-    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part == ".." || part == "." || part.empty()) return false;
     if (slash == std::string_view::npos) break;
     start = slash + 1;
@@ -81,7 +81,8 @@ Status SyncFolder(const std::string& folder) {
   int err = errno;
   ::close(fd);
   // Some file systems cannot sync a folder; the rename itself has happened.
-  if (rc != 0 && err != EINVAL && err != ENOTSUP && err != EROFS) return Error{folder, Reason("cannot sync folder", err)};
+  if (rc != 0 && err != EINVAL && err != ENOTSUP && err != EROFS)
+    return Error{folder, Reason("cannot sync folder", err)};
   return {};
 }
 
@@ -126,7 +127,9 @@ FileStore::Entry FileStore::Probe(std::string_view name) const {
   if (::stat(path.c_str(), &st) != 0) {
     const int err = errno;
     if (err == ENOENT) return {EntryKind::Missing, {}};
-    if (err == ENOTDIR) return {EntryKind::Unreachable, "its folder " + folder_ + " cannot be reached: a part of that path is a file, not a folder"};
+    if (err == ENOTDIR)
+      return {EntryKind::Unreachable,
+              "its folder " + folder_ + " cannot be reached: a part of that path is a file, not a folder"};
     return {EntryKind::Unreachable, Reason("cannot look it up", err)};
   }
   if (S_ISREG(st.st_mode)) return {EntryKind::File, {}};

@@ -55,8 +55,8 @@ bool Input::Apply(const InputEvent& event) {
         MoveTouch(*touch, event.positionPixels, TouchPhase::Moved);
         return false;
       }
-      touches_.push_back(Touch{event.fingerId, event.positionPixels, {}, event.positionPixels,
-                               TouchPhase::Began, frameTimeSeconds_, false});
+      touches_.push_back(Touch{
+          event.fingerId, event.positionPixels, {}, event.positionPixels, TouchPhase::Began, frameTimeSeconds_, false});
       return true;
     case InputEventKind::TouchMove:
       if (touch == nullptr) return false;
@@ -73,8 +73,7 @@ bool Input::Apply(const InputEvent& event) {
     case InputEventKind::BackKey:
     case InputEventKind::Quit:
     case InputEventKind::FocusLost:
-    case InputEventKind::FocusGained:
-      break;
+    case InputEventKind::FocusGained: break;
   }
   return false;
 }
@@ -85,12 +84,10 @@ void Input::BeginFrame(double timeSeconds) {
   focusLost_ = false;
   focusGained_ = false;
 
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                [](const Touch& t) {
-                                  return t.phase == TouchPhase::Ended ||
-                                         t.phase == TouchPhase::Cancelled;
-                                }),
-                 touches_.end());
+  touches_.erase(
+      std::remove_if(touches_.begin(), touches_.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; }),
+      touches_.end());
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -178,12 +175,8 @@ void Input::NotifyPrimary() {
     switch (change) {
       case Change::Began: listener->PrimaryTouchBegan(primaryPosition_, frameTimeSeconds_); break;
       case Change::Moved: listener->PrimaryTouchMoved(primaryPosition_, frameTimeSeconds_); break;
-      case Change::Ended:
-        listener->PrimaryTouchEnded(primaryPosition_, frameTimeSeconds_, false);
-        break;
-      case Change::Cancelled:
-        listener->PrimaryTouchEnded(primaryPosition_, frameTimeSeconds_, true);
-        break;
+      case Change::Ended: listener->PrimaryTouchEnded(primaryPosition_, frameTimeSeconds_, false); break;
+      case Change::Cancelled: listener->PrimaryTouchEnded(primaryPosition_, frameTimeSeconds_, true); break;
       case Change::None: break;
     }
   }

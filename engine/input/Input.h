@@ -34,9 +34,9 @@ const char* TouchPhaseName(TouchPhase phase);
 
 struct Touch {
   int fingerId = 0;
-  Vec2 position;          // pixels, origin bottom left, y up
-  Vec2 deltaPosition;     // movement since the previous frame, pixels
-  Vec2 startPosition;     // where this contact went down
+  Vec2 position;       // pixels, origin bottom left, y up
+  Vec2 deltaPosition;  // movement since the previous frame, pixels
+  Vec2 startPosition;  // where this contact went down
   TouchPhase phase = TouchPhase::Began;
   double startTimeSeconds = 0;  // frame time of the frame it began
   // The UI took this touch (it began on a button or a scroll list): game code must not also
@@ -46,7 +46,16 @@ struct Touch {
 
 // FocusLost / FocusGained: the window lost the focus or was minimised, the page was hidden or
 // blurred (and back). Touches that were down when the focus went are cancelled.
-enum class InputEventKind : uint8_t { TouchDown, TouchMove, TouchUp, TouchCancel, BackKey, Quit, FocusLost, FocusGained };
+enum class InputEventKind : uint8_t {
+  TouchDown,
+  TouchMove,
+  TouchUp,
+  TouchCancel,
+  BackKey,
+  Quit,
+  FocusLost,
+  FocusGained
+};
 
 struct InputEvent {
   InputEventKind kind = InputEventKind::TouchDown;

@@ -2,22 +2,16 @@
 
 #include <algorithm>
 #include <array>
-
-#include <nlohmann/json.hpp>
-
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
 
 namespace iaido {
 
-InputAction::InputAction(std::string name, InputActionType type, InputBinding binding,
-                         std::string expectedControl)
-    : name_(std::move(name)),
-      type_(type),
-      binding_(binding),
-      expectedControl_(std::move(expectedControl)) {}
+InputAction::InputAction(std::string name, InputActionType type, InputBinding binding, std::string expectedControl)
+    : name_(std::move(name)), type_(type), binding_(binding), expectedControl_(std::move(expectedControl)) {}
 
 void InputAction::Enable() {
   if (phase_ == InputActionPhase::Disabled) phase_ = InputActionPhase::Waiting;
@@ -46,9 +40,9 @@ InputCallbackId InputAction::AddCanceled(InputActionCallback callback) {
 }
 
 void InputAction::Remove(InputCallbackId id) {
-  subscriptions_.erase(std::remove_if(subscriptions_.begin(), subscriptions_.end(),
-                                      [id](const Subscription& s) { return s.id == id; }),
-                       subscriptions_.end());
+  subscriptions_.erase(
+      std::remove_if(subscriptions_.begin(), subscriptions_.end(), [id](const Subscription& s) { return s.id == id; }),
+      subscriptions_.end());
 }
 
 void InputAction::Fire(InputActionPhase phase, double timeSeconds) {
@@ -73,8 +67,8 @@ void InputAction::Fire(InputActionPhase phase, double timeSeconds) {
   for (size_t i = 0; i < count; ++i) {
     const InputCallbackId id = ids[i];
     // Looked up again: an earlier callback may have removed this one.
-    auto it = std::find_if(subscriptions_.begin(), subscriptions_.end(),
-                           [id](const Subscription& s) { return s.id == id; });
+    auto it =
+        std::find_if(subscriptions_.begin(), subscriptions_.end(), [id](const Subscription& s) { return s.id == id; });
     if (it == subscriptions_.end()) continue;
     const std::shared_ptr<const InputActionCallback> callback = it->callback;
     (*callback)(context);
@@ -141,9 +135,7 @@ bool InputActionMap::Enabled() const {
                      [](const std::unique_ptr<InputAction>& a) { return a->Enabled(); });
 }
 
-InputActionAsset::InputActionAsset(Key, Input& input) : input_(input) {
-  input_.AddPrimaryListener(this);
-}
+InputActionAsset::InputActionAsset(Key, Input& input) : input_(input) { input_.AddPrimaryListener(this); }
 
 InputActionAsset::~InputActionAsset() { input_.RemovePrimaryListener(this); }
 
@@ -154,8 +146,8 @@ bool Fail(std::string* error, const std::string& message) {
   return false;
 }
 
-bool ReadString(const nlohmann::json& object, const char* key, const std::string& where,
-                std::string& out, std::string* error, bool required = true) {
+bool ReadString(const nlohmann::json& object, const char* key, const std::string& where, std::string& out,
+                std::string* error, bool required = true) {
   auto it = object.find(key);
   if (it == object.end()) {
     if (!required) return true;
@@ -182,8 +174,7 @@ bool ReadNamed(const char* what, const std::string& word, std::initializer_list<
 
 }  // namespace
 
-std::unique_ptr<InputActionAsset> InputActionAsset::Parse(Input& input, std::string_view json,
-                                                          std::string* error) {
+std::unique_ptr<InputActionAsset> InputActionAsset::Parse(Input& input, std::string_view json, std::string* error) {
   nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
   if (root.is_discarded()) {
     Fail(error, "description is not valid JSON");
@@ -238,11 +229,13 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(Input& input, std::str
       InputActionType actionType;
       InputBinding actionBinding;
       if (!ReadNamed("type", type,
-                     {{"button", InputActionType::Button}, {"value", InputActionType::Value},
+                     {{"button", InputActionType::Button},
+                      {"value", InputActionType::Value},
                       {"passThrough", InputActionType::PassThrough}},
                      actionWhere, error, actionType) ||
           !ReadNamed("binding", binding,
-                     {{"", InputBinding::None}, {"primaryTouch/press", InputBinding::PrimaryTouchPress},
+                     {{"", InputBinding::None},
+                      {"primaryTouch/press", InputBinding::PrimaryTouchPress},
                       {"primaryTouch/position", InputBinding::PrimaryTouchPosition}},
                      actionWhere, error, actionBinding)) {
         return nullptr;
@@ -255,8 +248,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::Parse(Input& input, std::str
         Fail(error, actionWhere + ": duplicate action");
         return nullptr;
       }
-      map->actions_.push_back(
-          std::make_unique<InputAction>(name, actionType, actionBinding, control));
+      map->actions_.push_back(std::make_unique<InputAction>(name, actionType, actionBinding, control));
     }
     asset->maps_.push_back(std::move(map));
   }

@@ -57,8 +57,7 @@ using InputCallbackId = uint32_t;
 
 class InputAction {
  public:
-  InputAction(std::string name, InputActionType type, InputBinding binding,
-              std::string expectedControl);
+  InputAction(std::string name, InputActionType type, InputBinding binding, std::string expectedControl);
   InputAction(const InputAction&) = delete;
   InputAction& operator=(const InputAction&) = delete;
 
@@ -139,8 +138,7 @@ class InputActionMap {
 class InputActionAsset final : public PrimaryTouchListener {
  public:
   // Null on a malformed description, with the reason in error (when given).
-  static std::unique_ptr<InputActionAsset> Parse(Input& input, std::string_view json,
-                                                 std::string* error = nullptr);
+  static std::unique_ptr<InputActionAsset> Parse(Input& input, std::string_view json, std::string* error = nullptr);
   ~InputActionAsset() override;
   InputActionAsset(const InputActionAsset&) = delete;
   InputActionAsset& operator=(const InputActionAsset&) = delete;

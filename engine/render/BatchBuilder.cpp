@@ -11,9 +11,9 @@ bool SameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, siz
 
 bool SameBatchState(const DrawBatch& a, const DrawBatch& b) {
   return a.texture == b.texture && a.blend == b.blend && a.depthTest == b.depthTest && a.depthWrite == b.depthWrite &&
-         a.cullBackFaces == b.cullBackFaces &&
-         a.hasScissor == b.hasScissor && (!a.hasScissor || a.scissorPixels == b.scissorPixels) &&
-         a.viewportPixels == b.viewportPixels && SameMatrix(a.viewProjection, b.viewProjection);
+         a.cullBackFaces == b.cullBackFaces && a.hasScissor == b.hasScissor &&
+         (!a.hasScissor || a.scissorPixels == b.scissorPixels) && a.viewportPixels == b.viewportPixels &&
+         SameMatrix(a.viewProjection, b.viewProjection);
 }
 
 DrawBatch& BeginBatch(DrawList& list, const DrawBatch& state) {
@@ -38,7 +38,8 @@ DrawBatch& AppendTriangles(DrawList& list, const DrawBatch& state, const DrawVer
 }
 
 void AppendQuad(DrawList& list, const DrawBatch& state, const Vec3 corners[4], Rect uv, Color color) {
-  const Vec2 t0{uv.x, uv.y}, t1{uv.x + uv.width, uv.y}, t2{uv.x + uv.width, uv.y + uv.height}, t3{uv.x, uv.y + uv.height};
+  const Vec2 t0{uv.x, uv.y}, t1{uv.x + uv.width, uv.y}, t2{uv.x + uv.width, uv.y + uv.height},
+      t3{uv.x, uv.y + uv.height};
   const DrawVertex v[6] = {{corners[0], color, t0}, {corners[1], color, t1}, {corners[2], color, t2},
                            {corners[0], color, t0}, {corners[2], color, t2}, {corners[3], color, t3}};
   AppendTriangles(list, state, v, 6);

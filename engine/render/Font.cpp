@@ -26,10 +26,10 @@ namespace iaido {
 namespace {
 
 constexpr uint32_t kReplacement = 0xFFFD;
-constexpr int kPad = 2;           // empty pixels around each glyph so linear filtering never bleeds
-constexpr int kMaxAtlas = 4096;   // pixels per side
-constexpr float kBuckets[] = {8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 22, 24, 26, 28, 32, 36, 40, 44, 48,
-                              54, 60, 66, 72, 80, 88, 96, 108, 120, 136, 152, 170, 192, 216, 240, 256};
+constexpr int kPad = 2;          // empty pixels around each glyph so linear filtering never bleeds
+constexpr int kMaxAtlas = 4096;  // pixels per side
+constexpr float kBuckets[] = {8,  9,  10, 11, 12, 13, 14, 16, 18,  20,  22,  24,  26,  28,  32,  36,  40, 44,
+                              48, 54, 60, 66, 72, 80, 88, 96, 108, 120, 136, 152, 170, 192, 216, 240, 256};
 
 int NextPow2(int v) {
   int p = 1;
@@ -89,7 +89,8 @@ struct Font::Impl {
   float Advance(uint32_t cp, uint32_t next, float sizePixels) const {
     const GlyphMetrics& a = Metrics(cp);
     float units = static_cast<float>(a.advance);
-    if (next != 0 && next != '\n') units += static_cast<float>(stbtt_GetGlyphKernAdvance(&info, a.glyph, Metrics(next).glyph));
+    if (next != 0 && next != '\n')
+      units += static_cast<float>(stbtt_GetGlyphKernAdvance(&info, a.glyph, Metrics(next).glyph));
     return units * emScalePerPixel * sizePixels;
   }
 
@@ -103,7 +104,8 @@ struct Font::Impl {
   }
 
   static void UploadRow(Bucket& b, int coverageRow, int x0, int x1) {
-    uint8_t* dst = b.texture->rgba.data() + (static_cast<size_t>(b.height - 1 - coverageRow) * static_cast<size_t>(b.width)) * 4;
+    uint8_t* dst =
+        b.texture->rgba.data() + (static_cast<size_t>(b.height - 1 - coverageRow) * static_cast<size_t>(b.width)) * 4;
     const uint8_t* src = b.coverage.data() + static_cast<size_t>(coverageRow) * static_cast<size_t>(b.width);
     for (int x = x0; x < x1; ++x) dst[static_cast<size_t>(x) * 4 + 3] = src[x];
   }
@@ -156,8 +158,9 @@ struct Font::Impl {
       g.y = b.shelfY;
       b.shelfX += g.w + kPad;
       b.shelfH = std::max(b.shelfH, g.h);
-      stbtt_MakeGlyphBitmap(&info, b.coverage.data() + static_cast<size_t>(g.y) * static_cast<size_t>(b.width) + static_cast<size_t>(g.x),
-                            g.w, g.h, b.width, b.scale, b.scale, glyph);
+      stbtt_MakeGlyphBitmap(
+          &info, b.coverage.data() + static_cast<size_t>(g.y) * static_cast<size_t>(b.width) + static_cast<size_t>(g.x),
+          g.w, g.h, b.width, b.scale, b.scale, glyph);
       if (grew) {
         Regenerate(b);
       } else {
@@ -332,7 +335,9 @@ float Font::BucketSize(float sizePixels) {
 }
 
 float Font::AscentPixels(float size) const { return static_cast<float>(impl_->ascent) * impl_->emScalePerPixel * size; }
-float Font::DescentPixels(float size) const { return static_cast<float>(impl_->descent) * impl_->emScalePerPixel * size; }
+float Font::DescentPixels(float size) const {
+  return static_cast<float>(impl_->descent) * impl_->emScalePerPixel * size;
+}
 float Font::LineHeightPixels(float size) const {
   return static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * impl_->emScalePerPixel * size;
 }
@@ -356,7 +361,8 @@ Vec2 Font::Measure(std::string_view utf8, const TextLayoutOptions& options, floa
   float w = 0;
   for (const Line& l : lines) w = std::max(w, l.width);
   const float lineH = LineHeightPixels(options.sizePixels) * options.lineSpacing;
-  const float blockH = static_cast<float>(lines.size() - 1) * lineH + AscentPixels(options.sizePixels) - DescentPixels(options.sizePixels);
+  const float blockH = static_cast<float>(lines.size() - 1) * lineH + AscentPixels(options.sizePixels) -
+                       DescentPixels(options.sizePixels);
   return {w, blockH};
 }
 
@@ -414,8 +420,8 @@ void Font::LayoutInto(std::string_view utf8, Rect box, const TextLayoutOptions& 
     GlyphQuad q;
     q.rect = {p.pen + static_cast<float>(p.g->boxX0) * k, p.baseline - static_cast<float>(p.g->boxY0 + p.g->h) * k,
               static_cast<float>(p.g->w) * k, static_cast<float>(p.g->h) * k};
-    q.uv = {static_cast<float>(p.g->x) / aw, 1.0f - static_cast<float>(p.g->y + p.g->h) / ah, static_cast<float>(p.g->w) / aw,
-            static_cast<float>(p.g->h) / ah};
+    q.uv = {static_cast<float>(p.g->x) / aw, 1.0f - static_cast<float>(p.g->y + p.g->h) / ah,
+            static_cast<float>(p.g->w) / aw, static_cast<float>(p.g->h) / ah};
     q.codepoint = p.cp;
     q.line = p.line;
     out.glyphs.push_back(q);

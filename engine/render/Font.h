@@ -41,7 +41,7 @@ struct TextLayout {
   std::vector<GlyphQuad> glyphs;  // drawable glyphs only (no quads for spaces)
   std::vector<float> lineWidths;  // pixels, one per line
   float lineHeightPixels = 0;
-  Vec2 sizePixels;             // widest line x all lines
+  Vec2 sizePixels;  // widest line x all lines
   // Owned by the font; valid while the font lives. The uv are valid for the atlas as it was
   // when the layout was made: lay the text out again when the atlas's size changes.
   const TextureData* atlas = nullptr;
@@ -96,8 +96,7 @@ class Font {
 
   // Appends two triangles per glyph to out, each corner taken through transform (layout pixels,
   // z = 0 -> the batch's space), all in one colour.
-  static void AppendQuads(const TextLayout& layout, Color color, const Mat4& transform,
-                          std::vector<DrawVertex>& out);
+  static void AppendQuads(const TextLayout& layout, Color color, const Mat4& transform, std::vector<DrawVertex>& out);
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -1,10 +1,10 @@
 #include "engine/render/Image.h"
 
-#include "engine/core/Math.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/core/Math.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC

@@ -1,8 +1,8 @@
 #pragma once
 // Low-poly meshes built in code from a few parameters. A mesh is a triangle list in its own
-// local space (left-handed, y up); a triangle's outward normal is Cross(b - a, c - a). Each triangle belongs to one part (a submesh) and takes that
-// part's colour from the renderer's material list. There are no vertex normals: shading is flat,
-// one normal per face, computed when the frame is built.
+// local space (left-handed, y up); a triangle's outward normal is Cross(b - a, c - a). Each triangle belongs to one
+// part (a submesh) and takes that part's colour from the renderer's material list. There are no vertex normals: shading
+// is flat, one normal per face, computed when the frame is built.
 //
 // Meshes are immutable once built and shared between renderers through MeshPtr.
 

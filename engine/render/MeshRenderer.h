@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/AlphaTarget.h"
-#include "engine/core/ColorTarget.h"
 #include "engine/core/Color.h"
+#include "engine/core/ColorTarget.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 

@@ -40,7 +40,8 @@ void PolygonPainter::Fill(const PolygonShape& shape) {
       const int from = std::clamp(static_cast<int>(std::floor(crossings_.front() * size)) - 1, 0, size_ - 1);
       const int to = std::clamp(static_cast<int>(std::ceil(crossings_.back() * size)) + 1, 0, size_ - 1);
       if (from > to) continue;
-      if (xHi < xLo) std::fill(hits_.begin() + from, hits_.begin() + to + 1, uint8_t{0});
+      if (xHi < xLo)
+        std::fill(hits_.begin() + from, hits_.begin() + to + 1, uint8_t{0});
       else {
         // Clear only the pixels this sample row adds to the span already in use.
         for (int x = from; x < xLo; ++x) hits_[static_cast<size_t>(x)] = 0;
@@ -78,8 +79,8 @@ std::vector<uint8_t> PolygonPainter::StraightRgba() const {
   for (size_t i = 0; i < premultiplied_.size(); i += 4) {
     const float a = premultiplied_[i + 3];
     for (size_t c = 0; c < 3; ++c)
-      rgba[i + c] = static_cast<uint8_t>(
-          std::lround(std::clamp(a > 0 ? premultiplied_[i + c] / a : 0.0f, 0.0f, 1.0f) * 255.0f));
+      rgba[i + c] =
+          static_cast<uint8_t>(std::lround(std::clamp(a > 0 ? premultiplied_[i + c] / a : 0.0f, 0.0f, 1.0f) * 255.0f));
     rgba[i + 3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
   }
   return rgba;

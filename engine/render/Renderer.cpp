@@ -40,7 +40,8 @@ struct ViewBox {
       vmin = {std::min(vmin.x, p.x), std::min(vmin.y, p.y), std::min(vmin.z, p.z)};
       vmax = {std::max(vmax.x, p.x), std::max(vmax.y, p.y), std::max(vmax.z, p.z)};
     }
-    return vmax.x >= -halfW && vmin.x <= halfW && vmax.y >= -halfH && vmin.y <= halfH && vmax.z >= nearZ && vmin.z <= farZ;
+    return vmax.x >= -halfW && vmin.x <= halfW && vmax.y >= -halfH && vmin.y <= halfH && vmax.z >= nearZ &&
+           vmin.z <= farZ;
   }
 };
 
@@ -82,7 +83,8 @@ bool EmitMesh(const Renderer& renderer, const MeshRenderer& mr, bool translucent
 
 // The first active mask whose rectangle the sprite's quad overlaps, in that mask's plane;
 // the clipped corners (world) and uv come back through the out parameters.
-bool ClipToMask(const std::vector<const SpriteMask*>& masks, const Vec3 corners[4], Rect uv, Vec3 clipped[4], Rect& clippedUv) {
+bool ClipToMask(const std::vector<const SpriteMask*>& masks, const Vec3 corners[4], Rect uv, Vec3 clipped[4],
+                Rect& clippedUv) {
   for (const SpriteMask* mask : masks) {
     const Mat4 toLocal = mask->Object().WorldToLocal();
     Vec3 local[4];
@@ -96,8 +98,14 @@ bool ClipToMask(const std::vector<const SpriteMask*>& masks, const Vec3 corners[
     const float z = (local[0].z + local[1].z + local[2].z + local[3].z) * 0.25f;
     // Corner 0 may not be the rectangle's minimum when the sprite is flipped relative to the mask.
     const bool flipU = local[0].x > local[2].x, flipV = local[0].y > local[2].y;
-    auto fu = [&](float x) { float f = (x - sx0) / (sx1 - sx0); return flipU ? 1 - f : f; };
-    auto fv = [&](float y) { float f = (y - sy0) / (sy1 - sy0); return flipV ? 1 - f : f; };
+    auto fu = [&](float x) {
+      float f = (x - sx0) / (sx1 - sx0);
+      return flipU ? 1 - f : f;
+    };
+    auto fv = [&](float y) {
+      float f = (y - sy0) / (sy1 - sy0);
+      return flipV ? 1 - f : f;
+    };
     const Mat4& toWorld = mask->Object().LocalToWorld();
     const float xs[2] = {flipU ? x1 : x0, flipU ? x0 : x1};
     const float ys[2] = {flipV ? y1 : y0, flipV ? y0 : y1};
@@ -129,8 +137,9 @@ int Renderer::AddOverlay(Overlay overlay) {
 }
 
 void Renderer::RemoveOverlay(int id) {
-  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const OverlayEntry& e) { return e.id == id; }),
-                  overlays_.end());
+  overlays_.erase(
+      std::remove_if(overlays_.begin(), overlays_.end(), [id](const OverlayEntry& e) { return e.id == id; }),
+      overlays_.end());
 }
 
 void Renderer::BuildFrame(const Scene& scene, DrawList& out) {
@@ -148,7 +157,8 @@ void Renderer::BuildFrame(const std::vector<const Scene*>& scenes, DrawList& out
       scene->ForEachComponent([&](const Component& c) {
         if (auto* cam = ComponentCast<Camera>(&c); cam && cam->IsActiveAndEnabled()) cameras_.push_back(cam);
       });
-  StableSortInPlace(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  StableSortInPlace(cameras_.begin(), cameras_.end(),
+                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (const Camera* cam : cameras_) AppendCamera(scenes, *cam, out);
   // Overlays may remove themselves while running: iterate over a copy (kept, so its storage is
   // reused; the callables are small enough to copy without allocating).
@@ -197,7 +207,8 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
       opaqueMeshes.push_back({box.view.TransformPoint(mr->Object().Position()).z, sequence, mr});
     } else if (auto* sr = ComponentCast<SpriteRenderer>(&c)) {
       if (!Visible(camera.cullingMask, sr->layer) || sr->color.a <= 0) return;
-      items.push_back({kSpriteItem, sr->sortingOrder, box.view.TransformPoint(sr->Object().Position()).z, sequence, sr});
+      items.push_back(
+          {kSpriteItem, sr->sortingOrder, box.view.TransformPoint(sr->Object().Position()).z, sequence, sr});
     } else if (auto* tr = ComponentCast<TextRenderer>(&c)) {
       if (!Visible(camera.cullingMask, tr->layer) || tr->text.empty() || tr->color.a <= 0) return;
       items.push_back({kTextItem, tr->sortingOrder, box.view.TransformPoint(tr->Object().Position()).z, sequence, tr});

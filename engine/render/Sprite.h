@@ -11,9 +11,9 @@ namespace iaido {
 
 struct Sprite {
   std::string name;
-  TexturePtr texture;        // null: the backend's white texture (a plain coloured rectangle)
+  TexturePtr texture;           // null: the backend's white texture (a plain coloured rectangle)
   Rect rectPixels{0, 0, 1, 1};  // inside the texture, origin bottom left
-  Vec2 pivot{0.5f, 0.5f};      // normalised inside rectPixels
+  Vec2 pivot{0.5f, 0.5f};       // normalised inside rectPixels
   float pixelsPerUnit = 100.0f;
 
   // Size in world units.

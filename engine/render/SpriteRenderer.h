@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/core/AlphaTarget.h"
-#include "engine/core/ColorTarget.h"
 #include "engine/core/Color.h"
+#include "engine/core/ColorTarget.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/AlphaTarget.h"
-#include "engine/core/ColorTarget.h"
 #include "engine/core/Color.h"
+#include "engine/core/ColorTarget.h"
 #include "engine/render/Font.h"
 #include "engine/scene/Component.h"
 

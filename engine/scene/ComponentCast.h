@@ -53,7 +53,8 @@ T* ComponentCast(Component* c) {
       Plain* t = dynamic_cast<Plain*>(c);
       if (!t) return slot.store(component_cast::kNotA, std::memory_order_relaxed), nullptr;
       const auto offset = static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c));
-      slot.store(static_cast<int32_t>(static_cast<uint32_t>(offset) << 2) | component_cast::kKnown, std::memory_order_relaxed);
+      slot.store(static_cast<int32_t>(static_cast<uint32_t>(offset) << 2) | component_cast::kKnown,
+                 std::memory_order_relaxed);
       return t;
     }
     if (code == component_cast::kNotA) return nullptr;

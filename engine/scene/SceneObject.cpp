@@ -187,9 +187,7 @@ void SceneObject::SetLocalRotation(Quat q) {
   MarkDirty();
 }
 
-Vec3 SceneObject::LocalEulerAngles() const {
-  return eulerHintValid_ ? localEulerHint_ : localRotation_.EulerAngles();
-}
+Vec3 SceneObject::LocalEulerAngles() const { return eulerHintValid_ ? localEulerHint_ : localRotation_.EulerAngles(); }
 
 void SceneObject::SetLocalEulerAngles(Vec3 degrees) {
   // The same angles again: the rotation made from them is already there.
@@ -219,15 +217,11 @@ Vec3 SceneObject::Position() const {
   return {m.m[12], m.m[13], m.m[14]};
 }
 
-void SceneObject::SetPosition(Vec3 p) {
-  SetLocalPosition(parent_ ? parent_->WorldToLocal().TransformPoint(p) : p);
-}
+void SceneObject::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->WorldToLocal().TransformPoint(p) : p); }
 
 Quat SceneObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
-void SceneObject::SetRotation(Quat q) {
-  SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * q : q);
-}
+void SceneObject::SetRotation(Quat q) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * q : q); }
 
 Vec3 SceneObject::LossyScale() const {
   Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3::One();

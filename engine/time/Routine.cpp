@@ -59,7 +59,7 @@ void* AllocateRoutineFrame(std::size_t bytes) {
     head = *static_cast<void**>(frame);
     return frame;
   }
-  return ::operator new(c * kFrameGrain);
+  return ::operator new(c* kFrameGrain);
 }
 
 void FreeRoutineFrame(void* frame, std::size_t bytes) noexcept {
@@ -73,9 +73,7 @@ void FreeRoutineFrame(void* frame, std::size_t bytes) noexcept {
   head = frame;
 }
 
-int64_t RoutineFrame(const RoutineScheduler* scheduler) {
-  return scheduler ? scheduler->GetClock().FrameCount() : 0;
-}
+int64_t RoutineFrame(const RoutineScheduler* scheduler) { return scheduler ? scheduler->GetClock().FrameCount() : 0; }
 double RoutineScaledTime(const RoutineScheduler* scheduler) {
   return scheduler ? scheduler->GetClock().PreciseTime() : 0;
 }
@@ -192,16 +190,13 @@ void RoutineScheduler::Free(uint32_t slot) {
 bool RoutineScheduler::Ready(const Routine::promise_type& leaf) const {
   const int64_t frame = clock_->FrameCount();
   switch (leaf.wait) {
-    case Routine::WaitKind::None:
-      return true;
-    case Routine::WaitKind::Frame:
-      return frame > leaf.waitFrame;
+    case Routine::WaitKind::None: return true;
+    case Routine::WaitKind::Frame: return frame > leaf.waitFrame;
     case Routine::WaitKind::Scaled:
       return frame > leaf.waitFrame && clock_->PreciseTime() + kDeadlineSlackSeconds >= leaf.waitUntil;
     case Routine::WaitKind::Unscaled:
       return frame > leaf.waitFrame && clock_->PreciseUnscaledTime() + kDeadlineSlackSeconds >= leaf.waitUntil;
-    case Routine::WaitKind::Operation:
-      return frame > leaf.waitFrame && leaf.waitOperation && leaf.waitOperation->done;
+    case Routine::WaitKind::Operation: return frame > leaf.waitFrame && leaf.waitOperation && leaf.waitOperation->done;
     case Routine::WaitKind::Predicate:
       return frame > leaf.waitFrame && leaf.waitTest && leaf.waitTest(leaf.waitContext);
   }

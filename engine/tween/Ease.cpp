@@ -14,35 +14,22 @@ float Evaluate(Ease ease, float t) {
   if (!(t > 0)) return 0;  // also NaN
   if (t >= 1) t = 1;
   switch (ease) {
-    case Ease::Linear:
-      return t;
-    case Ease::InQuad:
-      return t * t;
-    case Ease::OutQuad:
-      return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad:
-      return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-    case Ease::InCubic:
-      return t * t * t;
-    case Ease::OutCubic:
-      return 1 - std::pow(1 - t, 3.0f);
-    case Ease::InOutCubic:
-      return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-    case Ease::InSine:
-      return 1 - std::cos(t * kPiF / 2);
-    case Ease::OutSine:
-      return std::sin(t * kPiF / 2);
-    case Ease::InOutSine:
-      return -(std::cos(kPiF * t) - 1) / 2;
-    case Ease::InExpo:
-      return t >= 1 ? 1 : std::pow(2.0f, 10 * t - 10);
-    case Ease::OutExpo:
-      return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
+    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::InSine: return 1 - std::cos(t * kPiF / 2);
+    case Ease::OutSine: return std::sin(t * kPiF / 2);
+    case Ease::InOutSine: return -(std::cos(kPiF * t) - 1) / 2;
+    case Ease::InExpo: return t >= 1 ? 1 : std::pow(2.0f, 10 * t - 10);
+    case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
     case Ease::InOutExpo:
       if (t >= 1) return 1;
       return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-    case Ease::InBack:
-      return (kBack + 1) * t * t * t - kBack * t * t;
+    case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
     case Ease::OutBack: {
       float u = t - 1;
       return 1 + (kBack + 1) * u * u * u + kBack * u * u;
@@ -80,9 +67,9 @@ float Evaluate(Ease ease, float t) {
 
 const char* EaseName(Ease ease) {
   static const char* const kNames[kEaseCount] = {
-      "Linear",    "InQuad",     "OutQuad",      "InOutQuad", "InCubic",  "OutCubic", "InOutCubic", "InSine",
-      "OutSine",   "InOutSine",  "InExpo",       "OutExpo",   "InOutExpo", "InBack",  "OutBack",    "InOutBack",
-      "InElastic", "OutElastic", "InOutElastic", "Spring",    "Shake",    "Punch"};
+      "Linear",    "InQuad",     "OutQuad",      "InOutQuad", "InCubic",   "OutCubic", "InOutCubic", "InSine",
+      "OutSine",   "InOutSine",  "InExpo",       "OutExpo",   "InOutExpo", "InBack",   "OutBack",    "InOutBack",
+      "InElastic", "OutElastic", "InOutElastic", "Spring",    "Shake",     "Punch"};
   int i = static_cast<int>(ease);
   return i >= 0 && i < kEaseCount ? kNames[i] : "?";
 }

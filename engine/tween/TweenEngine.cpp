@@ -298,26 +298,15 @@ void TweenEngine::Begin(TweenData& d) {
   d.begun = true;
   if (d.hasFrom) return;
   switch (d.kind) {
-    case detail::kMove:
-      d.from = Vec4(d.owner->Position(), 0);
-      break;
-    case detail::kMoveLocal:
-      d.from = Vec4(d.owner->LocalPosition(), 0);
-      break;
-    case detail::kScale:
-      d.from = Vec4(d.owner->LocalScale(), 0);
-      break;
-    case detail::kRotate:
-      d.from = Vec4(d.owner->LocalEulerAngles(), 0);
-      break;
-    case detail::kAlpha:
-      d.from = {d.alpha->Alpha(), 0, 0, 0};
-      break;
+    case detail::kMove: d.from = Vec4(d.owner->Position(), 0); break;
+    case detail::kMoveLocal: d.from = Vec4(d.owner->LocalPosition(), 0); break;
+    case detail::kScale: d.from = Vec4(d.owner->LocalScale(), 0); break;
+    case detail::kRotate: d.from = Vec4(d.owner->LocalEulerAngles(), 0); break;
+    case detail::kAlpha: d.from = {d.alpha->Alpha(), 0, 0, 0}; break;
     case detail::kProperty:
       if (d.getVec3) d.from = Vec4(d.getVec3(), 0);
       break;
-    default:
-      break;
+    default: break;
   }
   d.hasFrom = true;
 }
@@ -328,21 +317,11 @@ void TweenEngine::Apply(TweenData& d, float progress) {
   const Vec4 v = Lerp4(d.from, d.to, eased);
   const int id = d.id;
   switch (d.kind) {
-    case detail::kMove:
-      d.owner->SetPosition(v.Xyz());
-      break;
-    case detail::kMoveLocal:
-      d.owner->SetLocalPosition(v.Xyz());
-      break;
-    case detail::kScale:
-      d.owner->SetLocalScale(v.Xyz());
-      break;
-    case detail::kRotate:
-      d.owner->SetLocalEulerAngles(v.Xyz());
-      break;
-    case detail::kAlpha:
-      d.alpha->SetAlpha(v.x);
-      break;
+    case detail::kMove: d.owner->SetPosition(v.Xyz()); break;
+    case detail::kMoveLocal: d.owner->SetLocalPosition(v.Xyz()); break;
+    case detail::kScale: d.owner->SetLocalScale(v.Xyz()); break;
+    case detail::kRotate: d.owner->SetLocalEulerAngles(v.Xyz()); break;
+    case detail::kAlpha: d.alpha->SetAlpha(v.x); break;
     case detail::kProperty:
     case detail::kVec3:
       if (d.setVec3) d.setVec3(v.Xyz());
@@ -353,8 +332,7 @@ void TweenEngine::Apply(TweenData& d, float progress) {
     case detail::kColor:
       if (d.setColor) d.setColor(Color(v.x, v.y, v.z, v.w));
       break;
-    default:
-      break;
+    default: break;
   }
   if (d.id == id && d.onUpdate) d.onUpdate(d.kind == detail::kFloat ? v.x : eased);
 }

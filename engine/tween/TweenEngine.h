@@ -103,8 +103,7 @@ class TweenEngine final : public SceneObserver {
   Tween Alpha(AlphaTarget& target, float alpha, float seconds);
   // Any Vec3 property through a getter and a setter (anchored positions, for one); the tween
   // belongs to `owner`. The getter gives the start value.
-  Tween Property(SceneObject& owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
-                 float seconds);
+  Tween Property(SceneObject& owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, float seconds);
   // Plain values: the setter receives the value after every step.
   Tween Value(SceneObject& owner, float from, float to, float seconds, std::function<void(float)> set = {});
   Tween Value(SceneObject& owner, Vec3 from, Vec3 to, float seconds, std::function<void(Vec3)> set);

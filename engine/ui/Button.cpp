@@ -13,8 +13,7 @@ uint32_t Button::AddClickHandler(ClickHandler handler) {
 }
 
 void Button::RemoveClickHandler(uint32_t id) {
-  handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
-                                 [id](const Handler& h) { return h.id == id; }),
+  handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [id](const Handler& h) { return h.id == id; }),
                   handlers_.end());
 }
 

@@ -13,15 +13,13 @@ float Canvas::ScaleFor(Vec2i framebufferPixels) const {
   float refW = std::max(1.0f, referenceResolution.x);
   float refH = std::max(1.0f, referenceResolution.y);
   switch (scaleMode) {
-    case CanvasScaleMode::Expand:
-      return std::min(w / refW, h / refH);
+    case CanvasScaleMode::Expand: return std::min(w / refW, h / refH);
     case CanvasScaleMode::MatchWidthOrHeight: {
       float t = math::Clamp01(matchWidthOrHeight);
       float logScale = math::Lerp(std::log2(w / refW), std::log2(h / refH), t);
       return std::exp2(logScale);
     }
-    case CanvasScaleMode::ConstantPixelSize:
-      return scaleFactor > 0 ? scaleFactor : 1.0f;
+    case CanvasScaleMode::ConstantPixelSize: return scaleFactor > 0 ? scaleFactor : 1.0f;
   }
   return 1.0f;
 }

@@ -100,9 +100,7 @@ void Image::Populate(UiMesh& mesh, Rect rect, Color tint, float /*pixelsPerUnit*
       mesh.AddQuad(r, u, tint);
       break;
     }
-    case FillMethod::Radial360:
-      AddRadial(mesh, rect, uv, tint, fillOrigin, fillClockwise, amount);
-      break;
+    case FillMethod::Radial360: AddRadial(mesh, rect, uv, tint, fillOrigin, fillClockwise, amount); break;
   }
 }
 

@@ -6,8 +6,8 @@
 namespace iaido::ui {
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-  return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-          b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+  return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+          b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine2 Affine2::Inverse() const {
@@ -20,9 +20,7 @@ Affine2 Affine2::Inverse() const {
   return r;
 }
 
-float Affine2::AverageScale() const {
-  return 0.5f * (std::sqrt(a * a + b * b) + std::sqrt(c * c + d * d));
-}
+float Affine2::AverageScale() const { return 0.5f * (std::sqrt(a * a + b * b) + std::sqrt(c * c + d * d)); }
 
 Affine2 Affine2::Rotation(float degrees) {
   float r = degrees * kDegToRad;
@@ -32,8 +30,7 @@ Affine2 Affine2::Rotation(float degrees) {
 
 Rect TransformBounds(const Affine2& map, Rect rect) {
   Vec2 corners[4] = {map.Apply({rect.x, rect.y}), map.Apply({rect.x + rect.width, rect.y}),
-                     map.Apply({rect.x + rect.width, rect.y + rect.height}),
-                     map.Apply({rect.x, rect.y + rect.height})};
+                     map.Apply({rect.x + rect.width, rect.y + rect.height}), map.Apply({rect.x, rect.y + rect.height})};
   float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
   for (const Vec2& p : corners) {
     x0 = std::min(x0, p.x);

@@ -53,9 +53,7 @@ class RectTransform : public UiComponent {
   RectTransform& Place(Vec2 anchor, Vec2 anchoredPos, Vec2 size, Vec2 pivotIn = {0.5f, 0.5f});
 
   Vec2 OffsetMin() const { return anchoredPosition - Vec2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y}; }
-  Vec2 OffsetMax() const {
-    return anchoredPosition + Vec2{sizeDelta.x * (1 - pivot.x), sizeDelta.y * (1 - pivot.y)};
-  }
+  Vec2 OffsetMax() const { return anchoredPosition + Vec2{sizeDelta.x * (1 - pivot.x), sizeDelta.y * (1 - pivot.y)}; }
   // Each keeps the other corner where it is.
   void SetOffsetMin(Vec2 offsetMin);
   void SetOffsetMax(Vec2 offsetMax);

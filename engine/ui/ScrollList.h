@@ -8,8 +8,8 @@
 // Scrolling moves content->anchoredPosition.y; give the object a Mask to cut the content off at
 // the viewport.
 
-#include "engine/ui/UiComponent.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiComponent.h"
 
 namespace iaido::ui {
 

@@ -51,10 +51,10 @@ const TextLayout& TextLabel::CachedLayout(Rect rect, float pixelsPerUnit) const 
   TextShaperPtr owner = shaper ? shaper : fallback_;
   Cache& c = cache_;
   bool atlasSame = c.layout.atlas == nullptr || c.layout.atlas->version == c.atlasVersion;
-  if (c.valid && atlasSame && c.shaper == owner && c.text == text && c.rect == rect && c.pixelsPerUnit == pixelsPerUnit &&
-      c.fontSize == fontSize && c.minFontSize == minFontSize && c.maxFontSize == maxFontSize &&
-      c.lineSpacing == lineSpacing && c.align == align && c.verticalAlign == verticalAlign && c.wrap == wrap &&
-      c.autoSize == autoSize) {
+  if (c.valid && atlasSame && c.shaper == owner && c.text == text && c.rect == rect &&
+      c.pixelsPerUnit == pixelsPerUnit && c.fontSize == fontSize && c.minFontSize == minFontSize &&
+      c.maxFontSize == maxFontSize && c.lineSpacing == lineSpacing && c.align == align &&
+      c.verticalAlign == verticalAlign && c.wrap == wrap && c.autoSize == autoSize) {
     return c.layout;
   }
   float ppu = pixelsPerUnit > 0 ? pixelsPerUnit : 1;

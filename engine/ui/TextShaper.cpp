@@ -115,8 +115,8 @@ TextLayout FixedAdvanceShaper::Layout(std::string_view utf8, Rect box, const Tex
     float baseline = lineTop - kAscent * size;
     for (uint32_t cp : lines[i].codepoints) {
       if (cp != ' ') {
-        out.glyphs.push_back(GlyphQuad{{x, baseline - 0.2f * size, advance, size}, {0, 0, 0, 0}, cp,
-                                       static_cast<int>(i)});
+        out.glyphs.push_back(
+            GlyphQuad{{x, baseline - 0.2f * size, advance, size}, {0, 0, 0, 0}, cp, static_cast<int>(i)});
       }
       x += advance;
     }
@@ -124,8 +124,7 @@ TextLayout FixedAdvanceShaper::Layout(std::string_view utf8, Rect box, const Tex
   return out;
 }
 
-Vec2 FixedAdvanceShaper::Measure(std::string_view utf8, const TextLayoutOptions& options,
-                                 float wrapWidthPixels) const {
+Vec2 FixedAdvanceShaper::Measure(std::string_view utf8, const TextLayoutOptions& options, float wrapWidthPixels) const {
   TextLayout layout = Layout(utf8, {0, 0, wrapWidthPixels, 0}, options);
   return layout.sizePixels;
 }

@@ -44,12 +44,24 @@ Parts PartsOf(const SceneObject& object) {
     }
     if (!u->Enabled()) continue;
     switch (kind) {
-      case ui::UiKind::Canvas: if (!p.canvas) p.canvas = static_cast<ui::Canvas*>(u); break;
-      case ui::UiKind::Graphic: if (!p.graphic) p.graphic = static_cast<ui::Graphic*>(u); break;
-      case ui::UiKind::Group: if (!p.group) p.group = static_cast<ui::GroupAlpha*>(u); break;
-      case ui::UiKind::Mask: if (!p.mask) p.mask = static_cast<ui::Mask*>(u); break;
-      case ui::UiKind::Button: if (!p.button) p.button = static_cast<ui::Button*>(u); break;
-      case ui::UiKind::Scroll: if (!p.scroll) p.scroll = static_cast<ui::ScrollList*>(u); break;
+      case ui::UiKind::Canvas:
+        if (!p.canvas) p.canvas = static_cast<ui::Canvas*>(u);
+        break;
+      case ui::UiKind::Graphic:
+        if (!p.graphic) p.graphic = static_cast<ui::Graphic*>(u);
+        break;
+      case ui::UiKind::Group:
+        if (!p.group) p.group = static_cast<ui::GroupAlpha*>(u);
+        break;
+      case ui::UiKind::Mask:
+        if (!p.mask) p.mask = static_cast<ui::Mask*>(u);
+        break;
+      case ui::UiKind::Button:
+        if (!p.button) p.button = static_cast<ui::Button*>(u);
+        break;
+      case ui::UiKind::Scroll:
+        if (!p.scroll) p.scroll = static_cast<ui::ScrollList*>(u);
+        break;
       case ui::UiKind::Rect: break;
     }
   }
@@ -112,7 +124,7 @@ void UiSystem::LayoutFor(Vec2i framebufferPixels) {
   std::vector<ui::Canvas*>& ordered = orderedCanvases_;
   ordered.assign(canvases_.begin(), canvases_.end());
   StableSortInPlace(ordered.begin(), ordered.end(),
-                   [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortOrder < b->sortOrder; });
+                    [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (ui::Canvas* canvas : ordered) {
     if (!canvas->IsActiveAndEnabled()) continue;
     float scale = canvas->ScaleFor(framebufferPixels);
@@ -176,8 +188,8 @@ void UiSystem::Visit(SceneObject& object, const WalkState& parent, bool isCanvas
   bool target = graphic != nullptr ? graphic->raycastTarget : (button != nullptr || scroll != nullptr);
   if (target && state.raycasts) {
     bool pressable = state.button != nullptr && state.button->interactable && state.interactable;
-    hitItems_.push_back(HitItem{&object, rect, toScreen.Inverse(), state.clipped, state.clip, state.button,
-                                state.scroll, pressable});
+    hitItems_.push_back(
+        HitItem{&object, rect, toScreen.Inverse(), state.clipped, state.clip, state.button, state.scroll, pressable});
   }
   if (mask != nullptr) {
     Rect bounds = ui::TransformBounds(toScreen, rect);
@@ -271,13 +283,12 @@ void UiSystem::Update(Input& input, float unscaledDeltaSeconds) {
         capture.button = nullptr;
         over = false;
         // The finger has already travelled the threshold: the content catches up with it.
-        capture.scroll->Drag(ScrollUnits(*capture.scroll, touch.position - capture.startPixels),
-                             unscaledDeltaSeconds);
+        capture.scroll->Drag(ScrollUnits(*capture.scroll, touch.position - capture.startPixels), unscaledDeltaSeconds);
       }
     } else if (capture.dragging && capture.scroll != nullptr) {
       // A release where the finger last was adds no movement and must not halve the fling.
-      bool stillRelease = touch.phase != TouchPhase::Moved && touch.phase != TouchPhase::Stationary &&
-                          touch.deltaPosition == Vec2{};
+      bool stillRelease =
+          touch.phase != TouchPhase::Moved && touch.phase != TouchPhase::Stationary && touch.deltaPosition == Vec2{};
       if (!stillRelease) {
         capture.scroll->Drag(ScrollUnits(*capture.scroll, touch.deltaPosition), unscaledDeltaSeconds);
       }

@@ -24,8 +24,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
-#include "engine/render/DrawList.h"
 #include "engine/input/Input.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 

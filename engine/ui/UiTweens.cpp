@@ -7,8 +7,14 @@ namespace iaido::ui {
 Tween TweenAnchoredPosition(TweenEngine& tweens, RectTransform& rect, Vec2 to, float seconds) {
   RectTransform* target = &rect;
   return tweens.Property(
-      rect.Object(), [target] { return Vec3{target->anchoredPosition.x, target->anchoredPosition.y, 0}; },
-      [target](Vec3 v) { target->anchoredPosition = {v.x, v.y}; }, Vec3{to.x, to.y, 0}, seconds);
+      rect.Object(),
+      [target] {
+        return Vec3{target->anchoredPosition.x, target->anchoredPosition.y, 0};
+      },
+      [target](Vec3 v) {
+        target->anchoredPosition = {v.x, v.y};
+      },
+      Vec3{to.x, to.y, 0}, seconds);
 }
 
 Tween TweenAnchoredPosition(TweenEngine& tweens, RectTransform& rect, Vec3 to, float seconds) {
@@ -18,8 +24,14 @@ Tween TweenAnchoredPosition(TweenEngine& tweens, RectTransform& rect, Vec3 to, f
 Tween TweenSizeDelta(TweenEngine& tweens, RectTransform& rect, Vec2 to, float seconds) {
   RectTransform* target = &rect;
   return tweens.Property(
-      rect.Object(), [target] { return Vec3{target->sizeDelta.x, target->sizeDelta.y, 0}; },
-      [target](Vec3 v) { target->sizeDelta = {v.x, v.y}; }, Vec3{to.x, to.y, 0}, seconds);
+      rect.Object(),
+      [target] {
+        return Vec3{target->sizeDelta.x, target->sizeDelta.y, 0};
+      },
+      [target](Vec3 v) {
+        target->sizeDelta = {v.x, v.y};
+      },
+      Vec3{to.x, to.y, 0}, seconds);
 }
 
 Tween TweenAlpha(TweenEngine& tweens, AlphaTarget& target, float to, float seconds) {
@@ -29,7 +41,10 @@ Tween TweenAlpha(TweenEngine& tweens, AlphaTarget& target, float to, float secon
 Tween TweenFillAmount(TweenEngine& tweens, Image& image, float to, float seconds) {
   Image* target = &image;
   return tweens.Property(
-      image.Object(), [target] { return Vec3{target->fillAmount, 0, 0}; },
+      image.Object(),
+      [target] {
+        return Vec3{target->fillAmount, 0, 0};
+      },
       [target](Vec3 v) { target->fillAmount = v.x; }, Vec3{to, 0, 0}, seconds);
 }
 

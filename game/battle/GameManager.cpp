@@ -111,8 +111,9 @@ void GameManager::OnCreate() {
   enemyWaitingPosition = {10, 10, 10};
   killArray.assign(enemyArray.size(), 0);
   global_diff_scale = DataManagerScript::globalDiff;
-  sessionDifficultyLevelModifier =
-      DataManagerScript::sessionDifficultyLevelModifier == 0.0f ? 1.0f : DataManagerScript::sessionDifficultyLevelModifier;
+  sessionDifficultyLevelModifier = DataManagerScript::sessionDifficultyLevelModifier == 0.0f
+                                       ? 1.0f
+                                       : DataManagerScript::sessionDifficultyLevelModifier;
 }
 
 void GameManager::OnStart() {
@@ -245,7 +246,8 @@ void GameManager::HandleDeath(bool& endTick) {
   SceneObject* message = wrongWay ? deathMessage_wrongway : deathMessage_late;
   if (message) message->SetActive(true);
   GameTrace::Report("death", {{"message", aggroDeath ? "early" : (wrongWay ? "wrongway" : "late")},
-                              {"killerDir", killerEnemyDir}, {"killerType", killerEnemyType}});
+                              {"killerDir", killerEnemyDir},
+                              {"killerType", killerEnemyType}});
   HapticBuzz(Engine(), GameSettings::kHapticHeavyMilliseconds);
   StartEndGameRoutine();
 }
@@ -378,16 +380,24 @@ void GameManager::GameStart() {
     rect->anchoredPosition = laidOut - Vec2{0, 50};
     if (tweens) {
       tweens->Property(
-          panel, [rect] { return Vec3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0}; },
-          [rect](Vec3 v) { rect->anchoredPosition = {v.x, v.y}; }, Vec3{laidOut.x, laidOut.y, 0}, 0.15f);
+          panel,
+          [rect] {
+            return Vec3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0};
+          },
+          [rect](Vec3 v) {
+            rect->anchoredPosition = {v.x, v.y};
+          },
+          Vec3{laidOut.x, laidOut.y, 0}, 0.15f);
     } else {
       rect->anchoredPosition = laidOut;
     }
   }
   if (auto* group = panel.GetComponent<ui::GroupAlpha>()) {
     group->alpha = 0.1f;
-    if (tweens) tweens->Alpha(*group, 1, 0.2f).Ease(Ease::InBack);
-    else group->alpha = 1;
+    if (tweens)
+      tweens->Alpha(*group, 1, 0.2f).Ease(Ease::InBack);
+    else
+      group->alpha = 1;
   }
 }
 

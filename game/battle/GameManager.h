@@ -152,8 +152,8 @@ class GameManager : public Component {
   float sessionStartTime = 0;
   Vec3 cameraOriginalPosition{};
   float cameraOriginalSize = 5;
-  bool paused = false;            // the pause menu is up
-  float timeScaleOnResume = 1;    // what the resume puts back
+  bool paused = false;          // the pause menu is up
+  float timeScaleOnResume = 1;  // what the resume puts back
 
   // ---- Session ----
   void GameStart();
@@ -230,7 +230,7 @@ class GameManager : public Component {
   void StartPlayerEnableChainedActionTimer();
   Routine PlayerEnableChainedActionRoutine();
   void UpdateTimelineProgress(float value);  // the bar's fill amount; the fill tweens step through it
-  void UpdateLPCheckPoints();  // relabels the marks and puts the bar back; the slide's completion
+  void UpdateLPCheckPoints();                // relabels the marks and puts the bar back; the slide's completion
   // Tweens the fill toward the score and, once the score reaches the next checkpoint, passes it.
   void UpdateCheckpointBar();
 
@@ -271,8 +271,8 @@ class GameManager : public Component {
   SceneObject* cameraBorderFX = nullptr;
   SceneObject* bossKillImageTop = nullptr;
   SceneObject* actionButtons = nullptr;
-  SceneObject* lpScoreTextObject = nullptr;  // the LP label's object: the score shake jolts it
-  class ColorTarget* BG_ImageSprite = nullptr;     // the background the flash tints
+  SceneObject* lpScoreTextObject = nullptr;     // the LP label's object: the score shake jolts it
+  class ColorTarget* BG_ImageSprite = nullptr;  // the background the flash tints
   class BossBattleOverlayScript* bossfightoverlay = nullptr;
   class BossBattleOverlayScript* waveIncomingOverlay = nullptr;
   class PostwaveRewardScreenScript* postwaveRewardScreen = nullptr;
@@ -290,13 +290,13 @@ class GameManager : public Component {
 
   void CameraShake();
   void BossCameraShake();
-  void StartFlashRoutine();       // restarts FlashRoutine
-  void SetCameraZoom(float val);  // battle camera orthographic size; zoom tweens step through it
-  void StartTauntTimeSlow();      // restarts TauntTimeSlowRoutine (strike resolution)
+  void StartFlashRoutine();                // restarts FlashRoutine
+  void SetCameraZoom(float val);           // battle camera orthographic size; zoom tweens step through it
+  void StartTauntTimeSlow();               // restarts TauntTimeSlowRoutine (strike resolution)
   void StartTextPulse(SceneObject& text);  // restarts TextPulseRoutine on that label's object
   void StartCameraFadeToWhite();           // restarts CameraFadeToWhiteRoutine
   void PlayGong();
-  void PostWaveRewardFire();          // end of the boss close-up: opens the reward screen
+  void PostWaveRewardFire();            // end of the boss close-up: opens the reward screen
   void PostWaveRewardClaim(int32_t i);  // reward screen buttons: 1 the first reward, else the second
   // Applies one reward code (0..5) to the run.
   void ApplyReward(int32_t code);
@@ -323,10 +323,10 @@ class GameManager : public Component {
   float powerUpPoints = 0;
   float powerUPNextGoal = 200;
   float powerUpLevel = 1;
-  std::vector<SceneObject*> shieldObj;     // icon k shows while shieldCount > k
-  BattleLabel shieldCountText;             // beside the last icon: the shields beyond the icons
+  std::vector<SceneObject*> shieldObj;  // icon k shows while shieldCount > k
+  BattleLabel shieldCountText;          // beside the last icon: the shields beyond the icons
   SceneObject* shieldBreakFXStart = nullptr;
-  int meterTweenId = 0;                    // the meter's running fill tween (0: none)
+  int meterTweenId = 0;  // the meter's running fill tween (0: none)
   // Pickups: the four slots under powerObj (child i: direction code i + 1).
   SceneObject* powerObj = nullptr;
   Template powerCatchProjectile;
@@ -406,7 +406,7 @@ class GameManager : public Component {
   float sessionEndTime = 0;   // unscaled seconds at the hand-over
   float sessionDuration = 0;  // real seconds of the run
 
-  void StartEndGameRoutine();     // restarts EndGameRoutine
+  void StartEndGameRoutine();  // restarts EndGameRoutine
   Routine EndGameRoutine();
   // Whether a run of lp is worth a revive and one of the two ways is open.
   static bool ReviveOffered(int32_t lp, int32_t adChancesLeft, int32_t crystals, int32_t cost);

@@ -44,7 +44,9 @@ void ShowTitleOverlay(BossBattleOverlayScript* overlay, int32_t bossIndex) {
 
 }  // namespace
 
-int32_t GameManager::LevelBudget(int32_t level, int32_t kills, int32_t u) { return spawn::LevelBudget(level, kills, u); }
+int32_t GameManager::LevelBudget(int32_t level, int32_t kills, int32_t u) {
+  return spawn::LevelBudget(level, kills, u);
+}
 
 int32_t GameManager::BossLevelBudget(int32_t level, int32_t kills, int32_t u) {
   const float factor = 1.0f + static_cast<float>(level) * 0.1f;

@@ -67,13 +67,14 @@ void GameManager::UpdatePowerUpLevel(float points) {
   }
   // A newer fill replaces one still under way, so two never fight over the meter.
   tweens->Cancel(meterTweenId);
-  meterTweenId = tweens->Value(Object(), from, to, kMeterTweenSeconds, [this](float v) { UpdatePowerUpMeterDisplay(v); })
-                     .Ease(Ease::OutQuad)
-                     .OnComplete([this] {
-                       meterTweenId = 0;
-                       ResetPowerupMeterColor();
-                     })
-                     .Id();
+  meterTweenId =
+      tweens->Value(Object(), from, to, kMeterTweenSeconds, [this](float v) { UpdatePowerUpMeterDisplay(v); })
+          .Ease(Ease::OutQuad)
+          .OnComplete([this] {
+            meterTweenId = 0;
+            ResetPowerupMeterColor();
+          })
+          .Id();
 }
 
 void GameManager::UpdatePowerUpMeterDisplay(float value) {

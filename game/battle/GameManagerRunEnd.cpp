@@ -176,8 +176,9 @@ void GameManager::HandOver() {
   for (SceneObject* o : {speedlines, deathMessageImage, deathMessage_wrongway, deathMessage_early, deathMessage_late})
     Show(o, false);
   GameTrace::Report("runEnd", {{"lp", lpScore}, {"kills", killCount}});
-  GameTrace::Report("handOver", {{"lp", lpScore}, {"crystals", DataManagerScript::sessionCrystal},
-                                 {"runCount", DataManagerScript::runCount}});
+  GameTrace::Report(
+      "handOver",
+      {{"lp", lpScore}, {"crystals", DataManagerScript::sessionCrystal}, {"runCount", DataManagerScript::runCount}});
   Log::Info("run over: " + std::to_string(lpScore) + " LP, " + std::to_string(killCount) + " kills");
   if (endgameManager) endgameManager->EndGame();
 }
@@ -221,8 +222,8 @@ void GameManager::RevivePlayer() {
     shadow->maskInteraction = static_cast<SpriteMaskInteraction>(shadowMaskInBattle_);
   }
   ShowBattleHud(true);
-  for (SceneObject* o : {preEndGameObj, speedlines, deathMessageImage, deathMessage_wrongway, deathMessage_early,
-                         deathMessage_late})
+  for (SceneObject* o :
+       {preEndGameObj, speedlines, deathMessageImage, deathMessage_wrongway, deathMessage_early, deathMessage_late})
     Show(o, false);
   if (!TutorialManagerScript::tutorialOn) WriteTimeScale(gamespeed, TimeScaleWriter::Battle);
   if (player) {

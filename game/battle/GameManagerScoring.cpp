@@ -60,7 +60,8 @@ Vec3 MarkPlace(const SceneObject& mark) {
 }
 
 Vec3 BarPlace(const SceneObject& bar) {
-  if (const auto* rect = bar.GetComponent<ui::RectTransform>()) return {rect->anchoredPosition.x, rect->anchoredPosition.y, 0};
+  if (const auto* rect = bar.GetComponent<ui::RectTransform>())
+    return {rect->anchoredPosition.x, rect->anchoredPosition.y, 0};
   return bar.LocalPosition();
 }
 

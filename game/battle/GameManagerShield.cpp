@@ -38,7 +38,8 @@ Routine GameManager::ShieldBreakRoutine() {
   if (player) player->chainedActionDirection = 0;
   PlayerObjectControl::hasControl = false;
   playerAlive = true;
-  for (SceneObject* o : {speedlines, deathMessageImage, deathMessage_wrongway, deathMessage_early, deathMessage_late}) Hide(o);
+  for (SceneObject* o : {speedlines, deathMessageImage, deathMessage_wrongway, deathMessage_early, deathMessage_late})
+    Hide(o);
   StartFlashRoutine();
   flashON = false;
   if (powerFX) powerFX->SetActive(true);

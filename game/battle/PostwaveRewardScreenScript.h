@@ -30,8 +30,8 @@ class PostwaveRewardScreenScript : public Component {
   ui::Image* reward2 = nullptr;
   ui::TextLabel* rewardText1 = nullptr;
   ui::TextLabel* rewardText2 = nullptr;
-  std::vector<SpritePtr> rewardImageArray;       // one per reward code
-  std::vector<std::string> rewardStringArray;    // one per reward code
+  std::vector<SpritePtr> rewardImageArray;     // one per reward code
+  std::vector<std::string> rewardStringArray;  // one per reward code
   int32_t rewardClaimed = 0;
   int32_t rew1 = 0;
   int32_t rew2 = 0;

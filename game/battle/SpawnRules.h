@@ -30,12 +30,12 @@ int EnemyValue(int templateIndex, int lpscoreUnit);
 
 // Everything the template draw reads and writes.
 struct TemplateDraw {
-  int difficultyLevel = 1;   // L
-  int waveNumber = 1;        // w
-  int enemyTypeCount = 0;    // templates in the list
+  int difficultyLevel = 1;  // L
+  int waveNumber = 1;       // w
+  int enemyTypeCount = 0;   // templates in the list
   int endgameModifier = 0;
-  int fixedEnemyType = 0;    // in and out: cleared after one use on a giant-wave level
-  int tempLPLeft = 0;        // in and out: charged with the drawn template's value
+  int fixedEnemyType = 0;  // in and out: cleared after one use on a giant-wave level
+  int tempLPLeft = 0;      // in and out: charged with the drawn template's value
   int lpscoreUnit = 100;
 };
 
@@ -44,14 +44,14 @@ struct TemplateDraw {
 int DrawTemplate(TemplateDraw& draw, Random& random);
 
 struct SpawnTiming {
-  float lastSpawnTime = 0;   // scaled seconds
-  float now = 0;             // scaled seconds
+  float lastSpawnTime = 0;  // scaled seconds
+  float now = 0;            // scaled seconds
   float lastTs = 0, lastTa = 0, nextTa = 0;
   float recoverytime = 0.4f;
   float paceManager = 1;
   int endgameModifier = 0;
   bool bossFight = false;
-  bool giantwave = false;    // in and out: consumed by the draw
+  bool giantwave = false;  // in and out: consumed by the draw
 };
 
 // Entry time of the next enemy: its swing window opens recoverytime after the last one's closed,

@@ -155,7 +155,8 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
   out->battle.palette = LoadPalette(contentDir);
   out->layout = LoadLayout(contentDir);
   out->shrine = ParseShrineDef(ReadContentFile(path("shrine.json")), path("shrine.json"));
-  for (const char* name : {"battle-fx-animation.json", "enemies-animation.json", "samurai-animation.json", "ui-animation.json"})
+  for (const char* name :
+       {"battle-fx-animation.json", "enemies-animation.json", "samurai-animation.json", "ui-animation.json"})
     ParseAnimationLibraryInto(out->animation, ReadContentFile(path(name)), path(name));
 
   for (const char* weapon : {"katana", "odachi", "spear", "kunai", "twin"})

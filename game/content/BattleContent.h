@@ -90,7 +90,7 @@ struct BattleContent {
   SamuraiDef samurai;
   BattleValues battle;
   AnimationLibrary animation;
-  Layout layout;      // every scene's UI rectangles (layout.json)
+  Layout layout;     // every scene's UI rectangles (layout.json)
   ShrineDef shrine;  // shrine.json: the statue every shrine of the game scene is built as
 };
 

@@ -20,5 +20,4 @@ inline constexpr float kWorldLimit = 1000.0f;
 // Durations of authored timings, in seconds.
 inline constexpr float kMaxContentSeconds = 60.0f;
 
-
 }  // namespace iaido::content

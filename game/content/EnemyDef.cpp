@@ -47,7 +47,9 @@ EnemyContent ParseEnemyContent(const nlohmann::json& j, std::string_view file) {
     if (!names.insert(d.name).second) r.Fail("name", "a name no other template uses");
     d.wave = static_cast<int>(i / 6) + 1;
     d.boss = r.Bool("boss", false);
-    if (d.boss != (i % 6 == 5)) r.Fail("boss", i % 6 == 5 ? "true: the sixth of a wave is its boss" : "false: only the sixth of a wave is a boss");
+    if (d.boss != (i % 6 == 5))
+      r.Fail("boss",
+             i % 6 == 5 ? "true: the sixth of a wave is its boss" : "false: only the sixth of a wave is a boss");
     d.title = r.String("title", d.boss ? "" : std::string());
     if (d.boss && d.title.empty()) r.Fail("title", "the boss's title");
     d.enemyType = r.Int("enemyType", 1, 1000);

@@ -3,11 +3,10 @@
 // The list runs in waves of six; the sixth of each wave is the wave's boss.
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
@@ -24,10 +23,10 @@ struct FigureLook {
 
 struct EnemyDef {
   std::string name;
-  std::string title;   // bosses: the name the boss overlay shows
-  int wave = 1;        // 1-based
-  bool boss = false;   // the sixth of its wave
-  int enemyType = 1;   // kind, handed to the samurai's animation and recorded as the killer's
+  std::string title;       // bosses: the name the boss overlay shows
+  int wave = 1;            // 1-based
+  bool boss = false;       // the sixth of its wave
+  int enemyType = 1;       // kind, handed to the samurai's animation and recorded as the killer's
   std::string controller;  // animation controller in content/enemies-animation.json
   // Durations of the approach, swing window and perfect window, and the natural lengths of the
   // clips that play them.

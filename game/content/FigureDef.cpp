@@ -9,9 +9,9 @@ namespace iaido::content {
 namespace {
 MeshShape ParseShape(JsonObjectReader& r) {
   static const std::map<std::string, MeshShape> kShapes{
-      {"box", MeshShape::Box},       {"prism", MeshShape::Prism},     {"cylinder", MeshShape::Cylinder},
-      {"cone", MeshShape::Cone},     {"pyramid", MeshShape::Pyramid}, {"octahedron", MeshShape::Octahedron},
-      {"quad", MeshShape::Quad},     {"sphere", MeshShape::Sphere}};
+      {"box", MeshShape::Box},   {"prism", MeshShape::Prism},     {"cylinder", MeshShape::Cylinder},
+      {"cone", MeshShape::Cone}, {"pyramid", MeshShape::Pyramid}, {"octahedron", MeshShape::Octahedron},
+      {"quad", MeshShape::Quad}, {"sphere", MeshShape::Sphere}};
   std::string s = r.String("shape", "box");
   auto it = kShapes.find(s);
   if (it == kShapes.end()) r.Fail("shape", "box, prism, cylinder, cone, pyramid, octahedron, quad or sphere");
@@ -19,7 +19,7 @@ MeshShape ParseShape(JsonObjectReader& r) {
 }
 constexpr size_t kMaxShapes = 256;
 int ParseSlot(JsonObjectReader& r) {
-  static const std::map<std::string, int> kSlots{{"robe", 0}, {"trim", 1}, {"skin", 2},
+  static const std::map<std::string, int> kSlots{{"robe", 0},   {"trim", 1}, {"skin", 2},
                                                  {"weapon", 3}, {"sash", 4}, {"ink", 5}};
   std::string s = r.String("material", "robe");
   auto it = kSlots.find(s);

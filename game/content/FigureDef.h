@@ -7,11 +7,10 @@
 // order: robe, trim, skin, weapon, sash, ink.
 
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/render/Mesh.h"
 

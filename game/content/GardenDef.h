@@ -4,11 +4,10 @@
 // rocks, raked sand, lanterns, trees) and clouds, all from named blocky models. Parsed once per
 // scene build and immutable.
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
@@ -17,8 +16,8 @@
 namespace iaido::content {
 
 struct ViewCameraDef {
-  Vec3 euler{};             // the view's angle (pitch, yaw, roll in degrees)
-  float distance = 40;      // how far back from the point it looks at
+  Vec3 euler{};         // the view's angle (pitch, yaw, roll in degrees)
+  float distance = 40;  // how far back from the point it looks at
   float orthographicSize = 8;
   Color background;
 };

@@ -15,8 +15,8 @@ Vec2 ReadPair(JsonObjectReader& r, const char* key, const nlohmann::json& j, std
               const std::string& pointer) {
   const nlohmann::json& v = j.at(key);
   if (!v.is_array() || v.size() != 2) r.Fail(key, "[x, y]");
-  const bool fraction = std::string_view(key) == "anchor" || std::string_view(key) == "from" ||
-                        std::string_view(key) == "to";
+  const bool fraction =
+      std::string_view(key) == "anchor" || std::string_view(key) == "from" || std::string_view(key) == "to";
   const float limit = fraction ? 1.0f : kLayoutLimitPixels;
   const float low = fraction ? 0.0f : -kLayoutLimitPixels;
   const std::string at = pointer + "/" + key;
@@ -51,7 +51,8 @@ ui::Placement ReadRect(const nlohmann::json& j, std::string_view file, const std
 
 void Layout::ReadGroup(const nlohmann::json& j, const std::string& pointer) {
   if (!j.is_object())
-    throw ContentError(file_, pointer.empty() ? "/" : pointer, "a rectangle (an object with a \"size\") or a group of them");
+    throw ContentError(file_, pointer.empty() ? "/" : pointer,
+                       "a rectangle (an object with a \"size\") or a group of them");
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (!it.key().empty() && it.key()[0] == '_') continue;
     const std::string at = pointer + "/" + it.key();

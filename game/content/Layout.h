@@ -7,10 +7,9 @@
 // A rectangle is addressed by its JSON pointer without the leading slash: "battleUi/lp".
 
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/ui/UiBuilder.h"
 

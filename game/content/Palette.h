@@ -1,10 +1,9 @@
 #pragma once
 // The game's five colours (content/palette.json). Everything the scenes colour comes from here.
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Color.h"
 

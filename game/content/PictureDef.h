@@ -2,11 +2,10 @@
 // A flat picture made of filled shapes in a unit square (x right, y up, 0..1), painted in order:
 // the tutorial cards' and the rewards' art.
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/render/PolygonPainter.h"
 

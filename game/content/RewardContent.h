@@ -3,11 +3,10 @@
 // controller, and the six rewards by code with their captions and pictures.
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/animation/ControllerDef.h"
 #include "game/content/PictureDef.h"
@@ -22,7 +21,7 @@ struct RewardDef {
 struct RewardContent {
   static constexpr size_t kRewardCount = 6;
   std::string heading, prompt;
-  std::vector<RewardDef> rewards;  // kRewardCount, by reward code
+  std::vector<RewardDef> rewards;                   // kRewardCount, by reward code
   std::shared_ptr<const ControllerDef> controller;  // "RewardScreen"
 };
 

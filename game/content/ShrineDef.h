@@ -6,11 +6,10 @@
 // the battle's rig (battle-figures.json) in its rest pose; the weapon materials are the samurai's
 // weapon colours (samurai.json). Parsed once and immutable.
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
@@ -38,7 +37,7 @@ struct ShrineLabelDef {
 struct ShrineDef {
   FigureLook statue;  // the figures' colours (the weapon's is replaced by the shrine's weapon)
   Vec3 figurePosition{};
-  Vec3 figureEuler{};  // the rig faces +z; the shrine's front (its labels) is -z
+  Vec3 figureEuler{};                // the rig faces +z; the shrine's front (its labels) is -z
   std::vector<MeshPartDef> footing;  // under each figure's feet, in ink
   std::vector<MeshPartDef> base, plinth, pillarBase, pillarBlock;
   std::vector<Vec3> holders;  // four: 0, 1 (right stack), 2 (left stack), 3

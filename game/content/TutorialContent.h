@@ -2,11 +2,10 @@
 // The six tutorial cards (content/tutorials.json): title, body, an optional picture, and the
 // caption of the one dismiss button.
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "game/content/PictureDef.h"
 

@@ -80,9 +80,9 @@ void TouchActions::SetCallbacks(ITouchActions* instance) {
   if (!instance) return;
   auto contact = [instance](const InputActionContext& c) { instance->OnContact(c); };
   auto position = [instance](const InputActionContext& c) { instance->OnPosition(c); };
-  o.callbackIds_ = {o.contact_->AddStarted(contact), o.contact_->AddPerformed(contact), o.contact_->AddCanceled(contact),
-                    o.position_->AddStarted(position), o.position_->AddPerformed(position),
-                    o.position_->AddCanceled(position)};
+  o.callbackIds_ = {o.contact_->AddStarted(contact),     o.contact_->AddPerformed(contact),
+                    o.contact_->AddCanceled(contact),    o.position_->AddStarted(position),
+                    o.position_->AddPerformed(position), o.position_->AddCanceled(position)};
 }
 
 }  // namespace iaido

@@ -45,7 +45,8 @@ void SwipeDetection::OnFrame() {
 void SwipeDetection::DetectSwipe() {
   float distance = Vec3::Distance(touchStartPosition, touchEndPosition);
   if (!(distance >= minimumDistance)) return;  // also stops on NaN
-  Vec2 direction = Vec2{touchEndPosition.x - touchStartPosition.x, touchEndPosition.y - touchStartPosition.y}.Normalized();
+  Vec2 direction =
+      Vec2{touchEndPosition.x - touchStartPosition.x, touchEndPosition.y - touchStartPosition.y}.Normalized();
   SwipeDirection(direction);
   Log::Info(VectorText({direction.x, direction.y, 0}).View());
 }

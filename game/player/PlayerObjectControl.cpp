@@ -44,8 +44,10 @@ PlayerObjectControl::PlayerObjectControl()
       gender_hash(HashName("Gender")) {
   using A = const AnimationEventArg&;
   RegisterEvent("SetPlayerControl", [this](A a) {
-    if (a.kind == AnimationEventArg::Kind::None) SetPlayerControl();
-    else SetPlayerControl(a.Int() != 0);
+    if (a.kind == AnimationEventArg::Kind::None)
+      SetPlayerControl();
+    else
+      SetPlayerControl(a.Int() != 0);
   });
   RegisterEvent("LockPlayerDirection", [this](A) { LockPlayerDirection(); });
   RegisterEvent("UnlockPlayerDirection", [this](A) { UnlockPlayerDirection(); });
@@ -126,8 +128,7 @@ void PlayerObjectControl::SetPlayerState(float state) {
     case player_rules::StateTrigger::Death:
       if (anim) anim->SetTrigger(dead_hash);
       break;
-    case player_rules::StateTrigger::None:
-      break;
+    case player_rules::StateTrigger::None: break;
   }
 }
 
@@ -241,7 +242,8 @@ void PlayerObjectControl::BlinkFX() {
 void PlayerObjectControl::TintBody(Color c) {
   if (playerSprite) playerSprite->color = c;
   // Every frame of a blink: walk the body in place rather than list its renderers.
-  if (Object().ChildCount() >= 2) Object().Child(1)->ForEachComponentInChildren<MeshRenderer>([&](MeshRenderer& r) { r.tint = c; });
+  if (Object().ChildCount() >= 2)
+    Object().Child(1)->ForEachComponentInChildren<MeshRenderer>([&](MeshRenderer& r) { r.tint = c; });
 }
 
 Routine PlayerObjectControl::BlinkFXRoutine() {

@@ -9,10 +9,10 @@
 namespace iaido::player_rules {
 
 struct Facing {
-  float animDir;       // written to "Player_dir"
-  bool keepsDir;       // playerDir takes the argument itself (the catch-all row) ...
-  float playerDir;     // ... or this value
-  Vec3 bodyEuler;      // world rotation of the body
+  float animDir;    // written to "Player_dir"
+  bool keepsDir;    // playerDir takes the argument itself (the catch-all row) ...
+  float playerDir;  // ... or this value
+  Vec3 bodyEuler;   // world rotation of the body
 };
 
 // Rows for 4, 3 and 2; every other value (1 in practice) takes the up-right row but keeps its own

@@ -23,7 +23,8 @@ void PowerObject::UpdateVisuals() {
   const Color tint = colorArray[static_cast<size_t>(powerType - 1)];
   auto tintOf = [&](SceneObject* o) {
     if (!o) return;
-    if (auto* sprite = o->GetComponent<SpriteRenderer>()) sprite->color = Color{tint.r, tint.g, tint.b, sprite->color.a};
+    if (auto* sprite = o->GetComponent<SpriteRenderer>())
+      sprite->color = Color{tint.r, tint.g, tint.b, sprite->color.a};
   };
   tintOf(&Object());
   for (int i = 0; i < 2 && i < Object().ChildCount(); ++i) tintOf(Object().Child(i));

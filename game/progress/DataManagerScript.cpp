@@ -84,8 +84,7 @@ int32_t DataManagerScript::LengthOf(ProfileFields::Length length) const {
 }
 
 int32_t DataManagerScript::AchievementCardCount() const {
-  return std::max<int32_t>(0, achievementCardCount ? achievementCardCount()
-                                                   : kFallbackAchievementCards);
+  return std::max<int32_t>(0, achievementCardCount ? achievementCardCount() : kFallbackAchievementCards);
 }
 
 namespace {
@@ -102,7 +101,6 @@ float FiniteOr(float stored, float fallback, const char* member) {
              " is not a finite number; it is set to " + (std::ostringstream() << fallback).str());
   return fallback;
 }
-
 
 }  // namespace
 
@@ -182,15 +180,12 @@ void DataManagerScript::LoadShrineData() {
   };
   for (size_t i = 0; i < count; ++i) {
     std::vector<int32_t> kills;
-    if (data.shrineEnemyKills && i < data.shrineEnemyKills->size() &&
-        (*data.shrineEnemyKills)[i]) {
+    if (data.shrineEnemyKills && i < data.shrineEnemyKills->size() && (*data.shrineEnemyKills)[i]) {
       kills = *(*data.shrineEnemyKills)[i];
     }
-    shrineList.emplace_back(entry(data.shrineID, i), entry(data.shrineLP, i),
-                            entry(data.shrineLevel, i), entry(data.shrineGender, i),
-                            entry(data.shrineSkin, i), entry(data.shrineWeapon, i),
-                            entry(data.shrineBaseMaterial, i), entry(data.shrineStyle, i),
-                            std::move(kills));
+    shrineList.emplace_back(entry(data.shrineID, i), entry(data.shrineLP, i), entry(data.shrineLevel, i),
+                            entry(data.shrineGender, i), entry(data.shrineSkin, i), entry(data.shrineWeapon, i),
+                            entry(data.shrineBaseMaterial, i), entry(data.shrineStyle, i), std::move(kills));
   }
 
   const size_t n = shrineList.size();

@@ -40,7 +40,7 @@ class DataManagerScript : public Component {
   // What the profile file stores of them, and what a reset gives them: ProfileFields.
   // LP unit of the level curve; 3000, never stored.
   static inline int32_t lvlLPThreshold = kDefaultLvlLPThreshold;
-  static inline int32_t runCount = 0;        // finished runs; also the id of the newest shrine
+  static inline int32_t runCount = 0;  // finished runs; also the id of the newest shrine
   static inline int32_t totalLP = 0;
   static inline int32_t sessionLP = 0;  // LP of the last run until the menu has shown it
   static inline int32_t playerLevel = 0;

@@ -55,9 +55,7 @@ constexpr const char* kInt32Jagged = "System.Int32[][]";
 
 MemberType Prim(PrimitiveType t) { return {BinaryType::Primitive, t, "", 0}; }
 MemberType PrimArray(PrimitiveType t) { return {BinaryType::PrimitiveArray, t, "", 0}; }
-MemberType SysClass(std::string name) {
-  return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), 0};
-}
+MemberType SysClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), 0}; }
 
 MemberType TypeOf(Kind kind) {
   switch (kind) {
@@ -100,8 +98,7 @@ class RecordWriter {
   static Writer::ClassLayout ListLayout(const char* element, MemberType items) {
     return {nrbf::GenericListName(element),
             "",
-            {std::string(nrbf::kListItems), std::string(nrbf::kListSize),
-             std::string(nrbf::kListVersion)},
+            {std::string(nrbf::kListItems), std::string(nrbf::kListSize), std::string(nrbf::kListVersion)},
             {std::move(items), Prim(PrimitiveType::Int32), Prim(PrimitiveType::Int32)}};
   }
 
@@ -117,8 +114,8 @@ class RecordWriter {
       items = IntArray(*values, static_cast<size_t>(capacity));
     }
     static const Writer::ClassLayout layout = ListLayout(kInt32, PrimArray(PrimitiveType::Int32));
-    return Item::Ref(writer.AddClass(layout, {Item::Ref(items), Item::Of(Value::Int32(count)),
-                                              Item::Of(Value::Int32(count))}));
+    return Item::Ref(
+        writer.AddClass(layout, {Item::Ref(items), Item::Of(Value::Int32(count)), Item::Of(Value::Int32(count))}));
   }
 
   Item KillListItem(const std::optional<std::vector<std::optional<std::vector<int32_t>>>>& rows) {
@@ -131,8 +128,8 @@ class RecordWriter {
     slots.resize(static_cast<size_t>(capacity), Item::Null());
     const Writer::Node items = writer.AddJaggedArray(PrimArray(PrimitiveType::Int32), std::move(slots));
     static const Writer::ClassLayout layout = ListLayout(kInt32Array, SysClass(kInt32Jagged));
-    return Item::Ref(writer.AddClass(layout, {Item::Ref(items), Item::Of(Value::Int32(count)),
-                                              Item::Of(Value::Int32(count))}));
+    return Item::Ref(
+        writer.AddClass(layout, {Item::Ref(items), Item::Of(Value::Int32(count)), Item::Of(Value::Int32(count))}));
   }
 
  private:
@@ -142,16 +139,14 @@ class RecordWriter {
 // ---- reading ----
 
 const std::set<std::string>& IntListNames() {
-  static const std::set<std::string> names = {
-      nrbf::GenericListName(kInt32, nrbf::kRuntimeVersion4),
-      nrbf::GenericListName(kInt32, nrbf::kRuntimeVersion2)};
+  static const std::set<std::string> names = {nrbf::GenericListName(kInt32, nrbf::kRuntimeVersion4),
+                                              nrbf::GenericListName(kInt32, nrbf::kRuntimeVersion2)};
   return names;
 }
 
 const std::set<std::string>& IntArrayListNames() {
-  static const std::set<std::string> names = {
-      nrbf::GenericListName(kInt32Array, nrbf::kRuntimeVersion4),
-      nrbf::GenericListName(kInt32Array, nrbf::kRuntimeVersion2)};
+  static const std::set<std::string> names = {nrbf::GenericListName(kInt32Array, nrbf::kRuntimeVersion4),
+                                              nrbf::GenericListName(kInt32Array, nrbf::kRuntimeVersion2)};
   return names;
 }
 
@@ -211,15 +206,14 @@ class RecordReader {
   }
 
   // A generic list: its backing array and its count, checked against each other.
-  const nrbf::Object* List(const Value& v, const std::set<std::string>& names,
-                           const std::string& member, int32_t& size) {
+  const nrbf::Object* List(const Value& v, const std::set<std::string>& names, const std::string& member,
+                           int32_t& size) {
     const nrbf::Object* o = g_.Deref(v);
     if (o == nullptr || o->kind != nrbf::ObjectKind::Class || names.count(o->classInfo->name) == 0) {
       Fail("member " + member + " is not a list of the expected type", o);
       return nullptr;
     }
-    const std::vector<std::string> expected = {std::string(nrbf::kListItems),
-                                               std::string(nrbf::kListSize),
+    const std::vector<std::string> expected = {std::string(nrbf::kListItems), std::string(nrbf::kListSize),
                                                std::string(nrbf::kListVersion)};
     if (o->classInfo->memberNames != expected) {
       Fail("list " + member + " has unexpected members", o);
@@ -232,9 +226,7 @@ class RecordReader {
     }
     size = sizeValue.AsInt32();
     const nrbf::Object* items = g_.Deref(o->members[0]);
-    const size_t capacity = items != nullptr && items->kind == nrbf::ObjectKind::Array
-                                ? items->elements.size()
-                                : 0;
+    const size_t capacity = items != nullptr && items->kind == nrbf::ObjectKind::Array ? items->elements.size() : 0;
     if (size < 0 || static_cast<size_t>(size) > capacity) {
       Fail("list " + member + " counts " + std::to_string(size) + " items in a backing array of " +
                std::to_string(capacity),
@@ -261,8 +253,7 @@ class RecordReader {
     return true;
   }
 
-  bool KillListValue(const Value& v, std::optional<std::vector<OptInts>>& out,
-                     const std::string& member) {
+  bool KillListValue(const Value& v, std::optional<std::vector<OptInts>>& out, const std::string& member) {
     out.reset();
     if (v.IsNull()) return true;
     int32_t size = 0;
@@ -296,13 +287,11 @@ class RecordReader {
       if (info.hasMemberTypes) {
         const MemberType& declared = info.memberTypes[i];
         bool ok = declared.binaryType == expected->binaryType;
-        if (ok && (declared.binaryType == BinaryType::Primitive ||
-                   declared.binaryType == BinaryType::PrimitiveArray)) {
+        if (ok && (declared.binaryType == BinaryType::Primitive || declared.binaryType == BinaryType::PrimitiveArray)) {
           ok = declared.primitive == expected->primitive;
         }
         if (ok && declared.binaryType == BinaryType::SystemClass) {
-          ok = IntListNames().count(declared.className) != 0 ||
-               IntArrayListNames().count(declared.className) != 0;
+          ok = IntListNames().count(declared.className) != 0 || IntArrayListNames().count(declared.className) != 0;
         }
         if (!ok) return Fail("member " + name + " is declared with another type", &root);
       }
@@ -324,8 +313,7 @@ SaveLayout::Decoded<T> Damaged(std::string reason) {
 
 // The stream's root if it is a class of that name; sets the outcome otherwise.
 template <typename T>
-const nrbf::Object* RootOf(const nrbf::ReadResult& r, const char* className,
-                           SaveLayout::Decoded<T>& out) {
+const nrbf::Object* RootOf(const nrbf::ReadResult& r, const char* className, SaveLayout::Decoded<T>& out) {
   if (!r.Ok()) {
     out = Damaged<T>(nrbf::Describe(r.error));
     return nullptr;
@@ -463,24 +451,21 @@ SaveLayout::Decoded<ShrineData> SaveLayout::DecodeShrines(const std::vector<uint
   const nrbf::ClassInfo& info = *root->classInfo;
   for (size_t i = 0; i < info.memberNames.size(); ++i) {
     const ShrineMember& m = *find(info.memberNames[i]);
-    const bool ok = m.ints != nullptr
-                        ? rr.IntListValue(root->members[i], data.*m.ints, m.name)
-                        : rr.KillListValue(root->members[i], data.shrineEnemyKills, m.name);
+    const bool ok = m.ints != nullptr ? rr.IntListValue(root->members[i], data.*m.ints, m.name)
+                                      : rr.KillListValue(root->members[i], data.shrineEnemyKills, m.name);
     if (!ok) return Damaged<ShrineData>(rr.error);
   }
   // Entry i of every list is one shrine: lists of different counts cannot be paired up.
   if (data.shrineLP) {
     const size_t count = data.shrineLP->size();
     for (const ShrineMember& m : ShrineMembers()) {
-      const size_t n = m.ints != nullptr
-                           ? ((data.*m.ints) ? (data.*m.ints)->size() : SIZE_MAX)
-                           : (data.shrineEnemyKills ? data.shrineEnemyKills->size() : SIZE_MAX);
+      const size_t n = m.ints != nullptr ? ((data.*m.ints) ? (data.*m.ints)->size() : SIZE_MAX)
+                                         : (data.shrineEnemyKills ? data.shrineEnemyKills->size() : SIZE_MAX);
       if (n != count) {
         const std::string counted = "shrineLP has " + std::to_string(count) + " entries";
-        return Damaged<ShrineData>(
-            std::string("shrine list ") + m.name +
-            (n == SIZE_MAX ? " is missing (" + counted + ")"
-                           : " has " + std::to_string(n) + " entries where " + counted));
+        return Damaged<ShrineData>(std::string("shrine list ") + m.name +
+                                   (n == SIZE_MAX ? " is missing (" + counted + ")"
+                                                  : " has " + std::to_string(n) + " entries where " + counted));
       }
     }
   }

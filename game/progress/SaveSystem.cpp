@@ -87,8 +87,8 @@ bool WriteBytes(std::string_view name, const std::vector<uint8_t>& bytes) {
     ++failures.count;
     const Error& e = status.GetError();
     // The line names the file being saved, then whatever stood in the way (its folder, say).
-    const std::string line = "Could not save " + path + ": " +
-                             (e.where.empty() || e.where == path ? e.reason : e.Message());
+    const std::string line =
+        "Could not save " + path + ": " + (e.where.empty() || e.where == path ? e.reason : e.Message());
     std::string& last = failures.lastLine[path];
     if (last != line) {
       Log::Error(line);
@@ -160,8 +160,7 @@ Loaded<T> Read(std::string_view name, DecodeFn decode) {
   const auto size = std::filesystem::file_size(store.PathOf(name), ec);
   if (!ec && size > SaveSystem::kMaxFileBytes) {
     out.kind = K::Unusable;
-    out.reason = std::to_string(size) + " bytes, over the limit of " +
-                 std::to_string(SaveSystem::kMaxFileBytes);
+    out.reason = std::to_string(size) + " bytes, over the limit of " + std::to_string(SaveSystem::kMaxFileBytes);
     return out;
   }
   Result<std::vector<uint8_t>> bytes = store.ReadAll(name);
@@ -289,7 +288,8 @@ bool SaveSystem::KeepFilesAsideForReset() {
     if (store.Probe(name).kind == FileStore::EntryKind::Missing) continue;
     const std::string path = store.PathOf(name);
     const std::string aside = FreeNameBeside(name, "damaged");
-    const Status moved = aside.empty() ? Status(Error{path, "no free name to keep it under"}) : store.Rename(name, aside);
+    const Status moved =
+        aside.empty() ? Status(Error{path, "no free name to keep it under"}) : store.Rename(name, aside);
     if (moved.Ok()) {
       Log::Info("Progress reset: " + path + " kept as " + store.PathOf(aside));
     } else {
@@ -305,8 +305,7 @@ bool SaveSystem::KeepShrineFileThroughReset() {
   using K = Loaded<ShrineData>::Kind;
   if (found.kind == K::Record) return true;
   // A file that cannot even be reached is left to the save's own failure line.
-  if (found.kind != K::Missing &&
-      Store().Probe(kShrineFile).kind != FileStore::EntryKind::Unreachable) {
+  if (found.kind != K::Missing && Store().Probe(kShrineFile).kind != FileStore::EntryKind::Unreachable) {
     Report(kShrineFile, found, LogLevel::Error);
   }
   return false;

@@ -31,8 +31,7 @@ class SaveSystem {
   static constexpr std::string_view kShrineFile = "/shrines.ozk";
   // The library name written into new files (any name is accepted when reading).
   static constexpr size_t kMaxFileBytes = 1u << 20;
-  static constexpr std::string_view kLibraryName =
-      "Iaido, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+  static constexpr std::string_view kLibraryName = "Iaido, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
   // The data folder's file store. The game's DataManagerScript hands over the engine's store
   // when it is created; tests hand over one on a temporary folder. Null (the default): a store

@@ -20,8 +20,8 @@ struct Shrine {
   std::vector<int32_t> shrineEnemyKills;  // the run's kills per enemy kind (empty: none stored)
 
   Shrine() = default;
-  Shrine(int32_t id, int32_t lp, int32_t lvl, int32_t gender, int32_t skin, int32_t weapon,
-         int32_t baseMat, int32_t style, std::vector<int32_t> kills)
+  Shrine(int32_t id, int32_t lp, int32_t lvl, int32_t gender, int32_t skin, int32_t weapon, int32_t baseMat,
+         int32_t style, std::vector<int32_t> kills)
       : shrineID(id),
         shrineLP(lp),
         shrineLevel(lvl),

@@ -82,15 +82,17 @@ FX_Script& BuildEffect(Scene& scene, SceneObject* parent, const content::BattleC
                        EffectKind kind, Color color, float size) {
   SceneObject& root = scene.CreateObject(name, parent);
   SceneObject& play = scene.CreateObject("Play", &root);
-  auto& anim = play.AddComponent<Animator>(content.animation.FindController(kind == EffectKind::Burst ? "FX_Burst" : "FX_Slash"));
+  auto& anim = play.AddComponent<Animator>(
+      content.animation.FindController(kind == EffectKind::Burst ? "FX_Burst" : "FX_Slash"));
   anim.SetEnabled(false);
   auto& fx = play.AddComponent<FX_Script>();
   if (kind == EffectKind::Burst) {
     for (int i = 0; i < 4; ++i)
-      Shape(scene, play, ("P" + std::to_string(i)).c_str(), Mesh::Box({0.16f * size, 0.16f * size, 0.16f * size}), color,
-            {}, {0, 0, 45.0f * static_cast<float>(i)}, false);
+      Shape(scene, play, ("P" + std::to_string(i)).c_str(), Mesh::Box({0.16f * size, 0.16f * size, 0.16f * size}),
+            color, {}, {0, 0, 45.0f * static_cast<float>(i)}, false);
   } else {
-    Shape(scene, play, "P0", Mesh::Box({1.1f * size, 0.05f * size, 0.05f * size}), color, {0, 0, 0.4f * size}, {}, false);
+    Shape(scene, play, "P0", Mesh::Box({1.1f * size, 0.05f * size, 0.05f * size}), color, {0, 0, 0.4f * size}, {},
+          false);
   }
   root.SetActive(false);
   return fx;
@@ -107,28 +109,28 @@ Template EffectTemplate(std::shared_ptr<const content::BattleContent> content, c
 // A paper bubble with an ink rim and a tail toward the samurai, turned to the camera, with a
 // glyph of five brush strokes in vermilion: the same flat, unlit shapes as the state markers.
 Template TauntBubbleTemplate(std::shared_ptr<const content::BattleContent> content) {
-  return Template{"Taunt Bubble", [content](SceneObject& root) {
-                    Scene& scene = root.OwnerScene();
-                    const content::Palette& p = content->battle.palette;
-                    SceneObject& bubble = scene.CreateObject("Bubble", &root);
-                    bubble.SetLocalEulerAngles(content->battle.cameraEuler);
-                    bubble.SetLocalScale({0.2f, 0.2f, 0.2f});  // the clip pops it from here
-                    const Vec3 face{90, 0, 0};                // a prism's axis turned to the camera
-                    Shape(scene, bubble, "Rim", Mesh::Prism(16, 1.12f, 0.04f), p.ink, {0, 0, 0.03f}, face, false);
-                    Shape(scene, bubble, "Fill", Mesh::Prism(16, 1.0f, 0.04f), p.paper, {}, face, false);
-                    Shape(scene, bubble, "Tail", Mesh::Cone(3, 0.34f, 0.36f), p.paper, {-0.3f, -0.52f, 0}, {180, 0, -30},
-                          false);
-                    SceneObject& glyph = scene.CreateObject("Glyph", &bubble);
-                    glyph.SetLocalPosition({0, 0, -0.05f});
-                    const Vec3 thin{0.06f, 0.3f, 0.02f};
-                    Shape(scene, glyph, "Top", Mesh::Box({0.5f, 0.06f, 0.02f}), p.vermilion, {0, 0.22f, 0}, {}, false);
-                    Shape(scene, glyph, "Stem", Mesh::Box({0.06f, 0.56f, 0.02f}), p.vermilion, {}, {}, false);
-                    Shape(scene, glyph, "Bar", Mesh::Box({0.34f, 0.06f, 0.02f}), p.vermilion, {0, 0.02f, 0}, {}, false);
-                    Shape(scene, glyph, "Left", Mesh::Box(thin), p.vermilion, {-0.14f, -0.2f, 0}, {0, 0, -35}, false);
-                    Shape(scene, glyph, "Right", Mesh::Box(thin), p.vermilion, {0.14f, -0.2f, 0}, {0, 0, 35}, false);
-                    root.AddComponent<Animator>(content->animation.FindController("TauntBubble"));
-                    root.AddComponent<FX_Script>().destroyAfterPlay = true;
-                  }};
+  return Template{
+      "Taunt Bubble", [content](SceneObject& root) {
+        Scene& scene = root.OwnerScene();
+        const content::Palette& p = content->battle.palette;
+        SceneObject& bubble = scene.CreateObject("Bubble", &root);
+        bubble.SetLocalEulerAngles(content->battle.cameraEuler);
+        bubble.SetLocalScale({0.2f, 0.2f, 0.2f});  // the clip pops it from here
+        const Vec3 face{90, 0, 0};                 // a prism's axis turned to the camera
+        Shape(scene, bubble, "Rim", Mesh::Prism(16, 1.12f, 0.04f), p.ink, {0, 0, 0.03f}, face, false);
+        Shape(scene, bubble, "Fill", Mesh::Prism(16, 1.0f, 0.04f), p.paper, {}, face, false);
+        Shape(scene, bubble, "Tail", Mesh::Cone(3, 0.34f, 0.36f), p.paper, {-0.3f, -0.52f, 0}, {180, 0, -30}, false);
+        SceneObject& glyph = scene.CreateObject("Glyph", &bubble);
+        glyph.SetLocalPosition({0, 0, -0.05f});
+        const Vec3 thin{0.06f, 0.3f, 0.02f};
+        Shape(scene, glyph, "Top", Mesh::Box({0.5f, 0.06f, 0.02f}), p.vermilion, {0, 0.22f, 0}, {}, false);
+        Shape(scene, glyph, "Stem", Mesh::Box({0.06f, 0.56f, 0.02f}), p.vermilion, {}, {}, false);
+        Shape(scene, glyph, "Bar", Mesh::Box({0.34f, 0.06f, 0.02f}), p.vermilion, {0, 0.02f, 0}, {}, false);
+        Shape(scene, glyph, "Left", Mesh::Box(thin), p.vermilion, {-0.14f, -0.2f, 0}, {0, 0, -35}, false);
+        Shape(scene, glyph, "Right", Mesh::Box(thin), p.vermilion, {0.14f, -0.2f, 0}, {0, 0, 35}, false);
+        root.AddComponent<Animator>(content->animation.FindController("TauntBubble"));
+        root.AddComponent<FX_Script>().destroyAfterPlay = true;
+      }};
 }
 
 SceneObject& BuildShadow(Scene& scene, SceneObject& parent, float diameter, Color ink) {
@@ -144,63 +146,65 @@ Template EnemyTemplateFor(std::shared_ptr<const content::BattleContent> content,
                           BattleSound* sound) {
   const content::EnemyDef& def = content->enemies.templates.at(templateIndex);
   return Template{def.name, [content, &def, sound](SceneObject& root) {
-    Scene& scene = root.OwnerScene();
-    const content::BattleContent& c = *content;
-    const content::Palette& p = c.battle.palette;
-    SceneObject& self = scene.CreateObject("Enemy", &root);
-    self.AddComponent<Animator>(c.animation.FindController(def.controller));
-    auto& e = self.AddComponent<EnemyRoughScript>();
-    e.ta = def.ta;
-    e.ts = def.ts;
-    e.tp = def.tp;
-    e.t_an_a = def.t_an_a;
-    e.t_an_s = def.t_an_s;
-    e.t_an_p = def.t_an_p;
-    e.enemyType = def.enemyType;
-    e.enemyVelocity = def.enemyVelocity;
-    e.shadowPosY = def.shadowPosY;
-    e.resetAnimName = def.resetAnimName;
-    e.resetAnimPercent = def.resetAnimPercent;
-    e.audioManager = sound;
+                    Scene& scene = root.OwnerScene();
+                    const content::BattleContent& c = *content;
+                    const content::Palette& p = c.battle.palette;
+                    SceneObject& self = scene.CreateObject("Enemy", &root);
+                    self.AddComponent<Animator>(c.animation.FindController(def.controller));
+                    auto& e = self.AddComponent<EnemyRoughScript>();
+                    e.ta = def.ta;
+                    e.ts = def.ts;
+                    e.tp = def.tp;
+                    e.t_an_a = def.t_an_a;
+                    e.t_an_s = def.t_an_s;
+                    e.t_an_p = def.t_an_p;
+                    e.enemyType = def.enemyType;
+                    e.enemyVelocity = def.enemyVelocity;
+                    e.shadowPosY = def.shadowPosY;
+                    e.resetAnimName = def.resetAnimName;
+                    e.resetAnimPercent = def.resetAnimPercent;
+                    e.audioManager = sound;
 
-    // The body stands on its lane: Pivot turns to the lane, Figure (facing the centre) walks in.
-    SceneObject& pivot = scene.CreateObject("Pivot", &self);
-    SceneObject& figure = scene.CreateObject("Figure", &pivot);
-    figure.SetLocalEulerAngles({0, 180, 0});
-    figure.SetLocalScale({def.look.scale, def.look.scale, def.look.scale});
-    std::vector<MeshPartDef> headgear;
-    if (auto it = c.figure.headgear.find(def.look.headgear); it != c.figure.headgear.end()) headgear = it->second;
-    FigureParts parts = BuildFigure(scene, figure, c.figure, def.look, headgear, p.ink);
-    BuildIndicator(scene, figure, "IndicatorTop", c, def, e.attackIndTop);
-    BuildIndicator(scene, figure, "IndicatorBot", c, def, e.attackIndBot);
-    e.enemyObject = &pivot;
-    e.baseBone = parts.Part(c.figure.bodyPart);
-    e.headBone = e.baseBone;
-    e.bloodOrigin = e.baseBone;
+                    // The body stands on its lane: Pivot turns to the lane, Figure (facing the centre) walks in.
+                    SceneObject& pivot = scene.CreateObject("Pivot", &self);
+                    SceneObject& figure = scene.CreateObject("Figure", &pivot);
+                    figure.SetLocalEulerAngles({0, 180, 0});
+                    figure.SetLocalScale({def.look.scale, def.look.scale, def.look.scale});
+                    std::vector<MeshPartDef> headgear;
+                    if (auto it = c.figure.headgear.find(def.look.headgear); it != c.figure.headgear.end())
+                      headgear = it->second;
+                    FigureParts parts = BuildFigure(scene, figure, c.figure, def.look, headgear, p.ink);
+                    BuildIndicator(scene, figure, "IndicatorTop", c, def, e.attackIndTop);
+                    BuildIndicator(scene, figure, "IndicatorBot", c, def, e.attackIndBot);
+                    e.enemyObject = &pivot;
+                    e.baseBone = parts.Part(c.figure.bodyPart);
+                    e.headBone = e.baseBone;
+                    e.bloodOrigin = e.baseBone;
 
-    SceneObject& marker = scene.CreateObject("Marker", &self);
-    marker.SetPosition({0, 30, 0});  // out of sight until the first fixed step places it
-    BuildMarker(scene, marker, p);
-    e.stateIndicator = &marker;
-    SceneObject& confirm = scene.CreateObject("HitConfirm", &self);
-    BuildConfirmations(scene, confirm, c);
-    e.hitConfirmationAnimation = &confirm;
-    e.shadow = &BuildShadow(scene, self, 1.3f * def.look.scale, p.ink);
+                    SceneObject& marker = scene.CreateObject("Marker", &self);
+                    marker.SetPosition({0, 30, 0});  // out of sight until the first fixed step places it
+                    BuildMarker(scene, marker, p);
+                    e.stateIndicator = &marker;
+                    SceneObject& confirm = scene.CreateObject("HitConfirm", &self);
+                    BuildConfirmations(scene, confirm, c);
+                    e.hitConfirmationAnimation = &confirm;
+                    e.shadow = &BuildShadow(scene, self, 1.3f * def.look.scale, p.ink);
 
-    e.bloodsplatter = &BuildEffect(scene, &self, c, "FX_Blood", EffectKind::Burst, p.vermilion, 1.8f);
-    // Sparks, trails and the zap play where the body stands.
-    SceneObject* body = e.baseBone;
-    e.sparkFX = &BuildEffect(scene, body, c, "FX_Spark", EffectKind::Burst, p.gold, 0.7f);
-    e.sparkFX->EffectObject().SetLocalPosition({0, 1.0f, 0.3f});
-    e.swingFX1 = &BuildEffect(scene, body, c, "FX_Swing1", EffectKind::Slash, p.ink, 1.0f);
-    e.swingFX1->EffectObject().SetLocalPosition({0, 0.4f, 0.5f});
-    e.swingFX2 = &BuildEffect(scene, body, c, "FX_Swing2", EffectKind::Slash, p.vermilion, 1.2f);
-    e.swingFX2->EffectObject().SetLocalPosition({0, 0.4f, 0.5f});
-    e.zapFX = &BuildEffect(scene, body, c, "FX_Zap", EffectKind::Burst, p.indigo, 1.2f);
-    e.blinkSmokeFX = EffectTemplate(content, "BlinkSmoke", EffectKind::Burst, p.ink.WithAlpha(0.8f), 2.0f);
-    e.onetimeSparkFX = EffectTemplate(content, "PerfectSpark", EffectKind::Burst, p.gold, 1.6f);
-    e.hideObj = {parts.Part(c.figure.weaponPart), parts.Part(c.figure.bodyPart)};
-  }};
+                    e.bloodsplatter = &BuildEffect(scene, &self, c, "FX_Blood", EffectKind::Burst, p.vermilion, 1.8f);
+                    // Sparks, trails and the zap play where the body stands.
+                    SceneObject* body = e.baseBone;
+                    e.sparkFX = &BuildEffect(scene, body, c, "FX_Spark", EffectKind::Burst, p.gold, 0.7f);
+                    e.sparkFX->EffectObject().SetLocalPosition({0, 1.0f, 0.3f});
+                    e.swingFX1 = &BuildEffect(scene, body, c, "FX_Swing1", EffectKind::Slash, p.ink, 1.0f);
+                    e.swingFX1->EffectObject().SetLocalPosition({0, 0.4f, 0.5f});
+                    e.swingFX2 = &BuildEffect(scene, body, c, "FX_Swing2", EffectKind::Slash, p.vermilion, 1.2f);
+                    e.swingFX2->EffectObject().SetLocalPosition({0, 0.4f, 0.5f});
+                    e.zapFX = &BuildEffect(scene, body, c, "FX_Zap", EffectKind::Burst, p.indigo, 1.2f);
+                    e.blinkSmokeFX =
+                        EffectTemplate(content, "BlinkSmoke", EffectKind::Burst, p.ink.WithAlpha(0.8f), 2.0f);
+                    e.onetimeSparkFX = EffectTemplate(content, "PerfectSpark", EffectKind::Burst, p.gold, 1.6f);
+                    e.hideObj = {parts.Part(c.figure.weaponPart), parts.Part(c.figure.bodyPart)};
+                  }};
 }
 
 }  // namespace iaido::scenes

@@ -12,7 +12,7 @@
 namespace iaido {
 class FX_Script;
 class BattleSound;
-}
+}  // namespace iaido
 
 namespace iaido::scenes {
 

@@ -187,11 +187,16 @@ TutorialManagerScript& BuildTutorials(Scene& scene, GameManager& gm, const Overl
         in.Box("Picture").Place(layout["tutorialUi/card/picture"]).Color(Color::White()).Sprite(sprite);
       in.Text("Title").Place(layout["tutorialUi/card/title"]).Says(text.title).Color(p.ink);
       in.Box("Rule").Place(layout["tutorialUi/card/rule"]).Color(p.gold);
-      in.Text("Body").Place(layout["tutorialUi/card/body"]).Says(text.body).Color(p.ink.WithAlpha(0.85f)).LineSpacing(1.15f);
+      in.Text("Body")
+          .Place(layout["tutorialUi/card/body"])
+          .Says(text.body)
+          .Color(p.ink.WithAlpha(0.85f))
+          .LineSpacing(1.15f);
       dismissAt = &layout["tutorialUi/card/dismiss"];
     } else {
       // The power button's card: a callout above the bottom of the screen, the battle runs on.
-      SceneObject& panel = ui.In(card).Box("Panel").Place(layout["tutorialUi/powerCard/panel"]).Color(p.ink.WithAlpha(0.92f));
+      SceneObject& panel =
+          ui.In(card).Box("Panel").Place(layout["tutorialUi/powerCard/panel"]).Color(p.ink.WithAlpha(0.92f));
       const ui::UiBuilder in(scene, panel);
       in.Box("Stripe").Place(layout["tutorialUi/powerCard/stripe"]).Color(p.gold);
       in.Text("Title").Place(layout["tutorialUi/powerCard/title"]).Says(text.title).Color(p.gold);
@@ -260,7 +265,8 @@ PostwaveRewardScreenScript& BuildRewardScreen(Scene& scene, GameManager& gm, con
   GameManager* gmPtr = &gm;
   for (int b = 1; b <= 2; ++b) {
     const std::string name = "RewardButton" + std::to_string(b);
-    SceneObject& button = in.Box(name).Place(layout["rewardUi/button" + std::to_string(b)]).Color(p.ink.WithAlpha(0.06f));
+    SceneObject& button =
+        in.Box(name).Place(layout["rewardUi/button" + std::to_string(b)]).Color(p.ink.WithAlpha(0.06f));
     const ui::UiBuilder face(scene, button);
     face.Box("Frame").Place(layout["rewardUi/frame"]).Color(p.gold);
     ui::Image* image = face.Box("Image").Place(layout["rewardUi/image"]).Color(Color::White()).Picture();
@@ -359,7 +365,8 @@ BattleOverlayRefs BuildBattleOverlays(Scene& scene, GameManager& gm, const std::
     gm.BG_ImageSprite = &tint;
   }
   gm.lpScoreTextObject = scene.Find("Battle UI/Panel/LP");
-  if (gm.gameUIObject && gm.gameUIObject->ChildCount() > 0) gm.actionButtons = scene.Find("Battle UI/Panel/Pause Button");
+  if (gm.gameUIObject && gm.gameUIObject->ChildCount() > 0)
+    gm.actionButtons = scene.Find("Battle UI/Panel/Pause Button");
 
   gm.gongTemplate = Template{"Gong", [](SceneObject& root) {
                                root.AddComponent<GongVoice>();

@@ -28,6 +28,7 @@ struct BattleOverlayRefs {
 // Reads tutorials.json and rewards.json from the content folder (throws ContentError on a bad
 // file) and builds everything above; sets the controller's tutMgr, overlays, reward screen,
 // close-up cameras and objects, flash target, gong template, music objects and LP label object.
-BattleOverlayRefs BuildBattleOverlays(Scene& scene, GameManager& gm, const std::string& contentDir = content::DefaultContentDir());
+BattleOverlayRefs BuildBattleOverlays(Scene& scene, GameManager& gm,
+                                      const std::string& contentDir = content::DefaultContentDir());
 
 }  // namespace iaido::scenes

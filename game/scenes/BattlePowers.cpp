@@ -84,7 +84,8 @@ void BuildHead(Scene& scene, SceneObject& head, int kind, const content::Palette
       break;
     case 2:  // shuriken: four points around a paper eye
       for (int i = 0; i < 4; ++i)
-        Piece(scene, head, "Point", Mesh::Octahedron({0.75f, 0.18f, 0.04f}), p.ink, {}, {0, 0, 45.0f * static_cast<float>(i)});
+        Piece(scene, head, "Point", Mesh::Octahedron({0.75f, 0.18f, 0.04f}), p.ink, {},
+              {0, 0, 45.0f * static_cast<float>(i)});
       Piece(scene, head, "Eye", Mesh::Box({0.14f, 0.14f, 0.06f}), p.paper, {}, {0, 0, 45});
       break;
     case 3:  // bomb: a black ball with a lit fuse
@@ -106,50 +107,54 @@ void BuildHead(Scene& scene, SceneObject& head, int kind, const content::Palette
 }  // namespace
 
 Template ProjectileTemplate(std::shared_ptr<const content::BattleContent> content, int kind) {
-  static const char* const kControllers[] = {"FX_Kunai", "FX_Shuriken", "FX_Bomb", "FX_Lightning", "FX_Pickup", "FX_ShieldBeam"};
+  static const char* const kControllers[] = {"FX_Kunai",     "FX_Shuriken", "FX_Bomb",
+                                             "FX_Lightning", "FX_Pickup",   "FX_ShieldBeam"};
   const char* controller = kControllers[(kind >= 1 && kind <= 6 ? kind : 5) - 1];
-  return Template{controller, [content, kind, controller](SceneObject& root) {
-    Scene& scene = root.OwnerScene();
-    const content::Palette& p = content->battle.palette;
-    auto& fx = root.AddComponent<RangedProjectileScript>();
-    SceneObject& start = scene.CreateObject("Start", &root);
-    SceneObject& end = scene.CreateObject("End", &root);
-    SceneObject& connector = scene.CreateObject("Connector", &root);
-    fx.startPoint = &start;
-    fx.endPoint = &end;
-    fx.connector = &connector;
-    // The trail grows from the start end (local +10) toward the end (local -10).
-    SceneObject& trail = scene.CreateObject("Trail", &connector);
-    trail.SetLocalPosition({10, 0, 0});
-    const Color trailColors[6] = {p.ink.WithAlpha(0.55f), p.ink.WithAlpha(0.5f), p.ink.WithAlpha(0.6f),
-                                  p.gold, p.gold.WithAlpha(0.8f), p.indigo.WithAlpha(0.7f)};
-    const float widths[6] = {0.12f, 0.14f, 0.12f, 0.3f, 0.26f, 0.6f};
-    const int k = (kind >= 1 && kind <= 6 ? kind : 5) - 1;
-    if (kind == 4) {
-      // A zigzag bolt: segments leaning left and right down its length.
-      for (int i = 0; i < 6; ++i)
-        Piece(scene, trail, "Bolt", Mesh::Box({3.5f, widths[k], 0.02f}), trailColors[k],
-              {-1.7f - 3.3f * static_cast<float>(i), (i % 2 ? 0.18f : -0.18f), 0}, {0, 0, i % 2 ? 6.0f : -6.0f});
-      Piece(scene, trail, "Core", Mesh::Box({20, 0.12f, 0.02f}), p.paper, {-10, 0, 0.01f});
-    } else {
-      Piece(scene, trail, "Bar", Mesh::Box({20, widths[k], 0.02f}), trailColors[k], {-10, 0, 0});
-      if (kind == 6) Piece(scene, trail, "Core", Mesh::Box({20, 0.25f, 0.02f}), p.paper, {-10, 0, 0.01f});
-    }
-    SceneObject& head = scene.CreateObject("Head", kind == 4 ? &start : &end);
-    BuildHead(scene, head, kind, p);
-    if (kind == 3) {
-      SceneObject& burst = scene.CreateObject("Burst", &end);
-      for (int i = 0; i < 8; ++i) {
-        const float a = 45.0f * static_cast<float>(i);
-        const Vec3 out = Quat::Euler(0, 0, a) * Vec3{0.55f, 0, 0};
-        Piece(scene, burst, "Shard", Mesh::Box({0.22f, 0.22f, 0.05f}), i % 2 ? p.gold : p.vermilion, out, {0, 0, a});
-      }
-      Piece(scene, burst, "Fire", Mesh::Sphere(10, 6, 0.7f), p.vermilion.WithAlpha(0.8f));
-      burst.SetActive(false);
-    }
-    // Real time: the hit's slow motion that every power kill brings must not hold the shot.
-    root.AddComponent<Animator>(content->animation.FindController(controller)).SetUpdateMode(AnimatorUpdateMode::Unscaled);
-  }};
+  return Template{
+      controller, [content, kind, controller](SceneObject& root) {
+        Scene& scene = root.OwnerScene();
+        const content::Palette& p = content->battle.palette;
+        auto& fx = root.AddComponent<RangedProjectileScript>();
+        SceneObject& start = scene.CreateObject("Start", &root);
+        SceneObject& end = scene.CreateObject("End", &root);
+        SceneObject& connector = scene.CreateObject("Connector", &root);
+        fx.startPoint = &start;
+        fx.endPoint = &end;
+        fx.connector = &connector;
+        // The trail grows from the start end (local +10) toward the end (local -10).
+        SceneObject& trail = scene.CreateObject("Trail", &connector);
+        trail.SetLocalPosition({10, 0, 0});
+        const Color trailColors[6] = {p.ink.WithAlpha(0.55f), p.ink.WithAlpha(0.5f),   p.ink.WithAlpha(0.6f), p.gold,
+                                      p.gold.WithAlpha(0.8f), p.indigo.WithAlpha(0.7f)};
+        const float widths[6] = {0.12f, 0.14f, 0.12f, 0.3f, 0.26f, 0.6f};
+        const int k = (kind >= 1 && kind <= 6 ? kind : 5) - 1;
+        if (kind == 4) {
+          // A zigzag bolt: segments leaning left and right down its length.
+          for (int i = 0; i < 6; ++i)
+            Piece(scene, trail, "Bolt", Mesh::Box({3.5f, widths[k], 0.02f}), trailColors[k],
+                  {-1.7f - 3.3f * static_cast<float>(i), (i % 2 ? 0.18f : -0.18f), 0}, {0, 0, i % 2 ? 6.0f : -6.0f});
+          Piece(scene, trail, "Core", Mesh::Box({20, 0.12f, 0.02f}), p.paper, {-10, 0, 0.01f});
+        } else {
+          Piece(scene, trail, "Bar", Mesh::Box({20, widths[k], 0.02f}), trailColors[k], {-10, 0, 0});
+          if (kind == 6) Piece(scene, trail, "Core", Mesh::Box({20, 0.25f, 0.02f}), p.paper, {-10, 0, 0.01f});
+        }
+        SceneObject& head = scene.CreateObject("Head", kind == 4 ? &start : &end);
+        BuildHead(scene, head, kind, p);
+        if (kind == 3) {
+          SceneObject& burst = scene.CreateObject("Burst", &end);
+          for (int i = 0; i < 8; ++i) {
+            const float a = 45.0f * static_cast<float>(i);
+            const Vec3 out = Quat::Euler(0, 0, a) * Vec3{0.55f, 0, 0};
+            Piece(scene, burst, "Shard", Mesh::Box({0.22f, 0.22f, 0.05f}), i % 2 ? p.gold : p.vermilion, out,
+                  {0, 0, a});
+          }
+          Piece(scene, burst, "Fire", Mesh::Sphere(10, 6, 0.7f), p.vermilion.WithAlpha(0.8f));
+          burst.SetActive(false);
+        }
+        // Real time: the hit's slow motion that every power kill brings must not hold the shot.
+        root.AddComponent<Animator>(content->animation.FindController(controller))
+            .SetUpdateMode(AnimatorUpdateMode::Unscaled);
+      }};
 }
 
 void BuildBattlePowers(Scene& scene, std::shared_ptr<const content::BattleContent> content, GameManager& gm,
@@ -180,9 +185,10 @@ void BuildBattlePowers(Scene& scene, std::shared_ptr<const content::BattleConten
     icon.At(iconPlace.position.x + iconStep * static_cast<float>(i), iconPlace.position.y);
     const ui::UiBuilder inIcon(scene, icon);
     // A diamond: squares turned a quarter of a right angle.
-    for (SceneObject* part : {&inIcon.Box("Edge").Place(layout["battleUi/shieldIconEdge"]).Color(p.ink).Object(),
-                              &inIcon.Box("Face").Place(layout["battleUi/shieldIconFace"]).Color(p.indigo).Object(),
-                              &inIcon.Box("Shine").Place(layout["battleUi/shieldIconShine"]).Color(p.paper.WithAlpha(0.85f)).Object()})
+    for (SceneObject* part :
+         {&inIcon.Box("Edge").Place(layout["battleUi/shieldIconEdge"]).Color(p.ink).Object(),
+          &inIcon.Box("Face").Place(layout["battleUi/shieldIconFace"]).Color(p.indigo).Object(),
+          &inIcon.Box("Shine").Place(layout["battleUi/shieldIconShine"]).Color(p.paper.WithAlpha(0.85f)).Object()})
       part->SetLocalEulerAngles({0, 0, 45});
     icon.Hidden();
     gm.shieldObj.push_back(&icon.Object());
@@ -283,7 +289,8 @@ void BuildBattlePowers(Scene& scene, std::shared_ptr<const content::BattleConten
   burst.SetEulerAngles(facing);
   Piece(scene, burst, "Ring", Mesh::Prism(16, 1.0f, 0.02f), p.indigo.WithAlpha(0.45f), {}, {90, 0, 0});
   for (int i = 0; i < 8; ++i)
-    Piece(scene, burst, ("S" + std::to_string(i)).c_str(), Mesh::Octahedron({0.35f, 0.35f, 0.06f}), i % 2 ? p.paper : p.indigo);
+    Piece(scene, burst, ("S" + std::to_string(i)).c_str(), Mesh::Octahedron({0.35f, 0.35f, 0.06f}),
+          i % 2 ? p.paper : p.indigo);
   auto& burstAnim = burst.AddComponent<Animator>(c.animation.FindController("ShieldBurst"));
   burstAnim.SetUpdateMode(AnimatorUpdateMode::Unscaled);  // it plays while the break holds time still
   burst.SetActive(false);
@@ -291,20 +298,21 @@ void BuildBattlePowers(Scene& scene, std::shared_ptr<const content::BattleConten
 
   // The bubble: what the samurai says as its shield breaks, over its head.
   const std::string bubbleText = w.shieldBubble;
-  gm.shieldbreak_bubble = Template{"ShieldBubble", [content, bubbleText](SceneObject& root) {
-    Scene& s = root.OwnerScene();
-    const content::Palette& pal = content->battle.palette;
-    const content::Layout& at = content->layout;
-    root.AddComponent<ui::RectTransform>();
-    root.AddComponent<ui::Canvas>().sortOrder = 25;
-    SceneObject& bubble = ui::UiBuilder(s, root).Box("Bubble").Place(at["powerUi/bubble"]).Color(pal.paper);
-    const ui::UiBuilder inBubble(s, bubble);
-    inBubble.Box("Tail").Place(at["powerUi/bubbleTail"]).Color(pal.paper).Object().SetLocalEulerAngles({0, 0, 45});
-    inBubble.Text("Words").Place(at["powerUi/bubbleWords"]).Says(bubbleText).Color(pal.ink);
-    root.AddComponent<OneTimeFX>();
-    auto& anim = root.AddComponent<Animator>(content->animation.FindController("ShieldBubble"));
-    anim.SetUpdateMode(AnimatorUpdateMode::Unscaled);
-  }};
+  gm.shieldbreak_bubble = Template{
+      "ShieldBubble", [content, bubbleText](SceneObject& root) {
+        Scene& s = root.OwnerScene();
+        const content::Palette& pal = content->battle.palette;
+        const content::Layout& at = content->layout;
+        root.AddComponent<ui::RectTransform>();
+        root.AddComponent<ui::Canvas>().sortOrder = 25;
+        SceneObject& bubble = ui::UiBuilder(s, root).Box("Bubble").Place(at["powerUi/bubble"]).Color(pal.paper);
+        const ui::UiBuilder inBubble(s, bubble);
+        inBubble.Box("Tail").Place(at["powerUi/bubbleTail"]).Color(pal.paper).Object().SetLocalEulerAngles({0, 0, 45});
+        inBubble.Text("Words").Place(at["powerUi/bubbleWords"]).Says(bubbleText).Color(pal.ink);
+        root.AddComponent<OneTimeFX>();
+        auto& anim = root.AddComponent<Animator>(content->animation.FindController("ShieldBubble"));
+        anim.SetUpdateMode(AnimatorUpdateMode::Unscaled);
+      }};
 }
 
 }  // namespace iaido::scenes

@@ -78,7 +78,8 @@ class WarningFade : public Component {
   float shownAt_ = 0;
 };
 
-SceneObject& Solid(Scene& scene, const char* name, SceneObject* parent, Mesh mesh, Color color, Vec3 pos, Vec3 euler = {}) {
+SceneObject& Solid(Scene& scene, const char* name, SceneObject* parent, Mesh mesh, Color color, Vec3 pos,
+                   Vec3 euler = {}) {
   SceneObject& o = scene.CreateObject(name, parent);
   o.SetLocalPosition(pos);
   o.SetLocalEulerAngles(euler);
@@ -125,7 +126,8 @@ BattleFrame FrameBattle(const content::BattleValues& v, float aspect) {
   return f;
 }
 
-BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::BattleContent> content, BattleSound* sound) {
+BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::BattleContent> content,
+                                BattleSound* sound) {
   const content::BattleContent& c = *content;
   const content::BattleValues& v = c.battle;
   const content::Palette& p = v.palette;
@@ -164,9 +166,9 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   }
   std::array<BlockadeObject*, 4> blockades{};
   for (int lane = 0; lane < 4; ++lane) {
-    SceneObject& b = Solid(scene, ("Blockade " + std::to_string(lane)).c_str(), &field,
-                           Mesh::Box({v.laneWidth * 1.2f, 1.1f, 0.18f}), p.indigo,
-                           LaneDirection(lane) * 2.6f + Vec3{0, 0.55f, 0}, {0, kLaneYawDegrees[lane], 0});
+    SceneObject& b =
+        Solid(scene, ("Blockade " + std::to_string(lane)).c_str(), &field, Mesh::Box({v.laneWidth * 1.2f, 1.1f, 0.18f}),
+              p.indigo, LaneDirection(lane) * 2.6f + Vec3{0, 0.55f, 0}, {0, kLaneYawDegrees[lane], 0});
     auto& blockade = b.AddComponent<BlockadeObject>();
     blockade.dir = lane + 1;
     blockades[static_cast<size_t>(lane)] = &blockade;
@@ -208,8 +210,12 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   const ui::UiBuilder hud(scene, panel);
   ui::TextLabel& lp = *hud.Text("LP").Place(layout["battleUi/lp"]).Says("0").Color(p.ink).Label();
   // The caption turns white with a streak: an ink edge keeps it readable on the pale ground.
-  ui::TextLabel& perfect = *hud.Text("Perfect").Place(layout["battleUi/perfect"]).Says("perfect")
-                                .Color(p.vermilion.WithAlpha(0)).Outline(p.ink.WithAlpha(0.85f), 3).Label();
+  ui::TextLabel& perfect = *hud.Text("Perfect")
+                                .Place(layout["battleUi/perfect"])
+                                .Says("perfect")
+                                .Color(p.vermilion.WithAlpha(0))
+                                .Outline(p.ink.WithAlpha(0.85f), 3)
+                                .Label();
   ui::TextLabel& perfectCount =
       *hud.Text("PerfectCount").Place(layout["battleUi/perfectCount"]).Says("x0").Color(p.gold.WithAlpha(0)).Label();
   // The LP checkpoint bar: a track between the last checkpoint's mark and the next one's, filling
@@ -249,7 +255,8 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   // Death messages over a band across the screen; each appears on its own.
   SceneObject& deathCanvas = ui::UiBuilder::Canvas(scene, "Death UI", 20);
   const ui::UiBuilder death(scene, deathCanvas);
-  SceneObject* band = &death.Box("Death Band").Place(layout["deathUi/band"]).Color(p.ink.WithAlpha(0.72f)).Hidden().Object();
+  SceneObject* band =
+      &death.Box("Death Band").Place(layout["deathUi/band"]).Color(p.ink.WithAlpha(0.72f)).Hidden().Object();
   auto message = [&](const char* name, const char* place, const content::DeathMessageDef& m) {
     // A paper edge: the dark band under the message would swallow the indigo of the wrong-way message.
     return &death.Text(name).Place(layout[place]).Says(m.text).Color(m.color).Outline(p.paper, 5).Hidden().Object();
@@ -266,10 +273,14 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
     const uint32_t h = (static_cast<uint32_t>(i) + 1u) * 2654435761u;
     const float jitter = static_cast<float>(h % 1000u) / 1000.0f;
     SceneObject& spoke = streaks.Rect("Streak").Size(0, 0);
-    spoke.SetLocalEulerAngles({0, 0, 360.0f * (static_cast<float>(i) + jitter * 0.6f) / static_cast<float>(v.speedlineCount)});
+    spoke.SetLocalEulerAngles(
+        {0, 0, 360.0f * (static_cast<float>(i) + jitter * 0.6f) / static_cast<float>(v.speedlineCount)});
     const float length = 500.0f + 500.0f * jitter;
     const float inner = 430.0f + 220.0f * (1.0f - jitter);
-    streaks.In(spoke).Box("Line").At(inner + length * 0.5f, 0).Size(length, 5.0f + 9.0f * (1.0f - jitter))
+    streaks.In(spoke)
+        .Box("Line")
+        .At(inner + length * 0.5f, 0)
+        .Size(length, 5.0f + 9.0f * (1.0f - jitter))
         .Color(p.ink.WithAlpha(0.55f + 0.3f * jitter));
   }
   speedlines.SetActive(false);
@@ -344,7 +355,9 @@ std::shared_ptr<const content::BattleContent> BattleContentFrom(const std::strin
   return slot;
 }
 
-void BuildGameScene(Scene& scene, const std::string& contentDir) { BuildBattlePart(scene, BattleContentFrom(contentDir)); }
+void BuildGameScene(Scene& scene, const std::string& contentDir) {
+  BuildBattlePart(scene, BattleContentFrom(contentDir));
+}
 
 bool StartBattle(Scene& scene) {
   SceneObject* gmObject = scene.Find("GameManager");

@@ -15,7 +15,7 @@ class GameManager;
 class PlayerObjectControl;
 class Camera;
 class BattleSound;
-}
+}  // namespace iaido
 
 namespace iaido::scenes {
 

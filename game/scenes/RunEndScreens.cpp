@@ -128,10 +128,12 @@ void BuildReviveOffer(const Screens& s, GameManager& gm) {
   SimpleUIButtonScript& crystal =
       s.Button(card, "ReviveWithCrystal", "offer/crystalButton", p.vermilion, [g] { g->ReviveWithCrystal(); });
   card.In(crystal.Object()).Text("Caption").Place(s.At("offer/caption")).Says("REVIVE").Color(p.paper);
-  crystal.costLabel = card.In(crystal.Object()).Text("Cost").Place(s.At("offer/price")).Says("x25").Color(p.gold).Label();
+  crystal.costLabel =
+      card.In(crystal.Object()).Text("Cost").Place(s.At("offer/price")).Says("x25").Color(p.gold).Label();
   crystal.disabledText = card.Text("CrystalDisabled").Place(s.At("offer/crystalWhy")).Color(p.ink).Hidden().Label();
 
-  SimpleUIButtonScript& ad = s.Button(card, "RequestReviveAd", "offer/adButton", p.indigo, [g] { g->RequestReviveAd(); });
+  SimpleUIButtonScript& ad =
+      s.Button(card, "RequestReviveAd", "offer/adButton", p.indigo, [g] { g->RequestReviveAd(); });
   card.In(ad.Object()).Text("Caption").Place(s.At("offer/caption")).Says("REVIVE").Color(p.paper);
   card.In(ad.Object()).Text("Way").Place(s.At("offer/way")).Says("WATCH AN AD").Color(p.paper.WithAlpha(0.85f));
   ad.disabledText = card.Text("AdDisabled").Place(s.At("offer/adWhy")).Color(p.ink).Hidden().Label();
@@ -181,7 +183,8 @@ EndGameManagerScript& BuildResults(const Screens& s, GameManager& gm, DataManage
   ui::TextLabel& lp = *figures.Text("SessionLP").Place(s.At("results/lp")).Says("0 LP").Color(p.ink).Label();
   const Color caption = p.ink.WithAlpha(0.7f);
   figures.Text("CrystalsCaption").Place(s.At("results/crystalsCaption")).Says("crystals").Color(caption);
-  ui::TextLabel& crystals = *figures.Text("SessionCrystals").Place(s.At("results/crystals")).Says("0").Color(p.vermilion).Label();
+  ui::TextLabel& crystals =
+      *figures.Text("SessionCrystals").Place(s.At("results/crystals")).Says("0").Color(p.vermilion).Label();
   figures.Text("KillsCaption").Place(s.At("results/killsCaption")).Says("kills").Color(caption);
   ui::TextLabel& kills = *figures.Text("SessionKills").Place(s.At("results/kills")).Says("0").Color(p.ink).Label();
   figures.Text("BestCaption").Place(s.At("results/bestCaption")).Says("best").Color(caption);
@@ -253,10 +256,12 @@ void BuildAdvertisementCard(const Screens& s) {
   const ui::UiBuilder canvas = s.Canvas("Advertisement", 100, 0.93f);
   const ui::UiBuilder card = canvas.In(s.Card(canvas, "advertisement", p.indigo));
   card.Text("Title").Place(s.At("advertisement/title")).Says("Advertisement").Color(p.ink);
-  card.Text("Text").Place(s.At("advertisement/text"))
+  card.Text("Text")
+      .Place(s.At("advertisement/text"))
       .Says("This build has no advertisements.\nThe reward comes when the count ends.")
       .Color(p.ink.WithAlpha(0.75f));
-  ui::TextLabel& count = *card.Text("Countdown").Place(s.At("advertisement/countdown")).Says("5").Color(p.indigo).Label();
+  ui::TextLabel& count =
+      *card.Text("Countdown").Place(s.At("advertisement/countdown")).Says("5").Color(p.indigo).Label();
   AdCardScript* script = &cardScript;
   s.Button(card, "CloseAdvertisement", "advertisement/close", "advertisement/buttonCaption", "CLOSE", p.ink, p.paper,
            [script] { script->Close(); });

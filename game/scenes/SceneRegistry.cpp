@@ -3,31 +3,31 @@
 #include <memory>
 
 #include "engine/app/Application.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GroupAlpha.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/TutorialManagerScript.h"
 #include "game/content/ContentError.h"
 #include "game/input/PlayerControl.h"
 #include "game/menu/AudioManager.h"
-#include "game/player/PlayerObjectControl.h"
-#include "engine/audio/SoundBank.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/GroupAlpha.h"
 #include "game/menu/PlayPrompt.h"
 #include "game/menu/SceneLoaderScript.h"
+#include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
-#include "game/battle/TutorialManagerScript.h"
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/RunEndScreens.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/SettingsUi.h"
-#include "game/settings/GameSettings.h"
 #include "game/scenes/ShrineViews.h"
+#include "game/settings/GameSettings.h"
 #include "game/shrines/ZenGardenShrineManagerScript.h"
 
 namespace iaido {
@@ -96,18 +96,18 @@ void BuildInterimScreens(Scene& scene, const content::Palette& p, const content:
   SceneObject& playCanvas = AddBand(scene, "PlayPrompt", 50, p.paper.WithAlpha(0.6f));
   const ui::UiBuilder play(scene, *playCanvas.Child(0));
   play.Text("Title").Place(layout["interim/playTitle"]).Says("IAIDO").Color(p.ink);
-  play.Text("Hint").Place(layout["interim/playHint"])
+  play.Text("Hint")
+      .Place(layout["interim/playHint"])
       .Says("Swipe toward an enemy to strike.\nStrike in its perfect window for a bonus.")
       .Color(p.ink.WithAlpha(0.9f));
-  SceneObject& playButton =
-      scenes::ActionButton(play, "PlayButton", layout["interim/playButton"], layout["interim/buttonCaption"], "PLAY", p);
+  SceneObject& playButton = scenes::ActionButton(play, "PlayButton", layout["interim/playButton"],
+                                                 layout["interim/buttonCaption"], "PLAY", p);
   auto& playClick = playButton.AddComponent<ui::Button>();
   auto& prompt = playCanvas.AddComponent<PlayPrompt>();
   prompt.panel = &playCanvas;
   Scene* s = &scene;
   prompt.startRun = [s] { scenes::StartBattle(*s); };
   playClick.AddClickHandler([&prompt] { prompt.Play(); });
-
 }
 
 void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& contentDir) {
@@ -117,7 +117,8 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   // The sound player: one source per sound of the table, in the table's order.
   SceneObject& audioObject = scene.CreateObject("AudioManager");
   auto& audioManager = audioObject.AddComponent<AudioManager>();
-  for (const SoundEntry& e : Bank().Sounds()) audioManager.sounds.push_back({e.name, e.clip, e.volume, e.pitch, nullptr});
+  for (const SoundEntry& e : Bank().Sounds())
+    audioManager.sounds.push_back({e.name, e.clip, e.volume, e.pitch, nullptr});
   scenes::BuildGameScene(scene, contentDir);
   if (auto* gm = scene.FindComponent<GameManager>()) {
     dataManager.gameMgr = gm;

@@ -68,8 +68,9 @@ void BuildSettingsScreen(Scene& scene, DataManagerScript* dataManager, const con
   using Switch = SettingsScreen::Switch;
   auto toggle = [&](const char* name, const char* caption, const char* button, Switch which) {
     const ui::UiBuilder in = row(name, caption);
-    screen.switchCaptions[static_cast<size_t>(which)] = &SmallButton(
-        in, button, layout["settingsUi/toggle"], layout["settingsUi/toggleCaption"], "ON", p, [s, which] { s->Toggle(which); });
+    screen.switchCaptions[static_cast<size_t>(which)] =
+        &SmallButton(in, button, layout["settingsUi/toggle"], layout["settingsUi/toggleCaption"], "ON", p,
+                     [s, which] { s->Toggle(which); });
   };
   toggle("Haptics", "Vibration", "HapticsToggle", Switch::Haptics);
   toggle("Flashes", "Reduce flashes", "ReduceFlashesToggle", Switch::ReduceFlashes);
@@ -83,11 +84,15 @@ void BuildSettingsScreen(Scene& scene, DataManagerScript* dataManager, const con
   SceneObject& confirm = ui.Rect("ResetConfirm").Stretch().Object();
   SceneObject& card = Card(ui.In(confirm), layout, "settingsUi/confirm", 0.5f, p.vermilion, p);
   const ui::UiBuilder inCard(scene, card);
-  inCard.Text("Question").Place(layout["settingsUi/confirm/question"])
-      .Says("Reset all progress?\nYour old saves are kept aside.").Color(p.ink);
+  inCard.Text("Question")
+      .Place(layout["settingsUi/confirm/question"])
+      .Says("Reset all progress?\nYour old saves are kept aside.")
+      .Color(p.ink);
   ActionButton(inCard, "ResetConfirmButton", layout["settingsUi/confirm/yes"], layout["settingsUi/confirm/caption"],
                "RESET", p)
-      .Object().AddComponent<ui::Button>().AddClickHandler([s] { s->ConfirmReset(); });
+      .Object()
+      .AddComponent<ui::Button>()
+      .AddClickHandler([s] { s->ConfirmReset(); });
   SmallButton(inCard, "ResetCancelButton", layout["settingsUi/confirm/no"], layout["settingsUi/confirm/caption"],
               "CANCEL", p, [s] { s->CancelReset(); });
   screen.confirm = &confirm;

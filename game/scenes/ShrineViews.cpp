@@ -99,8 +99,7 @@ void PlaceModel(Scene& scene, SceneObject& parent, const content::ShrineViewsDef
 
 // A camera on a rig at the view's origin, turned to the view's angle and pulled back along its
 // forward axis; its local y moves the view up and down the screen.
-SceneObject& ViewCamera(Scene& scene, SceneObject& root, const char* name, const content::ViewCameraDef& def,
-                        float y) {
+SceneObject& ViewCamera(Scene& scene, SceneObject& root, const char* name, const content::ViewCameraDef& def, float y) {
   SceneObject& rig = scene.CreateObject(std::string(name) + "Rig", &root);
   rig.SetLocalEulerAngles(def.euler);
   SceneObject& camObject = scene.CreateObject(name, &rig);
@@ -208,7 +207,8 @@ ShrineViewControls& BuildShrineViews(Scene& scene, std::shared_ptr<const content
       return &BuildShrine(*s, root, *content);
     };
     for (size_t k = 0; k < def->gallery.stands.size(); ++k)
-      gallery->shrineBases.push_back(stand(*galleryObject, "Stand", k, def->gallery.stands[k], def->gallery.standScale));
+      gallery->shrineBases.push_back(
+          stand(*galleryObject, "Stand", k, def->gallery.stands[k], def->gallery.standScale));
     for (size_t k = 0; k < def->garden.stands.size(); ++k)
       garden->shrineBases.push_back(stand(garden->Object(), "Stand", k, def->garden.stands[k], def->garden.standScale));
   };

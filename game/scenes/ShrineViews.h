@@ -35,7 +35,7 @@ class ShrineViewControls : public Component {
   SceneObject* garden = nullptr;        // the garden root with its manager and camera
   SceneObject* galleryRoot = nullptr;   // the gallery's stands and scenery, drawn only while open
   ShrineCollectionManagerScript* gallery = nullptr;
-  std::function<void()> buildStands;    // builds every stand once, on the first opening
+  std::function<void()> buildStands;  // builds every stand once, on the first opening
 
   void TransitionMainToShrine();
   void TransitionShrineToMain();

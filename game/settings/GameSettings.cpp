@@ -1,9 +1,8 @@
 #include "game/settings/GameSettings.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/files/FileStore.h"

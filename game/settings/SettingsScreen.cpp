@@ -15,9 +15,7 @@ namespace iaido {
 
 namespace {
 
-int Stepped(int percent, int steps) {
-  return std::clamp(percent + steps * SettingsScreen::kVolumeStepPercent, 0, 100);
-}
+int Stepped(int percent, int steps) { return std::clamp(percent + steps * SettingsScreen::kVolumeStepPercent, 0, 100); }
 
 bool& FlagOf(Settings& s, SettingsScreen::Switch which) {
   switch (which) {
@@ -83,7 +81,8 @@ void SettingsScreen::Refresh() {
   ShowPercent(musicValue, musicBar, s.musicVolumePercent);
   ShowPercent(effectsValue, effectsBar, s.effectsVolumePercent);
   for (size_t i = 0; i < switchCaptions.size(); ++i) {
-    if (switchCaptions[i]) switchCaptions[i]->text = FlagOf(GameSettings::current, static_cast<Switch>(i)) ? "ON" : "OFF";
+    if (switchCaptions[i])
+      switchCaptions[i]->text = FlagOf(GameSettings::current, static_cast<Switch>(i)) ? "ON" : "OFF";
   }
 }
 

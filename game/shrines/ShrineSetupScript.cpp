@@ -123,9 +123,11 @@ void ShrineSetupScript::StackCrystals(float scale) {
     const Template* crystal = static_cast<size_t>(model) < crystalArray.size() ? &crystalArray[model] : nullptr;
     for (int32_t c = 0; c < n; ++c) {
       if (crystal) {
-        SceneObject& a = OwnerScene().Instantiate(*crystal, basePosition2 + nextCrystalPosition, Quat::Identity(), right);
+        SceneObject& a =
+            OwnerScene().Instantiate(*crystal, basePosition2 + nextCrystalPosition, Quat::Identity(), right);
         a.SetLocalScale({1, 1, 1});
-        SceneObject& b = OwnerScene().Instantiate(*crystal, basePosition3 + nextCrystalPosition, Quat::Identity(), left);
+        SceneObject& b =
+            OwnerScene().Instantiate(*crystal, basePosition3 + nextCrystalPosition, Quat::Identity(), left);
         b.SetLocalScale({1, 1, 1});
       }
       nextCrystalPosition += step * scale;
@@ -145,8 +147,8 @@ void ShrineSetupScript::PlacePillarBlocks(float scale) {
   }
 }
 
-void ShrineSetupScript::BasicShrineSetup(int32_t id, int32_t lp, int32_t lvl, int32_t shrineGender,
-                                         int32_t shrineSkin, int32_t shrineWeapon, int32_t baseMat, int32_t style,
+void ShrineSetupScript::BasicShrineSetup(int32_t id, int32_t lp, int32_t lvl, int32_t shrineGender, int32_t shrineSkin,
+                                         int32_t shrineWeapon, int32_t baseMat, int32_t style,
                                          const std::vector<int32_t>& kills) {
   shrineBase = baseMat;
   level = lvl;

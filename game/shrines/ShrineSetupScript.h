@@ -52,8 +52,8 @@ class ShrineSetupScript : public Component {
   int32_t lpVal = 0;
   int32_t weapon = 0;  // index into weaponMaterialArray
   int32_t shrinePosition = 0;
-  int32_t shrineID = 0;     // the run number, shown as "#N"
-  int32_t shrineStyle = 0;  // index into shrineStyleArray
+  int32_t shrineID = 0;                  // the run number, shown as "#N"
+  int32_t shrineStyle = 0;               // index into shrineStyleArray
   TextRenderer* lpText = nullptr;        // "1234 LP", on the shrine
   TextRenderer* shrineIDText = nullptr;  // "#12", on the shrine
   // Kills per enemy kind for the crystal stacks: a copy, so that a later change to the source

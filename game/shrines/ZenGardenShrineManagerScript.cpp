@@ -39,7 +39,9 @@ void ZenGardenShrineManagerScript::LoadShrineCollection() {
 
   const int openStands = kStandsPerRegion * open;
   const int stands = static_cast<int>(shrineBases.size());
-  auto standAt = [&](int index) { return index >= 0 && index < stands ? shrineBases[static_cast<size_t>(index)] : nullptr; };
+  auto standAt = [&](int index) {
+    return index >= 0 && index < stands ? shrineBases[static_cast<size_t>(index)] : nullptr;
+  };
   // Closed regions: every stand above the open ones.
   for (int s = stands - 1; s >= openStands; --s)
     if (ShrineSetupScript* stand = standAt(s)) stand->Object().SetActive(false);

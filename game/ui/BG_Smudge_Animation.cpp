@@ -9,7 +9,8 @@ void BG_Smudge_Animation::OnEnable() {
   started_ = true;
   TweenEngine& tweens = *Engine().tweens;
   const Vec3 s = Object().LocalScale();
-  scaleTween = tweens.Scale(Object(), s * 1.1f, time).From(s).Ease(Ease::InOutSine).PingPong(-1).IgnoreTimeScale().Delay(delay);
+  scaleTween =
+      tweens.Scale(Object(), s * 1.1f, time).From(s).Ease(Ease::InOutSine).PingPong(-1).IgnoreTimeScale().Delay(delay);
   alphaTween = tweens.Alpha(Object(), 0.4f * alphaMult, time)
                    .From(0.8f * alphaMult)
                    .Ease(Ease::InOutSine)

@@ -10,8 +10,8 @@ namespace iaido {
 
 class BG_Smudge_Animation : public Component {
  public:
-  float time = 3;        // seconds per half breath
-  float delay = 0;       // seconds before the breathing starts
+  float time = 3;   // seconds per half breath
+  float delay = 0;  // seconds before the breathing starts
   float alphaMult = 1;
   Tween alphaTween;
   Tween scaleTween;

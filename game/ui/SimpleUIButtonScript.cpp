@@ -32,8 +32,10 @@ void SimpleUIButtonScript::Punch(bool realTime) {
   pressEventTween1.Cancel();
   pressEventTween2.Cancel();
   Object().SetLocalScale(originalScale);
-  pressEventTween1 =
-      tweens.Scale(Object(), originalScale * 1.25f, 0.5f).From(originalScale).Ease(Ease::Punch).IgnoreTimeScale(realTime);
+  pressEventTween1 = tweens.Scale(Object(), originalScale * 1.25f, 0.5f)
+                         .From(originalScale)
+                         .Ease(Ease::Punch)
+                         .IgnoreTimeScale(realTime);
   if (ui::Image* face = Face()) {
     face->color.a = originialAlpha;
     pressEventTween2 = tweens.Alpha(*face, 0.1f, 0.5f).From(originialAlpha).Ease(Ease::Punch).IgnoreTimeScale(realTime);

@@ -7,9 +7,7 @@
 namespace iaido {
 
 namespace {
-Ease CurveOf(int32_t code) {
-  return code >= 0 && code < kEaseCount ? static_cast<Ease>(code) : Ease::Linear;
-}
+Ease CurveOf(int32_t code) { return code >= 0 && code < kEaseCount ? static_cast<Ease>(code) : Ease::Linear; }
 }  // namespace
 
 void UIButtonScript::OnEnable() {

@@ -3,10 +3,9 @@
 // stay inside the frame from their entry to their blow, no state marker hangs where no body is,
 // and the death band covers neither the samurai nor the enemy that killed him.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +32,8 @@ struct Screen {
   Vec2i pixels;
 };
 // Small framebuffers: the checks are about proportions, and no pixels are drawn.
-constexpr Screen kScreens[] = {{"phone 9:16", {270, 480}}, {"tall phone 9:19.5", {270, 585}}, {"tablet 3:4", {360, 480}}};
+constexpr Screen kScreens[] = {
+    {"phone 9:16", {270, 480}}, {"tall phone 9:19.5", {270, 585}}, {"tablet 3:4", {360, 480}}};
 
 void BuildBattleWithOverlays(Scene& scene) {
   auto content = scenes::BattleContentFrom(content::DefaultContentDir());
@@ -201,9 +201,9 @@ TEST_F(BattleFramingTest, TheDeathBandCoversNeitherTheSamuraiNorTheKiller) {
       EXPECT_TRUE(glyphs.y >= band.y && glyphs.y + glyphs.height <= band.y + band.height)
           << "word " << Describe(word) << " leaves the band " << Describe(band);
     }
-    EXPECT_FALSE(Overlap(Rect{late.x, late.y + late.height * 0.125f, late.width, late.height * 0.75f},
-                         Rect{earlyRect.x, earlyRect.y + earlyRect.height * 0.125f, earlyRect.width,
-                              earlyRect.height * 0.75f}))
+    EXPECT_FALSE(
+        Overlap(Rect{late.x, late.y + late.height * 0.125f, late.width, late.height * 0.75f},
+                Rect{earlyRect.x, earlyRect.y + earlyRect.height * 0.125f, earlyRect.width, earlyRect.height * 0.75f}))
         << "the two words touch";
   }
 }

@@ -1,13 +1,12 @@
 #include "game/scenes/BattleOverlays.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "backends/headless/HeadlessPlatform.h"

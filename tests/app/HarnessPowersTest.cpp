@@ -1,13 +1,11 @@
 // Powers seen from outside: a profile with powers equipped is written to a data folder, the
 // harness plays a run on it, and the dump and the trace show what the powers did.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/Harness.h"
 #include "app/HarnessOptions.h"
@@ -48,8 +46,13 @@ class HarnessPowers : public ::testing::Test {
   }
 
   nlohmann::json Play(std::vector<std::string> more) {
-    std::vector<std::string> args = {"--headless", "--battle", "--trace", "--data-dir", (dir / "data").string(),
-                                     "--dump", (dir / "run.json").string()};
+    std::vector<std::string> args = {"--headless",
+                                     "--battle",
+                                     "--trace",
+                                     "--data-dir",
+                                     (dir / "data").string(),
+                                     "--dump",
+                                     (dir / "run.json").string()};
     args.insert(args.end(), more.begin(), more.end());
     auto parsed = ParseHarnessOptions(args);
     EXPECT_TRUE(parsed.ok()) << parsed.error;

@@ -1,18 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "app/Harness.h"
-#include "tests/app/HarnessFixture.h"
 #include "app/HarnessOptions.h"
 #include "engine/core/Log.h"
+#include "tests/app/HarnessFixture.h"
 
 namespace iaido::app {
 namespace {
@@ -34,14 +32,16 @@ std::vector<nlohmann::json> EventsOf(const nlohmann::json& dump, const std::stri
 // The bot's strikes, written out as a script, play the same level again: the script's swipes
 // land on the frames the bot's did and the dump holds the whole level's LP and kills.
 TEST_F(HarnessRun, AScriptedLevelOneEarnsItsFullBudget) {
-  const std::vector<std::string> common = {"--headless", "--battle", "--skip-tutorials", "--seed", "3", "--frames",
-                                           "1500", "--trace"};
+  const std::vector<std::string> common = {"--headless", "--battle", "--skip-tutorials", "--seed", "3",
+                                           "--frames",   "1500",     "--trace"};
   auto args = [&](std::vector<std::string> more) {
     std::vector<std::string> a = common;
     a.insert(a.end(), more.begin(), more.end());
     return a;
   };
-  ASSERT_EQ(Run(args({"--autoplay", "perfect", "--data-dir", (dir / "bot").string(), "--dump", (dir / "bot.json").string()})), 0);
+  ASSERT_EQ(
+      Run(args({"--autoplay", "perfect", "--data-dir", (dir / "bot").string(), "--dump", (dir / "bot.json").string()})),
+      0);
   const nlohmann::json bot = ReadJson(dir / "bot.json");
 
   // Only level one's strikes: the first ten kills.
@@ -257,21 +257,29 @@ TEST_F(HarnessRun, DamagedContentExitsTwoNamingTheFileAndThePlace) {
       {"sounds.json", text(brackets), "expected arrays and objects nested at most 64 deep"},
       {"samurai-animation.json", text(brackets), "expected arrays and objects nested at most 64 deep"},
       {"battle.json", text(R"({"spawnPosWidth": 1e400})"), "expected valid JSON (number overflow parsing '1e400')"},
-      {"battle.json", set("/camera/samuraiHeight", 3.5e38), "/camera/samuraiHeight: expected a number from 0.05 to 0.95"},
+      {"battle.json", set("/camera/samuraiHeight", 3.5e38),
+       "/camera/samuraiHeight: expected a number from 0.05 to 0.95"},
       {"battle.json", set("/spawnPosHeight", 1e308), "/spawnPosHeight: expected a number from -1000 to 1000"},
-      {"battle.json", set("/setting/colors", {"#ffffff"}), "/setting/colors: expected six colours, one per material slot"},
+      {"battle.json", set("/setting/colors", {"#ffffff"}),
+       "/setting/colors: expected six colours, one per material slot"},
       {"enemies.json", set("/templates/2/indicator", {{"ts", 1e308}, {"tp", 0.3}}),
        "/templates/2/indicator/ts: expected a number from 0.02 to 60"},
       {"enemies.json", set("/templates/0/ta", 1e308), "/templates/0/ta: expected a number from 0.02 to 60"},
-      {"battle-figures.json", set("/rig/0/position", {0, 1e30, 0}), "/rig/0/position/1: expected a number from -1000 to 1000"},
-      {"enemies-animation.json", set("/clips/0/length", 1e9), "/clips/0/length: expected a length of at most 60 seconds"},
+      {"battle-figures.json", set("/rig/0/position", {0, 1e30, 0}),
+       "/rig/0/position/1: expected a number from -1000 to 1000"},
+      {"enemies-animation.json", set("/clips/0/length", 1e9),
+       "/clips/0/length: expected a length of at most 60 seconds"},
       {"music.json", longPattern, "/tracks/battle/patterns/0: expected at most 12288 steps, got 200000"},
       {"music.json", manyPatterns, "/tracks/battle/patterns: expected at most 64 patterns, got 1000"},
-      {"garden.json", set("/garden/topLimit/2", 10.0), "/garden/topLimit/2: expected a height no lower than the one before it"},
-      {"garden.json", set("/garden/topLimit/0", 7.3), "/garden/topLimit/0: expected a height no lower than bottomLimit"},
+      {"garden.json", set("/garden/topLimit/2", 10.0),
+       "/garden/topLimit/2: expected a height no lower than the one before it"},
+      {"garden.json", set("/garden/topLimit/0", 7.3),
+       "/garden/topLimit/0: expected a height no lower than bottomLimit"},
       {"garden.json", set("/garden/regionNumber", 4), "/garden/regionNumber: expected a whole number from 1 to 3"},
-      {"garden.json", set("/garden/scenery/0/model", "pagoda"), "/garden/scenery/0/model: expected the name of a model under /models"},
-      {"garden.json", set("/gallery/stands", nlohmann::json::array({{0, 0, 0}})), "/gallery/stands: expected 10 positions"},
+      {"garden.json", set("/garden/scenery/0/model", "pagoda"),
+       "/garden/scenery/0/model: expected the name of a model under /models"},
+      {"garden.json", set("/gallery/stands", nlohmann::json::array({{0, 0, 0}})),
+       "/gallery/stands: expected 10 positions"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -326,9 +334,20 @@ namespace {
 class HarnessRunEnd : public HarnessRun {
  protected:
   nlohmann::json RunEnd(const std::string& name, std::vector<std::string> more, int frames = 4300) {
-    std::vector<std::string> a = {"--headless", "--battle", "--skip-tutorials", "--autoplay", "human", "--seed", "15",
-                                  "--frames", std::to_string(frames), "--trace", "--data-dir", (dir / name).string(),
-                                  "--dump", (dir / (name + ".json")).string()};
+    std::vector<std::string> a = {"--headless",
+                                  "--battle",
+                                  "--skip-tutorials",
+                                  "--autoplay",
+                                  "human",
+                                  "--seed",
+                                  "15",
+                                  "--frames",
+                                  std::to_string(frames),
+                                  "--trace",
+                                  "--data-dir",
+                                  (dir / name).string(),
+                                  "--dump",
+                                  (dir / (name + ".json")).string()};
     a.insert(a.end(), more.begin(), more.end());
     EXPECT_EQ(Run(a), 0);
     return ReadJson(dir / (name + ".json"));
@@ -378,8 +397,8 @@ TEST_F(HarnessRunEnd, CountdownRunsOutBooksTheRunAndRestartStartsTheNext) {
 }
 
 TEST_F(HarnessRunEnd, WithNoAdvertisementTheRequestWaitsOneMoreSecond) {
-  const nlohmann::json d = RunEnd("noads", {"--ads", "none", "--script", Script("noads.script", "3900 press RequestReviveAd\n")},
-                                  4200);
+  const nlohmann::json d =
+      RunEnd("noads", {"--ads", "none", "--script", Script("noads.script", "3900 press RequestReviveAd\n")}, 4200);
   const auto offers = EventsOf(d, "reviveOffered");
   const auto handOvers = EventsOf(d, "handOver");
   ASSERT_EQ(offers.size(), 1u);
@@ -435,8 +454,12 @@ TEST_F(HarnessRun, TheDumpShowsTheSettingsFileGiven) {
   const fs::path dump = dir / "d.json";
   ASSERT_EQ(Run({"--headless", "--frames", "2", "--settings", settings.string(), "--dump", dump.string()}), 0);
   const nlohmann::json s = ReadJson(dump).at("settings");
-  EXPECT_EQ(s, (nlohmann::json{{"musicVolume", 40}, {"effectsVolume", 100}, {"haptics", true}, {"reduceFlashes", false},
-                               {"reduceShaking", true}, {"leftHanded", true}}));
+  EXPECT_EQ(s, (nlohmann::json{{"musicVolume", 40},
+                               {"effectsVolume", 100},
+                               {"haptics", true},
+                               {"reduceFlashes", false},
+                               {"reduceShaking", true},
+                               {"leftHanded", true}}));
   std::string err;
   std::ofstream(settings, std::ios::trunc) << "not json";
   EXPECT_EQ(Run({"--headless", "--frames", "2", "--settings", settings.string()}, &err), 2);

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "app/HarnessScript.h"
 
+#include <gtest/gtest.h>
 #include <string>
 
 #include "app/HarnessOptions.h"
-#include "app/HarnessScript.h"
 
 namespace iaido::app {
 namespace {
@@ -137,9 +137,10 @@ TEST(HarnessScript, SwipeStrokeRunsTwoHundredPixelsAlongTheDiagonal) {
 }
 
 TEST(HarnessOptions, ParsesTheDocumentedCommandLine) {
-  auto r = ParseHarnessOptions({"--headless", "--seed", "42", "--frames", "900", "--autoplay", "perfect", "--dump",
-                                "out.json", "--dump-every", "60", "--trace", "--screenshot", "120:a.png",
-                                "--screenshot", "240:b.png", "--size", "540x960", "--battle", "--skip-tutorials", "--keep-data"});
+  auto r = ParseHarnessOptions(
+      {"--headless",   "--seed",    "42",           "--frames", "900",      "--autoplay",       "perfect",
+       "--dump",       "out.json",  "--dump-every", "60",       "--trace",  "--screenshot",     "120:a.png",
+       "--screenshot", "240:b.png", "--size",       "540x960",  "--battle", "--skip-tutorials", "--keep-data"});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.seed, 42u);
@@ -154,8 +155,15 @@ TEST(HarnessOptions, ParsesTheDocumentedCommandLine) {
 }
 
 TEST(HarnessOptions, RejectsMalformedValues) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--seed"}, {"--seed", "-1"}, {"--frames", "ten"}, {"--autoplay", "lazy"}, {"--screenshot", "x:a.png"}, {"--size", "540"}, {"--size", "0x10"}, {"--dump-every", "0"}, {"--bogus"}};
+  const std::vector<std::vector<std::string>> bad = {{"--seed"},
+                                                     {"--seed", "-1"},
+                                                     {"--frames", "ten"},
+                                                     {"--autoplay", "lazy"},
+                                                     {"--screenshot", "x:a.png"},
+                                                     {"--size", "540"},
+                                                     {"--size", "0x10"},
+                                                     {"--dump-every", "0"},
+                                                     {"--bogus"}};
   for (const auto& args : bad) EXPECT_FALSE(ParseHarnessOptions(args).ok()) << args[0];
 }
 

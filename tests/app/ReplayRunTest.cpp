@@ -1,17 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 
 #include "app/Harness.h"
 #include "app/HarnessOptions.h"
 #include "app/Replays.h"
-#include "tests/app/HarnessFixture.h"
 #include "engine/files/FileStore.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/SaveSystem.h"
+#include "tests/app/HarnessFixture.h"
 
 namespace iaido::app {
 namespace {
@@ -48,14 +47,17 @@ TEST_F(ReplayRun, RecordedBotSessionsPlayBackExactly) {
   } cases[] = {
       {"human", "3", true, true, "2000"},
       {"human", "8", true, true, "1500"},
-      {"random", "4", true, true, "1500"},  // dies, and restarts through the run's end
+      {"random", "4", true, true, "1500"},     // dies, and restarts through the run's end
       {"perfect", "2", false, false, "1800"},  // through the menu and the tutorial cards
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " seed " + c.seed);
-    std::vector<std::string> args = {"--headless", "--autoplay", c.mode, "--seed", c.seed, "--frames", c.frames,
-                                     "--trace", "--dump", (dir / "recorded.json").string(), "--record",
-                                     (dir / "run.rpl").string()};
+    std::vector<std::string> args = {"--headless", "--autoplay",
+                                     c.mode,       "--seed",
+                                     c.seed,       "--frames",
+                                     c.frames,     "--trace",
+                                     "--dump",     (dir / "recorded.json").string(),
+                                     "--record",   (dir / "run.rpl").string()};
     if (c.battle) args.push_back("--battle");
     if (c.skipTutorials) args.push_back("--skip-tutorials");
     std::string err;
@@ -76,8 +78,8 @@ TEST_F(ReplayRun, RecordedBotSessionsPlayBackExactly) {
 TEST_F(ReplayRun, AChangedStrokeIsReportedAtTheFrameTheStateFirstDiffered) {
   const fs::path file = dir / "run.rpl";
   std::string err;
-  ASSERT_EQ(Run({"--headless", "--battle", "--skip-tutorials", "--autoplay", "human", "--seed", "3", "--frames",
-                 "1200", "--record", file.string()},
+  ASSERT_EQ(Run({"--headless", "--battle", "--skip-tutorials", "--autoplay", "human", "--seed", "3", "--frames", "1200",
+                 "--record", file.string()},
                 &err),
             0)
       << err;
@@ -170,21 +172,20 @@ TEST_F(ReplayRun, DamagedAndForeignReplaysAreRefusedWithTheirName) {
 TEST_F(ReplayRun, PlaybackStartsFromTheRecordedSavesAndWritesNone) {
   const fs::path data = dir / "data";
   std::string err;
-  ASSERT_EQ(Run({"--headless", "--battle", "--skip-tutorials", "--autoplay", "random", "--seed", "4", "--frames",
-                 "900", "--data-dir", data.string()},
+  ASSERT_EQ(Run({"--headless", "--battle", "--skip-tutorials", "--autoplay", "random", "--seed", "4", "--frames", "900",
+                 "--data-dir", data.string()},
                 &err),
             0)
       << err;
   ASSERT_TRUE(fs::exists(data / "profile.ozk"));
-  ASSERT_EQ(Run({"--headless", "--autoplay", "random", "--seed", "5", "--frames", "1500", "--data-dir",
-                 data.string(), "--record", (dir / "run.rpl").string(), "--dump", (dir / "recorded.json").string()},
+  ASSERT_EQ(Run({"--headless", "--autoplay", "random", "--seed", "5", "--frames", "1500", "--data-dir", data.string(),
+                 "--record", (dir / "run.rpl").string(), "--dump", (dir / "recorded.json").string()},
                 &err),
             0)
       << err;
   const auto before = Folder(data);
-  ASSERT_EQ(Run({"--headless", "--replay", (dir / "run.rpl").string(), "--dump", (dir / "replayed.json").string()},
-                &err),
-            0)
+  ASSERT_EQ(
+      Run({"--headless", "--replay", (dir / "run.rpl").string(), "--dump", (dir / "replayed.json").string()}, &err), 0)
       << err;
   EXPECT_EQ(Folder(data), before);
   EXPECT_EQ(Read(dir / "replayed.json"), Read(dir / "recorded.json"));
@@ -218,10 +219,10 @@ TEST_F(ReplayRun, ARunWithPowersPlaysBackExactly) {
       << err;
   const std::string recorded = Read(dir / "recorded.json");
   ASSERT_NE(recorded.find("\"powerUsed\""), std::string::npos);
-  ASSERT_EQ(Run({"--headless", "--replay", (dir / "run.rpl").string(), "--trace", "--dump",
-                 (dir / "replayed.json").string()},
-                &err),
-            0)
+  ASSERT_EQ(
+      Run({"--headless", "--replay", (dir / "run.rpl").string(), "--trace", "--dump", (dir / "replayed.json").string()},
+          &err),
+      0)
       << err;
   EXPECT_EQ(Read(dir / "replayed.json"), recorded);
 }

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "backends/headless/HeadlessPlatform.h"
@@ -65,8 +64,8 @@ TEST_P(ShrineShot, StacksPillarsAndFigureShowInTheirColours) {
   Image shot;
   ASSERT_TRUE(platform->ReadPixels(shot));
   ASSERT_EQ(shot.width, size.x);
-  const std::string path = std::string(IAIDO_BINARY_DIR) + "/shrine-shot-" + std::to_string(size.x) + "x" +
-                           std::to_string(size.y) + ".png";
+  const std::string path =
+      std::string(IAIDO_BINARY_DIR) + "/shrine-shot-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png";
   EXPECT_TRUE(WritePng(path, shot));
 
   Scene& scene = *application.Scenes().ActiveScene();

@@ -1,12 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/Harness.h"
 #include "app/HarnessOptions.h"
@@ -37,9 +35,9 @@ TEST(ShrineViewsRun, ButtonsOpenTheViewsAndAFingerScrollsTheGarden) {
                                        "146 up 500 700\n"
                                        "160 press ZenGardenModeOFF\n"
                                        "170 press TransitionShrineToMain\n";
-  auto parsed = ParseHarnessOptions({"--headless", "--frames", "180", "--script", (dir / "script.txt").string(),
-                                     "--dump", (dir / "dump.jsonl").string(), "--dump-every", "10", "--content-dir",
-                                     content.string()});
+  auto parsed =
+      ParseHarnessOptions({"--headless", "--frames", "180", "--script", (dir / "script.txt").string(), "--dump",
+                           (dir / "dump.jsonl").string(), "--dump-every", "10", "--content-dir", content.string()});
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   std::ostringstream err;
   ASSERT_EQ(RunHarness(parsed.options, err), 0) << err.str();
@@ -58,8 +56,8 @@ TEST(ShrineViewsRun, ButtonsOpenTheViewsAndAFingerScrollsTheGarden) {
   struct Case {
     int frame;
     const char* screen;
-  } cases[] = {{90, "menu"}, {120, "shrineView"}, {140, "zenGarden"}, {150, "zenGarden"}, {160, "zenGarden"},
-               {170, "shrineView"}, {180, "menu"}};
+  } cases[] = {{90, "menu"},       {120, "shrineView"}, {140, "zenGarden"}, {150, "zenGarden"},
+               {160, "zenGarden"}, {170, "shrineView"}, {180, "menu"}};
   for (const Case& c : cases) EXPECT_EQ(at(c.frame).at("screen"), c.screen) << "frame " << c.frame;
 
   // A fresh profile: no shrines, one region, every stand hidden.

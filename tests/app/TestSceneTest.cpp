@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "app/TestScene.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <limits>
 
-#include "app/TestScene.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/render/Camera.h"
@@ -61,7 +61,8 @@ TEST_F(TestSceneShot, ShowsTheBackgroundAndTheSamuraiWhereTheCameraPutsThem) {
   int best = std::numeric_limits<int>::max();
   for (const MeshTriangle& t : body->GetComponent<MeshRenderer>()->mesh->Triangles()) {
     const Mat4& m = body->LocalToWorld();
-    const Vec3 n = Vec3::Cross(m.TransformPoint(t.b) - m.TransformPoint(t.a), m.TransformPoint(t.c) - m.TransformPoint(t.a));
+    const Vec3 n =
+        Vec3::Cross(m.TransformPoint(t.b) - m.TransformPoint(t.a), m.TransformPoint(t.c) - m.TransformPoint(t.a));
     const Color lit = application.GetRenderer().ShadeFace(n.Normalized(), TestSceneFacts::kBody);
     best = std::min(best, ChannelDistance(seen, Rgba8::From(lit)));
   }

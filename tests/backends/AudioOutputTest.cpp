@@ -1,12 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <SDL.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <thread>

@@ -1,10 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/render/BatchBuilder.h"

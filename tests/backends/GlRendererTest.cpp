@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "backends/headless/HeadlessPlatform.h"
@@ -47,8 +46,8 @@ class GlDraw : public ::testing::Test {
   static void ExpectPixel(const Image& img, int x, int y, Rgba8 want, int tolerance = 2) {
     const Rgba8 got = img.At(x, y);
     EXPECT_LE(ChannelDistance(got, want), tolerance)
-        << "at (" << x << ", " << y << "): got " << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a)
-        << " want " << int(want.r) << "," << int(want.g) << "," << int(want.b) << "," << int(want.a);
+        << "at (" << x << ", " << y << "): got " << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
+        << int(got.a) << " want " << int(want.r) << "," << int(want.g) << "," << int(want.b) << "," << int(want.a);
   }
   std::unique_ptr<headless::HeadlessPlatform> platform;
   DrawList list;
@@ -131,13 +130,16 @@ TEST_F(GlDraw, BackFaceCullingDropsCounterClockwiseTriangles) {
   AppendClear(list, {0, 0, kSize, kSize}, Color::Black(), true, true);
   DrawBatch culled = Screen();
   culled.cullBackFaces = true;
-  const DrawVertex clockwise[3] = {{{-1, -1, 0}, {1, 0, 0, 1}, {}}, {{-1, 1, 0}, {1, 0, 0, 1}, {}}, {{0, -1, 0}, {1, 0, 0, 1}, {}}};
-  const DrawVertex counter[3] = {{{1, -1, 0}, {0, 1, 0, 1}, {}}, {{1, 1, 0}, {0, 1, 0, 1}, {}}, {{0, -1, 0}, {0, 1, 0, 1}, {}}};
+  const DrawVertex clockwise[3] = {
+      {{-1, -1, 0}, {1, 0, 0, 1}, {}}, {{-1, 1, 0}, {1, 0, 0, 1}, {}}, {{0, -1, 0}, {1, 0, 0, 1}, {}}};
+  const DrawVertex counter[3] = {
+      {{1, -1, 0}, {0, 1, 0, 1}, {}}, {{1, 1, 0}, {0, 1, 0, 1}, {}}, {{0, -1, 0}, {0, 1, 0, 1}, {}}};
   AppendTriangles(list, culled, clockwise, 3);
   AppendTriangles(list, culled, counter, 3);
   // Without culling the same back face shows (UI and sprites rely on it).
   DrawBatch open = Screen();
-  const DrawVertex counterTop[3] = {{{1, 1, 0}, {0, 0, 1, 1}, {}}, {{0.2f, 1, 0}, {0, 0, 1, 1}, {}}, {{1, 0.2f, 0}, {0, 0, 1, 1}, {}}};
+  const DrawVertex counterTop[3] = {
+      {{1, 1, 0}, {0, 0, 1, 1}, {}}, {{0.2f, 1, 0}, {0, 0, 1, 1}, {}}, {{1, 0.2f, 0}, {0, 0, 1, 1}, {}}};
   AppendTriangles(list, open, counterTop, 3);
   const Image img = Render();
   ExpectPixel(img, 6, 10, kRed);

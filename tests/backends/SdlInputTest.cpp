@@ -1,10 +1,8 @@
-#include <gtest/gtest.h>
+#include "backends/sdl2/SdlInput.h"
 
 #include <SDL.h>
-
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "backends/sdl2/SdlInput.h"
 
 namespace iaido {
 namespace {
@@ -47,8 +45,10 @@ TEST(SdlInput, FingersBecomePixelTouchesFromTheBottomLeft) {
     int finger;
     Vec2 pixels;
   };
-  const Want want[] = {{InputEventKind::TouchDown, 0, {270, 1440}}, {InputEventKind::TouchDown, 1, {540, 0}},
-                       {InputEventKind::TouchMove, 0, {540, 960}}, {InputEventKind::TouchUp, 0, {540, 480}},
+  const Want want[] = {{InputEventKind::TouchDown, 0, {270, 1440}},
+                       {InputEventKind::TouchDown, 1, {540, 0}},
+                       {InputEventKind::TouchMove, 0, {540, 960}},
+                       {InputEventKind::TouchUp, 0, {540, 480}},
                        {InputEventKind::TouchDown, 0, {0, 1920}}};
   ASSERT_EQ(out.size(), std::size(want));
   for (size_t i = 0; i < out.size(); ++i) {

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
+#include "backends/sdl2/SdlPlatform.h"
 
 #include <SDL.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 
-#include "backends/sdl2/SdlPlatform.h"
 #include "engine/input/Input.h"
 #include "engine/render/BatchBuilder.h"
 

@@ -3,9 +3,8 @@
 
 #include "fuzz/RoundTrip.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <limits>
 
 #include "game/progress/SaveLayout.h"
@@ -38,8 +37,12 @@ SaveLayout::Decoded<Record> Decode(const std::vector<uint8_t>& b) {
 }
 
 TEST(FuzzRoundTrip, StoredFloatsOfEveryKindSurvive) {
-  const float values[] = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
-                          std::numeric_limits<float>::infinity(), -0.0f, 1e-45f, 0.75f};
+  const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                          -std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity(),
+                          -0.0f,
+                          1e-45f,
+                          0.75f};
   for (float v : values) {
     EXPECT_TRUE(fuzz::SurvivesRoundTrip(Encode({v, 3}), Decode, Encode)) << v;
   }

@@ -1,8 +1,7 @@
 // The reader against streams the runtime's formatter wrote.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 
@@ -31,9 +30,7 @@ std::vector<int32_t> Ints(const Graph& g, const Value& v) {
   return out;
 }
 
-bool IsHostile(const std::filesystem::path& p) {
-  return p.filename().string().find("_fuzz_") != std::string::npos;
-}
+bool IsHostile(const std::filesystem::path& p) { return p.filename().string().find("_fuzz_") != std::string::npos; }
 
 TEST(ReaderVectors, EveryRealStreamParsesAndEveryHostileOneFailsCleanly) {
   IAIDO_SKIP_WITHOUT_VECTORS();
@@ -92,8 +89,7 @@ TEST(ReaderVectors, ListOfInt32ReadsItemsSizeAndVersion) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->record, RecordType::SystemClassWithMembersAndTypes);
     EXPECT_EQ(root->classInfo->name, GenericListName("System.Int32"));
-    EXPECT_EQ(root->classInfo->memberNames,
-              (std::vector<std::string>{"_items", "_size", "_version"}));
+    EXPECT_EQ(root->classInfo->memberNames, (std::vector<std::string>{"_items", "_size", "_version"}));
     EXPECT_EQ(root->classInfo->memberTypes[0].binaryType, BinaryType::PrimitiveArray);
     EXPECT_EQ(root->classInfo->memberTypes[0].primitive, PrimitiveType::Int32);
     EXPECT_EQ(Ints(g, *root->Member("_items")), c.items);

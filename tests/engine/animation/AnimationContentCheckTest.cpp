@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/animation/AnimationContentCheck.h"
 
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 
-#include "engine/animation/AnimationContentCheck.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
 
 namespace iaido {

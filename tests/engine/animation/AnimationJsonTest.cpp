@@ -1,12 +1,11 @@
+#include "engine/animation/AnimationJson.h"
+
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
-#include "engine/animation/AnimationJson.h"
 #include "engine/core/Hash.h"
 
 namespace iaido {
@@ -143,7 +142,9 @@ TEST_P(AnimationJsonErrors, NameTheFileThePathAndWhatWasExpected) {
 }
 
 #define CLIP(body) R"({ "clips": [ { "name": "A", "length": 1, )" body R"( } ] })"
-#define LAYER(body) R"({ "controllers": [ { "name": "C", "parameters": [ { "name": "f", "type": "float" }, { "name": "b", "type": "bool" }, { "name": "t", "type": "trigger" } ], "layers": [ { "name": "L", )" body R"( } ] } ] })"
+#define LAYER(body)                                                                                                                                                                                \
+  R"({ "controllers": [ { "name": "C", "parameters": [ { "name": "f", "type": "float" }, { "name": "b", "type": "bool" }, { "name": "t", "type": "trigger" } ], "layers": [ { "name": "L", )" body \
+  R"( } ] } ] })"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnimationJsonErrors,
@@ -154,32 +155,43 @@ INSTANTIATE_TEST_SUITE_P(
                   "content/enemies.json: /clips/0/length: expected a number (the key is missing)"},
         ErrorCase{"zero length", R"({ "clips": [ { "name": "A", "length": 0 } ] })",
                   "content/enemies.json: /clips/0/length: expected a length in seconds greater than 0"},
-        ErrorCase{"misspelt key", R"({ "clips": [ { "name": "A", "lenght": 1 } ] })",
-                  "content/enemies.json: /clips/0/lenght: expected one of the keys \"name\", \"length\", \"loop\", \"tracks\", "
-                  "\"events\", got the unknown key \"lenght\""},
-        ErrorCase{"key with a slash", CLIP(R"("a/b": 1)"),
-                  "content/enemies.json: /clips/0/a~1b: expected one of the keys \"name\", \"length\", \"loop\", \"tracks\", "
-                  "\"events\", got the unknown key \"a/b\""},
-        ErrorCase{"loop as a number", CLIP(R"("loop": 1)"), "content/enemies.json: /clips/0/loop: expected true or false"},
-        ErrorCase{"key after the end",
-                  CLIP(R"("tracks": [ { "property": "alpha", "keys": [ { "time": 0, "value": 1 }, { "time": 1.5, "value": 0 } ] } ])"),
-                  "content/enemies.json: /clips/0/tracks/0/keys/1/time: expected a time from 0 to the clip's length 1.000000"},
-        ErrorCase{"keys out of order",
-                  CLIP(R"("tracks": [ { "property": "alpha", "keys": [ { "time": 0.5, "value": 1 }, { "time": 0.25, "value": 0 } ] } ])"),
-                  "content/enemies.json: /clips/0/tracks/0/keys/1/time: expected a time no earlier than the previous key's"},
+        ErrorCase{
+            "misspelt key", R"({ "clips": [ { "name": "A", "lenght": 1 } ] })",
+            "content/enemies.json: /clips/0/lenght: expected one of the keys \"name\", \"length\", \"loop\", \"tracks\", "
+            "\"events\", got the unknown key \"lenght\""},
+        ErrorCase{
+            "key with a slash", CLIP(R"("a/b": 1)"),
+            "content/enemies.json: /clips/0/a~1b: expected one of the keys \"name\", \"length\", \"loop\", \"tracks\", "
+            "\"events\", got the unknown key \"a/b\""},
+        ErrorCase{"loop as a number", CLIP(R"("loop": 1)"),
+                  "content/enemies.json: /clips/0/loop: expected true or false"},
+        ErrorCase{
+            "key after the end",
+            CLIP(
+                R"("tracks": [ { "property": "alpha", "keys": [ { "time": 0, "value": 1 }, { "time": 1.5, "value": 0 } ] } ])"),
+            "content/enemies.json: /clips/0/tracks/0/keys/1/time: expected a time from 0 to the clip's length 1.000000"},
+        ErrorCase{
+            "keys out of order",
+            CLIP(
+                R"("tracks": [ { "property": "alpha", "keys": [ { "time": 0.5, "value": 1 }, { "time": 0.25, "value": 0 } ] } ])"),
+            "content/enemies.json: /clips/0/tracks/0/keys/1/time: expected a time no earlier than the previous key's"},
         ErrorCase{"no keys", CLIP(R"("tracks": [ { "property": "alpha", "keys": [] } ])"),
                   "content/enemies.json: /clips/0/tracks/0/keys: expected at least one key"},
-        ErrorCase{"unknown property", CLIP(R"("tracks": [ { "property": "colour", "keys": [] } ])"),
-                  "content/enemies.json: /clips/0/tracks/0/property: expected one of position, rotation, scale, color, alpha, active"},
-        ErrorCase{"short position", CLIP(R"("tracks": [ { "property": "position", "keys": [ { "time": 0, "value": [1, 2] } ] } ])"),
+        ErrorCase{
+            "unknown property", CLIP(R"("tracks": [ { "property": "colour", "keys": [] } ])"),
+            "content/enemies.json: /clips/0/tracks/0/property: expected one of position, rotation, scale, color, alpha, active"},
+        ErrorCase{"short position",
+                  CLIP(R"("tracks": [ { "property": "position", "keys": [ { "time": 0, "value": [1, 2] } ] } ])"),
                   "content/enemies.json: /clips/0/tracks/0/keys/0/value: expected an array of 3 numbers"},
         ErrorCase{"colour channel as text",
                   CLIP(R"("tracks": [ { "property": "color", "keys": [ { "time": 0, "value": [1, "red", 0] } ] } ])"),
                   "content/enemies.json: /clips/0/tracks/0/keys/0/value/1: expected a number"},
-        ErrorCase{"active as a number", CLIP(R"("tracks": [ { "property": "active", "keys": [ { "time": 0, "value": 1 } ] } ])"),
+        ErrorCase{"active as a number",
+                  CLIP(R"("tracks": [ { "property": "active", "keys": [ { "time": 0, "value": 1 } ] } ])"),
                   "content/enemies.json: /clips/0/tracks/0/keys/0/value: expected true or false"},
-        ErrorCase{"two arguments", CLIP(R"("events": [ { "time": 0, "operation": "X", "int": 1, "float": 2 } ])"),
-                  "content/enemies.json: /clips/0/events/0: expected at most one of the arguments float, int and string"},
+        ErrorCase{
+            "two arguments", CLIP(R"("events": [ { "time": 0, "operation": "X", "int": 1, "float": 2 } ])"),
+            "content/enemies.json: /clips/0/events/0: expected at most one of the arguments float, int and string"},
         ErrorCase{"fractional int", CLIP(R"("events": [ { "time": 0, "operation": "X", "int": 1.5 } ])"),
                   "content/enemies.json: /clips/0/events/0/int: expected a whole number"},
         ErrorCase{"huge int", CLIP(R"("events": [ { "time": 0, "operation": "X", "int": 3000000000 } ])"),
@@ -190,51 +202,75 @@ INSTANTIATE_TEST_SUITE_P(
                   "content/enemies.json: /clips/0/events/0/time: expected a time from 0 to the clip's length 1.000000"},
         ErrorCase{"duplicate clip", R"({ "clips": [ { "name": "A", "length": 1 }, { "name": "A", "length": 2 } ] })",
                   "content/enemies.json: /clips/1/name: expected a clip name not used before (found \"A\")"},
-        ErrorCase{"unknown clip", LAYER(R"("states": [ { "name": "S", "clip": "Nope" } ])"),
-                  "content/enemies.json: /controllers/0/layers/0/states/0/clip: expected the name of a known clip (found \"Nope\")"},
-        ErrorCase{"unknown parameter",
-                  LAYER(R"("states": [ { "name": "S", "transitions": [ { "to": "S", "conditions": [ { "parameter": "EnemyStat", "mode": "greater", "value": 1 } ] } ] } ])"),
-                  "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0/conditions/0/parameter: expected the name of a parameter of controller \"C\" (found \"EnemyStat\")"},
-        ErrorCase{"bool compared as a number",
-                  LAYER(R"("states": [ { "name": "S", "transitions": [ { "to": "S", "conditions": [ { "parameter": "b", "mode": "greater", "value": 1 } ] } ] } ])"),
-                  "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0/conditions/0/mode: expected one of true, false"},
-        ErrorCase{"trigger tested as true",
-                  LAYER(R"("states": [ { "name": "S", "transitions": [ { "to": "S", "conditions": [ { "parameter": "t", "mode": "true" } ] } ] } ])"),
-                  "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0/conditions/0/mode: expected one of trigger"},
-        ErrorCase{"number condition without value",
-                  LAYER(R"("states": [ { "name": "S", "transitions": [ { "to": "S", "conditions": [ { "parameter": "f", "mode": "less" } ] } ] } ])"),
-                  "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0/conditions/0/value: expected a number (the key is missing)"},
-        ErrorCase{"transition to an unknown state", LAYER(R"("states": [ { "name": "S", "transitions": [ { "to": "T", "exitTime": 1 } ] } ])"),
-                  "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0/to: expected the name of a state of layer \"L\" (found \"T\")"},
-        ErrorCase{"transition that never fires", LAYER(R"("states": [ { "name": "S", "transitions": [ { "to": "S" } ] } ])"),
-                  "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0: expected conditions, an exitTime or both"},
-        ErrorCase{"self flag outside any state",
-                  LAYER(R"("states": [ { "name": "S", "transitions": [ { "to": "S", "exitTime": 1, "canTransitionToSelf": true } ] } ])"),
-                  "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0/canTransitionToSelf: expected canTransitionToSelf only on an any-state transition"},
-        ErrorCase{"duplicate state", LAYER(R"("states": [ { "name": "S" }, { "name": "S" } ])"),
-                  "content/enemies.json: /controllers/0/layers/0/states/1/name: expected a state name not used before in the layer (found \"S\")"},
-        ErrorCase{"unknown default", LAYER(R"("default": "Idle", "states": [ { "name": "S" } ])"),
-                  "content/enemies.json: /controllers/0/layers/0/default: expected the name of a state of layer \"L\" (found \"Idle\")"},
-        ErrorCase{"speed from a bool", LAYER(R"("states": [ { "name": "S", "speedParameter": "b" } ])"),
-                  "content/enemies.json: /controllers/0/layers/0/states/0/speedParameter: expected the name of a float parameter (found \"b\")"},
-        ErrorCase{"no states", LAYER(R"("states": [])"), "content/enemies.json: /controllers/0/layers/0/states: expected at least one state"},
-        ErrorCase{"trigger with a default",
-                  R"({ "controllers": [ { "name": "C", "parameters": [ { "name": "t", "type": "trigger", "default": true } ], "layers": [] } ] })",
-                  "content/enemies.json: /controllers/0/parameters/0/default: expected no default for a trigger"},
-        ErrorCase{"int default with a fraction",
-                  R"({ "controllers": [ { "name": "C", "parameters": [ { "name": "i", "type": "int", "default": 0.5 } ], "layers": [] } ] })",
-                  "content/enemies.json: /controllers/0/parameters/0/default: expected a whole number"},
-        ErrorCase{"unknown parameter type",
-                  R"({ "controllers": [ { "name": "C", "parameters": [ { "name": "i", "type": "double" } ], "layers": [] } ] })",
-                  "content/enemies.json: /controllers/0/parameters/0/type: expected one of float, int, bool, trigger"},
+        ErrorCase{
+            "unknown clip", LAYER(R"("states": [ { "name": "S", "clip": "Nope" } ])"),
+            "content/enemies.json: /controllers/0/layers/0/states/0/clip: expected the name of a known clip (found \"Nope\")"},
+        ErrorCase{
+            "unknown parameter",
+            LAYER(
+                R"("states": [ { "name": "S", "transitions": [ { "to": "S", "conditions": [ { "parameter": "EnemyStat", "mode": "greater", "value": 1 } ] } ] } ])"),
+            "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0/conditions/0/parameter: expected the name of a parameter of controller \"C\" (found \"EnemyStat\")"},
+        ErrorCase{
+            "bool compared as a number",
+            LAYER(
+                R"("states": [ { "name": "S", "transitions": [ { "to": "S", "conditions": [ { "parameter": "b", "mode": "greater", "value": 1 } ] } ] } ])"),
+            "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0/conditions/0/mode: expected one of true, false"},
+        ErrorCase{
+            "trigger tested as true",
+            LAYER(
+                R"("states": [ { "name": "S", "transitions": [ { "to": "S", "conditions": [ { "parameter": "t", "mode": "true" } ] } ] } ])"),
+            "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0/conditions/0/mode: expected one of trigger"},
+        ErrorCase{
+            "number condition without value",
+            LAYER(
+                R"("states": [ { "name": "S", "transitions": [ { "to": "S", "conditions": [ { "parameter": "f", "mode": "less" } ] } ] } ])"),
+            "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0/conditions/0/value: expected a number (the key is missing)"},
+        ErrorCase{
+            "transition to an unknown state",
+            LAYER(R"("states": [ { "name": "S", "transitions": [ { "to": "T", "exitTime": 1 } ] } ])"),
+            "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0/to: expected the name of a state of layer \"L\" (found \"T\")"},
+        ErrorCase{
+            "transition that never fires", LAYER(R"("states": [ { "name": "S", "transitions": [ { "to": "S" } ] } ])"),
+            "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0: expected conditions, an exitTime or both"},
+        ErrorCase{
+            "self flag outside any state",
+            LAYER(
+                R"("states": [ { "name": "S", "transitions": [ { "to": "S", "exitTime": 1, "canTransitionToSelf": true } ] } ])"),
+            "content/enemies.json: /controllers/0/layers/0/states/0/transitions/0/canTransitionToSelf: expected canTransitionToSelf only on an any-state transition"},
+        ErrorCase{
+            "duplicate state", LAYER(R"("states": [ { "name": "S" }, { "name": "S" } ])"),
+            "content/enemies.json: /controllers/0/layers/0/states/1/name: expected a state name not used before in the layer (found \"S\")"},
+        ErrorCase{
+            "unknown default", LAYER(R"("default": "Idle", "states": [ { "name": "S" } ])"),
+            "content/enemies.json: /controllers/0/layers/0/default: expected the name of a state of layer \"L\" (found \"Idle\")"},
+        ErrorCase{
+            "speed from a bool", LAYER(R"("states": [ { "name": "S", "speedParameter": "b" } ])"),
+            "content/enemies.json: /controllers/0/layers/0/states/0/speedParameter: expected the name of a float parameter (found \"b\")"},
+        ErrorCase{"no states", LAYER(R"("states": [])"),
+                  "content/enemies.json: /controllers/0/layers/0/states: expected at least one state"},
+        ErrorCase{
+            "trigger with a default",
+            R"({ "controllers": [ { "name": "C", "parameters": [ { "name": "t", "type": "trigger", "default": true } ], "layers": [] } ] })",
+            "content/enemies.json: /controllers/0/parameters/0/default: expected no default for a trigger"},
+        ErrorCase{
+            "int default with a fraction",
+            R"({ "controllers": [ { "name": "C", "parameters": [ { "name": "i", "type": "int", "default": 0.5 } ], "layers": [] } ] })",
+            "content/enemies.json: /controllers/0/parameters/0/default: expected a whole number"},
+        ErrorCase{
+            "unknown parameter type",
+            R"({ "controllers": [ { "name": "C", "parameters": [ { "name": "i", "type": "double" } ], "layers": [] } ] })",
+            "content/enemies.json: /controllers/0/parameters/0/type: expected one of float, int, bool, trigger"},
         ErrorCase{"no layers", R"({ "controllers": [ { "name": "C", "layers": [] } ] })",
                   "content/enemies.json: /controllers/0/layers: expected at least one layer"},
         ErrorCase{"document not an object", R"([1, 2])", "content/enemies.json: expected an object"},
-        ErrorCase{"not JSON", R"({ "clips": [ } ])", "content/enemies.json: expected valid JSON (parse error at line 1, column 14: syntax error while parsing value - "
-                  "unexpected '}'; expected '[', '{', or a literal)"}));
+        ErrorCase{
+            "not JSON", R"({ "clips": [ } ])",
+            "content/enemies.json: expected valid JSON (parse error at line 1, column 14: syntax error while parsing value - "
+            "unexpected '}'; expected '[', '{', or a literal)"}));
 
 TEST(AnimationJson, ErrorsInsideALargerFilePointIntoIt) {
-  json file = json::parse(R"({ "enemies": [ {}, {}, { "animation": { "clips": [ { "name": "A", "length": -1 } ] } } ] })");
+  json file =
+      json::parse(R"({ "enemies": [ {}, {}, { "animation": { "clips": [ { "name": "A", "length": -1 } ] } } ] })");
   AnimationLibrary lib;
   try {
     ParseAnimationLibraryInto(lib, file["enemies"][2]["animation"], kFile, "/enemies/2/animation");
@@ -246,7 +282,8 @@ TEST(AnimationJson, ErrorsInsideALargerFilePointIntoIt) {
 
 TEST(AnimationJson, LibrariesGrowFileByFileAndAFailedFileAddsNothing) {
   AnimationLibrary lib;
-  ParseAnimationLibraryInto(lib, json::parse(R"({ "clips": [ { "name": "Idle", "length": 1 } ] })"), "content/clips.json");
+  ParseAnimationLibraryInto(lib, json::parse(R"({ "clips": [ { "name": "Idle", "length": 1 } ] })"),
+                            "content/clips.json");
   ParseAnimationLibraryInto(lib, json::parse(R"({ "controllers": [ { "name": "Samurai",
       "layers": [ { "name": "Base Layer", "states": [ { "name": "Idle", "clip": "Idle" } ] } ] } ] })"),
                             "content/samurai.json");
@@ -263,10 +300,10 @@ TEST(AnimationJson, SingleDefinitionsParseOnTheirOwn) {
   ClipDef clip = ParseClipDef(json::parse(R"({ "name": "Spark", "length": 0.25 })"), kFile, "/fx/0");
   EXPECT_EQ(clip.name, "Spark");
   auto spark = std::make_shared<const ClipDef>(clip);
-  json fx = json::parse(R"({ "name": "Fx", "layers": [ { "name": "L", "states": [ { "name": "S", "clip": "Spark" } ] } ] })");
-  ControllerDef c = ParseControllerDef(fx, kFile, "/fx/1", [&](const std::string& name) {
-    return name == "Spark" ? spark : nullptr;
-  });
+  json fx =
+      json::parse(R"({ "name": "Fx", "layers": [ { "name": "L", "states": [ { "name": "S", "clip": "Spark" } ] } ] })");
+  ControllerDef c = ParseControllerDef(fx, kFile, "/fx/1",
+                                       [&](const std::string& name) { return name == "Spark" ? spark : nullptr; });
   EXPECT_EQ(c.layers[0].states[0].clip, spark);
   EXPECT_THROW(ParseControllerDef(fx, kFile, "/fx/1", [](const std::string&) { return nullptr; }), AnimationJsonError);
 }

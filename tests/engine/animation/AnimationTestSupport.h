@@ -48,7 +48,8 @@ class AnimatedObject {
  public:
   // `build` may add children and components to the object before the scene goes live.
   template <class Build>
-  AnimatedObject(std::shared_ptr<const ControllerDef> controller, const std::vector<std::string>& operations, Build build) {
+  AnimatedObject(std::shared_ptr<const ControllerDef> controller, const std::vector<std::string>& operations,
+                 Build build) {
     context_.animation = &system_;
     scene_ = std::make_unique<Scene>(context_, 0, "animation test");
     object_ = &scene_->CreateObject("Actor");

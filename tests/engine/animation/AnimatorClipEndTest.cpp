@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -199,8 +198,9 @@ constexpr const char* kWalker = R"({
 struct WalkerRig {
   AnimationLibrary lib = LibraryFrom(kWalker);
   SceneObject* leg = nullptr;
-  AnimatedObject actor{lib.FindController("Walker"), {"Step", "Strike"},
-                       [this](SceneObject& o) { leg = &o.OwnerScene().CreateObject("Leg", &o); }};
+  AnimatedObject actor{lib.FindController("Walker"), {"Step", "Strike"}, [this](SceneObject& o) {
+                         leg = &o.OwnerScene().CreateObject("Leg", &o);
+                       }};
   bool Finite() {
     Vec3 e = leg->LocalEulerAngles(), p = leg->LocalPosition();
     float n = actor.Anim().CurrentStateInfo().normalizedTime;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 
@@ -18,7 +17,8 @@ using testing::LibraryFrom;
 AnimationLibrary EventClipLibrary(bool loops) {
   std::string loop = loops ? "true" : "false";
   return LibraryFrom(R"({
-    "clips": [ { "name": "Swing", "length": 1, "loop": )" + loop + R"(,
+    "clips": [ { "name": "Swing", "length": 1, "loop": )" +
+                     loop + R"(,
       "events": [ { "time": 0, "operation": "AtStart" },
                   { "time": 0.25, "operation": "AtQuarter" },
                   { "time": 0.7, "operation": "AtSeventenths" },
@@ -46,7 +46,8 @@ struct TimingCase {
 };
 
 void PrintTo(const TimingCase& c, std::ostream* os) {
-  *os << "speed " << c.speed << (c.loops ? " looping, " : " once, ") << c.frames << " frames of " << c.frameSeconds << " s";
+  *os << "speed " << c.speed << (c.loops ? " looping, " : " once, ") << c.frames << " frames of " << c.frameSeconds
+      << " s";
 }
 
 class EventTiming : public ::testing::TestWithParam<TimingCase> {};
@@ -74,17 +75,16 @@ TEST_P(EventTiming, EachCrossingFiresOnce) {
 }
 
 // Frames of 1/8 s land exactly on the clip's start, quarter and end; frames of 1/60 s do not.
-INSTANTIATE_TEST_SUITE_P(
-    Speeds, EventTiming,
-    ::testing::Values(TimingCase{0.5f, false, 16, 0.125f}, TimingCase{1, false, 16, 0.125f},
-                      TimingCase{4, false, 16, 0.125f}, TimingCase{40, false, 16, 0.125f},
-                      TimingCase{0.5f, true, 16, 0.125f}, TimingCase{1, true, 16, 0.125f},
-                      TimingCase{4, true, 16, 0.125f}, TimingCase{40, true, 16, 0.125f},
-                      TimingCase{1, true, 7, 0.125f},  // stops between events
-                      TimingCase{0.5f, true, 140, 1.0f / 60}, TimingCase{1, true, 140, 1.0f / 60},
-                      TimingCase{4, true, 140, 1.0f / 60}, TimingCase{40, true, 140, 1.0f / 60},
-                      TimingCase{40, true, 1, 0.125f},  // five cycles in one frame
-                      TimingCase{40, false, 1, 0.125f}));
+INSTANTIATE_TEST_SUITE_P(Speeds, EventTiming,
+                         ::testing::Values(TimingCase{0.5f, false, 16, 0.125f}, TimingCase{1, false, 16, 0.125f},
+                                           TimingCase{4, false, 16, 0.125f}, TimingCase{40, false, 16, 0.125f},
+                                           TimingCase{0.5f, true, 16, 0.125f}, TimingCase{1, true, 16, 0.125f},
+                                           TimingCase{4, true, 16, 0.125f}, TimingCase{40, true, 16, 0.125f},
+                                           TimingCase{1, true, 7, 0.125f},  // stops between events
+                                           TimingCase{0.5f, true, 140, 1.0f / 60}, TimingCase{1, true, 140, 1.0f / 60},
+                                           TimingCase{4, true, 140, 1.0f / 60}, TimingCase{40, true, 140, 1.0f / 60},
+                                           TimingCase{40, true, 1, 0.125f},  // five cycles in one frame
+                                           TimingCase{40, false, 1, 0.125f}));
 
 TEST(EventTimingPaused, NothingFiresWhileTimeStandsStill) {
   AnimationLibrary lib = EventClipLibrary(true);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 
@@ -58,7 +57,8 @@ TEST_F(Playback, PlayRestartsTheStateThatIsPlaying) {
   actor.Frames(3, 0.5f);
   actor.Anim().Play("Base Layer.Reload", 0, 0);
   actor.Frames(1, 0.5f);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"ReloadStart", "Quarter", "Half", "ThreeQuarters", "ReloadStart", "Quarter"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"ReloadStart", "Quarter", "Half", "ThreeQuarters", "ReloadStart", "Quarter"}));
 }
 
 TEST_F(Playback, PlayFindsTheLayerByStateAndRejectsUnknownNames) {
@@ -245,7 +245,11 @@ TEST_P(TrackSampling, Keys) {
   // Keys at 0.2 (1), 0.6 (3), a jump at 0.8 (3 -> 7), 1.0 (8).
   TrackDef track;
   track.interpolation = GetParam().interpolation;
-  track.keys = {{0.2f, {1, 10, 0, 0}}, {0.6f, {3, 30, 0, 0}}, {0.8f, {3, 30, 0, 0}}, {0.8f, {7, 70, 0, 0}}, {1.0f, {8, 80, 0, 0}}};
+  track.keys = {{0.2f, {1, 10, 0, 0}},
+                {0.6f, {3, 30, 0, 0}},
+                {0.8f, {3, 30, 0, 0}},
+                {0.8f, {7, 70, 0, 0}},
+                {1.0f, {8, 80, 0, 0}}};
   Vec4 v = track.Sample(GetParam().time);
   EXPECT_NEAR(v.x, GetParam().expected, 1e-5f);
   EXPECT_NEAR(v.y, GetParam().expected * 10, 1e-4f) << "every component is keyed";

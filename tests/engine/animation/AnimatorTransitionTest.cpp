@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
 
@@ -44,7 +43,7 @@ constexpr const char* kEnemy = R"({
         { "name": "Die", "clip": "Die" } ],
       "anyState": [ { "to": "Die", "conditions": [ { "parameter": "SwingHit_Trigger", "mode": "trigger" } ] } ] } ] } ] })";
 
-const std::vector<std::string> kEnemyOps = {"ApproachStart", "ApproachEnd", "SwingStart", "SwingEnd",
+const std::vector<std::string> kEnemyOps = {"ApproachStart", "ApproachEnd",  "SwingStart", "SwingEnd",
                                             "StrikeStart",   "StrikeMiddle", "KillPlayer", "Dead"};
 
 class EnemyController : public ::testing::Test {
@@ -64,7 +63,8 @@ TEST_F(EnemyController, WaitsInItsEmptyStateUntilTheConditionHolds) {
   enemy.Anim().SetFloat("EnemyState", 1);
   enemy.Frames(1, 0.125f);
   EXPECT_TRUE(enemy.InState("Approach"));
-  EXPECT_FLOAT_EQ(enemy.Anim().CurrentStateInfo().normalizedTime, 0.25f) << "the frame that switches plays the new state";
+  EXPECT_FLOAT_EQ(enemy.Anim().CurrentStateInfo().normalizedTime, 0.25f)
+      << "the frame that switches plays the new state";
   EXPECT_EQ(Calls(), (std::vector<std::string>{"ApproachStart"}));
 }
 
@@ -91,7 +91,8 @@ TEST_F(EnemyController, AFastFramePlaysAWholeChainInOrder) {
   enemy.Frames(1, 0.6f);
   EXPECT_TRUE(enemy.InState("Strike"));
   EXPECT_NEAR(enemy.Anim().CurrentStateInfo().normalizedTime, (0.6 - 0.5 - 0.25 / 40) / 0.5, 1e-4);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"ApproachStart", "ApproachEnd", "SwingStart", "SwingEnd", "StrikeStart"}));
+  EXPECT_EQ(Calls(),
+            (std::vector<std::string>{"ApproachStart", "ApproachEnd", "SwingStart", "SwingEnd", "StrikeStart"}));
 }
 
 TEST_F(EnemyController, SpeedParameterIsReadEachFrame) {
@@ -177,10 +178,12 @@ TEST_P(Conditions, DecideTheTransition) {
   const ConditionCase c = GetParam();
   std::string value = *c.value ? std::string(R"(, "value": )") + c.value : std::string();
   AnimationLibrary lib = LibraryFrom(std::string(R"({ "controllers": [ { "name": "C",
-    "parameters": [ { "name": "P", "type": ")") + c.type + R"(" } ],
+    "parameters": [ { "name": "P", "type": ")") +
+                                     c.type + R"(" } ],
     "layers": [ { "name": "Base Layer", "states": [
       { "name": "A", "transitions": [ { "to": "B", "conditions": [
-        { "parameter": "P", "mode": ")" + c.mode + "\"" + value + R"( } ] } ] },
+        { "parameter": "P", "mode": ")" +
+                                     c.mode + "\"" + value + R"( } ] } ] },
       { "name": "B" } ] } ] } ] })");
   AnimatedObject actor(lib.FindController("C"), {});
   std::string type = c.type;
@@ -193,15 +196,16 @@ TEST_P(Conditions, DecideTheTransition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, Conditions,
-    ::testing::Values(ConditionCase{"float", "greater", "1.5", 2.1f, true}, ConditionCase{"float", "greater", "1.5", 1.5f, false},
-                      ConditionCase{"float", "less", "2.5", 2.1f, true}, ConditionCase{"float", "less", "2.5", 2.5f, false},
-                      ConditionCase{"float", "equals", "2.1", 2.1f, true}, ConditionCase{"float", "equals", "2.1", 2.0f, false},
-                      ConditionCase{"float", "notEqual", "2.1", 2.1f, false}, ConditionCase{"float", "notEqual", "2.1", 3, true},
-                      ConditionCase{"int", "greater", "2", 3, true}, ConditionCase{"int", "greater", "2", 2, false},
-                      ConditionCase{"int", "less", "-1", -2, true}, ConditionCase{"int", "equals", "4", 4, true},
-                      ConditionCase{"int", "equals", "4", 5, false}, ConditionCase{"int", "notEqual", "4", 4, false},
-                      ConditionCase{"bool", "true", "", 1, true}, ConditionCase{"bool", "true", "", 0, false},
-                      ConditionCase{"bool", "false", "", 0, true}, ConditionCase{"bool", "false", "", 1, false}));
+    ::testing::Values(
+        ConditionCase{"float", "greater", "1.5", 2.1f, true}, ConditionCase{"float", "greater", "1.5", 1.5f, false},
+        ConditionCase{"float", "less", "2.5", 2.1f, true}, ConditionCase{"float", "less", "2.5", 2.5f, false},
+        ConditionCase{"float", "equals", "2.1", 2.1f, true}, ConditionCase{"float", "equals", "2.1", 2.0f, false},
+        ConditionCase{"float", "notEqual", "2.1", 2.1f, false}, ConditionCase{"float", "notEqual", "2.1", 3, true},
+        ConditionCase{"int", "greater", "2", 3, true}, ConditionCase{"int", "greater", "2", 2, false},
+        ConditionCase{"int", "less", "-1", -2, true}, ConditionCase{"int", "equals", "4", 4, true},
+        ConditionCase{"int", "equals", "4", 5, false}, ConditionCase{"int", "notEqual", "4", 4, false},
+        ConditionCase{"bool", "true", "", 1, true}, ConditionCase{"bool", "true", "", 0, false},
+        ConditionCase{"bool", "false", "", 0, true}, ConditionCase{"bool", "false", "", 1, false}));
 
 constexpr const char* kLooping = R"({
   "clips": [ { "name": "Idle", "length": 1, "loop": true },
@@ -289,7 +293,8 @@ TEST(TransitionTiming, AParameterAnEventSetsIsActedOnInTheSameFrame) {
           { "to": "Swing", "conditions": [ { "parameter": "EnemyState", "mode": "greater", "value": 1.5 } ] } ] },
         { "name": "Swing", "clip": "Swing" } ] } ] } ] })");
   testing::AnimatedObject actor(lib.FindController("C"), {"SwingStart"});
-  actor.Log().RegisterEvent("SetEnemyState", [&](const AnimationEventArg& a) { actor.Anim().SetFloat("EnemyState", a.Float()); });
+  actor.Log().RegisterEvent("SetEnemyState",
+                            [&](const AnimationEventArg& a) { actor.Anim().SetFloat("EnemyState", a.Float()); });
   actor.Frames(1, 0.5f);
   EXPECT_TRUE(actor.InState("Swing"));
   EXPECT_EQ(actor.Log().calls, (std::vector<std::string>{"SwingStart"}));

@@ -1,8 +1,7 @@
 #include "engine/app/Application.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -139,9 +138,7 @@ TEST_F(ApplicationTest, OneFrameRunsItsStagesInOrder) {
     using Recorder::Recorder;
     void OnFrame() override { OwnerScene().Destroy(Object()); }
   };
-  app.Scenes().Register(0, "Stages", [&](Scene& s) {
-    s.CreateObject("Stages").AddComponent<Stages>(&journal);
-  });
+  app.Scenes().Register(0, "Stages", [&](Scene& s) { s.CreateObject("Stages").AddComponent<Stages>(&journal); });
   app.Scenes().LoadScene(0);
   app.RunFrame(0.02);  // first frame: start, no routine resume yet
   journal.clear();

@@ -1,8 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
-#include <gtest/gtest.h>
-
 #include <future>
+#include <gtest/gtest.h>
 #include <thread>
 
 #include "engine/audio/MusicPlayer.h"

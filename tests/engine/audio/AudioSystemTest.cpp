@@ -1,10 +1,9 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <thread>
 
 #include "tests/engine/audio/AudioTestSupport.h"
@@ -101,7 +100,8 @@ TEST(AudioSystemMix, PitchAndSampleRateChangeTheLength) {
 TEST(AudioSystemMix, PitchRaisesTheFrequencyOfWhatPlays) {
   // One second of a 100 Hz sine played at pitch 2 crosses zero twice as often.
   auto clip = std::make_shared<AudioClip>();
-  for (int i = 0; i < 48000; ++i) clip->samples.push_back(0.5f * std::sin(2.0f * 3.14159265f * 100.0f * static_cast<float>(i) / 48000.0f + 0.1f));
+  for (int i = 0; i < 48000; ++i)
+    clip->samples.push_back(0.5f * std::sin(2.0f * 3.14159265f * 100.0f * static_cast<float>(i) / 48000.0f + 0.1f));
   AudioSystem audio(48000);
   PlayParams p;
   p.pitch = 2.0f;
@@ -120,7 +120,7 @@ TEST(AudioSystemMix, VoicesAddAndVolumesMultiply) {
     int voices;
     float expected;
   } cases[] = {
-      {1.0f, 1.0f, 1.0f, 2, 0.4f},  {0.5f, 1.0f, 1.0f, 1, 0.1f}, {1.0f, 0.5f, 1.0f, 1, 0.1f},
+      {1.0f, 1.0f, 1.0f, 2, 0.4f},  {0.5f, 1.0f, 1.0f, 1, 0.1f},   {1.0f, 0.5f, 1.0f, 1, 0.1f},
       {1.0f, 1.0f, 0.25f, 2, 0.1f}, {0.5f, 0.5f, 0.5f, 3, 0.075f}, {1.0f, 0.0f, 1.0f, 2, 0.0f},
   };
   for (const Case& c : cases) {
@@ -132,8 +132,8 @@ TEST(AudioSystemMix, VoicesAddAndVolumesMultiply) {
     p.volume = c.voiceVolume;
     for (int v = 0; v < c.voices; ++v) audio.Play(FlatClip(0.2f, 1000), p);
     std::vector<float> out = MixFrames(audio, 100);
-    EXPECT_NEAR(out[100], c.expected, 1e-5f) << c.voiceVolume << " x " << c.effectsBus << " x " << c.master << " x "
-                                            << c.voices << " voices";
+    EXPECT_NEAR(out[100], c.expected, 1e-5f)
+        << c.voiceVolume << " x " << c.effectsBus << " x " << c.master << " x " << c.voices << " voices";
   }
 }
 

@@ -1,7 +1,6 @@
 #include "engine/audio/SoundBank.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace iaido {

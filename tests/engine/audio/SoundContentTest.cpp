@@ -2,10 +2,9 @@
 // NaN, no clipping, no DC, no click at the ends) and every labelled range code picks sounds
 // that exist.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/audio/SoundBank.h"
@@ -85,7 +84,8 @@ TEST_F(SoundContent, EverySoundRendersCleanly) {
     EXPECT_LT(std::fabs(clip.samples.front()), 0.1f);
     const size_t tail = std::min<size_t>(clip.samples.size(), 96);
     float endPeak = 0.0f;
-    for (size_t k = clip.samples.size() - tail; k < clip.samples.size(); ++k) endPeak = std::max(endPeak, std::fabs(clip.samples[k]));
+    for (size_t k = clip.samples.size() - tail; k < clip.samples.size(); ++k)
+      endPeak = std::max(endPeak, std::fabs(clip.samples[k]));
     EXPECT_LT(endPeak, 0.05f);
   }
 }
@@ -114,8 +114,8 @@ TEST_F(SoundContent, LabelledRangeCodesPickTheSoundsTheySay) {
     for (int i = std::max(first, 0); i < std::min(end, count); ++i) covered[static_cast<size_t>(i)] = true;
   }
   for (int i = 0; i < count; ++i)
-    EXPECT_TRUE(covered[static_cast<size_t>(i)]) << "sound " << i << " \"" << bank_->Sounds()[static_cast<size_t>(i)].name
-                                                 << "\" is in no labelled range";
+    EXPECT_TRUE(covered[static_cast<size_t>(i)])
+        << "sound " << i << " \"" << bank_->Sounds()[static_cast<size_t>(i)].name << "\" is in no labelled range";
 }
 
 TEST_F(SoundContent, TheMusicLoopsRenderCleanlyAndJoinWithoutASeam) {

@@ -1,7 +1,6 @@
 #include "engine/audio/SynthRecipeParser.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace iaido {
@@ -73,7 +72,8 @@ TEST(SoundTableParser, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
   } cases[] = {
       {R"({"clips": {)", "sounds.json: expected valid JSON (parse error at line 1, column 12"},
       {"[1, 2]", "sounds.json: /: expected an object, got an array"},
-      {R"({"clips": {}, "sounds": []})", "sounds.json: /clips: expected an object of named clip recipes, got an object"},
+      {R"({"clips": {}, "sounds": []})",
+       "sounds.json: /clips: expected an object of named clip recipes, got an object"},
       {R"({"clips": {"a": {"layers": [{"wave": "sine"}]}}, "sounds": [{"name": "A", "clip": "a"}]})",
        "sounds.json: /clips/a/lengthSeconds: expected a number from 0.001 to 30, got nothing"},
       {TableWithLayer(R"({"wave": "sinus"})"),
@@ -109,8 +109,10 @@ TEST(SoundTableParser, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
       // A deep value where an object belongs is named by its kind, never written out.
       {R"({"clips": )" + std::string(60, '[') + std::string(60, ']') + "}",
        "sounds.json: /clips: expected an object of named clip recipes, got an array"},
-      {std::string(100000, '[') + std::string(100000, ']'), "sounds.json: expected arrays and objects nested at most 64 deep"},
-      {R"({"clips": {"a": {"lengthSeconds": 1e400}}})", "sounds.json: expected valid JSON (number overflow parsing '1e400')"},
+      {std::string(100000, '[') + std::string(100000, ']'),
+       "sounds.json: expected arrays and objects nested at most 64 deep"},
+      {R"({"clips": {"a": {"lengthSeconds": 1e400}}})",
+       "sounds.json: expected valid JSON (number overflow parsing '1e400')"},
       {R"({"clips": {"a": {"lengthSeconds": 0.1, "layers": [)" + Repeated(R"({"wave": "sine"})", 65) + "]}}}",
        "sounds.json: /clips/a/layers: expected at most 64 layers, got 65"},
   };
@@ -118,8 +120,8 @@ TEST(SoundTableParser, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
     SoundTableRecipe t;
     std::string error;
     EXPECT_FALSE(ParseSoundTable(c.text, "sounds.json", t, error)) << c.text;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << "text: " << c.text << "\nerror:    " << error
-                                                         << "\nexpected: " << c.expected;
+    EXPECT_NE(error.find(c.expected), std::string::npos)
+        << "text: " << c.text << "\nerror:    " << error << "\nexpected: " << c.expected;
     EXPECT_TRUE(t.clips.empty() && t.sounds.empty()) << "nothing half-read is handed out";
   }
 }
@@ -203,8 +205,8 @@ TEST(MusicParser, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
     MusicRecipe m;
     std::string error;
     EXPECT_FALSE(ParseMusic(c.text, "music.json", m, error)) << c.text;
-    EXPECT_NE(error.find(c.expected), std::string::npos) << "text: " << c.text << "\nerror:    " << error
-                                                         << "\nexpected: " << c.expected;
+    EXPECT_NE(error.find(c.expected), std::string::npos)
+        << "text: " << c.text << "\nerror:    " << error << "\nexpected: " << c.expected;
     EXPECT_TRUE(m.tracks.empty());
   }
 }

@@ -1,9 +1,8 @@
 #include "engine/audio/Synthesizer.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "engine/audio/SynthRecipeParser.h"
 
@@ -56,7 +55,8 @@ int BestLag(const std::vector<float>& s, size_t from, size_t count, int minLag, 
   double bestScore = -1e30;
   for (int lag = minLag; lag <= maxLag; ++lag) {
     double score = 0.0;
-    for (size_t i = from; i < from + count; ++i) score += static_cast<double>(s[i]) * static_cast<double>(s[i + static_cast<size_t>(lag)]);
+    for (size_t i = from; i < from + count; ++i)
+      score += static_cast<double>(s[i]) * static_cast<double>(s[i + static_cast<size_t>(lag)]);
     if (score > bestScore) {
       bestScore = score;
       best = lag;
@@ -245,9 +245,9 @@ TEST(NoteFrequency, NamesMapToEqualTemperament) {
   struct Case {
     const char* name;
     float hz;
-  } cases[] = {{"A4", 440.0f},    {"A3", 220.0f},   {"C4", 261.63f}, {"D2", 73.42f},  {"Bb3", 233.08f},
-               {"A#3", 233.08f},  {"Eb5", 622.25f}, {"C-1", 8.18f},  {"H4", 0.0f},    {"A", 0.0f},
-               {"", 0.0f},        {"C#", 0.0f},     {"D4x", 0.0f},   {"d4", 0.0f}};
+  } cases[] = {{"A4", 440.0f},   {"A3", 220.0f},   {"C4", 261.63f}, {"D2", 73.42f}, {"Bb3", 233.08f},
+               {"A#3", 233.08f}, {"Eb5", 622.25f}, {"C-1", 8.18f},  {"H4", 0.0f},   {"A", 0.0f},
+               {"", 0.0f},       {"C#", 0.0f},     {"D4x", 0.0f},   {"d4", 0.0f}};
   for (const Case& c : cases) EXPECT_NEAR(NoteFrequency(c.name), c.hz, 0.01f) << "\"" << c.name << "\"";
 }
 

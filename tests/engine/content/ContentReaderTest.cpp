@@ -1,12 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
+#include "engine/content/ContentReader.h"
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
-
-#include "engine/content/ContentReader.h"
 
 namespace iaido {
 namespace {
@@ -39,8 +37,7 @@ TEST(ContentText, RefusesDocumentsThatAreNotContent) {
       {"syntax", R"({"a": })",
        "dir/tables.json: expected valid JSON (parse error at line 1, column 7: syntax error while parsing value - "
        "unexpected '}'; expected '[', '{', or a literal)"},
-      {"number overflow", R"({"a": 1e400})",
-       "dir/tables.json: expected valid JSON (number overflow parsing '1e400')"},
+      {"number overflow", R"({"a": 1e400})", "dir/tables.json: expected valid JSON (number overflow parsing '1e400')"},
       {"100000 open brackets", std::string(100000, '['),
        "dir/tables.json: expected arrays and objects nested at most 64 deep (byte 65)"},
       {"deep objects", std::string(40, '[') + std::string(40, '{'),
@@ -95,13 +92,18 @@ TEST(JsonObjectReader, RefusesValuesOutsideTheirRange) {
     const char* message;
   };
   const Case cases[] = {
-      {R"({"t": 1e308})", [](JsonObjectReader& r) { r.Float("t", 0, 60); }, "x.json: /at/t: expected a number from 0 to 60"},
-      {R"({"t": -0.5})", [](JsonObjectReader& r) { r.Float("t", 0, 60); }, "x.json: /at/t: expected a number from 0 to 60"},
-      {R"({"t": "1"})", [](JsonObjectReader& r) { r.Float("t", 1, 2, 3); }, "x.json: /at/t: expected a number from 2 to 3"},
+      {R"({"t": 1e308})", [](JsonObjectReader& r) { r.Float("t", 0, 60); },
+       "x.json: /at/t: expected a number from 0 to 60"},
+      {R"({"t": -0.5})", [](JsonObjectReader& r) { r.Float("t", 0, 60); },
+       "x.json: /at/t: expected a number from 0 to 60"},
+      {R"({"t": "1"})", [](JsonObjectReader& r) { r.Float("t", 1, 2, 3); },
+       "x.json: /at/t: expected a number from 2 to 3"},
       {R"({"n": 4294967296})", [](JsonObjectReader& r) { r.Int("n", 1, 1000); },
        "x.json: /at/n: expected a whole number from 1 to 1000"},
-      {R"({"n": -1})", [](JsonObjectReader& r) { r.Int("n", 0, 10); }, "x.json: /at/n: expected a whole number from 0 to 10"},
-      {R"({"n": 2.5})", [](JsonObjectReader& r) { r.Int("n", 0, 10); }, "x.json: /at/n: expected a whole number from 0 to 10"},
+      {R"({"n": -1})", [](JsonObjectReader& r) { r.Int("n", 0, 10); },
+       "x.json: /at/n: expected a whole number from 0 to 10"},
+      {R"({"n": 2.5})", [](JsonObjectReader& r) { r.Int("n", 0, 10); },
+       "x.json: /at/n: expected a whole number from 0 to 10"},
       {R"({"v": [0, 3.5e38, 0]})", [](JsonObjectReader& r) { r.Vector3("v", 1000); },
        "x.json: /at/v/1: expected a number from -1000 to 1000"},
       {R"({"c": [0.5, 0.5, 1e30]})", [](JsonObjectReader& r) { r.ColorValue("c"); },
@@ -133,8 +135,9 @@ TEST(JsonValueReader, KnownKeysPassNotesAreSkippedOthersAreNamed) {
     r.Object(bad, "/animation", {"clips", "controllers"});
     ADD_FAILURE() << "an unknown key passed";
   } catch (const ContentError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "gen.json: /animation/clip: expected one of the keys \"clips\", \"controllers\", got the unknown key \"clip\"");
+    EXPECT_EQ(
+        std::string(e.what()),
+        "gen.json: /animation/clip: expected one of the keys \"clips\", \"controllers\", got the unknown key \"clip\"");
   }
 }
 

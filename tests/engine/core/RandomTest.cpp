@@ -1,8 +1,7 @@
 #include "engine/core/Random.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace iaido {

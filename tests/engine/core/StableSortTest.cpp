@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/core/StableSort.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/core/StableSort.h"
 
 namespace iaido {
 namespace {

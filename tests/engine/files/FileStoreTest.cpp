@@ -1,14 +1,12 @@
 #include "engine/files/FileStore.h"
 
-#include <gtest/gtest.h>
-
+#include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 namespace iaido {

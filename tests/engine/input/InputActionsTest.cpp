@@ -1,7 +1,6 @@
 #include "engine/input/InputActions.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -66,11 +65,10 @@ TEST(InputActions, ContactStartsOnPressAndCancelsOnRelease) {
   input.BeginFrame(5);
   EXPECT_FALSE(contact->IsPressed());
   EXPECT_EQ(position->ReadVec2(), Vec2(120, 230)) << "the position stays readable";
-  EXPECT_EQ(recorder.log, (std::vector<std::string>{
-                              "Contact started 1,0 t3-3", "Contact performed 1,0 t3-3",
-                              "Position started 100,200 t3-3", "Position performed 100,200 t3-3",
-                              "Position performed 110,220 t3-4", "Contact canceled 0,0 t3-5",
-                              "Position canceled 120,230 t3-5"}));
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"Contact started 1,0 t3-3", "Contact performed 1,0 t3-3",
+                                                    "Position started 100,200 t3-3", "Position performed 100,200 t3-3",
+                                                    "Position performed 110,220 t3-4", "Contact canceled 0,0 t3-5",
+                                                    "Position canceled 120,230 t3-5"}));
 
   recorder.log.clear();
   asset->Disable();
@@ -151,16 +149,13 @@ TEST_P(BadDescriptions, AreRefusedWithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     InputActions, BadDescriptions,
     ::testing::Values(
-        BadDescription{"{not json", "not valid JSON"},
-        BadDescription{"[]", "must be an object"},
+        BadDescription{"{not json", "not valid JSON"}, BadDescription{"[]", "must be an object"},
         BadDescription{R"({"maps": []})", "missing \"name\""},
         BadDescription{R"({"name": "A", "maps": {}})", "\"maps\" must be an array"},
         BadDescription{R"({"name": "A", "maps": [{"name": "M"}]})", "\"actions\" must be"},
-        BadDescription{R"({"name": "A", "maps": [{"name": "M", "actions": [{"name": 3}]}]})",
-                       "must be a string"},
-        BadDescription{
-            R"({"name": "A", "maps": [{"name": "M", "actions": [{"name": "X", "type": "axis"}]}]})",
-            "unknown type \"axis\""},
+        BadDescription{R"({"name": "A", "maps": [{"name": "M", "actions": [{"name": 3}]}]})", "must be a string"},
+        BadDescription{R"({"name": "A", "maps": [{"name": "M", "actions": [{"name": "X", "type": "axis"}]}]})",
+                       "unknown type \"axis\""},
         BadDescription{R"({"name": "A", "maps": [{"name": "M", "actions": [
             {"name": "X", "type": "button", "binding": "keyboard/space"}]}]})",
                        "unknown binding"},

@@ -1,8 +1,7 @@
 #include "engine/input/Input.h"
 
-#include <gtest/gtest.h>
-
 #include <cctype>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,7 @@ struct PhaseCase {
 
 std::string Describe(const Touch& t) {
   return std::to_string(t.fingerId) + ":" + TouchPhaseName(t.phase) + "@" +
-         std::to_string(static_cast<int>(t.position.x)) + "," +
-         std::to_string(static_cast<int>(t.position.y));
+         std::to_string(static_cast<int>(t.position.x)) + "," + std::to_string(static_cast<int>(t.position.y));
 }
 
 class TouchPhaseTable : public ::testing::TestWithParam<PhaseCase> {};
@@ -56,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{}, {"0:ended@9,9"}},
                    {{}, {}}}},
         PhaseCase{"two taps of one finger in one frame are both reported",
-                  {{{E::Down(0, {1, 1}), E::Up(0, {1, 1}), E::Down(0, {7, 7}), E::Up(0, {7, 7})},
-                    {"0:began@1,1"}},
+                  {{{E::Down(0, {1, 1}), E::Up(0, {1, 1}), E::Down(0, {7, 7}), E::Up(0, {7, 7})}, {"0:began@1,1"}},
                    {{}, {"0:ended@1,1"}},
                    {{}, {"0:began@7,7"}},
                    {{}, {"0:ended@7,7"}},
@@ -78,11 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         PhaseCase{"events of a finger that is not down are ignored",
                   {{{E::Move(4, {1, 1}), E::Up(4, {1, 1}), E::Cancel(4)}, {}}}},
         PhaseCase{"move to the same place stays stationary",
-                  {{{E::Down(0, {6, 6})}, {"0:began@6,6"}},
-                   {{E::Move(0, {6, 6})}, {"0:stationary@6,6"}}}},
+                  {{{E::Down(0, {6, 6})}, {"0:began@6,6"}}, {{E::Move(0, {6, 6})}, {"0:stationary@6,6"}}}},
         PhaseCase{"a second press of a held finger follows it",
-                  {{{E::Down(0, {6, 6})}, {"0:began@6,6"}},
-                   {{E::Down(0, {9, 6})}, {"0:moved@9,6"}}}}),
+                  {{{E::Down(0, {6, 6})}, {"0:began@6,6"}}, {{E::Down(0, {9, 6})}, {"0:moved@9,6"}}}}),
     [](const ::testing::TestParamInfo<PhaseCase>& param) {
       std::string n;
       for (const char* p = param.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -166,15 +161,12 @@ class RecordingListener : public PrimaryTouchListener {
   std::vector<std::string> log;
   void PrimaryTouchBegan(Vec2 p, double t) override { Add("began", p, t); }
   void PrimaryTouchMoved(Vec2 p, double t) override { Add("moved", p, t); }
-  void PrimaryTouchEnded(Vec2 p, double t, bool cancelled) override {
-    Add(cancelled ? "cancelled" : "ended", p, t);
-  }
+  void PrimaryTouchEnded(Vec2 p, double t, bool cancelled) override { Add(cancelled ? "cancelled" : "ended", p, t); }
 
  private:
   void Add(const char* what, Vec2 p, double t) {
     log.push_back(std::string(what) + "@" + std::to_string(static_cast<int>(p.x)) + "," +
-                  std::to_string(static_cast<int>(p.y)) + "t" +
-                  std::to_string(static_cast<int>(t)));
+                  std::to_string(static_cast<int>(p.y)) + "t" + std::to_string(static_cast<int>(t)));
   }
 };
 
@@ -200,8 +192,7 @@ TEST(Input, PrimaryTouchIsTheFirstContactUntilAllFingersLift) {
   input.BeginFrame(7);
   input.Push(E::Cancel(3));
   input.BeginFrame(8);
-  EXPECT_EQ(listener.log, (std::vector<std::string>{"began@10,10t1", "moved@12,10t2",
-                                                    "ended@13,10t4", "began@40,40t7",
+  EXPECT_EQ(listener.log, (std::vector<std::string>{"began@10,10t1", "moved@12,10t2", "ended@13,10t4", "began@40,40t7",
                                                     "cancelled@40,40t8"}));
   EXPECT_EQ(input.PrimaryPosition(), Vec2(40, 40));
   EXPECT_FALSE(input.PrimaryDown());

@@ -1,8 +1,7 @@
 #include "engine/input/Replay.h"
 
-#include <gtest/gtest.h>
-
 #include <bit>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/render/Camera.h"
 
+#include <gtest/gtest.h>
 #include <vector>
 
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -47,12 +47,9 @@ TEST(Camera, MapsTheViewBoxOntoItsPixelRectangle) {
     Vec3 screen;
   };
   const Case cases[] = {
-      {{0, 0, 10}, {540, 960, 10}},
-      {{0, 5, 3}, {540, 1920, 3}},
-      {{0, -5, 3}, {540, 0, 3}},
-      {{2.8125f, 0, 1}, {1080, 960, 1}},
-      {{-2.8125f, -5, 1}, {0, 0, 1}},
-      {{0, 0, -2}, {540, 960, -2}},  // behind the camera: negative distance
+      {{0, 0, 10}, {540, 960, 10}},   {{0, 5, 3}, {540, 1920, 3}},
+      {{0, -5, 3}, {540, 0, 3}},      {{2.8125f, 0, 1}, {1080, 960, 1}},
+      {{-2.8125f, -5, 1}, {0, 0, 1}}, {{0, 0, -2}, {540, 960, -2}},  // behind the camera: negative distance
   };
   for (const Case& c : cases) ExpectNear(full.WorldToScreenPoint(c.world), c.screen, 1e-3f, "full view");
 
@@ -86,7 +83,8 @@ TEST(Camera, ScreenAndWorldRoundTrip) {
       ExpectNear(c->ScreenToWorldPoint(screen), p, 2e-3f, "world -> screen -> world");
     }
     const Vec3 screens[] = {{0, 0, 1}, {1080, 1920, 30}, {333, 1200, 12.5f}, {540, 960, 0.5f}};
-    for (Vec3 sp : screens) ExpectNear(c->WorldToScreenPoint(c->ScreenToWorldPoint(sp)), sp, 2e-2f, "screen -> world -> screen");
+    for (Vec3 sp : screens)
+      ExpectNear(c->WorldToScreenPoint(c->ScreenToWorldPoint(sp)), sp, 2e-2f, "screen -> world -> screen");
   }
 }
 

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "engine/render/Font.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "engine/render/Font.h"
 
 namespace iaido {
 namespace {
@@ -15,14 +14,16 @@ TEST(Utf8, DecodesAndReplacesMalformedInput) {
   };
   const Case cases[] = {
       {"Az", {'A', 'z'}},
-      {"\xC3\xA9", {0xE9}},                    // é
-      {"\xE2\x80\x94", {0x2014}},              // em dash
-      {"\xF0\x9F\x97\xA1", {0x1F5E1}},         // four bytes
-      {"\xC3", {0xFFFD}},                      // cut short
-      {"\xC0\xAF", {0xFFFD}},                  // overlong '/'
-      {"\xED\xA0\x80", {0xFFFD}},              // a surrogate
-      {"\xFF" "a", {0xFFFD, 'a'}},             // not a lead byte
-      {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}}, // a bad continuation is not swallowed
+      {"\xC3\xA9", {0xE9}},             // é
+      {"\xE2\x80\x94", {0x2014}},       // em dash
+      {"\xF0\x9F\x97\xA1", {0x1F5E1}},  // four bytes
+      {"\xC3", {0xFFFD}},               // cut short
+      {"\xC0\xAF", {0xFFFD}},           // overlong '/'
+      {"\xED\xA0\x80", {0xFFFD}},       // a surrogate
+      {"\xFF"
+       "a",
+       {0xFFFD, 'a'}},                          // not a lead byte
+      {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},  // a bad continuation is not swallowed
   };
   for (const Case& c : cases) {
     std::vector<uint32_t> got;
@@ -195,7 +196,9 @@ TEST_F(FontLayout, GlyphsComeFromBakedPixelsOfTheAtlas) {
     int covered = 0;
     for (int y = y0; y < y0 + h; ++y)
       for (int x = x0; x < x0 + w; ++x)
-        if (atlas.rgba[(static_cast<size_t>(y) * static_cast<size_t>(atlas.width) + static_cast<size_t>(x)) * 4 + 3] > 128) ++covered;
+        if (atlas.rgba[(static_cast<size_t>(y) * static_cast<size_t>(atlas.width) + static_cast<size_t>(x)) * 4 + 3] >
+            128)
+          ++covered;
     EXPECT_GT(covered, w * h / 8) << "glyph " << g.codepoint;
     EXPECT_NEAR(g.rect.width, static_cast<float>(w), 1.0f);
   }

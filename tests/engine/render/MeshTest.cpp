@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
+#include "engine/render/Mesh.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <tuple>
-
-#include "engine/render/Mesh.h"
 
 namespace iaido {
 namespace {
@@ -13,9 +12,7 @@ namespace {
 Vec3 Normal(const MeshTriangle& t) { return Vec3::Cross(t.b - t.a, t.c - t.a); }
 
 using Key = std::tuple<long, long, long>;
-Key KeyOf(Vec3 p) {
-  return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
-}
+Key KeyOf(Vec3 p) { return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)}; }
 
 // Every directed edge of a closed, consistently wound surface is matched by the reverse edge of
 // exactly one neighbour.
@@ -49,7 +46,10 @@ TEST(Mesh, BuiltInShapesAreClosedOutwardAndSized) {
       {"prism 6", Mesh::Prism(6, 2, 1), 24, {2 * std::sin(kPi / 3), 1, 2}},
       {"cylinder 12", Mesh::Cylinder(12, 1, 2), 48, {1, 2, 1}},
       {"cone 8", Mesh::Cone(8, 1, 2), 16, {2 * 0.5f * std::sin(2 * kPi * 2 / 8), 2, 1}},
-      {"tall cone 5", Mesh::Cone(5, 0.2f, 5), 10, {2 * 0.1f * std::sin(2 * kPi * 1 / 5), 5, 0.1f + 0.1f * std::cos(2 * kPi * 2 / 5) * -1}},
+      {"tall cone 5",
+       Mesh::Cone(5, 0.2f, 5),
+       10,
+       {2 * 0.1f * std::sin(2 * kPi * 1 / 5), 5, 0.1f + 0.1f * std::cos(2 * kPi * 2 / 5) * -1}},
       {"octahedron", Mesh::Octahedron({1, 2, 1}), 8, {1, 2, 1}},
       {"sphere 8x5", Mesh::Sphere(8, 5, 1), 8 * 2 + 8 * 3 * 2, {0, 0, 0}},
   };

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
+#include "engine/render/PolygonPainter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "engine/render/PolygonPainter.h"
 
 namespace iaido {
 namespace {
@@ -69,19 +68,26 @@ TEST(PolygonPainter, PaintsTheSameBytesAsTestingEverySample) {
       // Concave: a chevron and a five-point star drawn as one outline that crosses itself, where
       // the even-odd rule leaves the middle empty.
       {"chevron", 40, {{kInk, {{0.1f, 0.9f}, {0.5f, 0.5f}, {0.9f, 0.9f}, {0.9f, 0.6f}, {0.5f, 0.1f}, {0.1f, 0.6f}}}}},
-      {"self-crossing star", 48,
+      {"self-crossing star",
+       48,
        {{kGold, {{0.5f, 0.95f}, {0.79f, 0.1f}, {0.05f, 0.62f}, {0.95f, 0.62f}, {0.21f, 0.1f}}}}},
       // Vertices and horizontal edges exactly on sample rows and columns (0.25 / 8, 0.75 / 8 ...).
-      {"edges on samples", 8, {{kRed, {{0.03125f, 0.09375f}, {0.96875f, 0.09375f}, {0.96875f, 0.90625f}, {0.03125f, 0.90625f}}}}},
-      {"diamond through sample points", 16, {{kInk, {{0.5f, 0.015625f}, {0.984375f, 0.5f}, {0.5f, 0.984375f}, {0.015625f, 0.5f}}}}},
+      {"edges on samples",
+       8,
+       {{kRed, {{0.03125f, 0.09375f}, {0.96875f, 0.09375f}, {0.96875f, 0.90625f}, {0.03125f, 0.90625f}}}}},
+      {"diamond through sample points",
+       16,
+       {{kInk, {{0.5f, 0.015625f}, {0.984375f, 0.5f}, {0.5f, 0.984375f}, {0.015625f, 0.5f}}}}},
       // Overlapping translucent shapes, and shapes reaching past the square.
-      {"layers", 64,
+      {"layers",
+       64,
        {{kInk, {{-0.2f, -0.1f}, {1.3f, -0.1f}, {1.3f, 0.4f}, {-0.2f, 0.4f}}},
         {kGold.WithAlpha(0.5f), {{0.2f, 0.1f}, {0.8f, 0.1f}, {0.8f, 0.9f}}},
         {kRed.WithAlpha(0.75f), {{0.0f, 0.5f}, {1.0f, 0.45f}, {0.6f, 1.0f}, {0.55f, 0.3f}, {0.3f, 0.95f}}}}},
       // A band so steep that one pixel row's two sample rows cover columns apart, painted after a
       // shape that covers those columns: nothing of the first may leak into the gap.
-      {"steep band after a wide shape", 8,
+      {"steep band after a wide shape",
+       8,
        {{kInk.WithAlpha(0.5f), {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
         {kRed, {{0.05f, 0}, {0.15f, 0}, {0.95f, 0.25f}, {0.85f, 0.25f}}}}},
       {"sliver thinner than a pixel", 24, {{kRed, {{0.1f, 0.5f}, {0.9f, 0.51f}, {0.9f, 0.515f}}}}},

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
+#include "engine/render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/render/BatchBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/Texture.h"
@@ -97,9 +97,9 @@ TEST_F(RenderFixture, CamerasDrawInDepthOrderEachInItsViewport) {
 TEST_F(RenderFixture, HiddenThingsDrawNothing) {
   AddCube({0, 0, 0}).SetEnabled(false);
   AddCube({0, 0, 0}).Object().SetActive(false);
-  AddCube({40, 0, 0});                       // far outside the view
-  AddCube({0, 0, -20});                      // behind the camera
-  AddCube({0, 0, 0}).layer = 3;              // on a layer the camera does not show
+  AddCube({40, 0, 0});                                 // far outside the view
+  AddCube({0, 0, -20});                                // behind the camera
+  AddCube({0, 0, 0}).layer = 3;                        // on a layer the camera does not show
   AddCube({0, 0, 0}).materials = {Color{1, 1, 1, 0}};  // fully transparent
   camera->cullingMask = ~(1u << 3);
   AddSprite({0, 0, 0}, 0).color.a = 0;

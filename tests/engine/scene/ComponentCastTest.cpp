@@ -36,7 +36,7 @@ TEST(ComponentCast, FindsWhatDynamicCastFindsForEveryShapeOfClass) {
   Scene scene(ctx, 0, "test");
   SceneObject& a = scene.CreateObject("a");
   SceneObject& b = scene.CreateObject("b");
-  Component* objects[] = {&a.AddComponent<Plain>(), &a.AddComponent<Fader>(), &a.AddComponent<LoudFader>(),
+  Component* objects[] = {&a.AddComponent<Plain>(),     &a.AddComponent<Fader>(), &a.AddComponent<LoudFader>(),
                           &b.AddComponent<LoudFader>(), &b.AddComponent<Fader>(), &b.AddComponent<Plain>()};
   for (Component* c : objects) {
     ExpectSameAsDynamicCast<Plain>(c, typeid(*c).name());

@@ -14,8 +14,8 @@ TEST(LocalDateTime, DayOfWeek) {
     LocalDateTime::Weekday expected;
   };
   const Case cases[] = {
-      {At(1970, 1, 1, 0), LocalDateTime::Thursday},  {At(2000, 2, 29, 12), LocalDateTime::Tuesday},
-      {At(2026, 12, 21, 10), LocalDateTime::Monday}, {At(2026, 12, 27, 23), LocalDateTime::Sunday},
+      {At(1970, 1, 1, 0), LocalDateTime::Thursday},     {At(2000, 2, 29, 12), LocalDateTime::Tuesday},
+      {At(2026, 12, 21, 10), LocalDateTime::Monday},    {At(2026, 12, 27, 23), LocalDateTime::Sunday},
       {At(1969, 12, 31, 23), LocalDateTime::Wednesday}, {At(2100, 3, 1, 0), LocalDateTime::Monday},
   };
   for (const auto& c : cases) EXPECT_EQ(c.date.DayOfWeek(), c.expected) << c.date.ToString();

@@ -1,8 +1,7 @@
 #include "engine/time/Routine.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -91,11 +90,10 @@ TEST_F(RoutineTest, WaitSecondsResumesOnTheFirstFrameThatReachesItsTarget) {
     int expectedFrames;
   };
   const Case cases[] = {
-      {0.0f, 1.0 / 60, 1},   // never in the frame it began
-      {0.1f, 1.0 / 60, 6},   // six frames of 1/60 s make 0.1 s despite rounding
-      {0.1f, 0.03, 4},       // 0.09 is short, 0.12 reaches it
-      {1.0f, 1.0 / 60, 60},
-      {0.25f, 0.25, 1},
+      {0.0f, 1.0 / 60, 1},  // never in the frame it began
+      {0.1f, 1.0 / 60, 6},  // six frames of 1/60 s make 0.1 s despite rounding
+      {0.1f, 0.03, 4},      // 0.09 is short, 0.12 reaches it
+      {1.0f, 1.0 / 60, 60}, {0.25f, 0.25, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.seconds << " s in frames of " << c.frameSeconds);

@@ -1,8 +1,7 @@
 #include "engine/tween/TweenEngine.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -32,10 +31,10 @@ TEST(Ease, CurveShapes) {
     float expected;
   };
   const Mid mids[] = {
-      {Ease::Linear, 0.3f, 0.3f},      {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::InCubic, 0.5f, 0.125f},   {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InOutCubic, 0.5f, 0.5f},
-      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InSine, 0.5f, 0.29289f},   {Ease::OutSine, 0.5f, 0.70711f},
-      {Ease::InOutExpo, 0.5f, 0.5f},   {Ease::OutExpo, 0.1f, 0.5f},       {Ease::InExpo, 0.9f, 0.5f},
+      {Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},    {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InCubic, 0.5f, 0.125f},    {Ease::OutCubic, 0.5f, 0.875f}, {Ease::InOutCubic, 0.5f, 0.5f},
+      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InSine, 0.5f, 0.29289f}, {Ease::OutSine, 0.5f, 0.70711f},
+      {Ease::InOutExpo, 0.5f, 0.5f},    {Ease::OutExpo, 0.1f, 0.5f},    {Ease::InExpo, 0.9f, 0.5f},
   };
   for (const auto& m : mids) EXPECT_NEAR(Evaluate(m.ease, m.t), m.expected, 1e-4f) << EaseName(m.ease) << " at " << m.t;
 
@@ -302,7 +301,8 @@ TEST_F(TweenTest, TargetsAndValueKinds) {
   tweens.Value(*b, Vec3(0, 0, 0), Vec3(2, 4, 6), 0.5f, [&](Vec3 v) { vec = v; });
   tweens.Value(*b, Color(0, 0, 0, 0), Color(1, 1, 1, 1), 0.5f, [&](Color c) { color = c; });
   Vec3 anchored{0, 100, 0};
-  tweens.Property(*b, [&] { return anchored; }, [&](Vec3 v) { anchored = v; }, {0, -100, 0}, 0.5f);
+  tweens.Property(
+      *b, [&] { return anchored; }, [&](Vec3 v) { anchored = v; }, {0, -100, 0}, 0.5f);
   Frames(15);
   EXPECT_NEAR(child.Position().x, 11.0f, 1e-3f) << "world position";
   EXPECT_NEAR(child.LocalPosition().x, 1.0f, 1e-3f);

@@ -1,8 +1,7 @@
 #include "engine/ui/Image.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include "UiFixture.h"
 
@@ -55,8 +54,7 @@ TEST(ImageFill, CoversTheFilledPartOfTheRectangle) {
       {"over-full clamps", FillMethod::Horizontal, 0, true, 1.5f, 1, {100, 50}},
       // From the bottom, clockwise (y up): toward the left; half a turn is the left half.
       {"radial half from the bottom, clockwise", FillMethod::Radial360, 0, true, 0.5f, 0.5f, {50, 50}},
-      {"radial half from the bottom, counter-clockwise", FillMethod::Radial360, 0, false, 0.5f, 0.5f,
-       {150, 50}},
+      {"radial half from the bottom, counter-clockwise", FillMethod::Radial360, 0, false, 0.5f, 0.5f, {150, 50}},
       {"radial half from the top, clockwise", FillMethod::Radial360, 2, true, 0.5f, 0.5f, {150, 50}},
       {"radial half from the right, clockwise", FillMethod::Radial360, 1, true, 0.5f, 0.5f, {100, 25}},
   };

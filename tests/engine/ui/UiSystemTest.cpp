@@ -1,8 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "UiFixture.h"
@@ -30,50 +29,53 @@ const char* NameOf(const UiHit& hit) {
 TEST(UiHitTest, TopmostInteractableButtonTakesTheTouch) {
   const HitCase cases[] = {
       {"later sibling is on top", [](UiFixture&, Button&, Button&) {}, "front", "back"},
-      {"a non-interactable button still covers", [](UiFixture&, Button&, Button& front) {
-         front.interactable = false;
-       }, "", "back"},
-      {"an inactive button is not there", [](UiFixture&, Button&, Button& front) {
-         front.Object().SetActive(false);
-       }, "back", "back"},
+      {"a non-interactable button still covers", [](UiFixture&, Button&, Button& front) { front.interactable = false; },
+       "", "back"},
+      {"an inactive button is not there", [](UiFixture&, Button&, Button& front) { front.Object().SetActive(false); },
+       "back", "back"},
       {"a disabled button component leaves its image covering",
        [](UiFixture&, Button&, Button& front) { front.SetEnabled(false); }, "", "back"},
       {"a graphic that is no raycast target lets touches through",
-       [](UiFixture&, Button&, Button& front) { front.Object().GetComponent<Image>()->raycastTarget = false; },
+       [](UiFixture&, Button&, Button& front) { front.Object().GetComponent<Image>()->raycastTarget = false; }, "back",
+       "back"},
+      {"a group without raycasts lets touches through",
+       [](UiFixture&, Button&, Button& front) { front.Object().AddComponent<GroupAlpha>().blocksRaycasts = false; },
        "back", "back"},
-      {"a group without raycasts lets touches through", [](UiFixture&, Button&, Button& front) {
-         front.Object().AddComponent<GroupAlpha>().blocksRaycasts = false;
-       }, "back", "back"},
-      {"a non-interactable group covers but does not press", [](UiFixture&, Button&, Button& front) {
-         front.Object().AddComponent<GroupAlpha>().interactable = false;
-       }, "", "back"},
-      {"a transparent group still covers", [](UiFixture&, Button&, Button& front) {
-         front.Object().AddComponent<GroupAlpha>().alpha = 0;
-       }, "front", "back"},
-      {"a group above both blocks raycasts for both", [](UiFixture& ui, Button&, Button&) {
-         ui.canvasObject->AddComponent<GroupAlpha>().blocksRaycasts = false;
-       }, "", ""},
-      {"a child label presses its button", [](UiFixture& ui, Button&, Button& front) {
+      {"a non-interactable group covers but does not press",
+       [](UiFixture&, Button&, Button& front) { front.Object().AddComponent<GroupAlpha>().interactable = false; }, "",
+       "back"},
+      {"a transparent group still covers",
+       [](UiFixture&, Button&, Button& front) { front.Object().AddComponent<GroupAlpha>().alpha = 0; }, "front",
+       "back"},
+      {"a group above both blocks raycasts for both",
+       [](UiFixture& ui, Button&, Button&) { ui.canvasObject->AddComponent<GroupAlpha>().blocksRaycasts = false; }, "",
+       ""},
+      {"a child label presses its button",
+       [](UiFixture& ui, Button&, Button& front) {
          SceneObject& label = ui.Box("label", {0, 0, 100, 100}, &front.Object());
          label.AddComponent<TextLabel>().raycastTarget = true;
-       }, "front", "back"},
-      {"a masked button outside its mask is not hit", [](UiFixture& ui, Button& back, Button&) {
+       },
+       "front", "back"},
+      {"a masked button outside its mask is not hit",
+       [](UiFixture& ui, Button& back, Button&) {
          // A mask over the left 100 units: back's right half is cut off.
          SceneObject& mask = ui.Box("mask", {0, 0, 100, 1000});
          mask.AddComponent<Mask>();
          back.Object().SetParent(&mask, false);
          back.Object().SetAsFirstSibling();
-       }, "front", "back"},
-      {"a masked button inside its mask is hit", [](UiFixture& ui, Button& back, Button& front) {
+       },
+       "front", "back"},
+      {"a masked button inside its mask is hit",
+       [](UiFixture& ui, Button& back, Button& front) {
          SceneObject& mask = ui.Box("mask", {0, 0, 1000, 1000});
          mask.AddComponent<Mask>();
          front.Object().SetParent(&mask, false);
          back.Object().SetAsLastSibling();  // back now draws over the mask
          (void)back;
-       }, "back", "back"},
-      {"an inactive canvas takes nothing", [](UiFixture& ui, Button&, Button&) {
-         ui.canvasObject->SetActive(false);
-       }, "", ""},
+       },
+       "back", "back"},
+      {"an inactive canvas takes nothing", [](UiFixture& ui, Button&, Button&) { ui.canvasObject->SetActive(false); },
+       "", ""},
   };
   for (const HitCase& c : cases) {
     UiFixture ui;
@@ -96,33 +98,79 @@ struct ClickCase {
 
 TEST(UiButton, ClickFiresOnReleaseInsideTheSameButtonOnly) {
   const ClickCase cases[] = {
-      {"tap", [](UiFixture& ui, Button&) { ui.Up(0, {50, 50}); ui.Frame(); }, 1},
-      {"tap inside one frame", [](UiFixture& ui, Button&) { ui.Up(0, {50, 50}); }, 1},
-      {"release after sliding inside", [](UiFixture& ui, Button&) {
-         ui.Move(0, {90, 10}); ui.Frame(); ui.Up(0, {90, 10}); ui.Frame();
-       }, 1},
-      {"release outside", [](UiFixture& ui, Button&) {
-         ui.Move(0, {150, 50}); ui.Frame(); ui.Up(0, {150, 50}); ui.Frame();
-       }, 0},
-      {"release on another button", [](UiFixture& ui, Button&) {
-         ui.Up(0, {250, 50}); ui.Frame();
-       }, 0},
-      {"out and back in", [](UiFixture& ui, Button&) {
-         ui.Move(0, {150, 50}); ui.Frame(); ui.Move(0, {40, 40}); ui.Frame(); ui.Up(0, {40, 40}); ui.Frame();
-       }, 1},
-      {"cancelled by the system", [](UiFixture& ui, Button&) {
-         ui.input.Push(InputEvent::Cancel(0)); ui.Frame();
-       }, 0},
-      {"made non-interactable while held", [](UiFixture& ui, Button& b) {
-         b.interactable = false; ui.Frame(); ui.Up(0, {50, 50}); ui.Frame();
-       }, 0},
-      {"hidden while held, shown again before release", [](UiFixture& ui, Button& b) {
-         b.Object().SetActive(false); ui.Frame(); b.Object().SetActive(true); ui.Up(0, {50, 50}); ui.Frame();
-       }, 0},
-      {"covered by a popup while held", [](UiFixture& ui, Button&) {
+      {"tap",
+       [](UiFixture& ui, Button&) {
+         ui.Up(0, {50, 50});
+         ui.Frame();
+       },
+       1},
+      {"tap inside one frame",
+       [](UiFixture& ui, Button&) {
+         ui.Up(0, {50, 50});
+       },
+       1},
+      {"release after sliding inside",
+       [](UiFixture& ui, Button&) {
+         ui.Move(0, {90, 10});
+         ui.Frame();
+         ui.Up(0, {90, 10});
+         ui.Frame();
+       },
+       1},
+      {"release outside",
+       [](UiFixture& ui, Button&) {
+         ui.Move(0, {150, 50});
+         ui.Frame();
+         ui.Up(0, {150, 50});
+         ui.Frame();
+       },
+       0},
+      {"release on another button",
+       [](UiFixture& ui, Button&) {
+         ui.Up(0, {250, 50});
+         ui.Frame();
+       },
+       0},
+      {"out and back in",
+       [](UiFixture& ui, Button&) {
+         ui.Move(0, {150, 50});
+         ui.Frame();
+         ui.Move(0, {40, 40});
+         ui.Frame();
+         ui.Up(0, {40, 40});
+         ui.Frame();
+       },
+       1},
+      {"cancelled by the system",
+       [](UiFixture& ui, Button&) {
+         ui.input.Push(InputEvent::Cancel(0));
+         ui.Frame();
+       },
+       0},
+      {"made non-interactable while held",
+       [](UiFixture& ui, Button& b) {
+         b.interactable = false;
+         ui.Frame();
+         ui.Up(0, {50, 50});
+         ui.Frame();
+       },
+       0},
+      {"hidden while held, shown again before release",
+       [](UiFixture& ui, Button& b) {
+         b.Object().SetActive(false);
+         ui.Frame();
+         b.Object().SetActive(true);
+         ui.Up(0, {50, 50});
+         ui.Frame();
+       },
+       0},
+      {"covered by a popup while held",
+       [](UiFixture& ui, Button&) {
          ui.Box("popup", {0, 0, 500, 500}).AddComponent<Image>();
-         ui.Up(0, {50, 50}); ui.Frame();
-       }, 0},
+         ui.Up(0, {50, 50});
+         ui.Frame();
+       },
+       0},
   };
   for (const ClickCase& c : cases) {
     UiFixture ui;
@@ -182,9 +230,7 @@ TEST(UiButton, CodeCanClickAndBindingsMayChangeTheUi) {
   // still run once, and the next click runs without it.
   int later = 0;
   uint32_t self = 0;
-  self = button.AddClickHandler([&] {
-    button.RemoveClickHandler(self);
-  });
+  self = button.AddClickHandler([&] { button.RemoveClickHandler(self); });
   button.AddClickHandler([&] { ++later; });
   button.Click();
   button.Click();
@@ -197,9 +243,9 @@ TEST(UiCapture, TouchThatStartsOnAButtonIsNotASwipe) {
   int clicks = 0;
   ui.ButtonBox("pause", {0, 1700, 200, 200}, &clicks);
   ui.Box("lpBar", {0, 1500, 1080, 100}).AddComponent<Image>();  // a plain graphic, no button
-  ui.Down(0, {100, 1800});  // on the button
-  ui.Down(1, {500, 500});   // on the battlefield
-  ui.Down(2, {500, 1550});  // on the bar: not a button, still a swipe
+  ui.Down(0, {100, 1800});                                      // on the button
+  ui.Down(1, {500, 500});                                       // on the battlefield
+  ui.Down(2, {500, 1550});                                      // on the bar: not a button, still a swipe
   ui.Frame();
   EXPECT_TRUE(ui.input.IsTouchCapturedByUi(0));
   EXPECT_FALSE(ui.input.IsTouchCapturedByUi(1));

@@ -1,9 +1,7 @@
 #include "game/content/BattleContent.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
-
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -11,12 +9,12 @@
 #include "game/battle/AttackIndicatorScript.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/FX_Script.h"
-#include "game/ui/PopupScript.h"
 #include "game/content/ContentError.h"
 #include "game/player/OneTimeFX.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/player/PowerObject.h"
 #include "game/player/RangedProjectileScript.h"
+#include "game/ui/PopupScript.h"
 #include "tests/game/battle/BattleTestWorld.h"
 
 namespace iaido {

@@ -54,7 +54,8 @@ RunRecord RunIdleBattle(uint64_t seed) {
   r.early = gm->deathMessage_early->ActiveSelf();
   r.band = gm->deathMessageImage->ActiveSelf();
   app.RunFrames(30);  // the death pose and the end of the run play on
-  EXPECT_FLOAT_EQ(PlayerObjectControl::playerState, 100.0f + (r.killerState - static_cast<float>(static_cast<int>(r.killerState))));
+  EXPECT_FLOAT_EQ(PlayerObjectControl::playerState,
+                  100.0f + (r.killerState - static_cast<float>(static_cast<int>(r.killerState))));
   return r;
 }
 

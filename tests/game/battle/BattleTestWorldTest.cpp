@@ -4,7 +4,6 @@
 #include "tests/game/battle/BattleTestWorld.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

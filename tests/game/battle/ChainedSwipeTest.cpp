@@ -4,7 +4,6 @@
 // swiped, not where the locked cut faced.
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "engine/app/Application.h"
@@ -24,11 +23,11 @@ EnemyRoughScript* LaneEnemy(const GameManager& gm, int lane) {
 }
 
 struct ChainRecord {
-  bool struck = false;       // the first enemy fell to the cut
-  int lockWhenKept = 0;      // the samurai's lock when the second swipe was kept
-  int kept = 0;              // what was kept
-  float facingAfter = 0;     // where the samurai faces once the replay ran
-  int lastSwipeAfter = 0;    // what the death message would read
+  bool struck = false;     // the first enemy fell to the cut
+  int lockWhenKept = 0;    // the samurai's lock when the second swipe was kept
+  int kept = 0;            // what was kept
+  float facingAfter = 0;   // where the samurai faces once the replay ran
+  int lastSwipeAfter = 0;  // what the death message would read
 };
 
 // Cuts the first enemy in its perfect window (lane 0, direction 1), then swipes `second` once as

@@ -1,11 +1,10 @@
 // The battle's feedback with the comfort settings: each effect played with the defaults and with
 // reduced flashes or shaking, measured the same way.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "engine/core/ColorTarget.h"

@@ -67,8 +67,10 @@ TEST_F(EnemyTest, LaneTurnsBodyAndMarker) {
   struct Case {
     int lane;
     Vec3 body, marker;
-  } cases[] = {{0, {0, -270, 0}, {45, 45, 0}}, {1, {0, 180, 0}, {-45, 225, 0}},
-               {2, {0, -90, 0}, {-45, -135, 0}}, {3, {0, 0, 0}, {45, 45, 0}}};
+  } cases[] = {{0, {0, -270, 0}, {45, 45, 0}},
+               {1, {0, 180, 0}, {-45, 225, 0}},
+               {2, {0, -90, 0}, {-45, -135, 0}},
+               {3, {0, 0, 0}, {45, 45, 0}}};
   for (const Case& c : cases) {
     EnemyRoughScript& e = Spawn(0, c.lane);
     e.SpawnEnemy();
@@ -120,7 +122,8 @@ TEST_F(EnemyTest, StrikeOutsideTheKillWindowConfirmsButSpares) {
   e.SetKillable(0);
   e.PlayerSwingHit();
   EXPECT_TRUE(Trigger(e, "SwingHit_Trigger"));
-  EXPECT_TRUE(e.hitConfirmationAnimation->Child(0)->GetComponent<Animator>()->CurrentStateInfo().IsName("AttackConfirmAnimation"));
+  EXPECT_TRUE(e.hitConfirmationAnimation->Child(0)->GetComponent<Animator>()->CurrentStateInfo().IsName(
+      "AttackConfirmAnimation"));
   EXPECT_FALSE(e.enemyDead);
   EXPECT_TRUE(e.stateIndicator->ActiveSelf());
 
@@ -172,7 +175,8 @@ TEST_F(EnemyTest, KillPlayerRecordsTheFirstKillerOnly) {
   EXPECT_EQ(GameManager::killerEnemyDir, 2);
   EXPECT_FLOAT_EQ(GameManager::killerEnemyState, 3.2f);
   EXPECT_TRUE(second.stateIndicator->ActiveSelf()) << "only the confirmation plays";
-  EXPECT_TRUE(second.hitConfirmationAnimation->Child(2)->GetComponent<Animator>()->CurrentStateInfo().IsName("AttackConfirmAnimation"));
+  EXPECT_TRUE(second.hitConfirmationAnimation->Child(2)->GetComponent<Animator>()->CurrentStateInfo().IsName(
+      "AttackConfirmAnimation"));
   EXPECT_FALSE(GameManager::aggroDeath);
 }
 
@@ -193,8 +197,16 @@ TEST_F(EnemyTest, EveryKindOfBossDeathEndsTheBossLevel) {
     const char* how;
     void (*kill)(EnemyRoughScript&);
   } cases[] = {
-      {"perfect kill", [](EnemyRoughScript& e) { e.SetKillable(1); e.PlayerPerfectHit(); }},
-      {"swing kill", [](EnemyRoughScript& e) { e.SetKillable(1); e.PlayerSwingHit(); }},
+      {"perfect kill",
+       [](EnemyRoughScript& e) {
+         e.SetKillable(1);
+         e.PlayerPerfectHit();
+       }},
+      {"swing kill",
+       [](EnemyRoughScript& e) {
+         e.SetKillable(1);
+         e.PlayerSwingHit();
+       }},
       {"zap", [](EnemyRoughScript& e) { e.ZapDeath(); }},
       {"clip kill", [](EnemyRoughScript& e) { e.KillEnemy(9); }},
       {"removed alive", [](EnemyRoughScript& e) { e.OwnerScene().Destroy(*e.Object().Parent()); }},

@@ -42,24 +42,28 @@ inline std::shared_ptr<const ControllerDef> MakeController(std::vector<std::pair
 }
 
 inline std::shared_ptr<const ControllerDef> EnemyTestController() {
-  static auto def = MakeController(
-      {{"EnemyDir", ParameterType::Float}, {"EnemyState", ParameterType::Float},
-       {"Speed_Swing", ParameterType::Float}, {"Speed_Perfect", ParameterType::Float},
-       {"Speed_Approach", ParameterType::Float}, {"Enemy_Dead", ParameterType::Bool},
-       {"SwingHit_Trigger", ParameterType::Trigger}, {"PerfectHit_Trigger", ParameterType::Trigger},
-       {"AttackTrigger", ParameterType::Trigger}, {"Zap_Trigger", ParameterType::Trigger},
-       {"AggroHit_Trigger", ParameterType::Trigger}},
-      {"New State", "Approach", "Reload"});
+  static auto def = MakeController({{"EnemyDir", ParameterType::Float},
+                                    {"EnemyState", ParameterType::Float},
+                                    {"Speed_Swing", ParameterType::Float},
+                                    {"Speed_Perfect", ParameterType::Float},
+                                    {"Speed_Approach", ParameterType::Float},
+                                    {"Enemy_Dead", ParameterType::Bool},
+                                    {"SwingHit_Trigger", ParameterType::Trigger},
+                                    {"PerfectHit_Trigger", ParameterType::Trigger},
+                                    {"AttackTrigger", ParameterType::Trigger},
+                                    {"Zap_Trigger", ParameterType::Trigger},
+                                    {"AggroHit_Trigger", ParameterType::Trigger}},
+                                   {"New State", "Approach", "Reload"});
   return def;
 }
 
 // The parameters the battle sets on the samurai's animator.
 inline std::vector<std::pair<const char*, ParameterType>> SamuraiTestParameters() {
-  return {{"Player_dir", ParameterType::Float},        {"Enemy_Type", ParameterType::Float},
-          {"Player_State", ParameterType::Float},      {"SwingTrigger", ParameterType::Trigger},
-          {"PerfectTrigger", ParameterType::Trigger},  {"AggroDeathTrigger", ParameterType::Trigger},
-          {"DeathTrigger", ParameterType::Trigger},    {"TauntTrigger", ParameterType::Trigger},
-          {"Randomizer", ParameterType::Float},        {"Gender", ParameterType::Float}};
+  return {{"Player_dir", ParameterType::Float},       {"Enemy_Type", ParameterType::Float},
+          {"Player_State", ParameterType::Float},     {"SwingTrigger", ParameterType::Trigger},
+          {"PerfectTrigger", ParameterType::Trigger}, {"AggroDeathTrigger", ParameterType::Trigger},
+          {"DeathTrigger", ParameterType::Trigger},   {"TauntTrigger", ParameterType::Trigger},
+          {"Randomizer", ParameterType::Float},       {"Gender", ParameterType::Float}};
 }
 
 // The samurai's parameters with only its menu and idle states: enough for the battle to drive it.
@@ -93,7 +97,8 @@ inline void BuildTestEnemy(SceneObject& root, const content::EnemyDef& def) {
   SceneObject& marker = scene.CreateObject("Marker", &self);
   for (int i = 0; i < 4; ++i) scene.CreateObject("Look" + std::to_string(i), &marker).SetActive(i == 0);
   SceneObject& confirm = scene.CreateObject("HitConfirm", &self);
-  for (int i = 0; i < 3; ++i) scene.CreateObject("Confirm" + std::to_string(i), &confirm).AddComponent<Animator>(ConfirmTestController());
+  for (int i = 0; i < 3; ++i)
+    scene.CreateObject("Confirm" + std::to_string(i), &confirm).AddComponent<Animator>(ConfirmTestController());
   SceneObject& shadow = scene.CreateObject("Shadow", &self);
   enemy.enemyObject = &pivot;
   enemy.baseBone = &body;

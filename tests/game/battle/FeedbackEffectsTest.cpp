@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -134,7 +133,9 @@ TEST_F(FeedbackTest, SlowMotionLeavesAFrozenBattleFrozen) {
         gm->TutorialCheck(1);
         EXPECT_FLOAT_EQ(TimeScale(), 0);
       }
-      if (TutorialManagerScript::tutorialOn) { EXPECT_FLOAT_EQ(TimeScale(), 0) << "frame " << frame; }
+      if (TutorialManagerScript::tutorialOn) {
+        EXPECT_FLOAT_EQ(TimeScale(), 0) << "frame " << frame;
+      }
       world.Frame();
     }
     ASSERT_FALSE(handle.Running());
@@ -157,7 +158,9 @@ TEST_F(FeedbackTest, TauntSlowRampsBackToGamespeedFrameByFrame) {
     world.Frame();
   }
   ASSERT_GE(ramp.size(), 20u);
-  for (size_t i = 1; i < ramp.size(); ++i) { EXPECT_GE(ramp[i], ramp[i - 1]); }
+  for (size_t i = 1; i < ramp.size(); ++i) {
+    EXPECT_GE(ramp[i], ramp[i - 1]);
+  }
   EXPECT_FLOAT_EQ(TimeScale(), gm->gamespeed);
   EXPECT_LE(ramp.size(), 23u) << "from 0.04 the ramp takes about 21 frames";
 }
@@ -180,7 +183,9 @@ TEST_F(FeedbackTest, FlashTintsTheBackgroundAndReturnsToWhite) {
   ASSERT_GE(bg.seen.size(), 3u);
   EXPECT_EQ(bg.seen.front(), (Color{1, 0.5f, 1, 1}));
   EXPECT_NEAR(bg.seen[1].g, 0.57f, 1e-5f);
-  for (size_t i = 2; i + 1 < bg.seen.size(); ++i) { EXPECT_GT(bg.seen[i].g, bg.seen[i - 1].g); }
+  for (size_t i = 2; i + 1 < bg.seen.size(); ++i) {
+    EXPECT_GT(bg.seen[i].g, bg.seen[i - 1].g);
+  }
   EXPECT_EQ(bg.seen.back(), Color::White());
   EXPECT_FALSE(gm->flashRoutine.Running());
 }
@@ -315,8 +320,8 @@ TEST_F(BossCloseUpTest, ClaimingAppliesTheRewardAndLetsTheBattleGoOn) {
   // Power meter rewards scale with the meter's level (3 here); the power rewards equip their
   // power with one more use.
   const Case cases[] = {
-      {0, 3, 1, 40, 0, 3, 0},    {3, 1, 7, 60, 0, 3, 0},   {2, 4, 1, 0, 300, 3, 0},
-      {1, 3, 2, 0, 450, 3, 0},   {4, 0, 1, 0, 0, 1, 1},    {0, 5, 2, 0, 0, 2, 1},
+      {0, 3, 1, 40, 0, 3, 0},  {3, 1, 7, 60, 0, 3, 0}, {2, 4, 1, 0, 300, 3, 0},
+      {1, 3, 2, 0, 450, 3, 0}, {4, 0, 1, 0, 0, 1, 1},  {0, 5, 2, 0, 0, 2, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("rewards " + std::to_string(c.rew1) + "/" + std::to_string(c.rew2) + " button " +
@@ -409,7 +414,8 @@ TEST(RewardDraw, SeededDrawsAlwaysOfferTwoDifferentRewardsOneOfThemBig) {
     bool fiveAllowedFirst;
     bool fourAllowedFirst;
   };
-  const Case cases[] = {{0, 0, false, true}, {1, 3, false, true}, {2, 1, true, false}, {3, 2, false, false}, {3, 0, false, true}};
+  const Case cases[] = {
+      {0, 0, false, true}, {1, 3, false, true}, {2, 1, true, false}, {3, 2, false, false}, {3, 0, false, true}};
   for (const Case& c : cases) {
     for (uint64_t seed = 1; seed <= 300; ++seed) {
       Random rng(seed);
@@ -422,8 +428,12 @@ TEST(RewardDraw, SeededDrawsAlwaysOfferTwoDifferentRewardsOneOfThemBig) {
       EXPECT_TRUE(screen.rew1 >= 3 || screen.rew2 >= 3) << screen.rew1 << "/" << screen.rew2;
       EXPECT_GE(screen.rew1, 0);
       EXPECT_LE(screen.rew2, 5);
-      if (!c.fiveAllowedFirst) { EXPECT_NE(screen.rew1, 5); }
-      if (!c.fourAllowedFirst) { EXPECT_NE(screen.rew1, 4); }
+      if (!c.fiveAllowedFirst) {
+        EXPECT_NE(screen.rew1, 5);
+      }
+      if (!c.fourAllowedFirst) {
+        EXPECT_NE(screen.rew1, 4);
+      }
     }
   }
 }
@@ -462,7 +472,7 @@ TEST_F(FeedbackTest, TitleOverlayNamesTheThreeBossesAndKeepsItsTitleOtherwise) {
   BossBattleOverlayScript& overlay = testing::AddTitleOverlay(*world.scene, "Overlay");
   const ui::TextLabel& title = *overlay.title;
   Begin();
-  const std::pair<int32_t, const char*> cases[] = {{0, "The Golden Samurai"}, {1, "The Bloody Spear"},
+  const std::pair<int32_t, const char*> cases[] = {{0, "The Golden Samurai"},   {1, "The Bloody Spear"},
                                                    {2, "The Crimson Assassin"}, {3, "The Crimson Assassin"},
                                                    {7, "The Crimson Assassin"}, {-1, "The Crimson Assassin"}};
   for (const auto& [index, expected] : cases) {

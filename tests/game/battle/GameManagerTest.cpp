@@ -336,12 +336,9 @@ TEST_F(GameManagerTest, EquippedPowersComeFromTheProfile) {
     int shields = 0;
   } cases[] = {
       {2, 5, 0, 0, 3, 0, 0},  // at most three uses a run
-      {2, 1, 0, 0, 1, 0, 0},
-      {1, 7, 0, 0, 3, 0, 0},
-      {1, 2, 0, 0, 2, 0, 0},
-      {3, 0, 0, 0, 0, 0, 0},  // none owned: not equipped
-      {0, 4, 2, 3, 0, 2, 150},
-      {0, 0, 1, 1, 0, 0, 100},
+      {2, 1, 0, 0, 1, 0, 0},    {1, 7, 0, 0, 3, 0, 0},
+      {1, 2, 0, 0, 2, 0, 0},    {3, 0, 0, 0, 0, 0, 0},  // none owned: not equipped
+      {0, 4, 2, 3, 0, 2, 150},  {0, 0, 1, 1, 0, 0, 100},
       {0, 0, 3, 1, 0, 0, 0, 1},  // a full first goal: the run starts with a shield, the meter empty
       {0, 0, 1, 0, 0, 0, 0},
   };

@@ -2,7 +2,6 @@
 // tutorials asked on the way and the endgame past the last template.
 
 #include <gtest/gtest.h>
-
 #include <iterator>
 #include <string>
 #include <utility>
@@ -97,9 +96,9 @@ class LevelsTest : public ::testing::Test {
   // An enemy standing in a lane (it never enters on its own).
   EnemyRoughScript& Place(int lane, int d) {
     const auto& def = list.defs[static_cast<size_t>(d - 1)];
-    SceneObject& root = world.scene->Instantiate(
-        Template{def.name, [&def](SceneObject& r) { testing::BuildTestEnemy(r, def); }}, Vec3{10, 10, 10},
-        Quat::Identity());
+    SceneObject& root =
+        world.scene->Instantiate(Template{def.name, [&def](SceneObject& r) { testing::BuildTestEnemy(r, def); }},
+                                 Vec3{10, 10, 10}, Quat::Identity());
     EnemyRoughScript& e = *root.Child(0)->GetComponent<EnemyRoughScript>();
     e.enemyStartTime = 1e6f;
     world.Frame();
@@ -344,7 +343,8 @@ TEST_F(LevelsTest, TutorialsAskedAsTheLevelsAreReached) {
       straggler->enemyDead = true;
     }
     // Cards stay undismissed, so any second ask would show its card again.
-    seen.push_back({gm->difficulty_Level, std::vector<int>(trace.cards.begin() + static_cast<long>(before), trace.cards.end())});
+    seen.push_back(
+        {gm->difficulty_Level, std::vector<int>(trace.cards.begin() + static_cast<long>(before), trace.cards.end())});
   }
   for (const auto& [level, cards] : seen) {
     std::vector<int> expected;

@@ -2,7 +2,6 @@
 // for a power the profile has equipped and owns uses of.
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "engine/app/Application.h"

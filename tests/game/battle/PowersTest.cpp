@@ -1,9 +1,8 @@
 // The powers in battle: the meter and its shields, the pickups, the power kill, the thrown
 // powers and the lightning, the power button's presses and the shield break.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 
@@ -130,8 +129,7 @@ TEST_F(PowersTest, TheMeterGivesOneShieldPerGoalReachedAndDropsWhatLiesBeyond) {
   } cases[] = {
       {0, 1, 1000, 0, 400, 2, 1},  // however many points: one shield
       {199, 1, 1, 0, 400, 2, 1},   // exactly at the goal
-      {199, 1, 0.5f, 199.5f, 200, 1, 0},
-      {0, 2, 399, 399, 400, 2, 0},
+      {199, 1, 0.5f, 199.5f, 200, 1, 0}, {0, 2, 399, 399, 400, 2, 0},
       {390, 2, 10, 0, 600, 3, 1},  // goals 200, 400, 600
   };
   Begin();
@@ -340,7 +338,7 @@ TEST_F(PowersTest, ThrowsKillTheAimedLaneThenRicochetInDirectionOrder) {
       {3, 2, {S::Killable, S::Killable, S::Killable, S::Killable}, {2, 1, 3}},  // lane 4 survives
       {2, 2, {S::Killable, S::Killable, S::Killable, S::Killable}, {2, 1}},
       {1, 2, {S::Killable, S::Killable, S::Killable, S::Killable}, {2}},
-      {1, 3, {S::Killable, S::Killable, S::Empty, S::Killable}, {}},  // an empty lane: nothing
+      {1, 3, {S::Killable, S::Killable, S::Empty, S::Killable}, {}},   // an empty lane: nothing
       {2, 3, {S::NotSnipable, S::Empty, S::Empty, S::Killable}, {4}},  // the ricochet still flies
       {3, 1, {S::NotSnipable, S::Empty, S::Killable, S::Dead}, {3, 4}},
       {1, 1, {S::NotSnipable, S::Empty, S::Empty, S::Empty}, {}},  // glances off

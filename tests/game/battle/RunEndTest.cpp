@@ -2,12 +2,11 @@
 // crystals and by advertisement (the stand-in card), the hand-over into the profile and the
 // results screen, read back from the save files.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 #include "engine/app/Application.h"
 #include "engine/scene/SceneObject.h"
@@ -62,8 +61,8 @@ TEST_F(HandOverTest, CrystalsAndDifficultyCarriedByWave) {
     int32_t crystals;
     float globalDiff;
   } cases[] = {
-      {149, 0, 1, 2, 0.9f},   // 2.98 truncated
-      {149, 5, 2, 7, 0.5f},   // plus the reward screens' crystals
+      {149, 0, 1, 2, 0.9f},  // 2.98 truncated
+      {149, 5, 2, 7, 0.5f},  // plus the reward screens' crystals
       {0, 0, 3, 0, 0.0f},
       {3382, 0, 7, 67, 0.0f},
   };
@@ -89,10 +88,10 @@ TEST_F(HandOverTest, PerEnemyTotalsWithAndWithoutStoredTotals) {
     std::vector<int32_t> totals;
     int32_t totalAfter;
   } cases[] = {
-      {{}, {3, 1, 0}, 42, {3, 1, 0}, 42},               // no totals yet: the count stays
-      {{1, 1, 1}, {3, 1, 0}, 3, {4, 2, 1}, 7},          // summed entry by entry
-      {{5}, {3, 1, 2}, 5, {8, 1, 2}, 11},               // a shorter stored array grows
-      {{2, 2, 2, 2}, {1, 1}, 8, {3, 3, 2, 2}, 6},       // only the run's kinds are summed
+      {{}, {3, 1, 0}, 42, {3, 1, 0}, 42},          // no totals yet: the count stays
+      {{1, 1, 1}, {3, 1, 0}, 3, {4, 2, 1}, 7},     // summed entry by entry
+      {{5}, {3, 1, 2}, 5, {8, 1, 2}, 11},          // a shorter stored array grows
+      {{2, 2, 2, 2}, {1, 1}, 8, {3, 3, 2, 2}, 6},  // only the run's kinds are summed
   };
   for (const Case& c : cases) {
     D::perEnemyTotalKills = c.stored;
@@ -205,7 +204,8 @@ TEST_F(RunEndGame, OfferButtonsFollowWhatThePlayerCanPay) {
     EXPECT_EQ(ButtonNamed("RequestReviveAd").interactable, c.adOpen) << c.adChances;
     EXPECT_EQ(scene->Find("Revive Offer/Card/ReviveWithCrystal/Cost")->GetComponent<ui::TextLabel>()->text, "x25");
     if (!c.crystalOpen) {
-      EXPECT_EQ(scene->Find("Revive Offer/Card/CrystalDisabled")->GetComponent<ui::TextLabel>()->text, "Not enough crystals");
+      EXPECT_EQ(scene->Find("Revive Offer/Card/CrystalDisabled")->GetComponent<ui::TextLabel>()->text,
+                "Not enough crystals");
     }
   }
 }

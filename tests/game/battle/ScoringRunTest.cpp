@@ -3,7 +3,6 @@
 // what was left of its level's.
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "engine/app/Application.h"
@@ -62,7 +61,8 @@ TEST(ScoringRun, PerfectStrikesClearLevelOneForItsWholeBudget) {
     testing::ResetBattleStatics();
     TutorialManagerScript::ResetStatics();
     DataManagerScript::tutorialCompletion.assign(15, true);  // no cards in the way
-    Application app(ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/scoring-run-data", .seed = seed});
+    Application app(
+        ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/scoring-run-data", .seed = seed});
     testing::LoadGameScene(app);
     GameManager* gm = nullptr;
     const PerfectRun run = PlayPerfectly(app, gm, 2);
@@ -91,7 +91,8 @@ TEST(ScoringRun, PerfectStrikesCarryTheRunThroughTheFirstBoss) {
     testing::ResetBattleStatics();
     TutorialManagerScript::ResetStatics();
     DataManagerScript::tutorialCompletion.assign(15, true);
-    Application app(ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/scoring-run-data", .seed = seed});
+    Application app(
+        ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/scoring-run-data", .seed = seed});
     Scene& scene = testing::LoadGameScene(app);
     // No pickups: a swipe that catches one kills by the power, not by a perfect strike.
     scene.Find("GameManager")->GetComponent<GameManager>()->powerTimerThreshold = 1e9f;

@@ -2,7 +2,6 @@
 // budgets, the perfect streak, the chaining timer and the LP checkpoint bar.
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -101,9 +100,9 @@ class ScoringTest : public ::testing::Test {
   // An enemy of template number d standing in a lane in state `state`.
   EnemyRoughScript& Place(int lane, int d, float state, int killable = 1) {
     const auto& def = list.defs[static_cast<size_t>(d - 1)];
-    SceneObject& root = world.scene->Instantiate(
-        Template{def.name, [&def](SceneObject& r) { testing::BuildTestEnemy(r, def); }}, Vec3{10, 10, 10},
-        Quat::Identity());
+    SceneObject& root =
+        world.scene->Instantiate(Template{def.name, [&def](SceneObject& r) { testing::BuildTestEnemy(r, def); }},
+                                 Vec3{10, 10, 10}, Quat::Identity());
     EnemyRoughScript& e = *root.Child(0)->GetComponent<EnemyRoughScript>();
     e.enemyStartTime = 1e6f;  // never enters on its own
     world.Frame();            // its first frame resets it; the test's values come after
@@ -498,7 +497,8 @@ TEST_F(ScoringTest, StreakColourFollowsItsTens) {
   struct Case {
     int count;
     Color colour;
-  } cases[] = {{1, kTens0}, {9, kTens0}, {10, kTens1}, {19, kTens1}, {20, kTens2}, {29, kTens2}, {30, kTens2}, {95, kTens2}};
+  } cases[] = {{1, kTens0},  {9, kTens0},  {10, kTens1}, {19, kTens1},
+               {20, kTens2}, {29, kTens2}, {30, kTens2}, {95, kTens2}};
   for (const Case& c : cases) {
     gm->perfectCount = c.count;
     gm->SetPerfectCount();

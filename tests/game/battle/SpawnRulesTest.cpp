@@ -1,7 +1,6 @@
 #include "game/battle/SpawnRules.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace iaido {
@@ -116,8 +115,12 @@ TEST(SpawnRules, EndgameDrawsFromTheEndgameListWithoutCharging) {
   std::set<int> seen;
   for (uint64_t seed = 1; seed <= 300; ++seed) {
     Random random(seed);
-    spawn::TemplateDraw draw{.difficultyLevel = 19, .waveNumber = 3, .enemyTypeCount = 18, .endgameModifier = 1,
-                             .fixedEnemyType = 17, .tempLPLeft = 5};
+    spawn::TemplateDraw draw{.difficultyLevel = 19,
+                             .waveNumber = 3,
+                             .enemyTypeCount = 18,
+                             .endgameModifier = 1,
+                             .fixedEnemyType = 17,
+                             .tempLPLeft = 5};
     seen.insert(spawn::DrawTemplate(draw, random));
     EXPECT_EQ(draw.tempLPLeft, 5);
     EXPECT_EQ(draw.fixedEnemyType, 17);
@@ -143,8 +146,14 @@ TEST(SpawnRules, SpawnTimeWindows) {
     float lowest = 1e9f, highest = -1e9f;
     for (uint64_t seed = 1; seed <= 400; ++seed) {
       Random random(seed);
-      spawn::SpawnTiming timing{.lastSpawnTime = 10, .now = c.now, .lastTs = 0.5f, .lastTa = 1, .nextTa = 1,
-                                .recoverytime = 0.4f, .paceManager = 1, .bossFight = c.bossFight,
+      spawn::SpawnTiming timing{.lastSpawnTime = 10,
+                                .now = c.now,
+                                .lastTs = 0.5f,
+                                .lastTa = 1,
+                                .nextTa = 1,
+                                .recoverytime = 0.4f,
+                                .paceManager = 1,
+                                .bossFight = c.bossFight,
                                 .giantwave = c.giantwave};
       float t = spawn::NextSpawnTime(timing, random);
       EXPECT_FALSE(timing.giantwave) << c.name;
@@ -162,8 +171,13 @@ TEST(SpawnRules, SpawnTimeWindows) {
 TEST(SpawnRules, GiantWavePaceAndEndgameHurryBringEnemiesEarlier) {
   for (uint64_t seed = 1; seed <= 200; ++seed) {
     Random random(seed);
-    spawn::SpawnTiming timing{.lastSpawnTime = 10, .now = 0, .lastTs = 0.5f, .lastTa = 1, .nextTa = 1,
-                              .paceManager = -0.4f, .endgameModifier = 2};
+    spawn::SpawnTiming timing{.lastSpawnTime = 10,
+                              .now = 0,
+                              .lastTs = 0.5f,
+                              .lastTa = 1,
+                              .nextTa = 1,
+                              .paceManager = -0.4f,
+                              .endgameModifier = 2};
     float t = spawn::NextSpawnTime(timing, random);
     EXPECT_GE(t, 10.9f - 0.4f - 0.3f - 1e-4f);
     EXPECT_LE(t, 10.9f + 1e-4f);

@@ -2,9 +2,8 @@
 // cards, the boss kill's close-up, against the slow-motion effects that restore the speed when
 // they end. Also which power button the close-up brings back.
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/render/Camera.h"

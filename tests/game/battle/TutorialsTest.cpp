@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,8 +54,10 @@ class TutorialsTest : public testing::FeedbackTest {
     Card(n)->SetActive(false);  // the card's own control hides it
   }
   void Ask(int check) {
-    if (check == 0) gm->FirstTutorialCheck();
-    else gm->TutorialCheck(check);
+    if (check == 0)
+      gm->FirstTutorialCheck();
+    else
+      gm->TutorialCheck(check);
   }
 };
 
@@ -83,7 +84,9 @@ TEST_F(TutorialsTest, EachCheckShowsItsCardOnceAndFreezesUntilDismissed) {
     EXPECT_FLOAT_EQ(TimeScale(), gm->gamespeed);
     EXPECT_TRUE(DataManagerScript::tutorialCompletion[static_cast<size_t>(c.card - 1)]);
     for (int other = 1; other <= 6; ++other)
-      if (other != c.card) { EXPECT_FALSE(Card(other)->ActiveSelf()) << "card " << other; }
+      if (other != c.card) {
+        EXPECT_FALSE(Card(other)->ActiveSelf()) << "card " << other;
+      }
 
     world.Frame();
     Ask(c.check);
@@ -99,7 +102,9 @@ TEST_F(TutorialsTest, EachCheckShowsItsCardOnceAndFreezesUntilDismissed) {
 TEST_F(TutorialsTest, AProfileWithEveryFlagSetNeverFreezes) {
   DataManagerScript::tutorialCompletion.assign(15, true);
   for (int check : {0, 1, 2, 3, 5}) Ask(check);
-  for (int n = 1; n <= 6; ++n) { EXPECT_FALSE(Card(n)->ActiveSelf()); }
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_FALSE(Card(n)->ActiveSelf());
+  }
   EXPECT_FLOAT_EQ(TimeScale(), gm->gamespeed);
   EXPECT_TRUE(events.empty());
 }
@@ -108,7 +113,9 @@ TEST_F(TutorialsTest, ChecksWithoutACardLeaveTheBattleRunning) {
   for (int check : {0 + 4, 6, 7, -1, 14}) gm->TutorialCheck(check);
   EXPECT_FLOAT_EQ(TimeScale(), gm->gamespeed);
   EXPECT_FALSE(TutorialManagerScript::tutorialOn);
-  for (int n = 1; n <= 6; ++n) { EXPECT_FALSE(Card(n)->ActiveSelf()); }
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_FALSE(Card(n)->ActiveSelf());
+  }
 }
 
 TEST_F(TutorialsTest, AProfileThatHoldsNoFlagsYetStillGetsItsCards) {

@@ -1,8 +1,7 @@
 #include "game/content/Layout.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "game/content/ContentError.h"
 

@@ -1,8 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "game/content/ContentError.h"
 #include "game/content/Palette.h"
@@ -45,16 +43,19 @@ TEST(OverlayContent, AMistakeNamesTheFileAndThePlace) {
     const char* pointer;
   };
   const Case cases[] = {
-      {tutorials, R"({"dismiss": "Got it", "cards": [{"title": "t", "body": "b"}]})", "content/tutorials.json", "/cards"},
+      {tutorials, R"({"dismiss": "Got it", "cards": [{"title": "t", "body": "b"}]})", "content/tutorials.json",
+       "/cards"},
       {tutorials, R"({"cards": )" + sixCards + "}", "content/tutorials.json", "/dismiss"},
       {tutorials, withPicture(R"([{"color": "#000000", "points": [[0, 0], [1, 1]]}])"), "content/tutorials.json",
        "/cards/5/picture/0/points"},
       {tutorials, withPicture(R"([{"color": "#000000", "points": [[0, 0], [1], [1, 1]]}])"), "content/tutorials.json",
        "/cards/5/picture/0/points/1"},
-      {rewards, R"({"heading": "h", "prompt": "p", "animation": {}, "rewards": []})", "content/rewards.json", "/animation"},
+      {rewards, R"({"heading": "h", "prompt": "p", "animation": {}, "rewards": []})", "content/rewards.json",
+       "/animation"},
       {palette, R"({"ink": "#1b1b24", "paper": "#f2ead8", "gold": "#d9a441", "indigo": "#2e3f7f"})",
        "content/palette.json", "/vermilion"},
-      {palette, R"({"ink": "#1b1b24", "paper": "#f2ead8", "vermilion": "#d8432e", "gold": "#d9a441", "indigo": "#2e3f7f", "teal": "#00ffff"})",
+      {palette,
+       R"({"ink": "#1b1b24", "paper": "#f2ead8", "vermilion": "#d8432e", "gold": "#d9a441", "indigo": "#2e3f7f", "teal": "#00ffff"})",
        "content/palette.json", "/teal"},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,6 @@
 #include "game/input/PlayerControl.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "engine/app/Application.h"

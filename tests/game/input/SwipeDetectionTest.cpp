@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
+#include "game/input/SwipeDetection.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "game/input/PlayerControl.h"
-#include "game/input/SwipeDetection.h"
 
 namespace iaido {
 namespace {
@@ -59,9 +59,8 @@ TEST_F(SwipeFixture, AnglesMapToDiagonalsWithAxisDeadZones) {
     std::vector<int32_t> expected;
   };
   const Case cases[] = {
-      {45, {1}},    {60, {1}},     {8.3f, {1}},   {81.7f, {1}}, {8.0f, {}},   {82.0f, {}},
-      {-45, {2}},   {-60, {2}},    {-8.3f, {2}},  {225, {3}},   {200, {3}},   {135, {4}},
-      {100, {4}},   {0, {}},       {90, {}},      {180, {}},    {270, {}},
+      {45, {1}},  {60, {1}},  {8.3f, {1}}, {81.7f, {1}}, {8.0f, {}}, {82.0f, {}}, {-45, {2}}, {-60, {2}}, {-8.3f, {2}},
+      {225, {3}}, {200, {3}}, {135, {4}},  {100, {4}},   {0, {}},    {90, {}},    {180, {}},  {270, {}},
   };
   for (const Case& c : cases) {
     codes.clear();

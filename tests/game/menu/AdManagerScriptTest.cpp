@@ -5,7 +5,6 @@
 #include "game/menu/AdManagerScript.h"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 #include "engine/services/FakeServices.h"

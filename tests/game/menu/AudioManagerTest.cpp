@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "game/menu/AudioManager.h"
 
+#include <gtest/gtest.h>
 #include <set>
 
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
-#include "game/menu/AudioManager.h"
 
 namespace iaido {
 namespace {

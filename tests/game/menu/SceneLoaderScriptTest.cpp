@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "game/menu/SceneLoaderScript.h"
 
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/ui/Image.h"
-#include "game/menu/SceneLoaderScript.h"
 
 namespace iaido {
 namespace {

@@ -76,9 +76,9 @@ TEST_F(PlayerTest, StateCodesFireTheirTriggers) {
     bool controlOff;
     int bubbles;
   } cases[] = {
-      {1.2f, "SwingTrigger", true, 0},   {2.0f, "PerfectTrigger", true, 0}, {3.0f, nullptr, true, 0},
-      {4.0f, "TauntTrigger", true, 1},   {5.1f, "AggroDeathTrigger", true, 0},
-      {100.4f, "DeathTrigger", true, 0}, {0.0f, nullptr, false, 0},
+      {1.2f, "SwingTrigger", true, 0}, {2.0f, "PerfectTrigger", true, 0},    {3.0f, nullptr, true, 0},
+      {4.0f, "TauntTrigger", true, 1}, {5.1f, "AggroDeathTrigger", true, 0}, {100.4f, "DeathTrigger", true, 0},
+      {0.0f, nullptr, false, 0},
   };
   const char* all[] = {"SwingTrigger", "PerfectTrigger", "AggroDeathTrigger", "DeathTrigger", "TauntTrigger"};
   for (const Case& c : cases) {

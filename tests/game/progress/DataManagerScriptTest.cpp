@@ -1,18 +1,18 @@
 // Loading, resetting and saving the live profile through the two save files.
 
-#include <gtest/gtest.h>
+#include "game/progress/DataManagerScript.h"
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "nrbf/Writer.h"
-#include "game/progress/DataManagerScript.h"
 #include "game/progress/SaveLayout.h"
 #include "game/progress/SaveSystem.h"
+#include "nrbf/Writer.h"
 #include "tests/game/progress/ProgressTestKit.h"
 
 namespace iaido {
@@ -43,8 +43,8 @@ class DataManagerScriptTest : public test::ProgressTest {
   // A profile record of one member, written as another build (or a damaged disk) might have.
   static std::vector<uint8_t> OneMemberProfile(const char* name, nrbf::PrimitiveType type) {
     nrbf::Writer w;
-    nrbf::Writer::ClassLayout layout{"PlayerData", std::string(SaveSystem::kLibraryName), {name},
-                                     {{nrbf::BinaryType::Primitive, type, "", 0}}};
+    nrbf::Writer::ClassLayout layout{
+        "PlayerData", std::string(SaveSystem::kLibraryName), {name}, {{nrbf::BinaryType::Primitive, type, "", 0}}};
     return w.Write(w.AddClass(layout, {nrbf::Writer::Item::Of(nrbf::Value::Int32(1))}));
   }
   // What the game does when its scene is created.
@@ -69,10 +69,9 @@ class DataManagerScriptTest : public test::ProgressTest {
 };
 
 TEST(LevelCurve, LevelsSpanTheirThresholds) {
-  const std::pair<int32_t, int32_t> cases[] = {
-      {0, 1},      {2999, 1},   {3000, 2},   {8999, 2},          {9000, 3},
-      {17999, 3},  {18000, 4},  {29999, 4},  {30000, 5},         {135000, 10},
-      {134999, 9}, {-5, 1},     {INT32_MAX, 846}};
+  const std::pair<int32_t, int32_t> cases[] = {{0, 1},      {2999, 1},  {3000, 2},       {8999, 2},  {9000, 3},
+                                               {17999, 3},  {18000, 4}, {29999, 4},      {30000, 5}, {135000, 10},
+                                               {134999, 9}, {-5, 1},    {INT32_MAX, 846}};
   for (const auto& [lp, level] : cases) EXPECT_EQ(D::LevelForLP(lp, 3000), level) << lp;
   EXPECT_EQ(D::LevelStartLP(1, 3000), 0);
   EXPECT_EQ(D::LevelEndLP(1, 3000), 3000);
@@ -103,8 +102,7 @@ TEST_F(DataManagerScriptTest, FirstStartWritesBothFilesWithDefaultsAndDoesNotFee
   // No SetStats; the cards and the store are set up in order; a fresh shrine file hides both
   // collection buttons.
   EXPECT_EQ(calls, (std::vector<std::string>{"SetupAchievements", "SortAchievements", "SetupStoreLists",
-                                              "SetupStoreDisplay", "HideShrineButton",
-                                              "HideAchievementsButton"}));
+                                             "SetupStoreDisplay", "HideShrineButton", "HideAchievementsButton"}));
   const auto stored = SaveLayout::DecodePlayer(ReadFile("profile.ozk"));
   ASSERT_EQ(stored.status, SaveLayout::Status::Ok);
   EXPECT_EQ(*stored.record, Complete());
@@ -185,14 +183,16 @@ TEST_F(DataManagerScriptTest, OlderProfilesAreUpgradedOnLoad) {
       {"a longer tutorial array is used whole",
        [](PlayerData& d) { d.tutorialCompletion = std::vector<bool>(20, true); },
        [] { EXPECT_EQ(D::tutorialCompletion, std::vector<bool>(20, true)); }},
-      {"no tutorial array at all gives 15 unset flags",
-       [](PlayerData& d) { d.tutorialCompletion.reset(); },
+      {"no tutorial array at all gives 15 unset flags", [](PlayerData& d) { d.tutorialCompletion.reset(); },
        [] { EXPECT_EQ(D::tutorialCompletion, std::vector<bool>(15, false)); }},
       {"5 achievement entries and 8 cards give 8, the last 3 zero",
-       [](PlayerData& d) { d.achievementArray = std::vector<int32_t>{1, 2, 3, 4, 5}; },
-       [] { EXPECT_EQ(D::achievementArray, (std::vector<int32_t>{1, 2, 3, 4, 5, 0, 0, 0})); }},
-      {"no achievement array gives one zero per card",
-       [](PlayerData& d) { d.achievementArray.reset(); },
+       [](PlayerData& d) {
+         d.achievementArray = std::vector<int32_t>{1, 2, 3, 4, 5};
+       },
+       [] {
+         EXPECT_EQ(D::achievementArray, (std::vector<int32_t>{1, 2, 3, 4, 5, 0, 0, 0}));
+       }},
+      {"no achievement array gives one zero per card", [](PlayerData& d) { d.achievementArray.reset(); },
        [] { EXPECT_EQ(D::achievementArray, std::vector<int32_t>(8, 0)); }},
       {"missing power counts are created",
        [](PlayerData& d) {
@@ -231,8 +231,12 @@ TEST_F(DataManagerScriptTest, OlderProfilesAreUpgradedOnLoad) {
          EXPECT_EQ(D::shopDataStatus, (std::vector<int32_t>{3, 0, 0}));
        }},
       {"per-enemy totals are taken as stored",
-       [](PlayerData& d) { d.perEnemyTotalKills = std::vector<int32_t>{4, 5}; },
-       [] { EXPECT_EQ(D::perEnemyTotalKills, (std::vector<int32_t>{4, 5})); }},
+       [](PlayerData& d) {
+         d.perEnemyTotalKills = std::vector<int32_t>{4, 5};
+       },
+       [] {
+         EXPECT_EQ(D::perEnemyTotalKills, (std::vector<int32_t>{4, 5}));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -251,7 +255,7 @@ TEST_F(DataManagerScriptTest, ShrineCountDecidesWhichMenuButtonsHide) {
     bool hideCollection;
     bool hideAchievements;
   };
-  const Case cases[] = {{0, true, true}, {1, true, true}, {2, true, false},
+  const Case cases[] = {{0, true, true},  {1, true, true},   {2, true, false},
                         {4, true, false}, {5, false, false}, {50, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shrines);
@@ -533,7 +537,8 @@ TEST_F(DataManagerScriptTest, ASaveThatKeepsFailingIsReportedOnceNamingTheFile) 
   EXPECT_TRUE(SaveSystem::SavePlayer(manager_));
   full = true;
   EXPECT_FALSE(SaveSystem::SavePlayer(manager_));
-  const std::string line = "Could not save " + PathOf("profile.ozk").string() + ": cannot write: No space left on device";
+  const std::string line =
+      "Could not save " + PathOf("profile.ozk").string() + ": cannot write: No space left on device";
   EXPECT_EQ(ErrorLines(log), (std::vector<std::string>{line, line}));
   EXPECT_EQ(SaveSystem::FailedSaves(), 4);
   SaveSystem::ClearFailedSaves();

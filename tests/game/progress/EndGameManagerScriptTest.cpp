@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/TextLabel.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "game/battle/GameManager.h"
 #include "game/progress/SaveSystem.h"
 #include "tests/game/battle/BattleTestWorld.h"

@@ -1,13 +1,12 @@
 // A save killed at any moment leaves the profile as it was before or after that save.
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <random>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <random>
 #include <thread>
+#include <unistd.h>
 
 #include "fuzz/SaveKillTrial.h"
 #include "game/progress/DataManagerScript.h"

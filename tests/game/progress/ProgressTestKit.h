@@ -2,14 +2,13 @@
 // A temporary data folder installed as the save folder, a clean live profile, and a
 // DataManagerScript whose menu and store hooks record what they were asked.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/files/FileStore.h"

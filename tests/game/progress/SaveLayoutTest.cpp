@@ -1,12 +1,12 @@
 // The two save records in the binary format: round trips, the written layout, what older and
 // other runtimes' files may look like, and what is refused.
 
-#include <gtest/gtest.h>
+#include "game/progress/SaveLayout.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "game/progress/SaveLayout.h"
 #include "game/progress/SaveSystem.h"
 #include "nrbf/Reader.h"
 #include "nrbf/RuntimeNames.h"
@@ -45,8 +45,8 @@ PlayerData FullProfile() {
   d.activePowerCount = std::vector<int32_t>{21, 22, 23, 24};
   d.passivePowerCount = std::vector<int32_t>{31, 32, 33};
   d.achievementArray = std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, -7};
-  d.tutorialCompletion = std::vector<bool>{true, false, true, true, false, false, true, false,
-                                           true, true, true, false, false, true, true};
+  d.tutorialCompletion =
+      std::vector<bool>{true, false, true, true, false, false, true, false, true, true, true, false, false, true, true};
   d.bestPerfectCount = 127;
   d.bestKillCount = 128;
   d.kunaiUseCounter = 129;
@@ -150,15 +150,41 @@ TEST(SaveLayout, WrittenProfileHasTheFormattersLayout) {
   EXPECT_EQ(root->classInfo->name, "PlayerData");
   EXPECT_EQ(g.libraries.at(*root->classInfo->libraryId), SaveSystem::kLibraryName);
 
-  const std::vector<std::string> expectedNames = {
-      "runCount", "totalLP", "playerLevel", "bestLP", "totalCrystal", "previousSessionLP",
-      "previousSessionCrystal", "bestRunNumber", "reviewRequestNumber", "globalDiff",
-      "sessionDifficultyLevelModifier", "timeplayed", "restartButtonPressed", "equippedGender",
-      "equippedSkin", "equippedShrineBaseMat", "equippedWeapon", "equippedShrineStyle",
-      "equippedPowerActive", "equippedPowerPassive", "totalKills", "perEnemyTotalKills",
-      "activePowerCount", "passivePowerCount", "achievementArray", "tutorialCompletion",
-      "bestPerfectCount", "bestKillCount", "kunaiUseCounter", "shurikenUseCounter",
-      "bombUseCounter", "lightningUseCounter", "shieldUseCounter", "shopDataID", "shopDataStatus"};
+  const std::vector<std::string> expectedNames = {"runCount",
+                                                  "totalLP",
+                                                  "playerLevel",
+                                                  "bestLP",
+                                                  "totalCrystal",
+                                                  "previousSessionLP",
+                                                  "previousSessionCrystal",
+                                                  "bestRunNumber",
+                                                  "reviewRequestNumber",
+                                                  "globalDiff",
+                                                  "sessionDifficultyLevelModifier",
+                                                  "timeplayed",
+                                                  "restartButtonPressed",
+                                                  "equippedGender",
+                                                  "equippedSkin",
+                                                  "equippedShrineBaseMat",
+                                                  "equippedWeapon",
+                                                  "equippedShrineStyle",
+                                                  "equippedPowerActive",
+                                                  "equippedPowerPassive",
+                                                  "totalKills",
+                                                  "perEnemyTotalKills",
+                                                  "activePowerCount",
+                                                  "passivePowerCount",
+                                                  "achievementArray",
+                                                  "tutorialCompletion",
+                                                  "bestPerfectCount",
+                                                  "bestKillCount",
+                                                  "kunaiUseCounter",
+                                                  "shurikenUseCounter",
+                                                  "bombUseCounter",
+                                                  "lightningUseCounter",
+                                                  "shieldUseCounter",
+                                                  "shopDataID",
+                                                  "shopDataStatus"};
   ASSERT_EQ(root->classInfo->memberNames, expectedNames);
   EXPECT_EQ(root->classInfo->memberNames[15], "equippedShrineBaseMat");
   EXPECT_EQ(root->classInfo->memberNames[16], "equippedWeapon");
@@ -194,17 +220,17 @@ TEST(SaveLayout, WrittenProfileHasTheFormattersLayout) {
   std::vector<std::pair<RecordType, int32_t>> sequence;
   for (const nrbf::RecordEntry& e : g.records) sequence.emplace_back(e.type, e.objectId);
   const std::vector<std::pair<RecordType, int32_t>> expected = {
-      {RecordType::SerializedStreamHeader, 1}, {RecordType::BinaryLibrary, 2},
+      {RecordType::SerializedStreamHeader, 1},   {RecordType::BinaryLibrary, 2},
       {RecordType::ClassWithMembersAndTypes, 1}, {RecordType::MemberReference, 3},
-      {RecordType::MemberReference, 4}, {RecordType::MemberReference, 5},
-      {RecordType::MemberReference, 6}, {RecordType::MemberReference, 7},
-      {RecordType::MemberReference, 8}, {RecordType::MemberReference, 9},
-      {RecordType::ArraySinglePrimitive, 3}, {RecordType::ArraySinglePrimitive, 4},
-      {RecordType::ArraySinglePrimitive, 5}, {RecordType::ArraySinglePrimitive, 6},
-      {RecordType::ArraySinglePrimitive, 7}, {RecordType::SystemClassWithMembersAndTypes, 8},
-      {RecordType::MemberReference, 10}, {RecordType::ClassWithId, 9},
-      {RecordType::MemberReference, 11}, {RecordType::ArraySinglePrimitive, 10},
-      {RecordType::ArraySinglePrimitive, 11}, {RecordType::MessageEnd, 0}};
+      {RecordType::MemberReference, 4},          {RecordType::MemberReference, 5},
+      {RecordType::MemberReference, 6},          {RecordType::MemberReference, 7},
+      {RecordType::MemberReference, 8},          {RecordType::MemberReference, 9},
+      {RecordType::ArraySinglePrimitive, 3},     {RecordType::ArraySinglePrimitive, 4},
+      {RecordType::ArraySinglePrimitive, 5},     {RecordType::ArraySinglePrimitive, 6},
+      {RecordType::ArraySinglePrimitive, 7},     {RecordType::SystemClassWithMembersAndTypes, 8},
+      {RecordType::MemberReference, 10},         {RecordType::ClassWithId, 9},
+      {RecordType::MemberReference, 11},         {RecordType::ArraySinglePrimitive, 10},
+      {RecordType::ArraySinglePrimitive, 11},    {RecordType::MessageEnd, 0}};
   EXPECT_EQ(sequence, expected);
 
   // Five shop entries grow the list to a capacity of 8; the version counts the appends.
@@ -257,19 +283,18 @@ using nrbf::Writer;
 using Item = Writer::Item;
 
 nrbf::MemberType Prim(nrbf::PrimitiveType t) { return {nrbf::BinaryType::Primitive, t, "", 0}; }
-nrbf::MemberType PrimArray(nrbf::PrimitiveType t) {
-  return {nrbf::BinaryType::PrimitiveArray, t, "", 0};
-}
+nrbf::MemberType PrimArray(nrbf::PrimitiveType t) { return {nrbf::BinaryType::PrimitiveArray, t, "", 0}; }
 
 // A stored Int32 list as another writer may have left it: any capacity, junk past the count.
 Writer::Node IntList(Writer& w, std::vector<int32_t> items, int32_t size,
                      std::string_view version = nrbf::kRuntimeVersion4) {
   std::vector<Value> v;
   for (int32_t x : items) v.push_back(Value::Int32(x));
-  Writer::ClassLayout layout{nrbf::GenericListName("System.Int32", version), "",
-                             {"_items", "_size", "_version"},
-                             {PrimArray(nrbf::PrimitiveType::Int32), Prim(nrbf::PrimitiveType::Int32),
-                              Prim(nrbf::PrimitiveType::Int32)}};
+  Writer::ClassLayout layout{
+      nrbf::GenericListName("System.Int32", version),
+      "",
+      {"_items", "_size", "_version"},
+      {PrimArray(nrbf::PrimitiveType::Int32), Prim(nrbf::PrimitiveType::Int32), Prim(nrbf::PrimitiveType::Int32)}};
   return w.AddClass(layout, {Item::Ref(w.AddPrimitiveArray(nrbf::PrimitiveType::Int32, std::move(v))),
                              Item::Of(Value::Int32(size)), Item::Of(Value::Int32(77))});
 }
@@ -281,8 +306,8 @@ struct OldMember {
   Item value;
 };
 
-std::vector<uint8_t> OldProfile(Writer& w, const std::string& library,
-                                std::vector<OldMember> members, const std::string& root = "PlayerData") {
+std::vector<uint8_t> OldProfile(Writer& w, const std::string& library, std::vector<OldMember> members,
+                                const std::string& root = "PlayerData") {
   Writer::ClassLayout layout{root, library, {}, {}};
   std::vector<Item> items;
   for (OldMember& m : members) {
@@ -294,24 +319,23 @@ std::vector<uint8_t> OldProfile(Writer& w, const std::string& library,
 }
 
 nrbf::MemberType ListType(std::string_view version = nrbf::kRuntimeVersion4) {
-  return {nrbf::BinaryType::SystemClass, nrbf::PrimitiveType::None,
-          nrbf::GenericListName("System.Int32", version), 0};
+  return {nrbf::BinaryType::SystemClass, nrbf::PrimitiveType::None, nrbf::GenericListName("System.Int32", version), 0};
 }
 
 TEST(SaveLayout, AcceptsOlderProfilesAnyLibraryNameBothRuntimeFamiliesAndAnyCapacity) {
   Writer w;
   std::vector<Value> flags;
   for (int i = 0; i < 10; ++i) flags.push_back(Value::Boolean(i % 3 == 0));
-  const std::vector<uint8_t> bytes = OldProfile(
-      w, "Iaido",
-      {{"runCount", Prim(nrbf::PrimitiveType::Int32), Item::Of(Value::Int32(12))},
-       {"globalDiff", Prim(nrbf::PrimitiveType::Single), Item::Of(Value::Single(0.75f))},
-       {"tutorialCompletion", PrimArray(nrbf::PrimitiveType::Boolean),
-        Item::Ref(w.AddPrimitiveArray(nrbf::PrimitiveType::Boolean, flags))},
-       {"shopDataID", ListType(nrbf::kRuntimeVersion2),
-        Item::Ref(IntList(w, {5, 6, 99, 99, 99, 99}, 2, nrbf::kRuntimeVersion2))},
-       {"shopDataStatus", ListType(), Item::Ref(IntList(w, {3, 2, 1}, 2))},
-       {"achievementArray", PrimArray(nrbf::PrimitiveType::Int32), Item::Null()}});
+  const std::vector<uint8_t> bytes =
+      OldProfile(w, "Iaido",
+                 {{"runCount", Prim(nrbf::PrimitiveType::Int32), Item::Of(Value::Int32(12))},
+                  {"globalDiff", Prim(nrbf::PrimitiveType::Single), Item::Of(Value::Single(0.75f))},
+                  {"tutorialCompletion", PrimArray(nrbf::PrimitiveType::Boolean),
+                   Item::Ref(w.AddPrimitiveArray(nrbf::PrimitiveType::Boolean, flags))},
+                  {"shopDataID", ListType(nrbf::kRuntimeVersion2),
+                   Item::Ref(IntList(w, {5, 6, 99, 99, 99, 99}, 2, nrbf::kRuntimeVersion2))},
+                  {"shopDataStatus", ListType(), Item::Ref(IntList(w, {3, 2, 1}, 2))},
+                  {"achievementArray", PrimArray(nrbf::PrimitiveType::Int32), Item::Null()}});
   const auto decoded = SaveLayout::DecodePlayer(bytes);
   ASSERT_EQ(decoded.status, SaveLayout::Status::Ok) << decoded.reason;
   const PlayerData& d = *decoded.record;
@@ -360,16 +384,18 @@ TEST(SaveLayout, RefusesLayoutsOutsideTheAllowList) {
   {
     Writer w;
     cases.push_back({"member appearing twice",
-                     OldProfile(w, lib, {{"runCount", Prim(nrbf::PrimitiveType::Int32), Item::Of(Value::Int32(1))},
-                                         {"runCount", Prim(nrbf::PrimitiveType::Int32), Item::Of(Value::Int32(2))}}),
+                     OldProfile(w, lib,
+                                {{"runCount", Prim(nrbf::PrimitiveType::Int32), Item::Of(Value::Int32(1))},
+                                 {"runCount", Prim(nrbf::PrimitiveType::Int32), Item::Of(Value::Int32(2))}}),
                      "appears twice"});
   }
   {
     Writer w;
-    cases.push_back({"array member holding a list",
-                     OldProfile(w, lib, {{"activePowerCount", PrimArray(nrbf::PrimitiveType::Int32),
-                                          Item::Ref(IntList(w, {1}, 1))}}),
-                     "activePowerCount is not an array"});
+    cases.push_back(
+        {"array member holding a list",
+         OldProfile(w, lib,
+                    {{"activePowerCount", PrimArray(nrbf::PrimitiveType::Int32), Item::Ref(IntList(w, {1}, 1))}}),
+         "activePowerCount is not an array"});
   }
   {
     Writer w;
@@ -387,8 +413,8 @@ TEST(SaveLayout, RefusesLayoutsOutsideTheAllowList) {
     Writer w;
     nrbf::MemberType other = ListType();
     other.className = nrbf::GenericListName("System.Int64");
-    cases.push_back({"list of another element type",
-                     OldProfile(w, lib, {{"shopDataID", other, Item::Null()}}), "shopDataID is declared"});
+    cases.push_back({"list of another element type", OldProfile(w, lib, {{"shopDataID", other, Item::Null()}}),
+                     "shopDataID is declared"});
   }
   {
     ShrineData s = Shrines(3);
@@ -399,8 +425,7 @@ TEST(SaveLayout, RefusesLayoutsOutsideTheAllowList) {
   {
     ShrineData s = Shrines(3);
     s.shrineEnemyKills.reset();
-    cases.push_back({"shrine kill list missing", SaveLayout::EncodeShrines(s, lib),
-                     "shrineEnemyKills is missing"});
+    cases.push_back({"shrine kill list missing", SaveLayout::EncodeShrines(s, lib), "shrineEnemyKills is missing"});
   }
   std::vector<uint8_t> truncated = SaveLayout::EncodePlayer(FullProfile(), lib);
   truncated.resize(truncated.size() / 2);
@@ -410,10 +435,10 @@ TEST(SaveLayout, RefusesLayoutsOutsideTheAllowList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool shrine = std::string(c.name).find("shrine") == 0;
-    const SaveLayout::Status status = shrine ? SaveLayout::DecodeShrines(c.bytes).status
-                                             : SaveLayout::DecodePlayer(c.bytes).status;
-    const std::string reason = shrine ? SaveLayout::DecodeShrines(c.bytes).reason
-                                      : SaveLayout::DecodePlayer(c.bytes).reason;
+    const SaveLayout::Status status =
+        shrine ? SaveLayout::DecodeShrines(c.bytes).status : SaveLayout::DecodePlayer(c.bytes).status;
+    const std::string reason =
+        shrine ? SaveLayout::DecodeShrines(c.bytes).reason : SaveLayout::DecodePlayer(c.bytes).reason;
     EXPECT_EQ(status, SaveLayout::Status::Damaged);
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
   }

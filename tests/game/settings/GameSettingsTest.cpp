@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
+#include "game/settings/GameSettings.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
+#include "engine/files/FileStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/files/FileStore.h"
-#include "game/settings/GameSettings.h"
 #include "game/settings/SettingsScreen.h"
 #include "tests/game/progress/ProgressTestKit.h"
 
@@ -76,7 +76,8 @@ TEST_F(SettingsFileTest, DamageFallsBackToDefaultsAndLeavesTheSavesAlone) {
       {"{\"musicVol", Settings{}, "not a JSON object"},
       {"[1, 2]", Settings{}, "not a JSON object"},
       {"", Settings{}, "not a JSON object"},
-      {"{\"musicVolume\": 140, \"leftHanded\": true}", leftHanded, "musicVolume: expected a whole number from 0 to 100"},
+      {"{\"musicVolume\": 140, \"leftHanded\": true}", leftHanded,
+       "musicVolume: expected a whole number from 0 to 100"},
       {"{\"musicVolume\": 55.5, \"leftHanded\": true}", leftHanded, "musicVolume"},
       {"{\"effectsVolume\": -1, \"leftHanded\": true}", leftHanded, "effectsVolume"},
       {"{\"haptics\": \"no\", \"leftHanded\": true}", leftHanded, "haptics: expected true or false"},

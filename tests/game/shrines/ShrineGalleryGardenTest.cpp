@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -27,7 +26,8 @@ const content::BattleContent& Content() {
 // `count` shrines, highest LP first: shrine k has run number 100 + k and LP bestLP - 10k.
 std::vector<Shrine> Shrines(int count, int32_t bestLP = 5000) {
   std::vector<Shrine> out;
-  for (int k = 0; k < count; ++k) out.emplace_back(100 + k, bestLP - 10 * k, 2, k % 2, 0, 0, k % 4, k % 4, std::vector<int32_t>{3});
+  for (int k = 0; k < count; ++k)
+    out.emplace_back(100 + k, bestLP - 10 * k, 2, k % 2, 0, 0, k % 4, k % 4, std::vector<int32_t>{3});
   return out;
 }
 
@@ -46,9 +46,7 @@ class StandsTest : public ::testing::Test {
     return out;
   }
   // The run number a stand shows, or -1 for a hidden stand.
-  static int32_t Shown(const ShrineSetupScript* s) {
-    return s->Object().ActiveSelf() ? s->shrineID : -1;
-  }
+  static int32_t Shown(const ShrineSetupScript* s) { return s->Object().ActiveSelf() ? s->shrineID : -1; }
 
   testing::BattleTestWorld world;
 };
@@ -88,10 +86,9 @@ TEST(GardenRegions, FromTheBestShrinesLP) {
     int32_t sceneValue;
     int32_t regions;
   } cases[] = {
-      {2, 3799, 1, 1}, {2, 3800, 1, 2}, {2, 9199, 1, 2}, {2, 9200, 1, 3}, {50, 0, 3, 1},
-      {1, 10000, 1, 1},  // one shrine: the scene's value stands, however high its LP
-      {1, 10000, 2, 2}, {0, 0, 3, 3},
-      {1, 10000, 0, 1},  // a scene value of zero is still one region
+      {2, 3799, 1, 1},  {2, 3800, 1, 2}, {2, 9199, 1, 2},
+      {2, 9200, 1, 3},  {50, 0, 3, 1},   {1, 10000, 1, 1},  // one shrine: the scene's value stands, however high its LP
+      {1, 10000, 2, 2}, {0, 0, 3, 3},    {1, 10000, 0, 1},  // a scene value of zero is still one region
       {0, 0, -4, 1},
   };
   for (const Case& c : cases)
@@ -141,16 +138,41 @@ TEST_F(GardenTest, FillsTheOpenRegionsFromTheTopDown) {
     std::vector<bool> clouds;
   } cases[] = {
       {"no shrines", 0, 0, 1, 1, {h, h, h, h, h, h, h, h, h, h, h, h, h, h, h}, {false, true, true}},
-      {"twelve, one region: the best five on stands 4 .. 0", 12, 3000, 1, 1,
-       {104, 103, 102, 101, 100, h, h, h, h, h, h, h, h, h, h}, {false, true, true}},
-      {"three in two regions: the top three stands of region 2", 3, 4000, 1, 2,
-       {h, h, h, h, h, h, h, 102, 101, 100, h, h, h, h, h}, {false, false, true}},
-      {"twenty in three regions", 20, 9500, 1, 3,
-       {114, 113, 112, 111, 110, 109, 108, 107, 106, 105, 104, 103, 102, 101, 100}, {false, false, false}},
-      {"one shrine of 10000 LP keeps the scene's two regions", 1, 10000, 2, 2,
-       {h, h, h, h, h, h, h, h, h, 100, h, h, h, h, h}, {false, false, true}},
-      {"a scene value of zero with one shrine opens one region", 1, 10000, 0, 1,
-       {h, h, h, h, 100, h, h, h, h, h, h, h, h, h, h}, {false, true, true}},
+      {"twelve, one region: the best five on stands 4 .. 0",
+       12,
+       3000,
+       1,
+       1,
+       {104, 103, 102, 101, 100, h, h, h, h, h, h, h, h, h, h},
+       {false, true, true}},
+      {"three in two regions: the top three stands of region 2",
+       3,
+       4000,
+       1,
+       2,
+       {h, h, h, h, h, h, h, 102, 101, 100, h, h, h, h, h},
+       {false, false, true}},
+      {"twenty in three regions",
+       20,
+       9500,
+       1,
+       3,
+       {114, 113, 112, 111, 110, 109, 108, 107, 106, 105, 104, 103, 102, 101, 100},
+       {false, false, false}},
+      {"one shrine of 10000 LP keeps the scene's two regions",
+       1,
+       10000,
+       2,
+       2,
+       {h, h, h, h, h, h, h, h, h, 100, h, h, h, h, h},
+       {false, false, true}},
+      {"a scene value of zero with one shrine opens one region",
+       1,
+       10000,
+       0,
+       1,
+       {h, h, h, h, 100, h, h, h, h, h, h, h, h, h, h},
+       {false, true, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

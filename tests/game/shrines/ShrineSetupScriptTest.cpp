@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
+#include "game/shrines/ShrineSetupScript.h"
 
 #include <climits>
 #include <cmath>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -15,7 +15,6 @@
 #include "game/content/ContentError.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/ShrineArt.h"
-#include "game/shrines/ShrineSetupScript.h"
 #include "tests/game/battle/BattleTestWorld.h"
 #include "tests/game/progress/ProgressTestKit.h"
 
@@ -76,9 +75,9 @@ TEST_F(ShrineTest, CrystalsPerKindAndWhereTheStackingStops) {
       {{20}, 2, 1, 2 * e},
       {{12, 5, 31, 0, 7, 2}, 5, 3, 5 * e},  // the zero at kind 3 ends it: kinds 4 and 5 get none
       {{0, 50}, 0, 0, 0},
-      {{-9, 20}, 0, 0, 0},             // a small negative count stops as a zero does
-      {{-10, 20}, 2, 2, 2 * e},        // a large negative one only skips its kind
-      {{1, 1, 1, 1, 1, 30}, 8, 6, 5 * e + 3 * b},  // the sixth kind is the bosses'
+      {{-9, 20}, 0, 0, 0},                                // a small negative count stops as a zero does
+      {{-10, 20}, 2, 2, 2 * e},                           // a large negative one only skips its kind
+      {{1, 1, 1, 1, 1, 30}, 8, 6, 5 * e + 3 * b},         // the sixth kind is the bosses'
       {{1, 1, 1, 1, 1, 1, 20}, 8, 7, 5 * e + b + 2 * e},  // the seventh climbs as the first
       {{}, 0, 0, 0},
   };
@@ -143,8 +142,8 @@ TEST_F(ShrineTest, AStandScaledDownClimbsByAsMuchLess) {
   EXPECT_NEAR(shrine->nextCrystalPosition.y, 0.5f * (6 * 0.07f + 0.2f), kEps);
   const float stack = 6 * 0.07f + 0.2f;  // in the shrine's own units
   EXPECT_NEAR(shrine->pillarBlockRight->LocalScale().y, (2.5f - stack) / 2.39f, kEps);
-  EXPECT_NEAR(Vec3::Distance(shrine->pillarBlockRight->Position(), Holder(1).Position() + Vec3{0, 0.5f * stack, 0}),
-              0, kEps);
+  EXPECT_NEAR(Vec3::Distance(shrine->pillarBlockRight->Position(), Holder(1).Position() + Vec3{0, 0.5f * stack, 0}), 0,
+              kEps);
   // The post-run build climbs unscaled, whatever the shrine's size.
   shrine->RestartGame();
   world.Frame();
@@ -286,9 +285,9 @@ TEST_F(ShrineTest, ShrineLevelIsThePlayerLevelOfTheTotal) {
   struct Case {
     int32_t lvl, totalLP, threshold, level;
   } cases[] = {
-      {1, 0, 3000, 1},         {1, 2999, 3000, 1},       {1, 3000, 3000, 2},
-      {1, 134999, 3000, 9},    {1, 135000, 3000, 10},    {5, 0, 3000, 5},  // never below lvl
-      {2, 9000, 3000, 3},      {1, INT32_MAX, 3000, 846}, {1, 5000, 0, 1},  // the climb always ends
+      {1, 0, 3000, 1},      {1, 2999, 3000, 1},        {1, 3000, 3000, 2},
+      {1, 134999, 3000, 9}, {1, 135000, 3000, 10},     {5, 0, 3000, 5},  // never below lvl
+      {2, 9000, 3000, 3},   {1, INT32_MAX, 3000, 846}, {1, 5000, 0, 1},  // the climb always ends
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.lvl << " " << c.totalLP << " " << c.threshold);

@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GroupAlpha.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "game/progress/SaveSystem.h"
+#include "game/scenes/BattleScene.h"
+#include "game/ui/PopupScript.h"
 #include "game/ui/SimpleUIButtonScript.h"
 #include "game/ui/UIButtonScript.h"
-#include "game/ui/PopupScript.h"
-#include "engine/animation/Animator.h"
-#include "engine/ui/GroupAlpha.h"
-#include "game/scenes/BattleScene.h"
 #include "tests/game/battle/BattleTestWorld.h"
 #include "tests/game/progress/ProgressTestKit.h"
 
