@@ -14,20 +14,23 @@ namespace {
 
 // Autoplay rules keep a page's audio suspended until the player touches it. A touch start does
 // not count as a gesture in every browser, so resume on the release, the click and keys too.
+// JavaScript: clang-format leaves it as written.
+// clang-format off
 EM_JS(void, iaido_web_resume_audio_on_gesture, (), {
   if (Module.iaidoAudioGestureHooked) return;
   Module.iaidoAudioGestureHooked = true;
   var resume = function() {
-    if (typeof AL == = "undefined" || !AL.contexts) return;
+    if (typeof AL === "undefined" || !AL.contexts) return;
     for (var id in AL.contexts) {
       var c = AL.contexts[id];
-      if (c&& c.audioCtx&& c.audioCtx.state == = "suspended") c.audioCtx.resume();
+      if (c && c.audioCtx && c.audioCtx.state === "suspended") c.audioCtx.resume();
     }
   };
-  [ "touchend", "pointerup", "mousedown", "click", "keydown" ].forEach(
-      function(name) { document.addEventListener(name, resume, true); });
+  ["touchend", "pointerup", "mousedown", "click", "keydown"].forEach(function(name) {
+    document.addEventListener(name, resume, true);
+  });
   Module.iaidoAudioState = function() {
-    if (typeof AL == = "undefined" || !AL.contexts) return "none";
+    if (typeof AL === "undefined" || !AL.contexts) return "none";
     for (var id in AL.contexts) {
       var c = AL.contexts[id];
       if (c && c.audioCtx) return c.audioCtx.state;
@@ -35,6 +38,7 @@ EM_JS(void, iaido_web_resume_audio_on_gesture, (), {
     return "none";
   };
 });
+// clang-format on
 
 ALCdevice* Device(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* Context(void* p) { return static_cast<ALCcontext*>(p); }

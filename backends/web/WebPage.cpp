@@ -6,13 +6,15 @@
 namespace iaido::web {
 namespace {
 
+// JavaScript: clang-format leaves it as written.
+// clang-format off
 EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
   var folder = UTF8ToString(folderUtf8);
   Module.iaidoDataReady = false;
   Module.iaidoPersisted = 0;
   var state = {running : false, again : false, timer : 0};
   var inFolder = function(path) {
-    return typeof path == = "string" && (path == = folder || path.indexOf(folder + "/") == = 0);
+    return typeof path === "string" && (path === folder || path.indexOf(folder + "/") === 0);
   };
   var persist = function() {
     if (state.timer) {
@@ -25,18 +27,15 @@ EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
       return;
     }
     state.running = true;
-    FS.syncfs(
-        false, function(err) {
-          state.running = false;
-          if (err)
-            console.warn("iaido: saving to IndexedDB failed: " + err);
-          else
-            Module.iaidoPersisted++;
-          if (state.again) {
-            state.again = false;
-            persist();
-          }
-        });
+    FS.syncfs(false, function(err) {
+      state.running = false;
+      if (err) console.warn("iaido: saving to IndexedDB failed: " + err);
+      else Module.iaidoPersisted++;
+      if (state.again) {
+        state.again = false;
+        persist();
+      }
+    });
   };
   // Writes of one frame (temporary file, rename) come together into one copy.
   var soon = function() {
@@ -48,15 +47,15 @@ EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
 
   try {
     FS.mkdirTree(folder);
-  } catch (e) {}
+  } catch (e) {
+  }
   // Without IndexedDB (some private windows) the game still runs; its saves last one visit.
   try {
     FS.mount(IDBFS, {}, folder);
-    FS.syncfs(
-        true, function(err) {
-          if (err) console.warn("iaido: reading saves from IndexedDB failed: " + err);
-          Module.iaidoDataReady = true;
-        });
+    FS.syncfs(true, function(err) {
+      if (err) console.warn("iaido: reading saves from IndexedDB failed: " + err);
+      Module.iaidoDataReady = true;
+    });
   } catch (e) {
     console.warn("iaido: no IndexedDB, saves last until the page closes: " + e);
     Module.iaidoDataReady = true;
@@ -66,7 +65,7 @@ EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
   // Every way a save reaches the folder ends in one of these calls.
   var close = FS.close;
   FS.close = function(stream) {
-    var wrote = stream && (stream.flags & 3) != = 0 && inFolder(stream.path);
+    var wrote = stream && (stream.flags & 3) !== 0 && inFolder(stream.path);
     var result = close.apply(FS, arguments);
     if (wrote) soon();
     return result;
@@ -83,10 +82,9 @@ EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
     if (inFolder(path)) soon();
     return result;
   };
-  document.addEventListener(
-      "visibilitychange", function() {
-        if (document.visibilityState == = "hidden") persist();
-      });
+  document.addEventListener("visibilitychange", function() {
+    if (document.visibilityState === "hidden") persist();
+  });
   window.addEventListener("pagehide", persist);
 });
 
@@ -112,23 +110,22 @@ EM_JS(void, iaido_web_start_failed, (const char* reason), {
 });
 EM_JS(char*, iaido_web_query, (), {
   var q = (window.location && window.location.search) || "";
-  if (q.charAt(0) == = "?") q = q.substring(1);
+  if (q.charAt(0) === "?") q = q.substring(1);
   var bytes = lengthBytesUTF8(q) + 1;
   var out = _malloc(bytes);
   stringToUTF8(q, out, bytes);
   return out;
 });
-EM_JS(void, iaido_web_battle, (int running, int alive, int kills, int lp, int l0, int l1, int l2, int l3, int killable),
-      {
-        Module.iaidoBattle = {
-          running : !!running,
-          alive : !!alive,
-          kills : kills,
-          lp : lp,
-          lanes : [ l0, l1, l2, l3 ],
-          killable : [ !!(killable & 1), !!(killable & 2), !!(killable & 4), !!(killable & 8) ]
-        };
-      });
+EM_JS(void, iaido_web_battle, (int running, int alive, int kills, int lp, int l0, int l1, int l2, int l3, int killable), {
+  Module.iaidoBattle = {
+    running : !!running,
+    alive : !!alive,
+    kills : kills,
+    lp : lp,
+    lanes : [ l0, l1, l2, l3 ],
+    killable : [ !!(killable & 1), !!(killable & 2), !!(killable & 4), !!(killable & 8) ]
+  };
+});
 EM_JS(void, iaido_web_button, (const char* name, int shown, float x, float y), {
   if (!Module.iaidoButtons) Module.iaidoButtons = {};
   Module.iaidoButtons[UTF8ToString(name)] = shown ? {x : x, y : y} : null;
@@ -139,6 +136,7 @@ EM_JS(void, iaido_web_input_counts, (int touches, int backs, float x, float y), 
   Module.iaidoBackKeys = backs;
   Module.iaidoLastTouch = [ x, y ];
 });
+// clang-format on
 
 }  // namespace
 

@@ -14,15 +14,16 @@ namespace {
 
 // The browser's back navigation: one history entry is kept pushed, so pressing back pops it,
 // counts one back key and pushes it again (the page never leaves).
+// JavaScript: clang-format leaves it as written.
+// clang-format off
 EM_JS(void, iaido_web_watch_back_navigation, (), {
   Module.iaidoBackPresses = 0;
   if (!window.history || !window.history.pushState) return;
   window.history.pushState({iaido : 1}, "");
-  window.addEventListener(
-      "popstate", function() {
-        Module.iaidoBackPresses++;
-        window.history.pushState({iaido : 1}, "");
-      });
+  window.addEventListener("popstate", function() {
+    Module.iaidoBackPresses++;
+    window.history.pushState({iaido : 1}, "");
+  });
 });
 
 EM_JS(int, iaido_web_take_back_presses, (), {
@@ -30,13 +31,17 @@ EM_JS(int, iaido_web_take_back_presses, (), {
   Module.iaidoBackPresses = 0;
   return n;
 });
+// clang-format on
 
 // The web's vibration call, where the browser has it (phones; desktop browsers mostly do not).
+// JavaScript: clang-format leaves it as written.
+// clang-format off
 EM_JS(void, iaido_web_vibrate, (int milliseconds), {
   if (navigator.vibrate) navigator.vibrate(milliseconds);
 });
 
 EM_JS(void, iaido_web_publish_pointer_count, (int count), { Module.iaidoPointerEvents = count; });
+// clang-format on
 
 WebPlatform* FromUser(void* user) { return static_cast<WebPlatform*>(user); }
 
