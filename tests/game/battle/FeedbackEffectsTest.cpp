@@ -222,32 +222,18 @@ class BossCloseUpTest : public FeedbackTest {
 
   void SetUp() override {
     Build();
-    buttons = Hidden("Buttons", true);
-    powerObj = Hidden("PowerButton", true);
-    border = Hidden("Border");
-    top = Hidden("Top");
-    playerAt = Hidden("Player", true);
+    const BossCloseUp rig = AddBossCloseUp(true);
+    buttons = rig.buttons;
+    powerObj = rig.powerButton;
+    border = rig.border;
+    top = rig.top;
+    playerAt = rig.playerAt;
+    close1 = rig.close1;
+    close2 = rig.close2;
+    screen = rig.screen;
     playerAt->SetPosition({0.5f, 1, 0});
-    auto closeUp = [&](const char* name, Vec3 at) {
-      SceneObject& o = world.scene->CreateObject(name);
-      o.SetPosition(at);
-      Camera& c = o.AddComponent<Camera>();
-      o.SetActive(false);
-      return &c;
-    };
-    close1 = closeUp("Close1", {9, 9, 9});
-    close2 = closeUp("Close2", {8, 8, 8});
-    SceneObject& s = world.scene->CreateObject("Reward Screen");
-    screen = &s.AddComponent<PostwaveRewardScreenScript>();
-    s.SetActive(false);
-    gm->actionButtons = buttons;
-    gm->powerButtonObject = powerObj;
-    gm->cameraBorderFX = border;
-    gm->bossKillImageTop = top;
-    gm->playerLocation = playerAt;
-    gm->bossCamera = close1;
-    gm->bossCamera2 = close2;
-    gm->postwaveRewardScreen = screen;
+    close1->Object().SetPosition({9, 9, 9});
+    close2->Object().SetPosition({8, 8, 8});
     gm->shakeDuration = 0.2f;
     gm->shakeMag = 0.4f;
     Begin();
