@@ -209,28 +209,12 @@ TEST_F(FeedbackTest, SetCameraZoomSizesTheBattleCamera) {
 
 // ---- The boss kill's close-up and the reward screen ----
 
-class BossCloseUpTest : public FeedbackTest {
+// The rig's objects are the test's own fields.
+class BossCloseUpTest : public FeedbackTest, protected FeedbackTest::BossCloseUp {
  protected:
-  SceneObject* buttons = nullptr;
-  SceneObject* powerObj = nullptr;
-  SceneObject* border = nullptr;
-  SceneObject* top = nullptr;
-  SceneObject* playerAt = nullptr;
-  Camera* close1 = nullptr;
-  Camera* close2 = nullptr;
-  PostwaveRewardScreenScript* screen = nullptr;
-
   void SetUp() override {
     Build();
-    const BossCloseUp rig = AddBossCloseUp(true);
-    buttons = rig.buttons;
-    powerObj = rig.powerButton;
-    border = rig.border;
-    top = rig.top;
-    playerAt = rig.playerAt;
-    close1 = rig.close1;
-    close2 = rig.close2;
-    screen = rig.screen;
+    static_cast<FeedbackTest::BossCloseUp&>(*this) = AddBossCloseUp(true);
     playerAt->SetPosition({0.5f, 1, 0});
     close1->Object().SetPosition({9, 9, 9});
     close2->Object().SetPosition({8, 8, 8});

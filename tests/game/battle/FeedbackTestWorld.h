@@ -39,7 +39,7 @@ class FeedbackTest : public ::testing::Test {
   // shakes around and the reward screen after it, all handed to the controller (call before Begin).
   struct BossCloseUp {
     SceneObject* buttons = nullptr;
-    SceneObject* powerButton = nullptr;
+    SceneObject* powerObj = nullptr;
     SceneObject* border = nullptr;
     SceneObject* top = nullptr;
     SceneObject* playerAt = nullptr;
@@ -47,10 +47,10 @@ class FeedbackTest : public ::testing::Test {
     Camera* close2 = nullptr;
     PostwaveRewardScreenScript* screen = nullptr;
   };
-  BossCloseUp AddBossCloseUp(bool powerButtonShown) {
+  BossCloseUp AddBossCloseUp(bool powerObjShown) {
     BossCloseUp r;
     r.buttons = Hidden("Buttons", true);
-    r.powerButton = Hidden("PowerButton", powerButtonShown);
+    r.powerObj = Hidden("PowerButton", powerObjShown);
     r.border = Hidden("Border");
     r.top = Hidden("Top");
     r.playerAt = Hidden("Player", true);
@@ -66,7 +66,7 @@ class FeedbackTest : public ::testing::Test {
     r.screen = &s.AddComponent<PostwaveRewardScreenScript>();
     s.SetActive(false);
     gm->actionButtons = r.buttons;
-    gm->powerButtonObject = r.powerButton;
+    gm->powerButtonObject = r.powerObj;
     gm->cameraBorderFX = r.border;
     gm->bossKillImageTop = r.top;
     gm->playerLocation = r.playerAt;

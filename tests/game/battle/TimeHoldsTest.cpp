@@ -35,7 +35,7 @@ class TimeHoldsTest : public testing::FeedbackTest {
     DataManagerScript::tutorialCompletion.assign(6, false);
     const BossCloseUp rig = AddBossCloseUp(false);
     buttons = rig.buttons;
-    powerObj = rig.powerButton;
+    powerObj = rig.powerObj;
     gm->shakeDuration = 0.2f;
     Begin();
   }
