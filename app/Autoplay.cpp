@@ -67,16 +67,20 @@ void Autoplay::Strike(Application& app, int frame, int dir, std::vector<InputEve
   ++swipes_;
 }
 
-void Autoplay::BeforeFrame(Application& app, int frame, std::vector<InputEvent>& now) {
-  if (mode_ == AutoplayMode::Off) return;
-  for (auto it = pending_.begin(); it != pending_.end();) {
+void ReleaseDueEvents(ScheduledEvents& scheduled, int frame, std::vector<InputEvent>& now) {
+  for (auto it = scheduled.begin(); it != scheduled.end();) {
     if (it->first <= frame) {
       now.push_back(it->second);
-      it = pending_.erase(it);
+      it = scheduled.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+void Autoplay::BeforeFrame(Application& app, int frame, std::vector<InputEvent>& now) {
+  if (mode_ == AutoplayMode::Off) return;
+  ReleaseDueEvents(pending_, frame, now);
   // Screens and cards: a look every quarter second, at most one press every half second, as a
   // person would (and the search through the scene stays off most frames).
   if (frame - lastMenuPressFrame_ >= 30 && frame % 15 == 0) {

@@ -21,6 +21,12 @@ class Button;
 
 namespace iaido::app {
 
+// Touches made now and handed to the game on a later frame, each with the frame it is due.
+using ScheduledEvents = std::vector<std::pair<int, InputEvent>>;
+
+// Moves every event due by `frame` onto `now`, in the order they were scheduled.
+void ReleaseDueEvents(ScheduledEvents& scheduled, int frame, std::vector<InputEvent>& now);
+
 class Autoplay {
  public:
   Autoplay(AutoplayMode mode, uint64_t seed) : mode_(mode), random_(seed ^ 0x5eedb07ull) { pending_.reserve(8); }
@@ -42,7 +48,7 @@ class Autoplay {
   AutoplayMode mode_;
   Random random_;
   std::vector<Planned> planned_;
-  std::vector<std::pair<int, InputEvent>> pending_;
+  ScheduledEvents pending_;
   int busyUntilFrame_ = -1;
   int swipes_ = 0;
   int lastMenuPressFrame_ = -1000;

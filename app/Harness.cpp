@@ -195,7 +195,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
 
   Autoplay bot(options.autoplay, seed);
   if (recorder) bot.onPress = [&recorder](const std::string& name) { recorder->Press(name); };
-  std::vector<std::pair<int, InputEvent>> scheduled;  // synthetic strokes spread over frames
+  ScheduledEvents scheduled;  // synthetic strokes spread over frames
   size_t next = 0;
   bool quit = false;
   Scene* lastScene = nullptr;
@@ -252,14 +252,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
       }
     }
     if (quit) break;
-    for (auto it = scheduled.begin(); it != scheduled.end();) {
-      if (it->first <= frame) {
-        now.push_back(it->second);
-        it = scheduled.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    ReleaseDueEvents(scheduled, frame, now);
     bot.BeforeFrame(app, frame, now);
     for (const InputEvent& e : now) app.GetInput().Push(e);
     app.RunFrames(1, frameSeconds);

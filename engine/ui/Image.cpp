@@ -63,6 +63,20 @@ void AddRadial(UiMesh& mesh, Rect r, Rect uv, Color c, int origin, bool clockwis
   }
 }
 
+// The part `amount` long of the rect along one axis (`start` and `length` name it), from its low
+// end or, when fromFar, its high end; the uv is cut the same way.
+void AddLinearFill(UiMesh& mesh, Rect rect, Rect uv, Color tint, float Rect::*start, float Rect::*length, bool fromFar,
+                   float amount) {
+  Rect r = rect, u = uv;
+  r.*length *= amount;
+  u.*length *= amount;
+  if (fromFar) {
+    r.*start = rect.*start + rect.*length - r.*length;
+    u.*start = uv.*start + uv.*length - u.*length;
+  }
+  mesh.AddQuad(r, u, tint);
+}
+
 }  // namespace
 
 void Image::Populate(UiMesh& mesh, Rect rect, Color tint, float /*pixelsPerUnit*/) const {
@@ -78,28 +92,12 @@ void Image::Populate(UiMesh& mesh, Rect rect, Color tint, float /*pixelsPerUnit*
   float amount = math::Clamp01(fillAmount);
   if (amount <= 0) return;
   switch (fillMethod) {
-    case FillMethod::Horizontal: {
-      Rect r = rect, u = uv;
-      r.width *= amount;
-      u.width *= amount;
-      if (fillOrigin == 1) {
-        r.x = rect.x + rect.width - r.width;
-        u.x = uv.x + uv.width - u.width;
-      }
-      mesh.AddQuad(r, u, tint);
+    case FillMethod::Horizontal:
+      AddLinearFill(mesh, rect, uv, tint, &Rect::x, &Rect::width, fillOrigin == 1, amount);
       break;
-    }
-    case FillMethod::Vertical: {
-      Rect r = rect, u = uv;
-      r.height *= amount;
-      u.height *= amount;
-      if (fillOrigin == 1) {
-        r.y = rect.y + rect.height - r.height;
-        u.y = uv.y + uv.height - u.height;
-      }
-      mesh.AddQuad(r, u, tint);
+    case FillMethod::Vertical:
+      AddLinearFill(mesh, rect, uv, tint, &Rect::y, &Rect::height, fillOrigin == 1, amount);
       break;
-    }
     case FillMethod::Radial360: AddRadial(mesh, rect, uv, tint, fillOrigin, fillClockwise, amount); break;
   }
 }

@@ -4,17 +4,27 @@
 
 namespace iaido::ui {
 
-Tween TweenAnchoredPosition(TweenEngine& tweens, RectTransform& rect, Vec2 to, float seconds) {
+namespace {
+
+// Tweens one of the rect's two-component fields, carried as a Vec3 with z at 0.
+Tween TweenRectField(TweenEngine& tweens, RectTransform& rect, Vec2 RectTransform::*field, Vec2 to, float seconds) {
   RectTransform* target = &rect;
   return tweens.Property(
       rect.Object(),
-      [target] {
-        return Vec3{target->anchoredPosition.x, target->anchoredPosition.y, 0};
+      [target, field] {
+        const Vec2 now = target->*field;
+        return Vec3{now.x, now.y, 0};
       },
-      [target](Vec3 v) {
-        target->anchoredPosition = {v.x, v.y};
+      [target, field](Vec3 v) {
+        target->*field = {v.x, v.y};
       },
       Vec3{to.x, to.y, 0}, seconds);
+}
+
+}  // namespace
+
+Tween TweenAnchoredPosition(TweenEngine& tweens, RectTransform& rect, Vec2 to, float seconds) {
+  return TweenRectField(tweens, rect, &RectTransform::anchoredPosition, to, seconds);
 }
 
 Tween TweenAnchoredPosition(TweenEngine& tweens, RectTransform& rect, Vec3 to, float seconds) {
@@ -22,16 +32,7 @@ Tween TweenAnchoredPosition(TweenEngine& tweens, RectTransform& rect, Vec3 to, f
 }
 
 Tween TweenSizeDelta(TweenEngine& tweens, RectTransform& rect, Vec2 to, float seconds) {
-  RectTransform* target = &rect;
-  return tweens.Property(
-      rect.Object(),
-      [target] {
-        return Vec3{target->sizeDelta.x, target->sizeDelta.y, 0};
-      },
-      [target](Vec3 v) {
-        target->sizeDelta = {v.x, v.y};
-      },
-      Vec3{to.x, to.y, 0}, seconds);
+  return TweenRectField(tweens, rect, &RectTransform::sizeDelta, to, seconds);
 }
 
 Tween TweenAlpha(TweenEngine& tweens, AlphaTarget& target, float to, float seconds) {

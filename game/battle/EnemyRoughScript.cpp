@@ -12,6 +12,7 @@
 #include "game/battle/EnemyRules.h"
 #include "game/battle/FX_Script.h"
 #include "game/battle/GameManager.h"
+#include "game/content/EnemyDef.h"
 
 namespace iaido {
 
@@ -54,6 +55,16 @@ EnemyRoughScript::EnemyRoughScript()
   RegisterEvent("ShowObject", [this](A a) { ShowObject(a.Int()); });
   RegisterEvent("EnemyTimerRoutine", [this](A) { enemyTimerRoutine.Start(*this, EnemyTimerRoutine()); });
   RegisterEvent("EnemyPosRoutine", [this](A) { enemyPosRoutine.Start(*this, EnemyPosRoutine()); });
+}
+
+void EnemyRoughScript::TakeKindAndTimings(const content::EnemyDef& def) {
+  ta = def.ta;
+  ts = def.ts;
+  tp = def.tp;
+  t_an_a = def.t_an_a;
+  t_an_s = def.t_an_s;
+  t_an_p = def.t_an_p;
+  enemyType = def.enemyType;
 }
 
 float EnemyRoughScript::Now() const {

@@ -26,10 +26,15 @@ class GameManager;
 class FX_Script;
 class AttackIndicatorScript;
 class BattleSound;
+namespace content {
+struct EnemyDef;
+}
 
 class EnemyRoughScript : public Component, public AnimationEventReceiver {
  public:
   EnemyRoughScript();
+  // Takes the template's kind, its approach, swing and perfect windows and its clips' natural lengths.
+  void TakeKindAndTimings(const content::EnemyDef& def);
 
   GameManager* gameManager = nullptr;
   float ta = 1, ts = 0.5f, tp = 0.3f;

@@ -152,13 +152,7 @@ Template EnemyTemplateFor(std::shared_ptr<const content::BattleContent> content,
                     SceneObject& self = scene.CreateObject("Enemy", &root);
                     self.AddComponent<Animator>(c.animation.FindController(def.controller));
                     auto& e = self.AddComponent<EnemyRoughScript>();
-                    e.ta = def.ta;
-                    e.ts = def.ts;
-                    e.tp = def.tp;
-                    e.t_an_a = def.t_an_a;
-                    e.t_an_s = def.t_an_s;
-                    e.t_an_p = def.t_an_p;
-                    e.enemyType = def.enemyType;
+                    e.TakeKindAndTimings(def);
                     e.enemyVelocity = def.enemyVelocity;
                     e.shadowPosY = def.shadowPosY;
                     e.resetAnimName = def.resetAnimName;

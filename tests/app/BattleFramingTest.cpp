@@ -23,6 +23,7 @@
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
+#include "tests/app/BattleSceneStatics.h"
 
 namespace iaido {
 namespace {
@@ -52,17 +53,10 @@ std::string Describe(const Rect& r) {
 
 class BattleFramingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GameManager::ResetStatics();
-    PlayerObjectControl::ResetStatics();
-    DataManagerScript::ResetStatics();
-    TutorialManagerScript::ResetStatics();
-    DataManagerScript::tutorialCompletion.assign(15, true);
-  }
+  void SetUp() override { testing::ResetBattleSceneStatics(true); }
   void TearDown() override {
     app.reset();
-    TutorialManagerScript::ResetStatics();
-    DataManagerScript::ResetStatics();
+    testing::ClearBattleSceneStatics();
   }
   // The platform (its framebuffer size) is in place before the scene is built, as in the game.
   void Load(Vec2i pixels) {

@@ -25,6 +25,7 @@
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/BattleScene.h"
+#include "tests/app/BattleSceneStatics.h"
 
 namespace iaido {
 namespace {
@@ -38,18 +39,11 @@ void BuildBattleWithOverlays(Scene& scene) {
 class BattleOverlaysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameManager::ResetStatics();
-    PlayerObjectControl::ResetStatics();
-    DataManagerScript::ResetStatics();
-    TutorialManagerScript::ResetStatics();
-    DataManagerScript::tutorialCompletion.assign(15, false);
+    testing::ResetBattleSceneStatics(false);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
-  void TearDown() override {
-    TutorialManagerScript::ResetStatics();
-    DataManagerScript::ResetStatics();
-  }
+  void TearDown() override { testing::ClearBattleSceneStatics(); }
   // Makes the platform (the fixture keeps it past the application) and loads the battle.
   headless::HeadlessPlatform& Start(const headless::HeadlessOptions& options = {}) {
     platformStore = std::make_unique<headless::HeadlessPlatform>(options);

@@ -12,6 +12,7 @@
 #include "engine/files/FileStore.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/SaveSystem.h"
+#include "tests/app/DumpEvents.h"
 
 namespace iaido::app {
 namespace {
@@ -64,13 +65,6 @@ class HarnessPowers : public ::testing::Test {
 
   fs::path dir;
 };
-
-std::vector<nlohmann::json> EventsOf(const nlohmann::json& dump, const std::string& kind) {
-  std::vector<nlohmann::json> out;
-  for (const auto& e : dump.at("events"))
-    if (e.at("event") == kind) out.push_back(e);
-  return out;
-}
 
 TEST_F(HarnessPowers, PassivePowerThreeStartsTheRunWithAShieldAndSpendsOneOwned) {
   WriteProfile(0, 0, 3, 2);

@@ -10,6 +10,7 @@
 #include "app/Harness.h"
 #include "app/HarnessOptions.h"
 #include "engine/core/Log.h"
+#include "tests/app/DumpEvents.h"
 #include "tests/app/HarnessFixture.h"
 
 namespace iaido::app {
@@ -21,13 +22,6 @@ class HarnessRun : public HarnessFolderTest {
  protected:
   nlohmann::json ReadJson(const fs::path& p) { return nlohmann::json::parse(Read(p)); }
 };
-
-std::vector<nlohmann::json> EventsOf(const nlohmann::json& dump, const std::string& kind) {
-  std::vector<nlohmann::json> out;
-  for (const auto& e : dump.at("events"))
-    if (e.at("event") == kind) out.push_back(e);
-  return out;
-}
 
 // The bot's strikes, written out as a script, play the same level again: the script's swipes
 // land on the frames the bot's did and the dump holds the whole level's LP and kills.

@@ -82,13 +82,7 @@ inline void BuildTestEnemy(SceneObject& root, const content::EnemyDef& def) {
   SceneObject& self = scene.CreateObject("Enemy", &root);
   self.AddComponent<Animator>(EnemyTestController());
   auto& enemy = self.AddComponent<EnemyRoughScript>();
-  enemy.ta = def.ta;
-  enemy.ts = def.ts;
-  enemy.tp = def.tp;
-  enemy.t_an_a = def.t_an_a;
-  enemy.t_an_s = def.t_an_s;
-  enemy.t_an_p = def.t_an_p;
-  enemy.enemyType = def.enemyType;
+  enemy.TakeKindAndTimings(def);
   SceneObject& pivot = scene.CreateObject("Pivot", &self);
   SceneObject& body = scene.CreateObject("Body", &pivot);
   body.SetLocalPosition({0, 0, 3});

@@ -209,45 +209,15 @@ TEST_F(FeedbackTest, SetCameraZoomSizesTheBattleCamera) {
 
 // ---- The boss kill's close-up and the reward screen ----
 
-class BossCloseUpTest : public FeedbackTest {
+// The rig's objects are the test's own fields.
+class BossCloseUpTest : public FeedbackTest, protected FeedbackTest::BossCloseUp {
  protected:
-  SceneObject* buttons = nullptr;
-  SceneObject* powerObj = nullptr;
-  SceneObject* border = nullptr;
-  SceneObject* top = nullptr;
-  SceneObject* playerAt = nullptr;
-  Camera* close1 = nullptr;
-  Camera* close2 = nullptr;
-  PostwaveRewardScreenScript* screen = nullptr;
-
   void SetUp() override {
     Build();
-    buttons = Hidden("Buttons", true);
-    powerObj = Hidden("PowerButton", true);
-    border = Hidden("Border");
-    top = Hidden("Top");
-    playerAt = Hidden("Player", true);
+    static_cast<FeedbackTest::BossCloseUp&>(*this) = AddBossCloseUp(true);
     playerAt->SetPosition({0.5f, 1, 0});
-    auto closeUp = [&](const char* name, Vec3 at) {
-      SceneObject& o = world.scene->CreateObject(name);
-      o.SetPosition(at);
-      Camera& c = o.AddComponent<Camera>();
-      o.SetActive(false);
-      return &c;
-    };
-    close1 = closeUp("Close1", {9, 9, 9});
-    close2 = closeUp("Close2", {8, 8, 8});
-    SceneObject& s = world.scene->CreateObject("Reward Screen");
-    screen = &s.AddComponent<PostwaveRewardScreenScript>();
-    s.SetActive(false);
-    gm->actionButtons = buttons;
-    gm->powerButtonObject = powerObj;
-    gm->cameraBorderFX = border;
-    gm->bossKillImageTop = top;
-    gm->playerLocation = playerAt;
-    gm->bossCamera = close1;
-    gm->bossCamera2 = close2;
-    gm->postwaveRewardScreen = screen;
+    close1->Object().SetPosition({9, 9, 9});
+    close2->Object().SetPosition({8, 8, 8});
     gm->shakeDuration = 0.2f;
     gm->shakeMag = 0.4f;
     Begin();

@@ -6,6 +6,7 @@
 
 #include "engine/render/Camera.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/PostwaveRewardScreenScript.h"
 #include "game/battle/TutorialManagerScript.h"
 #include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
@@ -33,6 +34,47 @@ class FeedbackTest : public ::testing::Test {
     gm->mainCamera = cam;
   }
   SceneObject* Hidden(const char* name, bool active = false) { return AddHidden(*world.scene, name, active); }
+
+  // The boss kill's close-up: its two cameras, the buttons it hides, the samurai's spot it
+  // shakes around and the reward screen after it, all handed to the controller (call before Begin).
+  struct BossCloseUp {
+    SceneObject* buttons = nullptr;
+    SceneObject* powerObj = nullptr;
+    SceneObject* border = nullptr;
+    SceneObject* top = nullptr;
+    SceneObject* playerAt = nullptr;
+    Camera* close1 = nullptr;
+    Camera* close2 = nullptr;
+    PostwaveRewardScreenScript* screen = nullptr;
+  };
+  BossCloseUp AddBossCloseUp(bool powerObjShown) {
+    BossCloseUp r;
+    r.buttons = Hidden("Buttons", true);
+    r.powerObj = Hidden("PowerButton", powerObjShown);
+    r.border = Hidden("Border");
+    r.top = Hidden("Top");
+    r.playerAt = Hidden("Player", true);
+    auto closeUp = [&](const char* name) {
+      SceneObject& o = world.scene->CreateObject(name);
+      Camera& c = o.AddComponent<Camera>();
+      o.SetActive(false);
+      return &c;
+    };
+    r.close1 = closeUp("Close1");
+    r.close2 = closeUp("Close2");
+    SceneObject& s = world.scene->CreateObject("Reward Screen");
+    r.screen = &s.AddComponent<PostwaveRewardScreenScript>();
+    s.SetActive(false);
+    gm->actionButtons = r.buttons;
+    gm->powerButtonObject = r.powerObj;
+    gm->cameraBorderFX = r.border;
+    gm->bossKillImageTop = r.top;
+    gm->playerLocation = r.playerAt;
+    gm->bossCamera = r.close1;
+    gm->bossCamera2 = r.close2;
+    gm->postwaveRewardScreen = r.screen;
+    return r;
+  }
   void Begin() {
     world.scene->EndBuild();
     world.Frame();

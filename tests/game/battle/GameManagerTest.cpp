@@ -14,6 +14,7 @@
 #include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
 #include "tests/game/battle/EnemyTestKit.h"
+#include "tests/game/battle/SessionTest.h"
 
 namespace iaido {
 namespace {
@@ -21,12 +22,8 @@ namespace {
 using testing::BattleTestWorld;
 using testing::TestEnemyList;
 
-class GameManagerTest : public ::testing::Test {
+class GameManagerTest : public testing::SessionTest {
  protected:
-  BattleTestWorld world;
-  TestEnemyList list;
-  GameManager* gm = nullptr;
-  PlayerObjectControl* player = nullptr;
   SceneObject* deathImage = nullptr;
   SceneObject* wrongWay = nullptr;
   SceneObject* late = nullptr;
@@ -36,8 +33,7 @@ class GameManagerTest : public ::testing::Test {
 
   void SetUp() override {
     Scene& scene = *world.scene;
-    player = testing::AddSamurai(scene).player;
-    gm = &testing::AddSessionController(scene, player);
+    AddSamuraiAndController();
     gm->spawnPosWidth = 1;
     gm->levelKillCount = 10;
     list.InstallInto(*gm);

@@ -18,6 +18,7 @@
 #include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
 #include "tests/game/battle/EnemyTestKit.h"
+#include "tests/game/battle/SessionTest.h"
 
 namespace iaido {
 namespace {
@@ -28,12 +29,8 @@ using testing::TestEnemyList;
 // Which lanes (0-3) hold an enemy and how it stands.
 enum class Stand { Empty, Killable, NotSnipable, Dead, Waiting };
 
-class PowersTest : public ::testing::Test {
+class PowersTest : public testing::SessionTest {
  protected:
-  BattleTestWorld world;
-  TestEnemyList list;
-  GameManager* gm = nullptr;
-  PlayerObjectControl* player = nullptr;
   std::vector<SceneObject*> icons;
   std::string shieldLabel;
   ui::Image* meter = nullptr;
@@ -42,8 +39,7 @@ class PowersTest : public ::testing::Test {
 
   void SetUp() override {
     Scene& scene = *world.scene;
-    player = testing::AddSamurai(scene).player;
-    gm = &testing::AddSessionController(scene, player);
+    AddSamuraiAndController();
     list.InstallInto(*gm);
     testing::AddDeathMessages(scene, *gm);
     testing::AddBlockades(scene, *gm);

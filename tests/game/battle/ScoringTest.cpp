@@ -14,6 +14,7 @@
 #include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
 #include "tests/game/battle/EnemyTestKit.h"
+#include "tests/game/battle/SessionTest.h"
 
 namespace iaido {
 namespace {
@@ -36,13 +37,8 @@ const Color kTens2{0.7f, 0.8f, 0.9f, 1};
 
 // One battle with the samurai, a session controller whose spawner is held off, and enemy
 // stand-ins placed in lanes by hand (they never enter the field on their own).
-class ScoringTest : public ::testing::Test {
+class ScoringTest : public testing::SessionTest {
  protected:
-  BattleTestWorld world;
-  TestEnemyList list;
-  GameManager* gm = nullptr;
-  PlayerObjectControl* player = nullptr;
-  Animator* samuraiAnim = nullptr;
   SceneObject* deathImage = nullptr;
   SceneObject* wrongWay = nullptr;
   SceneObject* speedlines = nullptr;
@@ -54,10 +50,7 @@ class ScoringTest : public ::testing::Test {
 
   void SetUp() override {
     Scene& scene = *world.scene;
-    const testing::TestSamurai samurai = testing::AddSamurai(scene);
-    samuraiAnim = samurai.anim;
-    player = samurai.player;
-    gm = &testing::AddSessionController(scene, player);
+    AddSamuraiAndController();
     gm->levelKillCount = 10;
     list.InstallInto(*gm);
     gm->colorArray = {kTens0, kTens1, kTens2};

@@ -33,25 +33,9 @@ class TimeHoldsTest : public testing::FeedbackTest {
     tut->gameMgr = gm;
     gm->tutMgr = tut;
     DataManagerScript::tutorialCompletion.assign(6, false);
-    // The boss kill's close-up: its cameras, the buttons it hides and the reward screen after it.
-    buttons = Hidden("Buttons", true);
-    powerObj = Hidden("PowerButton");
-    gm->actionButtons = buttons;
-    gm->powerButtonObject = powerObj;
-    auto closeUp = [&](const char* name) {
-      SceneObject& o = world.scene->CreateObject(name);
-      Camera& c = o.AddComponent<Camera>();
-      o.SetActive(false);
-      return &c;
-    };
-    gm->bossCamera = closeUp("Close1");
-    gm->bossCamera2 = closeUp("Close2");
-    gm->playerLocation = Hidden("Player", true);
-    gm->cameraBorderFX = Hidden("Border");
-    gm->bossKillImageTop = Hidden("Top");
-    SceneObject& screen = world.scene->CreateObject("Reward Screen");
-    gm->postwaveRewardScreen = &screen.AddComponent<PostwaveRewardScreenScript>();
-    screen.SetActive(false);
+    const BossCloseUp rig = AddBossCloseUp(false);
+    buttons = rig.buttons;
+    powerObj = rig.powerObj;
     gm->shakeDuration = 0.2f;
     Begin();
   }
