@@ -7,8 +7,11 @@ namespace iaido::app {
 
 namespace {
 
+// Plain decimal digits only, as the scripts' frame numbers: no sign, no spaces, no hex.
 bool ParseInt(const std::string& text, long long minValue, long long maxValue, long long& out) {
-  if (text.empty()) return false;
+  if (text.empty() || text.size() > 19) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
   errno = 0;
   char* end = nullptr;
   long long v = std::strtoll(text.c_str(), &end, 10);

@@ -155,15 +155,12 @@ TEST(HarnessOptions, ParsesTheDocumentedCommandLine) {
 }
 
 TEST(HarnessOptions, RejectsMalformedValues) {
-  const std::vector<std::vector<std::string>> bad = {{"--seed"},
-                                                     {"--seed", "-1"},
-                                                     {"--frames", "ten"},
-                                                     {"--autoplay", "lazy"},
-                                                     {"--screenshot", "x:a.png"},
-                                                     {"--size", "540"},
-                                                     {"--size", "0x10"},
-                                                     {"--dump-every", "0"},
-                                                     {"--bogus"}};
+  const std::vector<std::vector<std::string>> bad = {
+      {"--seed"},          {"--seed", "-1"},       {"--seed", "+5"},
+      {"--seed", " 5"},    {"--frames", "0x10"},   {"--frames", "600 "},
+      {"--frames", "ten"}, {"--autoplay", "lazy"}, {"--screenshot", "x:a.png"},
+      {"--size", "540"},   {"--size", "0x10"},     {"--dump-every", "0"},
+      {"--bogus"}};
   for (const auto& args : bad) EXPECT_FALSE(ParseHarnessOptions(args).ok()) << args[0];
 }
 
