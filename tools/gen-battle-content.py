@@ -567,29 +567,24 @@ def bosses():
     boss_perfect["events"].append(ev(0, "SetKillable", int=1))
     clips.append(clip(prefix + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, LUNGE - 0.1], [15, 0, 0]), weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
     boss_any = [transition("DeathPerfect", conds=[condition("PerfectHit_Trigger", "trigger")])] + DEATHS
-    controllers.append({"name": "BossBlink", "parameters": ENEMY_PARAMS, "layers": [{
-      "name": "Base Layer", "default": "New State", "anyState": boss_any,
-      "states": [state("New State", prefix + "_Idle", [ENTER]),
-                 state("Approach", prefix + "_Approach", [transition("Blink", exit=1)], "Speed_Approach"),
-                 state("Blink", prefix + "_Blink", [transition("Swing", exit=1)]),
-                 state("Swing", prefix + "_Swing", [transition("Parry", conds=[condition("SwingHit_Trigger", "trigger")]), transition("Perfect", exit=1)], "Speed_Swing"),
-                 state("Parry", prefix + "_Parry", [transition("Perfect", exit=1)]),
-                 state("Perfect", prefix + "_Perfect", [transition("Attack", exit=1)], "Speed_Perfect"),
-                 state("Attack", prefix + "_Attack", [transition("Recover", exit=1)]),
-                 state("Recover", prefix + "_Idle2"), state("Reload", prefix + "_Idle2", [transition("Swing", exit=1)])] + death_states(prefix)}]})
-    controllers.append({"name": "BossDoubleBlink", "parameters": ENEMY_PARAMS, "layers": [{
-      "name": "Base Layer", "default": "New State", "anyState": boss_any,
-      "states": [state("New State", prefix + "_Idle", [ENTER]),
-                 state("Approach", prefix + "_Approach", [transition("Blink", exit=1)], "Speed_Approach"),
-                 state("Blink", prefix + "_Blink", [transition("FirstSwing", exit=1)]),
-                 state("FirstSwing", prefix + "_Swing", [transition("FirstParry", conds=[condition("SwingHit_Trigger", "trigger")]), transition("Blink2", exit=1)], "Speed_Swing"),
-                 state("FirstParry", prefix + "_Parry", [transition("Blink2", exit=1)]),
-                 state("Blink2", prefix + "_Blink", [transition("Swing", exit=1)]),
-                 state("Swing", prefix + "_Swing", [transition("Parry", conds=[condition("SwingHit_Trigger", "trigger")]), transition("Perfect", exit=1)], "Speed_Swing"),
-                 state("Parry", prefix + "_Parry", [transition("Perfect", exit=1)]),
-                 state("Perfect", prefix + "_Perfect", [transition("Attack", exit=1)], "Speed_Perfect"),
-                 state("Attack", prefix + "_Attack", [transition("Recover", exit=1)]),
-                 state("Recover", prefix + "_Idle2"), state("Reload", prefix + "_Idle2", [transition("Swing", exit=1)])] + death_states(prefix)}]})
+    # Both bosses blink in, then end on the same swing, parry, perfect window and blow; the double
+    # blinker strikes once more from a second blink before it.
+    def boss_controller(name, lead):
+        tail = [state("Swing", prefix + "_Swing", [transition("Parry", conds=[condition("SwingHit_Trigger", "trigger")]), transition("Perfect", exit=1)], "Speed_Swing"),
+                state("Parry", prefix + "_Parry", [transition("Perfect", exit=1)]),
+                state("Perfect", prefix + "_Perfect", [transition("Attack", exit=1)], "Speed_Perfect"),
+                state("Attack", prefix + "_Attack", [transition("Recover", exit=1)]),
+                state("Recover", prefix + "_Idle2"), state("Reload", prefix + "_Idle2", [transition("Swing", exit=1)])]
+        return {"name": name, "parameters": ENEMY_PARAMS, "layers": [{
+          "name": "Base Layer", "default": "New State", "anyState": boss_any,
+          "states": [state("New State", prefix + "_Idle", [ENTER]),
+                     state("Approach", prefix + "_Approach", [transition("Blink", exit=1)], "Speed_Approach")] + lead + tail + death_states(prefix)}]}
+    controllers.append(boss_controller("BossBlink", [state("Blink", prefix + "_Blink", [transition("Swing", exit=1)])]))
+    controllers.append(boss_controller("BossDoubleBlink", [
+        state("Blink", prefix + "_Blink", [transition("FirstSwing", exit=1)]),
+        state("FirstSwing", prefix + "_Swing", [transition("FirstParry", conds=[condition("SwingHit_Trigger", "trigger")]), transition("Blink2", exit=1)], "Speed_Swing"),
+        state("FirstParry", prefix + "_Parry", [transition("Blink2", exit=1)]),
+        state("Blink2", prefix + "_Blink", [transition("Swing", exit=1)])]))
     return clips, controllers
 
 for enemy_kind in (swordsman, feinter, thrower, bosses):
