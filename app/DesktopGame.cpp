@@ -7,11 +7,13 @@
 #include <ostream>
 #include <thread>
 
+#include "app/GameSession.h"
+#include "app/ReplayWatch.h"
 #include "app/Replays.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Button.h"
+#include "game/progress/SaveSystem.h"
 #include "game/scenes/SceneRegistry.h"
 
 namespace iaido::app {
@@ -19,16 +21,6 @@ namespace iaido::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-// During a playback the player's own input does not reach the game: a touch or the back key
-// asks to leave, closing the window still quits.
-struct LeaveOnTouch : InputTap {
-  bool leave = false;
-  bool Pushed(const InputEvent& event) override {
-    if (event.kind == InputEventKind::TouchDown || event.kind == InputEventKind::BackKey) leave = true;
-    return event.kind == InputEventKind::Quit;
-  }
-};
 
 // A scratch data folder for a playback, removed at the end: the player's saves are never written.
 struct ScratchFolder {
@@ -43,20 +35,33 @@ struct ScratchFolder {
   }
 };
 
+// Plays a replay in the window until it is left. True when the window was closed meanwhile.
+bool Watch(Replay replay, const std::string& where, Platform& platform, const GameLaunch& launch, std::ostream& err) {
+  ScratchFolder scratch;
+  ReplayWatch watch(std::move(replay), where);
+  if (Status started = watch.Start(&platform, scratch.path, launch); !started) {
+    err << "iaido: " << started.GetError().Message() << "\n";
+    return false;
+  }
+  while (watch.ShowFrame()) {}
+  return watch.QuitAsked();
+}
+
 }  // namespace
 
 int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
-  std::optional<Replay> replay;
+  const auto contentHash = [&options] { return ContentHash(options.contentDir); };
+  std::optional<Replay> opened;
   if (!options.replayPath.empty()) {
-    auto loaded = LoadReplayFile(options.replayPath, ContentHash(options.contentDir));
+    auto loaded = LoadReplayFile(options.replayPath, contentHash());
     if (!loaded) {
       err << "iaido: " << loaded.GetError().Message() << "\n";
       return 2;
     }
-    replay = std::move(loaded).Value();
+    opened = std::move(loaded).Value();
   }
   PlatformOptions po;
-  po.title = replay ? "Iaido - REPLAY" : "Iaido";
+  po.title = opened ? "Iaido - REPLAY" : "Iaido";
   if (options.sizeGiven) po.windowPixels = options.sizePixels;
   std::string error;
   auto platform = sdl::SdlPlatform::Create(po, &error);
@@ -65,88 +70,54 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
         << "iaido: a display is needed to play; without one, try: iaido --headless --battle --autoplay perfect\n";
     return 1;
   }
-  std::optional<ScratchFolder> scratch;
-  ApplicationOptions ao;
-  ao.seed = replay ? replay->header.seed : options.seed;
-  ao.dataFolder = options.dataDir;
-  if (replay) {
-    scratch.emplace();
-    ao.dataFolder = scratch->path;
-  }
-  Application app(ao);
-  app.SetPlatform(platform.get());
   GameLaunch launch;
   launch.contentDir = options.contentDir;
-  launch.startBattle = replay ? (replay->header.launchFlags & kReplayStartBattle) != 0 : options.battle;
-  launch.skipTutorials = replay ? (replay->header.launchFlags & kReplaySkipTutorials) != 0 : options.skipTutorials;
   launch.settingsPath = options.settingsPath;
   launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (replay) {
-    for (const auto& [name, bytes] : replay->header.files) {
-      if (Status written = app.Files().WriteAllAtomic(name, bytes); !written) {
-        err << "iaido: " << written.GetError().Message() << "\n";
-        return 2;
-      }
-    }
+  // A replay opened from the command line: the window closes when it is left.
+  if (opened) {
+    Watch(std::move(*opened), options.replayPath, *platform, launch, err);
+    return 0;
   }
 
-  // Every session is recorded; each run's end keeps the session so far as the last run (and the
-  // best, by LP) beside the saves.
-  std::optional<ReplayRecorder> recorder;
-  ReplayProbe probe;
-  if (!replay) {
-    recorder.emplace(
-        SessionHeader(app.Files(), launch, ao.seed, platform->FramebufferPixels(), ContentHash(options.contentDir)));
-    app.GetInput().SetTap(&*recorder);
-    app.SetFrameEndHook([&](double seconds) {
-      const ReplayCheck check = probe.Check(app, recorder->FrameCount());
-      recorder->EndFrame(seconds, check);
-      if (probe.DiedThisFrame()) KeepRun(app.Files(), recorder->Snapshot(probe.Result()));
-    });
-  }
-  if (Status started = StartGame(app, launch); !started) {
-    app.GetInput().SetTap(nullptr);
-    err << started.GetError().Message() << "\n";
-    return 2;
-  }
-  if (replay) {
-    ReplayPlayer player(*replay);
-    LeaveOnTouch leave;
-    const Vec2i recorded = replay->header.framebufferPixels;
-    std::vector<InputEvent> events;
-    std::vector<std::string> presses;
-    double seconds = 0;
-    while (!app.QuitRequested() && !leave.leave && player.Next(seconds, events, presses)) {
-      for (const std::string& name : presses)
-        if (ui::Button* b = FindButton(app, name)) b->Click();
-      // Positions follow the window when it is not the size the session was recorded at.
-      const Vec2i now = platform->FramebufferPixels();
-      app.GetInput().SetTap(nullptr);
-      for (InputEvent e : events) {
-        if (recorded.x > 0 && recorded.y > 0 && now != recorded) {
-          e.positionPixels.x *= static_cast<float>(now.x) / static_cast<float>(recorded.x);
-          e.positionPixels.y *= static_cast<float>(now.y) / static_cast<float>(recorded.y);
-        }
-        app.GetInput().Push(e);
+  launch.startBattle = options.battle;
+  launch.skipTutorials = options.skipTutorials;
+  ApplicationOptions ao;
+  ao.seed = options.seed;
+  ao.dataFolder = options.dataDir;
+  for (;;) {
+    // A Watch leaves the session for the replay and starts a fresh one afterwards, from the saves
+    // as the game left them.
+    std::optional<Replay> toWatch;
+    std::string where;
+    {
+      GameSession session;
+      if (Status started = session.Start(ao, platform.get(), launch); !started) {
+        err << started.GetError().Message() << "\n";
+        return 2;
       }
-      app.GetInput().SetTap(&leave);
-      app.RunFrame(seconds);
-      player.AfterFrame(probe.Check(app, player.Frame() - 1));
+      Application& app = session.App();
+      double last = platform->TimeSeconds();
+      while (!app.QuitRequested() && !session.WatchRequested()) {
+        const double now = platform->TimeSeconds();
+        app.RunFrame(now - last);
+        last = now;
+      }
+      if (GameLaunchFailed(app, error)) {
+        err << error << "\n";
+        return 2;
+      }
+      if (app.QuitRequested()) return 0;
+      auto replay = session.TakeWatch(where);
+      if (replay)
+        toWatch = std::move(replay).Value();
+      else
+        Log::Error(replay.GetError().Message());
     }
-    app.GetInput().SetTap(nullptr);
-    if (player.Done()) player.Finish(probe.Result());
-    if (const auto& d = player.Divergence()) Log::Error(options.replayPath + ": " + DescribeDivergence(*d));
-  } else {
-    app.Run();
+    if (toWatch && Watch(std::move(*toWatch), where, *platform, launch, err)) return 0;
+    // Back from the replay: the game opens on its menu.
+    launch.startBattle = false;
   }
-  app.GetInput().SetTap(nullptr);
-  app.SetFrameEndHook({});
-  app.SetPlatform(nullptr);
-  if (GameLaunchFailed(app, error)) {
-    err << error << "\n";
-    return 2;
-  }
-  return 0;
 }
 
 }  // namespace iaido::app

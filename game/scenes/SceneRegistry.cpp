@@ -23,6 +23,7 @@
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
+#include "game/scenes/ReplayScreens.h"
 #include "game/scenes/RunEndScreens.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/SettingsUi.h"
@@ -131,6 +132,7 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   BuildInterimScreens(scene, battle->battle.palette, battle->layout);
   scenes::BuildShrineViews(scene, battle, contentDir, scene.Find("PlayPrompt"));
   scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout);
+  scenes::BuildReplayControls(scene, battle->layout, battle->battle.palette);
   if (startNow) scene.Find("PlayPrompt")->SetActive(false);
   if (launch.skipTutorials || startNow) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/scenes/ReplayScreens.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/ShrineArt.h"
 #include "game/shrines/ShrineCollectionManagerScript.h"
@@ -179,6 +180,7 @@ ShrineViewControls& BuildShrineViews(Scene& scene, std::shared_ptr<const content
   SceneObject& gardenButton = ActionButton(view, "ZenGardenModeON", layout["shrineView/gardenButton"],
                                            layout["shrineView/buttonCaption"], "ZEN GARDEN", p);
   auto& gardenClick = gardenButton.AddComponent<ui::Button>();
+  BuildGalleryReplayButtons(scene, viewLayer, layout, p);
   viewLayer.SetActive(false);
 
   SceneObject& gardenLayer = Layer(scene, "ZenGardenLayer", 56);

@@ -1,0 +1,25 @@
+#pragma once
+// The gallery's way to the kept replays: "Watch" beside the best shrine plays the best run, and
+// a second "Watch" plays the last run while its shrine is among the ten shown. Each shows only
+// while the platform keeps that replay, watchable, and the run it holds is the shrine's (by LP).
+
+#include "engine/scene/Component.h"
+
+namespace iaido {
+
+class ShrineReplayButtons : public Component {
+ public:
+  static constexpr int kGalleryStands = 10;
+  SceneObject* bestButton = nullptr;  // "WatchBestReplay"
+  SceneObject* lastButton = nullptr;  // "WatchLastReplay"
+
+  void WatchBestReplay();
+  void WatchLastReplay();
+  // Shows or hides both for the shrine list and kept replays as they are now.
+  void Refresh();
+
+ protected:
+  void OnEnable() override { Refresh(); }
+};
+
+}  // namespace iaido
