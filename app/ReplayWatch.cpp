@@ -80,8 +80,8 @@ void ReplayWatch::PlayOne(bool present) {
   for (const std::string& name : presses_) {
     ui::Button* b = FindButton(*app_, name);
     if (!b) {
-      Log::Error(where_ + ": replay diverged at frame " + std::to_string(player_->Frame() - 1) +
-                 ": no button named '" + name + "' to press");
+      Log::Error(where_ + ": replay diverged at frame " + std::to_string(player_->Frame() - 1) + ": no button named '" +
+                 name + "' to press");
       missingButton_ = ReplayDivergence{player_->Frame() - 1, -1, replay_.frameCount, player_->Frame() - 1};
       return;
     }

@@ -36,7 +36,8 @@ ReplayControlsScript& BuildReplayControls(Scene& scene, const content::Layout& l
   fill.type = ui::ImageType::Filled;
   fill.fillMethod = ui::FillMethod::Horizontal;
   fill.fillAmount = 0;
-  SceneObject& endNote = controls.Text("EndNote").Place(at("endNote")).Says("End of the replay").Color(p.paper).Hidden();
+  SceneObject& endNote =
+      controls.Text("EndNote").Place(at("endNote")).Says("End of the replay").Color(p.paper).Hidden();
 
   script.mark = &mark;
   script.controls = &band;

@@ -14,7 +14,9 @@ void Show(SceneObject* o, bool shown) {
   if (o && o->ActiveSelf() != shown) o->SetActive(shown);
 }
 
-bool Hit(const ui::RectTransform* r, Vec2 p) { return r && r->Object().ActiveInHierarchy() && r->ContainsScreenPoint(p); }
+bool Hit(const ui::RectTransform* r, Vec2 p) {
+  return r && r->Object().ActiveInHierarchy() && r->ContainsScreenPoint(p);
+}
 
 }  // namespace
 

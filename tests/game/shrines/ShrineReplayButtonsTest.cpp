@@ -31,7 +31,8 @@ TEST(ShrineReplayButtons, EachKeptRunIsOfferedBesideItsOwnShrine) {
 
   // Twelve shrines, 1200 LP down to 100: the last two are on no stand.
   D::shrineList.clear();
-  for (int i = 0; i < 12; ++i) D::shrineList.emplace_back(i + 1, 1200 - 100 * i, 1, 0, 0, 0, 0, 0, std::vector<int32_t>{});
+  for (int i = 0; i < 12; ++i)
+    D::shrineList.emplace_back(i + 1, 1200 - 100 * i, 1, 0, 0, 0, 0, 0, std::vector<int32_t>{});
   struct Case {
     const char* what;
     KeptReplayInfo best, last;
