@@ -36,8 +36,8 @@ ReplayControlsScript& BuildReplayControls(Scene& scene, const content::Layout& l
   fill.type = ui::ImageType::Filled;
   fill.fillMethod = ui::FillMethod::Horizontal;
   fill.fillAmount = 0;
-  SceneObject& endNote =
-      controls.Text("EndNote").Place(at("endNote")).Says("End of the replay").Color(p.paper).Hidden();
+  SceneObject& endNote = controls.Box("EndNote").Place(at("endNote")).Color(p.ink.WithAlpha(0.72f)).Hidden();
+  controls.In(endNote).Text("Caption").Place(at("endNoteCaption")).Says("End of the replay").Color(p.paper);
 
   script.mark = &mark;
   script.controls = &band;

@@ -58,6 +58,9 @@ void ReplayControlsScript::Refresh(ReplayViewing* viewing) {
   // At the end the replay stands still on its last frame and the way out stays offered.
   if (viewing->Ended()) Show(controls, true);
   Show(endNote, viewing->Ended());
+  // Past the end only the way out is left.
+  for (ui::RectTransform* r : {fastButton, skipButton})
+    if (r) Show(&r->Object(), !viewing->Ended());
   if (fastFace) fastFace->color = viewing->Fast() ? fastOn : fastOff;
   if (progressFill) progressFill->fillAmount = viewing->Progress();
 }

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/GameSession.h"
 #include "app/HarnessDump.h"
@@ -259,9 +259,8 @@ TEST_F(ReplayWatchTest, TheResultsScreenHidesWatchForAMissingOrDamagedKeptReplay
     EXPECT_EQ(d["EndGameManagerScript"]["saveReplayShown"], false) << "no file is handed out here";
     EXPECT_EQ(d["watchRequested"], c.shown ? json("last") : json(nullptr));
     const auto& events = d["events"];
-    const bool traced = std::any_of(events.begin(), events.end(), [](const json& e) {
-      return e["event"] == "watchReplay" && e["replay"] == "last";
-    });
+    const bool traced = std::any_of(events.begin(), events.end(),
+                                    [](const json& e) { return e["event"] == "watchReplay" && e["replay"] == "last"; });
     EXPECT_EQ(traced, c.shown);
   }
 }
