@@ -29,7 +29,7 @@ class Button;
 namespace iaido::app {
 
 // A replay from another version is refused: the same input would not play the same game.
-inline constexpr std::string_view kGameVersion = "1.0.0";
+inline constexpr std::string_view kGameVersion = "1.0.1";
 inline constexpr std::string_view kLastReplayFile = "replay-last.rpl";
 inline constexpr std::string_view kBestReplayFile = "replay-best.rpl";
 

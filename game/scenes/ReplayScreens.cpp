@@ -78,6 +78,9 @@ ShrineReplayButtons& BuildGalleryReplayButtons(Scene& scene, SceneObject& layer,
   lastClick->AddClickHandler([b] { b->WatchLastReplay(); });
   buttons.bestButton = best;
   buttons.lastButton = last;
+  buttons.bestAt = at("galleryBest").position;
+  buttons.lastAt = at("galleryLast").position;
+  buttons.aloneAt = at("galleryAlone").position;
   return buttons;
 }
 

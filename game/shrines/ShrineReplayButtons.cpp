@@ -6,6 +6,7 @@
 #include "engine/core/EngineContext.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameTrace.h"
 #include "game/progress/DataManagerScript.h"
 
@@ -45,8 +46,15 @@ void ShrineReplayButtons::Refresh() {
   const bool lastOnStand = std::any_of(shrines.begin(), shrines.begin() + static_cast<std::ptrdiff_t>(shown),
                                        [&](const Shrine& s) { return s.shrineLP == last.lp; });
   // The last run that is also the best has one button.
+  const bool lastShown = last.watchable && lastOnStand && !(bestShown && SameRun(best, last));
   Show(bestButton, bestShown);
-  Show(lastButton, last.watchable && lastOnStand && !(bestShown && SameRun(best, last)));
+  Show(lastButton, lastShown);
+  const bool both = bestShown && lastShown;
+  auto place = [](SceneObject* o, Vec2 at) {
+    if (auto* rect = o ? o->GetComponent<ui::RectTransform>() : nullptr) rect->anchoredPosition = at;
+  };
+  place(bestButton, both ? bestAt : aloneAt);
+  place(lastButton, both ? lastAt : aloneAt);
 }
 
 void ShrineReplayButtons::WatchBestReplay() { Watch(Replays(Engine()), KeptReplay::BestRun, "best"); }

@@ -3,6 +3,7 @@
 // a second "Watch" plays the last run while its shrine is among the ten shown. Each shows only
 // while the platform keeps that replay, watchable, and the run it holds is the shrine's (by LP).
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace iaido {
@@ -12,6 +13,8 @@ class ShrineReplayButtons : public Component {
   static constexpr int kGalleryStands = 10;
   SceneObject* bestButton = nullptr;  // "WatchBestReplay"
   SceneObject* lastButton = nullptr;  // "WatchLastReplay"
+  // Where each stands beside the other, and where one alone stands (anchored positions).
+  Vec2 bestAt, lastAt, aloneAt;
 
   void WatchBestReplay();
   void WatchLastReplay();
