@@ -94,6 +94,10 @@ class KeptReplays : public ReplayService {
   void Watch(KeptReplay which) override { requested_ = which; }
   bool CanExport() const override { return static_cast<bool>(exporter); }
   void Export(KeptReplay which) override;
+  bool CanOpen() const override { return static_cast<bool>(opener); }
+  void Open() override {
+    if (opener) opener();
+  }
 
   // The replay file of that kind, read and checked.
   Result<Replay> Load(KeptReplay which);
@@ -102,6 +106,7 @@ class KeptReplays : public ReplayService {
   const std::optional<KeptReplay>& Requested() const { return requested_; }
 
   std::function<void(std::string_view fileName, const std::vector<uint8_t>& bytes)> exporter;
+  std::function<void()> opener;
 
  private:
   uint64_t Hash();

@@ -160,6 +160,10 @@ class ReplayService {
   // Whether a kept replay can be handed to the player as a file here.
   virtual bool CanExport() const { return false; }
   virtual void Export(KeptReplay /*which*/) {}
+  // Whether the player can choose a replay file to watch here (the browser's upload); Open asks
+  // for one, and the platform plays it when one is chosen.
+  virtual bool CanOpen() const { return false; }
+  virtual void Open() {}
 };
 
 // The playback the player is watching, present only while the game runs a replay. The watcher's

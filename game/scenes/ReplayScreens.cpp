@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/menu/ReplayOpenButton.h"
 #include "game/shrines/ShrineReplayButtons.h"
 #include "game/ui/ReplayControlsScript.h"
 #include "game/ui/SimpleUIButtonScript.h"
@@ -82,6 +83,22 @@ ShrineReplayButtons& BuildGalleryReplayButtons(Scene& scene, SceneObject& layer,
   buttons.lastAt = at("galleryLast").position;
   buttons.aloneAt = at("galleryAlone").position;
   return buttons;
+}
+
+void BuildOpenReplayButton(Scene& scene, SceneObject& layer, const content::Layout& layout, const content::Palette& p) {
+  const ui::UiBuilder ui(scene, layer);
+  SceneObject& holder = ui.Rect("ReplayOpen").Stretch();
+  auto& open = holder.AddComponent<ReplayOpenButton>();
+  const ui::UiBuilder in = ui.In(holder);
+  SceneObject& b = in.Box("OpenReplay").Place(layout["replay/openButton"]).Color(p.indigo);
+  in.In(b).Text("Caption").Place(layout["replay/openCaption"]).Says("Open replay").Color(p.paper);
+  auto& press = b.AddComponent<SimpleUIButtonScript>();
+  auto& click = b.AddComponent<ui::Button>();
+  ReplayOpenButton* o = &open;
+  click.AddClickHandler([&press] { press.ButtonPress(); });
+  click.AddClickHandler([o] { o->OpenReplay(); });
+  b.SetActive(false);
+  open.button = &b;
 }
 
 }  // namespace iaido::scenes

@@ -8,6 +8,7 @@
 
 namespace iaido {
 class ReplayControlsScript;
+class ReplayOpenButton;
 class ShrineReplayButtons;
 }  // namespace iaido
 
@@ -21,5 +22,9 @@ ReplayControlsScript& BuildReplayControls(Scene& scene, const content::Layout& l
 // gallery's screen layer: they refresh each time the layer is shown.
 ShrineReplayButtons& BuildGalleryReplayButtons(Scene& scene, SceneObject& layer, const content::Layout& layout,
                                                const content::Palette& p);
+
+// The menu's "Open replay" button (OpenReplay), built into `layer`, the menu's screen: it shows
+// only where the platform lets the player choose a replay file.
+void BuildOpenReplayButton(Scene& scene, SceneObject& layer, const content::Layout& layout, const content::Palette& p);
 
 }  // namespace iaido::scenes

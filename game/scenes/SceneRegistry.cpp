@@ -109,6 +109,7 @@ void BuildInterimScreens(Scene& scene, const content::Palette& p, const content:
   Scene* s = &scene;
   prompt.startRun = [s] { scenes::StartBattle(*s); };
   playClick.AddClickHandler([&prompt] { prompt.Play(); });
+  scenes::BuildOpenReplayButton(scene, *playCanvas.Child(0), layout, p);
 }
 
 void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& contentDir) {
