@@ -68,13 +68,13 @@ struct TemporaryFolderGuard {
 // A harness playback is watched by nobody: the mark shows, nothing is touched, it runs at 1x.
 struct HarnessViewing : ReplayViewing {
   const ReplayPlayer* player = nullptr;
+  int frameCount = 0;
   bool Fast() const override { return false; }
   void SetFast(bool) override {}
   void SkipToEnd() override {}
   bool Ended() const override { return player->Done(); }
   float Progress() const override {
-    const int count = player->Frame() + (player->Done() ? 0 : 1);
-    return count > 0 ? static_cast<float>(player->Frame()) / static_cast<float>(count) : 1.0f;
+    return frameCount > 0 ? static_cast<float>(player->Frame()) / static_cast<float>(frameCount) : 1.0f;
   }
   void Leave() override {}
   bool TakeTouch(float&, float&) override { return false; }
@@ -193,6 +193,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   HarnessViewing viewing;
   if (player) {
     viewing.player = &*player;
+    viewing.frameCount = replay->frameCount;
     app.GetServices().viewing = &viewing;
   } else {
     app.GetServices().replays = &kept;
