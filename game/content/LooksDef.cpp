@@ -55,6 +55,16 @@ PieceMesh MeshOfPieces(const std::vector<ColoredShapes>& pieces, bool glow, cons
   return out;
 }
 
+size_t LooksDef::CountOf(int cardType) const {
+  switch (cardType) {
+    case 1: return skins.size();
+    case 2: return weapons.size();
+    case 3: return shrineBases.size();
+    case 4: return shrineStyles.size();
+    default: return 0;
+  }
+}
+
 LooksDef ParseLooksDef(const nlohmann::json& j, std::string_view file) {
   JsonObjectReader root(j, file, "");
   LooksDef d;

@@ -47,6 +47,10 @@ struct LooksDef {
   std::vector<WeaponLook> weapons;
   std::vector<ShrineBaseLook> shrineBases;
   std::vector<ShrineStyleDef> shrineStyles;
+
+  // How many looks the shop's item kind holds (1 skins, 2 weapons, 3 shrine bases, 4 shrine
+  // styles; 0 for any other kind): a catalogue entry's look index must be below it.
+  size_t CountOf(int cardType) const;
 };
 
 // Each kind holds at least this many looks: the shop lists eight or more of every kind.

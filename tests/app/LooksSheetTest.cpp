@@ -59,13 +59,29 @@ std::vector<Sheet> Sheets() {
     };
   };
   return {
-      {"looks-skins.png", looks.skins.size(), 3.3f, {0, 0.5f, 0}, figure(-1, 0, 200),
+      {"looks-skins.png",
+       looks.skins.size(),
+       3.3f,
+       {0, 0.5f, 0},
+       figure(-1, 0, 200),
        [&looks](int k) { return looks.skins[static_cast<size_t>(k)].name; }},
-      {"looks-weapons.png", looks.weapons.size(), 3.3f, {-0.3f, 0.5f, 0}, figure(0, -1, 150),
+      {"looks-weapons.png",
+       looks.weapons.size(),
+       3.3f,
+       {-0.3f, 0.5f, 0},
+       figure(0, -1, 150),
        [&looks](int k) { return looks.weapons[static_cast<size_t>(k)].name; }},
-      {"looks-bases.png", looks.shrineBases.size(), 4.4f, {0, 1.1f, 0}, shrine(true),
+      {"looks-bases.png",
+       looks.shrineBases.size(),
+       4.4f,
+       {0, 1.1f, 0},
+       shrine(true),
        [&looks](int k) { return looks.shrineBases[static_cast<size_t>(k)].name; }},
-      {"looks-styles.png", looks.shrineStyles.size(), 4.4f, {0, 1.1f, 0}, shrine(false),
+      {"looks-styles.png",
+       looks.shrineStyles.size(),
+       4.4f,
+       {0, 1.1f, 0},
+       shrine(false),
        [&looks](int k) { return looks.shrineStyles[static_cast<size_t>(k)].name; }},
   };
 }
@@ -149,8 +165,8 @@ TEST_F(LooksSheet, EveryLookOfAKindDrawsItsOwnPicture) {
         const auto pa = cellPixels(static_cast<int>(a)), pb = cellPixels(static_cast<int>(b));
         size_t differing = 0;
         for (size_t p = 0; p < pa.size(); ++p) differing += ChannelDistance(pa[p], pb[p]) > 24 ? 1 : 0;
-        EXPECT_GT(differing, pa.size() / 1000) << sheet.name(static_cast<int>(a)) << " and "
-                                              << sheet.name(static_cast<int>(b)) << " look alike";
+        EXPECT_GT(differing, pa.size() / 1000)
+            << sheet.name(static_cast<int>(a)) << " and " << sheet.name(static_cast<int>(b)) << " look alike";
       }
     application.SetPlatform(nullptr);
   }

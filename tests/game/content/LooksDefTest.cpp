@@ -1,8 +1,8 @@
 #include "game/content/LooksDef.h"
 
 #include <gtest/gtest.h>
-#include <tuple>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "game/content/ContentError.h"
 
@@ -31,6 +31,13 @@ TEST(LooksContent, EveryKindHoldsAShopListsWorthOfLooksEachItsOwn) {
   EXPECT_TRUE(looks.skins[0].headgear.empty());
   EXPECT_EQ(looks.skins[0].headgearMesh.mesh, nullptr);
   for (const content::WeaponLook& w : looks.weapons) EXPECT_NE(w.solidMesh.mesh, nullptr) << w.name;
+  // The shop's item kinds count their looks.
+  EXPECT_EQ(looks.CountOf(1), looks.skins.size());
+  EXPECT_EQ(looks.CountOf(2), looks.weapons.size());
+  EXPECT_EQ(looks.CountOf(3), looks.shrineBases.size());
+  EXPECT_EQ(looks.CountOf(4), looks.shrineStyles.size());
+  EXPECT_EQ(looks.CountOf(0), 0u);
+  EXPECT_EQ(looks.CountOf(5), 0u);
 }
 
 TEST(LooksContent, PiecesBecomeOneMeshWithAColourEachAndTheGlowApart) {
@@ -70,18 +77,26 @@ TEST(LooksContent, AMistakeNamesTheFileAndThePlace) {
     const char* pointer;
     void (*spoil)(nlohmann::json&);
   } cases[] = {
-      {"/skins", [](nlohmann::json& j) { while (j["skins"].size() > 7) j["skins"].erase(j["skins"].size() - 1); }},
+      {"/skins",
+       [](nlohmann::json& j) {
+         while (j["skins"].size() > 7) j["skins"].erase(j["skins"].size() - 1);
+       }},
       {"/weapons", [](nlohmann::json& j) { j.erase("weapons"); }},
       {"/shrineBases", [](nlohmann::json& j) { j["shrineBases"] = nlohmann::json::object(); }},
       {"/shrineStyles/3/pieces", [](nlohmann::json& j) { j["shrineStyles"][3]["pieces"] = nlohmann::json::array(); }},
       {"/skins/2/robe", [](nlohmann::json& j) { j["skins"][2]["robe"] = "red"; }},
       {"/skins/1/name", [](nlohmann::json& j) { j["skins"][1]["name"] = ""; }},
-      {"/skins/3/headgear/0/shapes/0/size", [](nlohmann::json& j) { j["skins"][3]["headgear"][0]["shapes"][0]["size"] = 1; }},
+      {"/skins/3/headgear/0/shapes/0/size",
+       [](nlohmann::json& j) { j["skins"][3]["headgear"][0]["shapes"][0]["size"] = 1; }},
       {"/skins/2/headgear", [](nlohmann::json& j) { j["skins"][2]["headgear"][0]["glow"] = true; }},
-      {"/weapons/4/pieces/1/shapes", [](nlohmann::json& j) { j["weapons"][4]["pieces"][1]["shapes"] = nlohmann::json::array(); }},
+      {"/weapons/4/pieces/1/shapes",
+       [](nlohmann::json& j) { j["weapons"][4]["pieces"][1]["shapes"] = nlohmann::json::array(); }},
       {"/weapons/0/blade", [](nlohmann::json& j) { j["weapons"][0]["blade"] = "long"; }},
       {"/shrineBases/5/accent", [](nlohmann::json& j) { j["shrineBases"][5].erase("accent"); }},
-      {"/shrineBases/0/pillar/1", [](nlohmann::json& j) { j["shrineBases"][0]["pillar"] = {0.5, 9, 0.5}; }},
+      {"/shrineBases/0/pillar/1",
+       [](nlohmann::json& j) {
+         j["shrineBases"][0]["pillar"] = {0.5, 9, 0.5};
+       }},
       {"/spare", [](nlohmann::json& j) { j["spare"] = 1; }},
   };
   for (const Case& c : cases) {
