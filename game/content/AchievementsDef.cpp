@@ -39,8 +39,8 @@ AchievementCardDef ParseCard(const nlohmann::json& j, std::string_view file, con
   const nlohmann::json& colors = r.Array("cardColorArray");
   const auto wanted = static_cast<size_t>(c.maxCardLevel) + 1;
   if (colors.size() != wanted) {
-    r.Fail("cardColorArray", std::to_string(wanted) + " colours, one per level from 0 to " +
-                                 std::to_string(c.maxCardLevel));
+    r.Fail("cardColorArray",
+           std::to_string(wanted) + " colours, one per level from 0 to " + std::to_string(c.maxCardLevel));
   }
   for (size_t i = 0; i < colors.size(); ++i) {
     c.cardColorArray.push_back(ParseColor(colors[i], file, r.PointerOf("cardColorArray") + "/" + std::to_string(i)));
