@@ -73,8 +73,8 @@ TEST(AchievementsContent, AMistakeNamesTheFileAndThePlace) {
            }
        },
        "/cardID", "above 0"},
-      {"a colour short", [](nlohmann::json& j) { j["cards"][0]["cardColorArray"].erase(0); },
-       "/cards/0/cardColorArray", "one per level"},
+      {"a colour short", [](nlohmann::json& j) { j["cards"][0]["cardColorArray"].erase(0); }, "/cards/0/cardColorArray",
+       "one per level"},
       {"a counter past the table", [](nlohmann::json& j) { j["cards"][0]["trackingVariable"] = 32; },
        "/cards/0/trackingVariable", "from 0 to 31"},
       {"a milestone of 0", [](nlohmann::json& j) { j["cards"][0]["firstMilestone"] = 0; }, "/cards/0/firstMilestone",

@@ -185,7 +185,8 @@ TEST_F(AchievementCardTest, ACardShowsItsLevelAgainstItsCounter) {
       {"below the first milestone", 0, 40, "Defeat 100 enemies", "You've got 40/100", false, true, 0.4f},
       {"exactly at the first milestone", 0, 100, "Defeat 100 enemies", "Completed! Claim your reward!", true, true,
        1.0f},
-      {"level 2, past its milestone", 2, 450, "Defeat 400 enemies", "Completed! Claim your reward!", true, true, 1.125f},
+      {"level 2, past its milestone", 2, 450, "Defeat 400 enemies", "Completed! Claim your reward!", true, true,
+       1.125f},
       {"highest level, counter below its milestone", 3, 500, "Defeat 550 enemies", "Achievement Completed!", false,
        false, 0.0f},
       // Nothing is left to claim at the highest level, so the card neither asks for a claim nor
@@ -212,7 +213,8 @@ TEST_F(AchievementCardTest, ACardShowsItsLevelAgainstItsCounter) {
     if (c.controlsShown) {
       const bool reached = c.kills >= card.nextMilestone;
       EXPECT_EQ(card.progessBar->color, reached ? card.barReachedColor : card.barRunningColor);
-      EXPECT_FLOAT_EQ(card.progessBar->fillAmount, static_cast<float>(c.kills) / static_cast<float>(card.nextMilestone));
+      EXPECT_FLOAT_EQ(card.progessBar->fillAmount,
+                      static_cast<float>(c.kills) / static_cast<float>(card.nextMilestone));
       EXPECT_EQ(card.crystal->color, reached ? card.crystalColor : card.crystalDimmedColor);
       EXPECT_EQ(card.reward->color, reached ? card.rewardColor : card.rewardDimmedColor);
       EXPECT_EQ(card.reward->text, std::to_string(card.nextReward));
