@@ -87,6 +87,9 @@ std::vector<AchievementCard*> BuildAchievementCards(Scene& scene, const content:
     card.cardLevelDisplay = in.In(badge).Text("Level").Place(at("badgeText")).Says("0").Color(p.paper).Label();
     card.title = in.Text("Title").Place(at("title")).Color(p.ink).Label();
     card.title->align = TextAlign::Left;
+    card.title->autoSize = true;  // one line: a long title shrinks a little instead of wrapping
+    card.title->maxFontSize = card.title->fontSize;
+    card.title->minFontSize = 34;
     card.milestone = in.Text("Milestone").Place(at("milestone")).Color(p.ink.WithAlpha(0.8f)).Label();
     card.milestone->align = TextAlign::Left;
     // "Completed! Claim your reward!" is the longest line: it shrinks to fit beside the button.

@@ -23,8 +23,8 @@ class AchievementsRun : public HarnessFolderTest {
     std::ofstream(dir / "script.txt") << script;
     std::string err;
     const std::string dump = (dir / "dump.jsonl").string();
-    EXPECT_EQ(Run({"--headless", "--frames", std::to_string(frames), "--data-dir", (dir / "data").string(),
-                   "--script", (dir / "script.txt").string(), "--dump", dump, "--dump-every", "10", "--trace"},
+    EXPECT_EQ(Run({"--headless", "--frames", std::to_string(frames), "--data-dir", (dir / "data").string(), "--script",
+                   (dir / "script.txt").string(), "--dump", dump, "--dump-every", "10", "--trace"},
                   &err),
               0)
         << err;
