@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/content/Layout.h"
@@ -321,6 +322,24 @@ TEST_F(AchievementCardTest, AnUnlockCardPaysOnceAfterItsPurchase) {
   EXPECT_FALSE(LookOf(*card).claimable);
   EXPECT_FLOAT_EQ(card->progress, 0.0f);
   EXPECT_EQ(CardColor(*card), card->cardColorArray[2]);
+}
+
+// The menu sorts by moving the cards among their siblings: the column shows the new order on the
+// next frame and grows with its cards.
+TEST_F(AchievementCardTest, TheColumnStacksTheCardsInSiblingOrder) {
+  std::vector<AchievementCard*> cards = Build({Levelled(0), Levelled(1), Levelled(2)});
+  SceneObject& column = *cards[0]->Object().Parent();
+  auto* stack = column.GetComponent<scenes::CardColumn>();
+  ASSERT_NE(stack, nullptr);
+  auto yOf = [](const AchievementCard* c) { return c->Object().GetComponent<ui::RectTransform>()->anchoredPosition.y; };
+  EXPECT_FLOAT_EQ(yOf(cards[0]), -stack->top);
+  EXPECT_FLOAT_EQ(yOf(cards[1]), -(stack->top + stack->step));
+  cards[2]->Object().SetSiblingIndex(0);
+  world.Frame();
+  EXPECT_FLOAT_EQ(yOf(cards[2]), -stack->top);
+  EXPECT_FLOAT_EQ(yOf(cards[0]), -(stack->top + stack->step));
+  EXPECT_FLOAT_EQ(yOf(cards[1]), -(stack->top + 2 * stack->step));
+  EXPECT_FLOAT_EQ(column.GetComponent<ui::RectTransform>()->sizeDelta.y, stack->top + 3 * stack->step);
 }
 
 }  // namespace
