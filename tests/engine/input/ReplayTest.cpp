@@ -1,7 +1,8 @@
 #include "engine/input/Replay.h"
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -16,10 +17,19 @@ struct Frame {
   std::vector<std::string> presses;
 };
 
+// The bits of a float or double (the browser build's library has no std::bit_cast).
+template <typename To, typename From>
+To Bits(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof(To));
+  return to;
+}
+
 bool SameEvent(const InputEvent& a, const InputEvent& b) {
   return a.kind == b.kind && a.fingerId == b.fingerId &&
-         std::bit_cast<uint32_t>(a.positionPixels.x) == std::bit_cast<uint32_t>(b.positionPixels.x) &&
-         std::bit_cast<uint32_t>(a.positionPixels.y) == std::bit_cast<uint32_t>(b.positionPixels.y);
+         Bits<uint32_t>(a.positionPixels.x) == Bits<uint32_t>(b.positionPixels.x) &&
+         Bits<uint32_t>(a.positionPixels.y) == Bits<uint32_t>(b.positionPixels.y);
 }
 
 ReplayHeader Header() {
@@ -87,7 +97,7 @@ TEST(Replay, PlaysBackExactlyWhatWasRecorded) {
   double seconds = 0;
   for (size_t i = 0; i < frames.size(); ++i) {
     ASSERT_TRUE(player.Next(seconds, events, presses)) << "frame " << i;
-    EXPECT_EQ(std::bit_cast<uint64_t>(seconds), std::bit_cast<uint64_t>(frames[i].seconds)) << "frame " << i;
+    EXPECT_EQ(Bits<uint64_t>(seconds), Bits<uint64_t>(frames[i].seconds)) << "frame " << i;
     ASSERT_EQ(events.size(), frames[i].events.size()) << "frame " << i;
     for (size_t k = 0; k < events.size(); ++k) EXPECT_TRUE(SameEvent(events[k], frames[i].events[k])) << i << "/" << k;
     EXPECT_EQ(presses, frames[i].presses) << "frame " << i;
