@@ -122,6 +122,8 @@ bool ReplayWatch::ShowFrame(double skipBudgetSeconds) {
     return !left_ && !app_->QuitRequested();
   }
   if (skipping_) {
+    // Silent while it rushes on: the sounds of a minute's play would come all at once.
+    app_->Audio().SetSuspended(true);
     const auto start = std::chrono::steady_clock::now();
     const auto budget = std::chrono::duration<double>(skipBudgetSeconds);
     while (!Ended() && !left_ && std::chrono::steady_clock::now() - start < budget) PlayOne(false);
@@ -129,6 +131,8 @@ bool ReplayWatch::ShowFrame(double skipBudgetSeconds) {
       // Draws where the skip has got to.
       PlayOne(true);
     } else {
+      app_->Audio().StopAll();
+      app_->Audio().SetSuspended(false);
       Finish();
       app_->RunFrame(0);
     }

@@ -45,6 +45,8 @@ ReplayControlsScript& BuildReplayControls(Scene& scene, const content::Layout& l
   script.fastButton = &fast.Rect();
   script.skipButton = &skip.Rect();
   script.leaveButton = &leave.Rect();
+  script.leaveAt = at("leave").position;
+  script.leaveAloneAt = at("leaveAlone").position;
   script.fastFace = fast.Picture();
   script.fastOn = p.gold;
   script.fastOff = p.indigo;

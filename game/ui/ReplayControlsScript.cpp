@@ -61,6 +61,7 @@ void ReplayControlsScript::Refresh(ReplayViewing* viewing) {
   // Past the end only the way out is left.
   for (ui::RectTransform* r : {fastButton, skipButton})
     if (r) Show(&r->Object(), !viewing->Ended());
+  if (leaveButton) leaveButton->anchoredPosition = viewing->Ended() ? leaveAloneAt : leaveAt;
   if (fastFace) fastFace->color = viewing->Fast() ? fastOn : fastOff;
   if (progressFill) progressFill->fillAmount = viewing->Progress();
 }

@@ -30,6 +30,8 @@ class ReplayControlsScript : public Component {
   ui::Image* progressFill = nullptr;
   SceneObject* endNote = nullptr;  // shown once the replay has played to its end
   float showSeconds = 3;           // the controls stay this long after the last touch
+  // Where LEAVE stands beside the others, and alone once the replay has ended (anchored).
+  Vec2 leaveAt, leaveAloneAt;
   Color fastOn{1, 1, 1, 1};
   Color fastOff{1, 1, 1, 1};
 
