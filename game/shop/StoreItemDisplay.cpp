@@ -1,0 +1,152 @@
+#include "game/shop/StoreItemDisplay.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+#include "game/menu/MainMenuManager.h"
+#include "game/progress/DataManagerScript.h"
+#include "game/shop/ShopListScript.h"
+
+namespace iaido {
+
+using DM = DataManagerScript;
+
+ShopListScript* StoreItemDisplay::List() const {
+  SceneObject* parent = Object().Parent();
+  return parent ? parent->GetComponent<ShopListScript>() : nullptr;
+}
+
+void StoreItemDisplay::OnCreate() {
+  if (art) {
+    art->sprite = item.art;
+    art->color = item.cardColor;
+  }
+  if (description) description->text = item.itemName;
+  if (cost) cost->text = std::to_string(item.cost);
+  if (levelReq) levelReq->text = "Lvl " + std::to_string(item.levelRequirement);
+  itemID = item.itemID;
+  itemStatus = kLocked;
+  itemConnectedPos = item.targetArrayIndex;
+  if (ShopListScript* list = List()) {
+    list->LoadShopData();
+    if (itemStatus == kEquipped) {
+      defaultItemStatus = kEquipped;
+      EquipItem();
+    }
+  }
+  UpdateVisuals();
+}
+
+bool StoreItemDisplay::Affordable() const { return DM::totalCrystal >= item.cost && itemStatus <= kNotOwned; }
+
+void StoreItemDisplay::EquipStep() {
+  defaultItemStatus = kEquipped;
+  itemStatus = kEquipped;
+  const int k = ShopDataIndexOf(itemID);
+  if (k >= 0 && static_cast<size_t>(k) < DM::shopDataStatus.size())
+    DM::shopDataStatus[static_cast<size_t>(k)] = kEquipped;
+  switch (item.cardType) {
+    case 1: DM::playerSkin = itemConnectedPos; break;
+    case 2: DM::playerWeapon = itemConnectedPos; break;
+    case 3: DM::shrinBaseMaterial = itemConnectedPos; break;
+    case 4: DM::shrineStyle = itemConnectedPos; break;
+    default: break;
+  }
+}
+
+void StoreItemDisplay::EquipItem() {
+  EquipStep();
+  PressItem();
+  if (ShopListScript* list = List()) {
+    list->equippedItemPos = itemConnectedPos;
+    list->equippedItem = item;
+    list->UpdateVisuals();
+  }
+  UpdateVisuals();
+  if (dataMgr) dataMgr->SaveData();
+}
+
+void StoreItemDisplay::PressItem() {
+  ShopListScript* list = List();
+  if (list) {
+    switch (item.cardType) {
+      case 1: list->SetPlayerSkin(itemConnectedPos); break;
+      case 2: list->SetPlayerWeapon(itemConnectedPos); break;
+      case 3: list->SetShrineBase(itemConnectedPos); break;
+      case 4: list->SetShrineStyle(itemConnectedPos); break;
+      default: return;
+    }
+  }
+  itemStatus = defaultItemStatus;
+}
+
+void StoreItemDisplay::Unlock() {
+  EquipStep();
+  if (ShopListScript* list = List()) {
+    list->equippedItemPos = itemConnectedPos;
+    list->equippedItem = item;
+    list->UpdateVisuals();
+  }
+  DM::totalCrystal -= item.cost;
+  EquipItem();
+  UpdateVisuals();
+  if (mainMenuMgr)
+    mainMenuMgr->TweenCrystalValue(static_cast<float>(DM::totalCrystal + item.cost),
+                                   static_cast<float>(DM::totalCrystal));
+  if (connectedAchievement != 0) {
+    // A slot past the profile's cards (content out of step with the achievements) is left alone.
+    if (connectedAchievement > 0 && static_cast<size_t>(connectedAchievement) < DM::achievementArray.size())
+      DM::achievementArray[static_cast<size_t>(connectedAchievement)] = 1;
+    else
+      Log::Warning("shop: item " + std::to_string(itemID) + " names achievement " +
+                   std::to_string(connectedAchievement) + ", which the profile does not hold");
+  }
+  if (dataMgr) dataMgr->SaveData();
+}
+
+void StoreItemDisplay::UnlockItem() {
+  if (Affordable()) {
+    Unlock();
+    return;
+  }
+  if (!Object().ActiveInHierarchy()) return;
+  if (mainMenuMgr) mainMenuMgr->PlayPopup(kNotEnoughCrystals);
+  Log::Info(std::string(kNotEnoughCrystals) + " " + std::to_string(itemID + itemConnectedPos));
+}
+
+void StoreItemDisplay::SetupItemUnlock() {
+  if (Affordable()) Unlock();
+}
+
+void StoreItemDisplay::ShowFace(bool locked) {
+  if (unlockBtn) unlockBtn->SetActive(locked);
+  if (cost) cost->Object().SetActive(locked);
+  if (levelReq) levelReq->Object().SetActive(locked);
+  if (equipBtn) equipBtn->SetActive(!locked);
+}
+
+void StoreItemDisplay::UpdateVisuals() {
+  const bool equipped = defaultItemStatus == kEquipped;
+  switch (defaultItemStatus) {
+    case kLocked: ShowFace(true); break;
+    case kOwned:
+    case kEquipped: {
+      ShowFace(false);
+      if (equipBtnText) equipBtnText->text = equipped ? "Equipped" : "Equip";
+      if (equipBtn)
+        if (auto* face = equipBtn->GetComponent<ui::Image>()) face->color = equipped ? equippedColor : equipColor;
+      break;
+    }
+    default: return;
+  }
+  if (cardBG) cardBG->color = equipped ? cardColorEquipped : item.cardColor;
+}
+
+void StoreItemDisplay::SetToDisplayMode() {
+  if (unlockBtn) unlockBtn->SetActive(false);
+  if (equipBtn) equipBtn->SetActive(false);
+  if (levelReq) levelReq->Object().SetActive(false);
+}
+
+}  // namespace iaido
