@@ -38,7 +38,8 @@ void ParsePowers(JsonObjectReader& r, const char* costsKey, const char* offersKe
   for (size_t k = 0; k < N; ++k) {
     const std::string at = r.PointerOf(costsKey) + "/" + std::to_string(k);
     costs[k] = v.Whole(c[k], at);
-    if (costs[k] < 0 || costs[k] > CatalogueDef::kMaxCost) v.Fail(at, "a price in crystals, " + RangeText(0, CatalogueDef::kMaxCost));
+    if (costs[k] < 0 || costs[k] > CatalogueDef::kMaxCost)
+      v.Fail(at, "a price in crystals, " + RangeText(0, CatalogueDef::kMaxCost));
   }
   const nlohmann::json& o = r.Array(offersKey);
   if (o.size() != N) r.Fail(offersKey, what);
@@ -66,10 +67,12 @@ CatalogueDef ParseCatalogue(const nlohmann::json& j, std::string_view file) {
       const std::string at = r.PointerOf(key) + "/" + std::to_string(k);
       CatalogueEntry e = ParseEntry(list[k], file, at, static_cast<int>(kind) + 1);
       if (e.targetArrayIndex != static_cast<int>(k))
-        throw ContentError(std::string(file), at + "/targetArrayIndex",
-                           "the entry's place in its list, " + std::to_string(k) + " (a card shows the look of its place)");
+        throw ContentError(
+            std::string(file), at + "/targetArrayIndex",
+            "the entry's place in its list, " + std::to_string(k) + " (a card shows the look of its place)");
       if (k == 0 && e.cost != 0)
-        throw ContentError(std::string(file), at + "/cost", "0: the first look of a list is every player's to start with");
+        throw ContentError(std::string(file), at + "/cost",
+                           "0: the first look of a list is every player's to start with");
       if (auto [it, fresh] = seen.emplace(e.itemID, at); !fresh)
         throw ContentError(std::string(file), at + "/itemID", "an id no other item has (" + it->second + " has it)");
       def.lists[kind].push_back(std::move(e));

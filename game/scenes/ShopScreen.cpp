@@ -347,9 +347,8 @@ SceneObject& PowersScreen(const Build& b, StoreManager& store, bool active, cons
            b.At(group, "closeCaption"), "CLOSE", p.paper)
       .AddClickHandler([s, active] { active ? s->CloseConsumablesActive() : s->CloseConsumablesPassive(); });
   {
-    SceneObject& band = ui.Box("CrystalBand")
-                            .Place(Shifted(b.At(group, "crystals"), {0, -25}))
-                            .Color(p.ink.WithAlpha(0.85f));
+    SceneObject& band =
+        ui.Box("CrystalBand").Place(Shifted(b.At(group, "crystals"), {0, -25})).Color(p.ink.WithAlpha(0.85f));
     band.GetComponent<ui::RectTransform>()->sizeDelta = {240, 160};
     Readout(b, ui, group);
   }
@@ -364,11 +363,11 @@ SceneObject& PowersScreen(const Build& b, StoreManager& store, bool active, cons
     const ui::UiBuilder face = ui.In(card);
     const SpritePtr art = b.pictures.Power(active ? PowerGroup::Active : PowerGroup::Passive, static_cast<int>(k) + 1);
     face.Box("Art").Place(b.At(group, "art")).Color(art ? Color::White() : p.indigo.WithAlpha(0.4f)).Sprite(art);  // 0
-    SceneObject& marker = face.Box("Equipped").Place(b.At(group, "marker")).Color(p.gold).Hidden();                  // 1
+    SceneObject& marker = face.Box("Equipped").Place(b.At(group, "marker")).Color(p.gold).Hidden();                // 1
     face.In(marker).Text("Caption").Place(b.At(group, "marker")).Says("EQUIPPED").Color(p.ink);
     marker.GetComponent<ui::RectTransform>()->anchoredPosition = b.At(group, "marker").position;
-    face.Text("Name").Place(b.At(group, "name")).Says(offer.name).Color(p.ink);                         // 2
-    face.Text("Text").Place(b.At(group, "text")).Says(offer.text).Color(p.ink.WithAlpha(0.75f));        // 3
+    face.Text("Name").Place(b.At(group, "name")).Says(offer.name).Color(p.ink);                   // 2
+    face.Text("Text").Place(b.At(group, "text")).Says(offer.text).Color(p.ink.WithAlpha(0.75f));  // 3
     const int32_t t = static_cast<int32_t>(k) + 1;
     b.Button(face, (active ? "SetActiveConsumable:" : "SetPassiveConsumable:") + type, b.At(group, "equip"), p.indigo,
              b.At(group, "equipCaption"), "EQUIP", p.paper)  // 4
@@ -405,9 +404,8 @@ void BuildPopup(const Build& b) {
 
 }  // namespace
 
-void AddPowerQuickButtons(Scene& scene, const content::BattleContent& content, SceneObject& parent,
-                          StoreManager& store, const std::string& activePlace, const std::string& passivePlace,
-                          bool onResults) {
+void AddPowerQuickButtons(Scene& scene, const content::BattleContent& content, SceneObject& parent, StoreManager& store,
+                          const std::string& activePlace, const std::string& passivePlace, bool onResults) {
   const content::Palette& p = content.battle.palette;
   const content::Layout& layout = content.layout;
   const ui::UiBuilder ui(scene, parent);
@@ -421,8 +419,9 @@ void AddPowerQuickButtons(Scene& scene, const content::BattleContent& content, S
     face.Text("Name").Place(layout["powersStore/quickName"]).Says(active ? "Active" : "Passive").Color(p.paper);
     button.AddComponent<ui::Button>().AddClickHandler(
         [s, active] { active ? s->ShowConsumablesActive() : s->ShowConsumablesPassive(); });
-    SceneObject*& slot = active ? (onResults ? store.activeConsumableEndScreenBtn : store.activeConsumableMainMenuBtn)
-                                : (onResults ? store.passiveConsumableEndScreenBtn : store.passiveConsumableMainMenuBtn);
+    SceneObject*& slot = active
+                             ? (onResults ? store.activeConsumableEndScreenBtn : store.activeConsumableMainMenuBtn)
+                             : (onResults ? store.passiveConsumableEndScreenBtn : store.passiveConsumableMainMenuBtn);
     slot = &button;
   }
 }
@@ -452,8 +451,8 @@ ShopRefs BuildShop(Scene& scene, const content::BattleContent& content, const st
                               "BACK", p.paper);
   Readout(b, shop, "shop");
   ShopViewControls* v = &views;
-  b.Button(shop, "CameraShifttoShopChar", b.At("shop", "toCharacter"), p.indigo, b.At("shop", "viewCaption"),
-           "SAMURAI", p.paper)
+  b.Button(shop, "CameraShifttoShopChar", b.At("shop", "toCharacter"), p.indigo, b.At("shop", "viewCaption"), "SAMURAI",
+           p.paper)
       .AddClickHandler([v] { v->CameraShifttoShopChar(); });
   b.Button(shop, "CameraShifttoShopShrine", b.At("shop", "toShrine"), p.indigo, b.At("shop", "viewCaption"), "SHRINE",
            p.paper)
@@ -506,7 +505,8 @@ ShopRefs BuildShop(Scene& scene, const content::BattleContent& content, const st
   store.passiveConsumableItemNames[0] = "Passive";
   for (int t = 0; t <= StoreManager::kActiveKinds; ++t) {
     store.activeConsumableItemArt[static_cast<size_t>(t)] = b.pictures.Power(PowerGroup::Active, t);
-    if (t > 0) store.activeConsumableItemNames[static_cast<size_t>(t)] = catalogue->active[static_cast<size_t>(t - 1)].name;
+    if (t > 0)
+      store.activeConsumableItemNames[static_cast<size_t>(t)] = catalogue->active[static_cast<size_t>(t - 1)].name;
   }
   for (int t = 0; t <= StoreManager::kPassiveKinds; ++t) {
     store.passiveConsumableItemArt[static_cast<size_t>(t)] = b.pictures.Power(PowerGroup::Passive, t);

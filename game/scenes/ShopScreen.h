@@ -81,8 +81,7 @@ ShopRefs BuildShop(Scene& scene, const content::BattleContent& content, const st
 
 // Adds the two quick-access buttons of the powers screens under parent, at the layout's
 // rectangles activePlace and passivePlace; onResults picks which pair of the store they are.
-void AddPowerQuickButtons(Scene& scene, const content::BattleContent& content, SceneObject& parent,
-                          StoreManager& store, const std::string& activePlace, const std::string& passivePlace,
-                          bool onResults);
+void AddPowerQuickButtons(Scene& scene, const content::BattleContent& content, SceneObject& parent, StoreManager& store,
+                          const std::string& activePlace, const std::string& passivePlace, bool onResults);
 
 }  // namespace iaido::scenes

@@ -17,8 +17,8 @@ struct CatalogueEntry;
 struct StoreItem {
   SpritePtr art;  // null: the card shows its colour alone
   std::string itemName;
-  int32_t cardType = 0;  // 1 character skin, 2 weapon, 3 shrine base, 4 shrine style
-  int32_t cost = 0;      // crystals
+  int32_t cardType = 0;          // 1 character skin, 2 weapon, 3 shrine base, 4 shrine style
+  int32_t cost = 0;              // crystals
   int32_t levelRequirement = 1;  // printed on the card, never enforced
   bool purchased = false;        // authored flags, not read
   bool equipped = false;

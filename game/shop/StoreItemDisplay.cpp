@@ -120,10 +120,12 @@ void StoreItemDisplay::SetupItemUnlock() {
 }
 
 void StoreItemDisplay::ShowFace(bool locked) {
-  if (unlockBtn) unlockBtn->SetActive(locked);
+  // A summary card stays a display when it is redrawn (its creation redraws it after the store
+  // has put it in display mode).
+  if (unlockBtn) unlockBtn->SetActive(locked && !displayMode_);
   if (cost) cost->Object().SetActive(locked);
-  if (levelReq) levelReq->Object().SetActive(locked);
-  if (equipBtn) equipBtn->SetActive(!locked);
+  if (levelReq) levelReq->Object().SetActive(locked && !displayMode_);
+  if (equipBtn) equipBtn->SetActive(!locked && !displayMode_);
 }
 
 void StoreItemDisplay::UpdateVisuals() {
@@ -144,6 +146,7 @@ void StoreItemDisplay::UpdateVisuals() {
 }
 
 void StoreItemDisplay::SetToDisplayMode() {
+  displayMode_ = true;
   if (unlockBtn) unlockBtn->SetActive(false);
   if (equipBtn) equipBtn->SetActive(false);
   if (levelReq) levelReq->Object().SetActive(false);

@@ -65,7 +65,7 @@ class StoreItemDisplay : public Component {
   // The free first unlock a list gives its first card: unlocks when affordable, silently.
   void SetupItemUnlock();
   void UpdateVisuals();
-  // Summary cards: no buttons and no level line.
+  // Summary cards: no buttons and no level line, now and in every later redraw.
   void SetToDisplayMode();
   void SetItem(const StoreItem& val) { item = val; }
 
@@ -81,6 +81,7 @@ class StoreItemDisplay : public Component {
   // Status 3 on the card and in the stored lists, and the look into the profile's equipped field.
   void EquipStep();
   void ShowFace(bool locked);
+  bool displayMode_ = false;
 };
 
 }  // namespace iaido

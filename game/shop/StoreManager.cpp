@@ -34,29 +34,19 @@ std::vector<int32_t>& Counts(std::vector<int32_t>& counts, int kinds) {
 }  // namespace
 
 StoreManager::Group StoreManager::Active() {
-  return {activeConsumablesScreen,
-          activeConsumableItems.data(),
-          activeConsumableCosts.data(),
-          activeConsumableItemArt.data(),
-          activeConsumableItemNames.data(),
-          Counts(DM::activePowerCount, kActiveKinds),
-          DM::equippedPowerActive,
-          activeConsumableMainMenuBtn,
-          activeConsumableEndScreenBtn,
-          kActiveKinds};
+  return {activeConsumablesScreen,          activeConsumableItems.data(),
+          activeConsumableCosts.data(),     activeConsumableItemArt.data(),
+          activeConsumableItemNames.data(), Counts(DM::activePowerCount, kActiveKinds),
+          DM::equippedPowerActive,          activeConsumableMainMenuBtn,
+          activeConsumableEndScreenBtn,     kActiveKinds};
 }
 
 StoreManager::Group StoreManager::Passive() {
-  return {passiveConsumablesScreen,
-          passiveConsumableItems.data(),
-          passiveConsumableCosts.data(),
-          passiveConsumableItemArt.data(),
-          passiveConsumableItemNames.data(),
-          Counts(DM::passivePowerCount, kPassiveKinds),
-          DM::equippedPowerPassive,
-          passiveConsumableMainMenuBtn,
-          passiveConsumableEndScreenBtn,
-          kPassiveKinds};
+  return {passiveConsumablesScreen,          passiveConsumableItems.data(),
+          passiveConsumableCosts.data(),     passiveConsumableItemArt.data(),
+          passiveConsumableItemNames.data(), Counts(DM::passivePowerCount, kPassiveKinds),
+          DM::equippedPowerPassive,          passiveConsumableMainMenuBtn,
+          passiveConsumableEndScreenBtn,     kPassiveKinds};
 }
 
 void StoreManager::OnStart() {
