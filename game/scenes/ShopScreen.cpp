@@ -174,7 +174,7 @@ void Readout(const Build& b, const ui::UiBuilder& ui, const std::string& group) 
 }
 
 StoreItemDisplay& ListCard(const Build& b, const ui::UiBuilder& list, const content::CatalogueEntry& e,
-                           const StoreItem& item, ui::Placement at) {
+                           const StoreItem& item, ui::Placement at, StoreManager& store) {
   const content::Palette& p = b.p;
   const std::string id = std::to_string(e.itemID);
   SceneObject& card = list.Box("PressItem:" + id).Place(at).Color(e.cardColor);
@@ -214,14 +214,22 @@ StoreItemDisplay& ListCard(const Build& b, const ui::UiBuilder& list, const cont
   d.cardColorEquipped = p.gold;
   StoreItemDisplay* self = &d;
   card.AddComponent<ui::Button>().AddClickHandler([self] { self->PressItem(); });
-  unlock.AddComponent<ui::Button>().AddClickHandler([self] { self->UnlockItem(); });
-  equip.AddComponent<ui::Button>().AddClickHandler([self] { self->EquipItem(); });
+  // The summary cards follow what is worn.
+  StoreManager* s = &store;
+  unlock.AddComponent<ui::Button>().AddClickHandler([self, s] {
+    self->UnlockItem();
+    s->SetupStoreDisplay();
+  });
+  equip.AddComponent<ui::Button>().AddClickHandler([self, s] {
+    self->EquipItem();
+    s->SetupStoreDisplay();
+  });
   return d;
 }
 
 // One kind's scrolling list; returns its list component (on the scrolled column).
 ShopListScript& BuildList(const Build& b, const ui::UiBuilder& shop, int kind, const content::CatalogueDef& catalogue,
-                          std::vector<StoreItem>& itemsOut) {
+                          std::vector<StoreItem>& itemsOut, StoreManager& store) {
   const std::vector<content::CatalogueEntry>& entries = catalogue.Kind(kind + 1);
   SceneObject& viewport = shop.Box(std::string(content::kCatalogueListKeys[static_cast<size_t>(kind)]) + "List")
                               .Place(b.At("shop", "list"))
@@ -251,7 +259,7 @@ ShopListScript& BuildList(const Build& b, const ui::UiBuilder& shop, int kind, c
     const int row = static_cast<int>(k) / 2;
     const float x = (k % 2 == 0 ? -0.5f : 0.5f) * pitch.size.x;
     at.position = {x, -(gap + static_cast<float>(row) * pitch.size.y + cardSize.size.y * 0.5f)};
-    ListCard(b, cards, e, item, at);
+    ListCard(b, cards, e, item, at, store);
     itemsOut.push_back(std::move(item));
   }
   return list;
@@ -338,7 +346,7 @@ SceneObject& PowersScreen(const Build& b, StoreManager& store, bool active, cons
   SceneObject& canvas = ui::UiBuilder::Canvas(b.scene, active ? "PowersStoreActive" : "PowersStorePassive", 60);
   const ui::UiBuilder screen(b.scene, canvas);
   screen.Box("Shade").Place(b.At(group, "shade")).Color(p.ink.WithAlpha(0.45f));
-  SceneObject& panel = screen.Box("Panel").Place(b.At(group, "panel")).Color(p.paper);
+  SceneObject& panel = screen.Box("Panel").Place(b.At(group, active ? "panel" : "passivePanel")).Color(p.paper);
   const ui::UiBuilder ui = screen.In(panel);
   ui.Box("Stripe").Place(b.At(group, "stripe")).Color(p.gold);
   ui.Text("Title").Place(b.At(group, "title")).Says(active ? "Active powers" : "Passive powers").Color(p.ink);
@@ -364,8 +372,7 @@ SceneObject& PowersScreen(const Build& b, StoreManager& store, bool active, cons
     const SpritePtr art = b.pictures.Power(active ? PowerGroup::Active : PowerGroup::Passive, static_cast<int>(k) + 1);
     face.Box("Art").Place(b.At(group, "art")).Color(art ? Color::White() : p.indigo.WithAlpha(0.4f)).Sprite(art);  // 0
     SceneObject& marker = face.Box("Equipped").Place(b.At(group, "marker")).Color(p.gold).Hidden();                // 1
-    face.In(marker).Text("Caption").Place(b.At(group, "marker")).Says("EQUIPPED").Color(p.ink);
-    marker.GetComponent<ui::RectTransform>()->anchoredPosition = b.At(group, "marker").position;
+    face.In(marker).Text("Caption").Place(b.At(group, "markerCaption")).Says("EQUIPPED").Color(p.ink);
     face.Text("Name").Place(b.At(group, "name")).Says(offer.name).Color(p.ink);                   // 2
     face.Text("Text").Place(b.At(group, "text")).Says(offer.text).Color(p.ink.WithAlpha(0.75f));  // 3
     const int32_t t = static_cast<int32_t>(k) + 1;
@@ -474,7 +481,7 @@ ShopRefs BuildShop(Scene& scene, const content::BattleContent& content, const st
                                        &store.shrineStyleArray};
   ShopListScript** shops[4] = {&store.charSkinShop, &store.weaponShop, &store.shrineSkinShop, &store.shrineStyleShop};
   for (int k = 0; k < 4; ++k) {
-    ShopListScript& list = BuildList(b, shop, k, *catalogue, *arrays[k]);
+    ShopListScript& list = BuildList(b, shop, k, *catalogue, *arrays[k], store);
     *shops[k] = &list;
     if (k < 2)
       list.player = views.preview;

@@ -17,7 +17,7 @@ ShopListScript* StoreItemDisplay::List() const {
   return parent ? parent->GetComponent<ShopListScript>() : nullptr;
 }
 
-void StoreItemDisplay::OnCreate() {
+void StoreItemDisplay::ShowItem() {
   if (art) {
     art->sprite = item.art;
     art->color = item.cardColor;
@@ -25,6 +25,10 @@ void StoreItemDisplay::OnCreate() {
   if (description) description->text = item.itemName;
   if (cost) cost->text = std::to_string(item.cost);
   if (levelReq) levelReq->text = "Lvl " + std::to_string(item.levelRequirement);
+}
+
+void StoreItemDisplay::OnCreate() {
+  ShowItem();
   itemID = item.itemID;
   itemStatus = kLocked;
   itemConnectedPos = item.targetArrayIndex;

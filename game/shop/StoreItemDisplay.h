@@ -68,6 +68,8 @@ class StoreItemDisplay : public Component {
   // Summary cards: no buttons and no level line, now and in every later redraw.
   void SetToDisplayMode();
   void SetItem(const StoreItem& val) { item = val; }
+  // The item's picture, name, price and level line on the card's face (its creation does it).
+  void ShowItem();
 
   ShopListScript* List() const;
 

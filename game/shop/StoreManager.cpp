@@ -65,6 +65,12 @@ void StoreManager::SetupStoreDisplay() {
     // A look index the catalogue does not hold (a damaged profile) keeps the card as it was.
     if (index >= 0 && static_cast<size_t>(index) < items.size()) card->SetItem(items[static_cast<size_t>(index)]);
     card->SetToDisplayMode();
+    // A card already on screen shows the new look at once (the shop calls this after each
+    // unlock and equip, so the summary follows what is worn).
+    if (card->Created()) {
+      card->ShowItem();
+      card->UpdateVisuals();
+    }
   };
   show(charSkin, charSkinArray, DM::playerSkin);
   show(charWeapon, charWeaponArray, DM::playerWeapon);

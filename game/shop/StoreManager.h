@@ -70,7 +70,8 @@ class StoreManager : public Component {
   // ---- Operations ----
   // The cosmetic lists, in order: skins, weapons, shrine bases, shrine styles.
   void SetupStoreLists();
-  // The summary cards take the equipped looks' entries and lose their buttons.
+  // The summary cards take the equipped looks' entries and lose their buttons; cards already
+  // shown redraw.
   void SetupStoreDisplay();
   void ShowConsumablesActive();
   void CloseConsumablesActive();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/content/CatalogueDef.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/SaveLayout.h"
 #include "game/progress/SaveSystem.h"
@@ -52,9 +53,9 @@ class ShopRun : public HarnessFolderTest {
 TEST_F(ShopRun, BuyEquipAndFindItAllAfterARestart) {
   WriteProfile(200);
   std::ofstream(dir / "script.txt") << "30 press TransitionMaintoShop\n"
-                                       "40 press UnlockItem:102\n"  // 60 crystals
+                                       "40 press UnlockItem:102\n"  // 40 crystals
                                        "50 press ShowWeapons\n"
-                                       "60 press UnlockItem:208\n"  // 450: refused
+                                       "60 press UnlockItem:210\n"  // 320: refused
                                        "70 press TransitionShoptoMain\n"
                                        "80 press ShowConsumablesActive\n"
                                        "90 press PurchaseActiveConsumable:1\n"  // 15, and equipped
@@ -76,23 +77,26 @@ TEST_F(ShopRun, BuyEquipAndFindItAllAfterARestart) {
   for (const auto& s : screens) EXPECT_EQ(at(s.frame).at("screen"), s.screen) << s.frame;
 
   const json& bought = at(45);
-  EXPECT_EQ(bought.at("DataManagerScript").at("totalCrystal"), 140);
+  EXPECT_EQ(bought.at("DataManagerScript").at("totalCrystal"), 160);
   EXPECT_EQ(CardOf(bought, 101).at("itemStatus"), 2);
   EXPECT_EQ(CardOf(bought, 102).at("itemStatus"), 3);
-  EXPECT_EQ(CardOf(bought, 102).at("cost"), 60);
+  EXPECT_EQ(CardOf(bought, 102).at("cost"), 40);
   EXPECT_EQ(bought.at("DataManagerScript").at("playerSkin"), 1);
-  EXPECT_EQ(at(65).at("DataManagerScript").at("totalCrystal"), 140) << "the nodachi's price is refused";
-  EXPECT_EQ(CardOf(at(65), 208).at("defaultItemStatus"), 0);
-  EXPECT_EQ(at(95).at("DataManagerScript").at("totalCrystal"), 125);
+  EXPECT_EQ(at(65).at("DataManagerScript").at("totalCrystal"), 160) << "a blade too dear is refused";
+  EXPECT_EQ(CardOf(at(65), 210).at("defaultItemStatus"), 0);
+  EXPECT_EQ(at(95).at("DataManagerScript").at("totalCrystal"), 145);
   EXPECT_EQ(at(95).at("DataManagerScript").at("equippedPowerActive"), 1);
-  EXPECT_EQ(at(25).at("StoreManager").at("cards").size(), 32u) << "every card, shown or not";
+  const content::CatalogueDef catalogue = content::LoadCatalogue(IAIDO_SOURCE_DIR "/content");
+  size_t cards = 0;
+  for (const auto& list : catalogue.lists) cards += list.size();
+  EXPECT_EQ(at(25).at("StoreManager").at("cards").size(), cards) << "every card, shown or not";
 
   // The next start reads it all back from the profile file.
   ASSERT_EQ(Run({"--headless", "--frames", "10", "--data-dir", dir.string(), "--dump", (dir / "again.json").string()}),
             0);
   const json again = json::parse(std::ifstream(dir / "again.json"));
   const json& profile = again.at("DataManagerScript");
-  EXPECT_EQ(profile.at("totalCrystal"), 125);
+  EXPECT_EQ(profile.at("totalCrystal"), 145);
   EXPECT_EQ(profile.at("playerSkin"), 1);
   EXPECT_EQ(profile.at("activePowerCount"), json({1, 0, 0, 0}));
   EXPECT_EQ(profile.at("equippedPowerActive"), 1);

@@ -49,7 +49,12 @@ TEST(Catalogue, AMistakeNamesTheFileAndThePlace) {
        "/skins/3/targetArrayIndex"},
       {"an id given twice", [](nlohmann::json& j) { j["shrineStyles"][2]["itemID"] = j["skins"][1]["itemID"]; },
        "/shrineStyles/2/itemID"},
-      {"too few looks", [](nlohmann::json& j) { j["shrineBases"].erase(7); }, "/shrineBases"},
+      {"too few looks",
+       [](nlohmann::json& j) {
+         auto& bases = j["shrineBases"];
+         bases.erase(bases.begin() + 7, bases.end());
+       },
+       "/shrineBases"},
       {"a negative price", [](nlohmann::json& j) { j["skins"][2]["cost"] = -1; }, "/skins/2/cost"},
       {"a colour that is none", [](nlohmann::json& j) { j["skins"][2]["cardColor"] = "gold"; }, "/skins/2/cardColor"},
       {"a misspelt key", [](nlohmann::json& j) { j["skins"][1]["prize"] = 3; }, "/skins/1/prize"},

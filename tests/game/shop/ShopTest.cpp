@@ -176,7 +176,8 @@ TEST_F(ShopTest, AFirstLookWithAPriceIsUnlockedOnlyWhenAffordable) {
     int32_t crystals;
     int32_t expectedStatus;
     int32_t crystalsAfter;
-  } cases[] = {{0, StoreItemDisplay::kLocked, 0}, {9, StoreItemDisplay::kLocked, 9}, {10, StoreItemDisplay::kEquipped, 0}};
+  } cases[] = {
+      {0, StoreItemDisplay::kLocked, 0}, {9, StoreItemDisplay::kLocked, 9}, {10, StoreItemDisplay::kEquipped, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.crystals);
     StartWith(c.crystals);
@@ -184,7 +185,8 @@ TEST_F(ShopTest, AFirstLookWithAPriceIsUnlockedOnlyWhenAffordable) {
     list.LoadShopData();
     EXPECT_EQ(Stored(101), c.expectedStatus);
     EXPECT_EQ(DM::totalCrystal, c.crystalsAfter);
-    EXPECT_EQ(list.equippedItemPos, c.expectedStatus == StoreItemDisplay::kEquipped ? 0 : ShopListScript::kNoneEquipped);
+    EXPECT_EQ(list.equippedItemPos,
+              c.expectedStatus == StoreItemDisplay::kEquipped ? 0 : ShopListScript::kNoneEquipped);
   }
 }
 
@@ -290,7 +292,7 @@ TEST_F(ShopTest, UnlockingSetsTheConnectedAchievementSlot) {
   }
 }
 
-TEST_F(ShopTest, SummaryCardsTakeTheEquippedLooksAndLoseTheirButtons) {
+TEST_F(ShopTest, SummaryCardsShowTheEquippedLooksWithoutButtons) {
   StartWith(0);
   DM::playerWeapon = 1;
   SceneObject& o = world.scene->CreateObject("Worn");
@@ -309,6 +311,11 @@ TEST_F(ShopTest, SummaryCardsTakeTheEquippedLooksAndLoseTheirButtons) {
   EXPECT_EQ(summary.description->text, "Nodachi");
   EXPECT_FALSE(summary.unlockBtn->ActiveSelf());
   EXPECT_FALSE(summary.equipBtn->ActiveSelf());
+  // Once shown, the card follows the next equip.
+  DM::playerWeapon = 0;
+  store->SetupStoreDisplay();
+  EXPECT_EQ(summary.description->text, "Katana");
+  EXPECT_FALSE(summary.unlockBtn->ActiveSelf());
 }
 
 // ---- The powers store ----
