@@ -93,11 +93,6 @@ void StoreItemDisplay::Unlock() {
     list->UpdateVisuals();
   }
   DM::totalCrystal -= item.cost;
-  EquipItem();
-  UpdateVisuals();
-  if (mainMenuMgr)
-    mainMenuMgr->TweenCrystalValue(static_cast<float>(DM::totalCrystal + item.cost),
-                                   static_cast<float>(DM::totalCrystal));
   if (connectedAchievement != 0) {
     // A slot past the profile's cards (content out of step with the achievements) is left alone.
     if (connectedAchievement > 0 && static_cast<size_t>(connectedAchievement) < DM::achievementArray.size())
@@ -106,7 +101,12 @@ void StoreItemDisplay::Unlock() {
       Log::Warning("shop: item " + std::to_string(itemID) + " names achievement " +
                    std::to_string(connectedAchievement) + ", which the profile does not hold");
   }
-  if (dataMgr) dataMgr->SaveData();
+  // Equipping saves the profile, with the price paid and the achievement slot already in it.
+  EquipItem();
+  UpdateVisuals();
+  if (mainMenuMgr)
+    mainMenuMgr->TweenCrystalValue(static_cast<float>(DM::totalCrystal + item.cost),
+                                   static_cast<float>(DM::totalCrystal));
 }
 
 void StoreItemDisplay::UnlockItem() {
