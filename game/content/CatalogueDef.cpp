@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/content/ContentError.h"
+#include "game/content/LooksDef.h"
 
 using iaido::JsonValueReader;
 using iaido::RangeText;
@@ -89,6 +90,19 @@ CatalogueDef ParseCatalogue(const nlohmann::json& j, std::string_view file) {
 CatalogueDef LoadCatalogue(const std::string& contentDir) {
   const std::string file = contentDir + "/catalogue.json";
   return ParseCatalogue(ReadContentFile(file), file);
+}
+
+void CheckCatalogueLooks(const CatalogueDef& catalogue, const LooksDef& looks, std::string_view file) {
+  for (size_t kind = 0; kind < CatalogueDef::kKinds; ++kind) {
+    const size_t held = looks.CountOf(static_cast<int>(kind) + 1);
+    const auto& list = catalogue.lists[kind];
+    for (size_t k = 0; k < list.size(); ++k)
+      if (static_cast<size_t>(list[k].targetArrayIndex) >= held)
+        throw ContentError(std::string(file),
+                           "/" + std::string(kCatalogueListKeys[kind]) + "/" + std::to_string(k) + "/targetArrayIndex",
+                           "a look that looks.json holds (its " + std::string(kCatalogueListKeys[kind]) + " has " +
+                               std::to_string(held) + ")");
+  }
 }
 
 ShopStageDef ParseShopStage(const nlohmann::json& j, std::string_view file) {

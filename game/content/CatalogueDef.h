@@ -18,6 +18,8 @@
 
 namespace iaido::content {
 
+struct LooksDef;
+
 struct CatalogueEntry {
   int itemID = 0;
   std::string itemName;
@@ -80,6 +82,10 @@ inline constexpr std::array<const char*, CatalogueDef::kKinds> kCatalogueListKey
 CatalogueDef ParseCatalogue(const nlohmann::json& j, std::string_view file);
 // Reads catalogue.json from a content folder; throws ContentError naming the file and the place.
 CatalogueDef LoadCatalogue(const std::string& contentDir);
+
+// Fails unless every entry's look index is one looks.json holds for its kind, with the entry's
+// place in `file`.
+void CheckCatalogueLooks(const CatalogueDef& catalogue, const LooksDef& looks, std::string_view file);
 
 ShopStageDef ParseShopStage(const nlohmann::json& j, std::string_view file);
 // Reads shop.json from a content folder; throws ContentError naming the file and the place.

@@ -22,6 +22,7 @@
 #include "game/menu/MainMenuManager.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
+#include "game/scenes/BattleScene.h"
 #include "game/scenes/FigureBuilder.h"
 #include "game/scenes/ItemPictures.h"
 #include "game/scenes/SceneUi.h"
@@ -94,7 +95,12 @@ std::shared_ptr<const content::CatalogueDef> CatalogueFrom(const std::string& co
   static std::map<std::string, std::shared_ptr<const content::CatalogueDef>> cache;
   const std::lock_guard lock(mutex);
   auto& slot = cache[contentDir];
-  if (!slot) slot = std::make_shared<const content::CatalogueDef>(content::LoadCatalogue(contentDir));
+  if (!slot) {
+    auto loaded = std::make_shared<content::CatalogueDef>(content::LoadCatalogue(contentDir));
+    // Every card shows a look the samurai and the shrines can wear.
+    content::CheckCatalogueLooks(*loaded, BattleContentFrom(contentDir)->looks, contentDir + "/catalogue.json");
+    slot = std::move(loaded);
+  }
   return slot;
 }
 
@@ -283,29 +289,21 @@ StoreItemDisplay& SummaryCard(const Build& b, const ui::UiBuilder& row, int k) {
   return d;
 }
 
-// The samurai the skins and weapons are tried on: the battle's rig in its rest pose, wearing the
-// battle samurai's looks. Its controller only dresses it (it is disabled: no battle steps run).
+// The samurai the skins and weapons are tried on: the battle's rig in its rest pose, dressed from
+// the same looks as the battle samurai. Its controller only dresses it (it is disabled: no battle
+// steps run).
 PlayerObjectControl& PreviewSamurai(const Build& b, SceneObject& stage, const content::ShopStageDef& def) {
   const content::BattleContent& c = b.content;
-  SceneObject& samurai = b.scene.CreateObject("ShopCharacter", &stage);
-  samurai.SetLocalPosition(def.character);
-  samurai.SetLocalEulerAngles({0, def.characterYaw, 0});
-  b.scene.CreateObject("Footing", &samurai);
-  BuildFigure(b.scene, samurai, c.figure, c.samurai.look, c.figure.genderBodies[0], b.p.ink);
+  SceneObject& stand = b.scene.CreateObject("ShopCharacter", &stage);
+  stand.SetLocalPosition(def.character);
+  stand.SetLocalEulerAngles({0, def.characterYaw, 0});
+  SceneObject& samurai = BuildSkinnedFigure(b.scene, stand, c, 0, 0);
   auto& preview = samurai.AddComponent<PlayerObjectControl>();
   preview.SetEnabled(false);
   preview.playerObject = &samurai;
-  if (const auto* battle = b.scene.FindComponent<PlayerObjectControl>(); battle && battle != &preview) {
-    preview.skinArray = battle->skinArray;
-    preview.outlineArray = battle->outlineArray;
-    preview.weaponSkinArray = battle->weaponSkinArray;
-    preview.playerMeshArray = battle->playerMeshArray;
-  } else {
-    preview.skinArray = c.samurai.skinArray;
-    preview.outlineArray = c.samurai.outlineArray;
-    preview.weaponSkinArray = c.samurai.weaponSkinArray;
-    for (const auto& extra : c.figure.genderBodies) preview.playerMeshArray.push_back(BodyMesh(c.figure, extra));
-  }
+  preview.skinArray = c.looks.skins;
+  preview.weaponSkinArray = c.looks.weapons;
+  for (const auto& extra : c.figure.genderBodies) preview.playerMeshArray.push_back(BodyMesh(c.figure, extra));
   return preview;
 }
 

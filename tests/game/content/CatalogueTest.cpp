@@ -9,6 +9,7 @@
 
 #include "game/content/CatalogueDef.h"
 #include "game/content/ContentError.h"
+#include "game/content/LooksDef.h"
 
 namespace iaido {
 namespace {
@@ -75,6 +76,19 @@ TEST(Catalogue, AMistakeNamesTheFileAndThePlace) {
       EXPECT_EQ(e.File(), "content/catalogue.json");
       EXPECT_EQ(e.Pointer(), c.pointer) << e.what();
     }
+  }
+}
+
+TEST(Catalogue, EveryLookItSellsIsOneTheLooksHold) {
+  const content::CatalogueDef catalogue = content::LoadCatalogue(kContent);
+  content::LooksDef looks = content::LoadLooks(kContent);
+  EXPECT_NO_THROW(content::CheckCatalogueLooks(catalogue, looks, "content/catalogue.json"));
+  looks.shrineStyles.resize(catalogue.Kind(4).size() - 1);
+  try {
+    content::CheckCatalogueLooks(catalogue, looks, "content/catalogue.json");
+    ADD_FAILURE() << "accepted a style the looks lack";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.Pointer(), "/shrineStyles/" + std::to_string(catalogue.Kind(4).size() - 1) + "/targetArrayIndex");
   }
 }
 
