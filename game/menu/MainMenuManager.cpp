@@ -123,7 +123,12 @@ void MainMenuManager::OnFrame() {
     SortAchievements();
     HideAchievmentScreen();
   } else if (zenGardenMode) {
-    if (shrineBackButton) shrineBackButton->Click();
+    // What the shrine view's back button does; the button itself is hidden under the garden.
+    if (shrineBackButton && shrineBackButton->IsActiveAndEnabled()) {
+      shrineBackButton->Click();
+    } else {
+      TransitionShrineToMain();
+    }
   } else if (storeMode) {
     if (storeBackButton) storeBackButton->Click();
   }
@@ -360,6 +365,12 @@ void MainMenuManager::DeActivate() {
   if (bg) Show(&bg->Object(), false);
   if (gameMgr) {
     gameMgr->Object().SetActive(true);
+    // The session controller remembers the camera it finds for its shakes and close-ups: the
+    // flight is still under way, so it gets the place and the zoom the flight ends on.
+    if (mainCamera) {
+      gameMgr->cameraOriginalPosition = mainCamera->Object().LocalPosition() + kBattleRigPosition;
+      gameMgr->cameraOriginalSize = ZoomFor(battleHalfWidth);
+    }
     gameMgr->GameStart();
   }
 }

@@ -97,7 +97,9 @@ ui::Button& SecondaryButton(const ui::UiBuilder& ui, const std::string& name, co
   return Bind(b, std::move(click));
 }
 
-SceneObject& CanvasLayer(Scene& scene, const char* name, int sortOrder) { return ui::UiBuilder::Canvas(scene, name, sortOrder); }
+SceneObject& CanvasLayer(Scene& scene, const char* name, int sortOrder) {
+  return ui::UiBuilder::Canvas(scene, name, sortOrder);
+}
 
 }  // namespace
 
@@ -319,8 +321,7 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
 
   // The popup for the other screens' messages.
   SceneObject& popupCanvas = CanvasLayer(scene, "MenuPopup", 62);
-  SceneObject& popup =
-      ui::UiBuilder(scene, popupCanvas).Box("Popup").Place(L("popup")).Color(p.ink.WithAlpha(0.88f));
+  SceneObject& popup = ui::UiBuilder(scene, popupCanvas).Box("Popup").Place(L("popup")).Color(p.ink.WithAlpha(0.88f));
   popup.AddComponent<ui::GroupAlpha>();
   auto& popupScript = popup.AddComponent<PopupScript>();
   popupScript.animator = &popup.AddComponent<Animator>(content->animation.FindController("Popup"));
