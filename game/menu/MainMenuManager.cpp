@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -257,15 +258,50 @@ void MainMenuManager::SessionStartAnimation() {
   if (Object().ActiveInHierarchy()) startTransferFXRoutine.Start(*this, StartTransferFX());
 }
 
+namespace {
+
+// Where a screen particle must stand (its anchored position) to cover `target`'s centre, from
+// the last layout; nothing for objects off the canvas.
+std::optional<Vec2> AnchoredTarget(const SceneObject& particle, const SceneObject& target) {
+  auto* rect = particle.GetComponent<ui::RectTransform>();
+  auto* to = target.GetComponent<ui::RectTransform>();
+  auto* parent = particle.Parent() ? particle.Parent()->GetComponent<ui::RectTransform>() : nullptr;
+  if (!rect || !to || !parent) return std::nullopt;
+  const Rect screen = to->ScreenRect();
+  const Vec2 local = parent->ScreenToLocal({screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f});
+  const Rect area = parent->LayoutRect();
+  return local - Vec2{area.x + area.width * rect->anchorMin.x, area.y + area.height * rect->anchorMin.y};
+}
+
+// One particle's flight, again and again until told to stop; it hides when the last one lands.
+int Fly(TweenEngine& tweens, SceneObject* particle, SceneObject* target) {
+  if (!particle || !target) return 0;
+  particle->SetActive(true);
+  if (std::optional<Vec2> to = AnchoredTarget(*particle, *target)) {
+    return ui::TweenAnchoredPosition(tweens, *particle->GetComponent<ui::RectTransform>(), *to, 0.7f)
+        .Repeat(-1)
+        .Ease(Ease::InOutExpo)
+        .OnComplete([particle] { particle->SetActive(false); })
+        .Id();
+  }
+  return tweens.Move(*particle, target->Position(), 0.7f)
+      .Repeat(-1)
+      .Ease(Ease::InOutExpo)
+      .OnComplete([particle] { particle->SetActive(false); })
+      .Id();
+}
+
+}  // namespace
+
 Routine MainMenuManager::StartTransferFX() {
-  TweenEngine* tweens = Engine().tweens;
+  // The screen is laid out once before the first particle aims at its counter.
+  co_await NextFrame{};
   for (int i = 0; i < kTransferParticles; ++i) {
     const auto k = static_cast<size_t>(i);
-    if (tweens && crystalFXArray[k] && crystalEndPoint)
-      crystalLTArray[k] =
-          tweens->Move(*crystalFXArray[k], crystalEndPoint->Position(), 0.7f).Repeat(-1).Ease(Ease::InOutExpo).Id();
-    if (tweens && lpFXArray[k] && lpEndPoint)
-      lpLTArray[k] = tweens->Move(*lpFXArray[k], lpEndPoint->Position(), 0.7f).Repeat(-1).Ease(Ease::InOutExpo).Id();
+    if (TweenEngine* tweens = Engine().tweens) {
+      crystalLTArray[k] = Fly(*tweens, crystalFXArray[k], crystalEndPoint);
+      lpLTArray[k] = Fly(*tweens, lpFXArray[k], lpEndPoint);
+    }
     co_await WaitRealSeconds{0.1f};
   }
 }
@@ -419,8 +455,9 @@ void MainMenuManager::TransitionMainToShrine() {
     }
   }
   if (shrineCam) Show(&shrineCam->Object(), true);
-  // The menu's buttons give way to the view's.
+  // The menu's buttons and smudges give way to the view's.
   Show(ChildOf(mainMenuUIObj, 0), false);
+  Show(menuBGSmudge, false);
   Show(ChildOf(mainMenuUIObj, 1), true);
   ShrineCamMove(1);
   if (tweens) {
@@ -469,6 +506,7 @@ void MainMenuManager::HideShrineCollection() {
   if (shrineViewOpen_) return;  // opened again while the curtains were on their way
   if (shrineCam) Show(&shrineCam->Object(), false);
   Show(ChildOf(mainMenuUIObj, 0), true);
+  Show(menuBGSmudge, true);
   SceneObject* layer = ChildOf(mainMenuUIObj, 1);
   Show(layer, false);
   Show(ChildOf(layer, 0), true);

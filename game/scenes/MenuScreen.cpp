@@ -56,11 +56,11 @@ SpritePtr RoundSprite(float innerFraction, int sizePixels = 256) {
 // A soft blob for the smudges: discs of falling opacity, one over the other.
 SpritePtr SoftSprite(int sizePixels = 256) {
   constexpr int kSides = 48;
-  constexpr int kRings = 8;
+  constexpr int kRings = 24;
   PolygonPainter painter(sizePixels);
   for (int r = 0; r < kRings; ++r) {
     const float radius = 0.49f * (1.0f - static_cast<float>(r) / kRings);
-    PolygonShape shape{Color{1, 1, 1, 0.16f}, {}};
+    PolygonShape shape{Color{1, 1, 1, 0.06f}, {}};
     for (int i = 0; i < kSides; ++i) {
       const float a = 2 * kPi * static_cast<float>(i) / kSides;
       shape.points.push_back({0.5f + radius * std::cos(a), 0.5f + radius * std::sin(a)});
@@ -140,8 +140,11 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   if (gm.mainCamera) {
     SceneObject& back = scene.CreateObject("MenuBackground", &gm.mainCamera->Object());
     back.SetLocalPosition({0, 0, 150});
+    // Turned to face the camera, and flipped back so the picture reads as drawn.
+    back.SetLocalEulerAngles({0, 180, 0});
     auto& sprite = back.AddComponent<SpriteRenderer>();
     sprite.sortingOrder = -100;
+    sprite.flipX = true;
     for (const content::PictureDef& picture : def.backgrounds) menu.bgImageArray.push_back(PaintPicture(picture, 512));
     sprite.sprite = menu.bgImageArray.front();
     // Tall enough for the menu's view on any portrait screen (the sprite is 5.12 units wide).
@@ -160,7 +163,7 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
                          .Box("Smudge" + std::to_string(k))
                          .Place(L("smudge" + std::to_string(k)))
                          .Sprite(soft)
-                         .Color(s.color);
+                         .Color(s.color.WithAlpha(0.8f * s.alphaMult));  // where the breath starts
     auto& breath = o.AddComponent<BG_Smudge_Animation>();
     breath.time = s.timeSeconds;
     breath.delay = s.delaySeconds;

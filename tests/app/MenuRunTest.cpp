@@ -42,8 +42,8 @@ TEST_F(MenuRun, TheScreensOfTheMenuShowInTheDump) {
   struct Case {
     int frame;
     const char* screen;
-  } cases[] = {{20, "menu"},      {40, "achievements"}, {60, "menu"},    {80, "shrineView"}, {100, "zenGarden"},
-               {120, "menu"},     {210, "shop"},        {230, "menu"},   {310, "exitDialog"}};
+  } cases[] = {{20, "menu"},  {40, "achievements"}, {60, "menu"},  {80, "shrineView"}, {100, "zenGarden"},
+               {120, "menu"}, {210, "shop"},        {230, "menu"}, {310, "exitDialog"}};
   for (const Case& c : cases) EXPECT_EQ(at(c.frame).at("screen"), c.screen) << "frame " << c.frame;
   const auto& m = at(310).at("MainMenuManager");
   EXPECT_EQ(m.at("exitMenu"), true);
@@ -80,9 +80,9 @@ TEST_F(MenuRun, AutoplayPlaysFromTheMenuAndTheNextMenuCountsTheRunIn) {
 
 TEST_F(MenuRun, ExitInTheDialogEndsTheRunAndTheDumpIsWritten) {
   std::ofstream(dir / "s.txt") << "40 back\n60 press ExitGame\n";
-  ASSERT_EQ(Run({"--headless", "--frames", "600", "--script", (dir / "s.txt").string(), "--dump",
-                 (dir / "d.json").string()}),
-            0);
+  ASSERT_EQ(
+      Run({"--headless", "--frames", "600", "--script", (dir / "s.txt").string(), "--dump", (dir / "d.json").string()}),
+      0);
   const nlohmann::json d = DumpOf(dir / "d.json");
   EXPECT_EQ(d.at("frame"), 61) << "the game closed after the frame of the press";
   EXPECT_EQ(d.at("screen"), "exitDialog");

@@ -3,6 +3,8 @@
 // box's colours, the achievement cards' order and badge, the back key on every screen and the
 // exit dialog's quit.
 
+#include "game/menu/MainMenuManager.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,7 +24,6 @@
 #include "engine/ui/TextLabel.h"
 #include "game/battle/GameManager.h"
 #include "game/content/Palette.h"
-#include "game/menu/MainMenuManager.h"
 #include "game/progress/AchievementCard.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/SaveSystem.h"
@@ -218,8 +219,7 @@ TEST_F(MenuGame, CardsSortByFallingProgressEqualOnesStayAndTheBadgeShowsAClaim) 
   };
   Load([] {});
   for (const Case& c : cases) {
-    while (menu->achievementCardsObject->ChildCount() > 0)
-      menu->achievementCardsObject->Child(0)->SetParent(nullptr);
+    while (menu->achievementCardsObject->ChildCount() > 0) menu->achievementCardsObject->Child(0)->SetParent(nullptr);
     for (size_t k = 0; k < c.progress.size(); ++k) AddCard(std::string(1, static_cast<char>('A' + k)), c.progress[k]);
     menu->SortAchievements();
     EXPECT_EQ(CardOrder(), c.sorted);
