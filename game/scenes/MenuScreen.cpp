@@ -12,9 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollList.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/battle/GameManager.h"
@@ -22,6 +20,7 @@
 #include "game/content/MenuDef.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
+#include "game/scenes/AchievementCards.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/ShrineViews.h"
 #include "game/ui/BG_Smudge_Animation.h"
@@ -100,6 +99,19 @@ ui::Button& SecondaryButton(const ui::UiBuilder& ui, const std::string& name, co
 SceneObject& CanvasLayer(Scene& scene, const char* name, int sortOrder) {
   return ui::UiBuilder::Canvas(scene, name, sortOrder);
 }
+
+// Shows what another label says (the achievement screen's crystals follow the menu's counter).
+class LabelEcho : public Component {
+ public:
+  const ui::TextLabel* from = nullptr;
+  ui::TextLabel* to = nullptr;
+
+ protected:
+  void OnEnable() override { OnFrame(); }
+  void OnFrame() override {
+    if (from && to && to->text != from->text) to->text = from->text;
+  }
+};
 
 }  // namespace
 
@@ -283,24 +295,29 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   menu.storeMenu = &store;
   refs.storeMenu = &store;
 
-  // The achievement screen: off to the right until opened; child 1 holds what shows while open.
+  // The achievement screen: off to the right until opened; child 1 holds what shows while open:
+  // the heading, back, the crystals (echoing the menu's counter, which claims animate) and the
+  // scrolling list of cards.
+  const auto achievements = AchievementsFrom(contentDir);
   SceneObject& awardsCanvas = CanvasLayer(scene, "AchievementScreen", 56);
   SceneObject& awardsPanel = ui::UiBuilder(scene, awardsCanvas).Rect("Panel").Stretch();
   awardsPanel.GetComponent<ui::RectTransform>()->anchoredPosition = {5000, 0};
   const ui::UiBuilder onAwards(scene, awardsPanel);
-  onAwards.Box("Backdrop").Stretch().Color(p.paper);
+  onAwards.Box("Ground").Stretch().Color(Color::Lerp(p.paper, p.indigo, 0.15f));
   SceneObject& body = onAwards.Rect("Body").Stretch();
   const ui::UiBuilder inBody(scene, body);
-  SceneObject& list = inBody.Rect("Cards").Place(L("achievementScreen/cards"));
-  list.AddComponent<ui::Mask>().showMaskGraphic = false;
-  list.AddComponent<ui::Image>();
-  SceneObject& cards = ui::UiBuilder(scene, list).Rect("Content").Anchors({0, 1}, {1, 1});
-  cards.GetComponent<ui::RectTransform>()->pivot = {0.5f, 1};
-  list.AddComponent<ui::ScrollList>().content = cards.GetComponent<ui::RectTransform>();
-  inBody.Box("Band").Place(L("achievementScreen/band")).Color(p.ink.WithAlpha(0.72f));
-  inBody.Text("Heading").Place(L("achievementScreen/heading")).Says("Achievements").Color(p.paper);
-  SecondaryButton(inBody, "HideAchievmentScreen", L("achievementScreen/back"), L("achievementScreen/backCaption"),
-                  "BACK", p, [m] {
+  SceneObject& cards = BuildAchievementList(scene, *achievements, p, layout, body);
+  menu.achievementArray = BuildAchievementCards(scene, *achievements, p, layout, cards, m, &data);
+  inBody.Box("CrystalIcon")
+      .Place(layout["achievementUi/crystalIcon"])
+      .Sprite(PaintPicture(achievements->crystalPicture, 96));
+  ui::TextLabel& awardsCrystals = *inBody.Text("Crystals").Place(layout["achievementUi/crystals"]).Color(p.ink).Label();
+  awardsCrystals.align = TextAlign::Left;
+  auto& echo = body.AddComponent<LabelEcho>();
+  echo.from = menu.crystalText;
+  echo.to = &awardsCrystals;
+  SecondaryButton(inBody, "HideAchievmentScreen", layout["achievementUi/back"], layout["achievementUi/backCaption"],
+                  achievements->backCaption, p, [m] {
                     m->SortAchievements();
                     m->HideAchievmentScreen();
                   });

@@ -25,8 +25,8 @@ struct MenuScreenRefs {
   // The shop's layer (a canvas with a group alpha): empty but for its back button
   // (TransitionShoptoMain); the shop's builder adds its lists under it.
   SceneObject* storeMenu = nullptr;
-  // The achievement cards' parent (the content of a scrolling list); the cards' builder adds
-  // AchievementCard objects under it and into menu->achievementArray.
+  // The achievement cards' parent (the content of the screen's scrolling list), holding the cards
+  // built from content/achievements.json (menu->achievementArray).
   SceneObject* achievementCardsObject = nullptr;
   // For the results screen: the menu layer shown behind it and the menu's controls hidden.
   SceneObject* mainMenuUI = nullptr;

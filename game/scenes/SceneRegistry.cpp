@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupAlpha.h"

@@ -104,6 +104,10 @@ class MenuGame : public ::testing::Test {
     card.progress = progress;
     return card;
   }
+  // Takes the content's cards off the screen: the test makes its own.
+  void ClearCards() {
+    while (menu->achievementCardsObject->ChildCount() > 0) menu->achievementCardsObject->Child(0)->SetParent(nullptr);
+  }
   std::vector<std::string> CardOrder() const {
     std::vector<std::string> out;
     for (int i = 0; i < menu->achievementCardsObject->ChildCount(); ++i)
@@ -244,6 +248,7 @@ TEST_F(MenuGame, TheBackKeyLeadsOutOfEveryScreenThroughTheExitDialog) {
   EXPECT_FALSE(menu->exitMenuDisplay->ActiveSelf());
 
   // The achievement screen is sorted again before it closes.
+  ClearCards();
   AchievementCard& low = AddCard("Low", 0.9f);
   AddCard("High", 0.5f);
   ButtonNamed("ShowAchievmentScreen").Click();
