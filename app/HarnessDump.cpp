@@ -5,16 +5,18 @@
 #include <type_traits>
 
 #include "engine/app/Application.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TutorialManagerScript.h"
 #include "game/menu/AdManagerScript.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/AchievementCard.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
 #include "game/progress/ProfileFields.h"
-#include "game/scenes/ShrineViews.h"
 #include "game/settings/GameSettings.h"
 #include "game/shop/ShopListScript.h"
 #include "game/shop/StoreItemDisplay.h"
@@ -244,7 +246,7 @@ json GalleryJson(Scene* scene) {
 json GardenJson(Scene* scene) {
   auto* g = scene ? scene->FindComponent<ZenGardenShrineManagerScript>() : nullptr;
   if (!g) return nullptr;
-  return {{"zenGardenMode", ZenGardenShrineManagerScript::zenGardenMode},
+  return {{"zenGardenMode", MainMenuManager::zenGardenMode},
           {"regionNumber", g->regionNumber},
           {"maxRegionCount", g->maxRegionCount},
           {"speedModifier", g->speedModifier},
@@ -289,15 +291,48 @@ bool ShopOpen(Scene& scene) {
   return viewport && Up(viewport->Parent());
 }
 
+json TextOf(const ui::TextLabel* label) { return label ? json(label->text) : json(nullptr); }
+
+json MenuJson(Scene* scene) {
+  auto* m = scene ? scene->FindComponent<MainMenuManager>() : nullptr;
+  if (!m) return nullptr;
+  return {{"finalLP", m->finalLP},
+          {"initLP", m->initLP},
+          {"finalCrystal", m->finalCrystal},
+          {"initCrystal", m->initCrystal},
+          {"playerLvl", m->playerLvl},
+          {"currentlvlLP", m->currentlvlLP},
+          {"nextlvlLP", m->nextlvlLP},
+          {"lpText", TextOf(m->lpText)},
+          {"crystalText", TextOf(m->crystalText)},
+          {"lvlText", TextOf(m->lvlText)},
+          {"sessionLPText", TextOf(m->sessionLPText)},
+          {"sessionCrystalText", TextOf(m->sessionCrystalText)},
+          {"runCountText", TextOf(m->runCountText)},
+          {"bestRunText", TextOf(m->bestRunText)},
+          {"lpMeter", m->lpMeter ? json(m->lpMeter->fillAmount) : json(nullptr)},
+          {"exitMenu", m->exitMenu},
+          {"onMainMenu", m->onMainMenu},
+          {"onAchievementScreen", m->onAchievementScreen},
+          {"storeMode", m->storeMode},
+          {"zenGardenMode", MainMenuManager::zenGardenMode},
+          {"shrineButton", Up(m->shrineButton)},
+          {"achievementsButton", Up(m->achievementsButton)},
+          {"achievmentAvailableNotification", Up(m->achievmentAvailableNotification)}};
+}
+
 const char* ScreenName(Application& app) {
   Scene* scene = app.Scenes().ActiveScene();
   if (!scene) return "none";
   if (scene->BuildIndex() == 0) return "loading";
   if (PowersStoreOpen(*scene)) return "powersStore";
-  if (ZenGardenShrineManagerScript::zenGardenMode) return "zenGarden";
-  if (auto* views = scene->FindComponent<scenes::ShrineViewControls>(); views && views->ShrineViewOpen())
-    return "shrineView";
-  if (ShopOpen(*scene)) return "shop";
+  if (auto* menu = scene->FindComponent<MainMenuManager>()) {
+    if (menu->exitMenu) return "exitDialog";
+    if (MainMenuManager::zenGardenMode) return "zenGarden";
+    if (menu->onAchievementScreen) return "achievements";
+    if (menu->storeMode) return "shop";
+    if (menu->ShrineViewOpen()) return "shrineView";
+  }
   GameManager* gm = scene->FindComponent<GameManager>();
   if (auto* end = scene->FindComponent<EndGameManagerScript>(); end && Up(end->endgameUI)) return "results";
   if (gm && gm->IsActiveAndEnabled()) {
@@ -324,6 +359,7 @@ json DumpState(Application& app) {
   j["ShrineCollectionManagerScript"] = GalleryJson(app.Scenes().ActiveScene());
   j["ZenGardenShrineManagerScript"] = GardenJson(app.Scenes().ActiveScene());
   j["StoreManager"] = StoreJson(app.Scenes().ActiveScene());
+  j["MainMenuManager"] = MenuJson(app.Scenes().ActiveScene());
   const Settings& s = GameSettings::current;
   j["settings"] = {
       {"musicVolume", s.musicVolumePercent}, {"effectsVolume", s.effectsVolumePercent}, {"haptics", s.haptics},

@@ -374,7 +374,9 @@ TEST_F(HarnessRunEnd, CountdownRunsOutBooksTheRunAndRestartStartsTheNext) {
   EXPECT_EQ(d.at("screen"), "battle");
   const auto& profile = d.at("DataManagerScript");
   EXPECT_EQ(profile.at("runCount"), 1);
-  EXPECT_EQ(profile.at("sessionLP"), 1914);
+  // The new menu counted the run into the totals (and saved) on its way into the next run.
+  EXPECT_EQ(profile.at("sessionLP"), 0);
+  EXPECT_EQ(profile.at("totalLP"), 1914);
   EXPECT_EQ(profile.at("totalCrystal"), 38);
   EXPECT_EQ(profile.at("bestLP"), 1914);
   EXPECT_EQ(profile.at("bestRunNumber"), 1);
