@@ -1,0 +1,199 @@
+#include "game/scenes/ItemModels.h"
+
+#include <string>
+
+#include "engine/core/EngineContext.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/scenes/BattlePowers.h"
+#include "game/scenes/FigureBuilder.h"
+#include "game/scenes/ShrineArt.h"
+#include "game/shrines/ShrineSetupScript.h"
+
+namespace iaido::scenes {
+
+namespace {
+
+constexpr int kWeaponSlot = static_cast<int>(content::MaterialSlot::Weapon);
+
+// A throwaway scene to build a model in: never started, so no component runs; the meshes are
+// read out of it and it goes when the picture is drawn.
+struct ModelScene {
+  EngineContext context;
+  Scene scene{context, -1, "ItemPicture"};
+  SceneObject& root;
+  explicit ModelScene(Vec3 turn) : root(scene.CreateObject("Model")) { root.SetLocalEulerAngles(turn); }
+};
+
+void SetSlot(SceneObject* part, int slot, Color color) {
+  if (!part) return;
+  for (MeshRenderer* r : part->GetComponentsInChildren<MeshRenderer>()) {
+    if (r->materials.size() <= static_cast<size_t>(slot)) r->materials.resize(static_cast<size_t>(slot) + 1);
+    r->materials[static_cast<size_t>(slot)] = color;
+  }
+}
+
+// The battle samurai with skin `index`: the skin and outline colour the body's first two
+// slots, the weapon its blade, as the samurai's own material updates do.
+std::vector<PaintedMesh> SkinModel(const content::BattleContent& c, int index, int weapon) {
+  ModelScene m(c.pictures.skin.turn);
+  const content::FigureDef& f = c.figure;
+  FigureParts parts = BuildFigure(m.scene, m.root, f, c.samurai.look, f.genderBodies[0], c.battle.palette.ink);
+  SetSlot(parts.Part(f.bodyPart), 0, c.samurai.skinArray[static_cast<size_t>(index)]);
+  SetSlot(parts.Part(f.bodyPart), 1, c.samurai.outlineArray[static_cast<size_t>(index)]);
+  SetSlot(parts.Part(f.weaponPart), kWeaponSlot, c.samurai.weaponSkinArray[static_cast<size_t>(weapon)]);
+  return PaintedMeshesOf(m.root);
+}
+
+// The samurai's weapon alone: the weapon part's shapes and the look's blade, hilt down.
+std::vector<PaintedMesh> WeaponModel(const content::BattleContent& c, int index) {
+  const content::FigureDef& f = c.figure;
+  std::vector<MeshPartDef> shapes;
+  if (const content::FigurePartDef* part = f.Find(f.weaponPart)) shapes = part->shapes;
+  if (auto it = f.weapons.find(c.samurai.look.weapon); it != f.weapons.end())
+    shapes.insert(shapes.end(), it->second.begin(), it->second.end());
+  std::vector<Color> colors = LookColors(c.samurai.look, c.battle.palette.ink);
+  colors[static_cast<size_t>(kWeaponSlot)] = c.samurai.weaponSkinArray[static_cast<size_t>(index)];
+  PaintedMesh mesh;
+  mesh.mesh = MakeMesh(Mesh::FromParts(shapes, "Weapon"));
+  mesh.transform = Mat4::Rotation(Quat::Euler(c.pictures.weapon.turn));
+  mesh.materials = std::move(colors);
+  return {mesh};
+}
+
+// The shrine without its figures and decoration, in base material `index`.
+std::vector<PaintedMesh> ShrineBaseModel(const content::BattleContent& c, int index) {
+  ModelScene m(c.pictures.shrineBase.turn);
+  ShrineSetupScript& shrine = BuildShrine(m.scene, m.root, c);
+  shrine.UpdateBaseMaterial(index);
+  for (const char* hidden : {"CrystalHolders", "FemaleFigure", "MaleFigure"})
+    if (SceneObject* o = m.root.Find(hidden)) o->SetActive(false);
+  m.root.Child(m.root.ChildCount() - 1)->SetActive(false);  // the decoration
+  return PaintedMeshesOf(m.root);
+}
+
+// Style `index`'s decoration on top of the shrine that wears it (base material 0, the statue
+// inside), built by the shrine's own style template where the shrine puts its decoration.
+std::vector<PaintedMesh> ShrineStyleModel(const content::BattleContent& c, int index) {
+  ModelScene m(c.pictures.shrineStyle.turn);
+  ShrineSetupScript& shrine = BuildShrine(m.scene, m.root, c);
+  m.root.Child(m.root.ChildCount() - 1)->SetActive(false);  // style 0, as built
+  SceneObject& decoration = m.scene.CreateObject("Decoration", &m.root);
+  decoration.SetLocalPosition(c.shrine.decorationPosition);
+  shrine.shrineStyleArray[static_cast<size_t>(index)].build(decoration);
+  return PaintedMeshesOf(m.root);
+}
+
+// An active power: its projectile's head as it flies (the kunai tilted up, the way it is thrown).
+std::vector<PaintedMesh> ActivePowerModel(const content::BattleContent& c, int type) {
+  ModelScene m(c.pictures.power.turn);
+  SceneObject& head = m.scene.CreateObject("Head", &m.root);
+  if (type == 1) head.SetLocalEulerAngles({0, 0, 45});
+  BuildPowerHead(m.scene, head, type, c.battle.palette);
+  return PaintedMeshesOf(m.root);
+}
+
+MeshRenderer& Flat(ModelScene& m, SceneObject& parent, Mesh mesh, Color color, Vec3 position, Vec3 euler = {}) {
+  SceneObject& o = m.scene.CreateObject("Piece", &parent);
+  o.SetLocalPosition(position);
+  o.SetLocalEulerAngles(euler);
+  auto& r = o.AddComponent<MeshRenderer>(MakeMesh(std::move(mesh)), std::vector<Color>{color});
+  r.lit = false;  // the shield's look is flat, as its icons and its burst are
+  r.cullBackFaces = false;
+  return r;
+}
+
+// A passive power: the shield's diamond (ink edge, indigo face, paper shine) over as many gold
+// pips as the head start it gives the meter (type 1 to 3). Type 0 is an empty diamond frame.
+std::vector<PaintedMesh> PassivePowerModel(const content::BattleContent& c, int type) {
+  const content::Palette& p = c.battle.palette;
+  ModelScene m(c.pictures.power.turn);
+  Flat(m, m.root, Mesh::Octahedron({1.0f, 1.0f, 0.04f}), p.ink, {0, 0, 0});
+  Flat(m, m.root, Mesh::Octahedron({0.8f, 0.8f, 0.04f}), p.indigo, {0, 0, -0.03f});
+  Flat(m, m.root, Mesh::Octahedron({0.28f, 0.28f, 0.04f}), p.paper.WithAlpha(0.85f), {-0.13f, 0.13f, -0.06f});
+  for (int k = 0; k < type; ++k) {
+    const float x = (static_cast<float>(k) - static_cast<float>(type - 1) * 0.5f) * 0.3f;
+    Flat(m, m.root, Mesh::Octahedron({0.24f, 0.24f, 0.04f}), p.ink, {x, -0.62f, 0});
+    Flat(m, m.root, Mesh::Octahedron({0.17f, 0.17f, 0.04f}), p.gold, {x, -0.62f, -0.03f});
+  }
+  return PaintedMeshesOf(m.root);
+}
+
+// Nothing equipped: the outline of an empty slot, a faint ink diamond frame.
+std::vector<PaintedMesh> EmptySlotModel(const content::BattleContent& c) {
+  const Color ink = c.battle.palette.ink.WithAlpha(0.55f);
+  ModelScene m(c.pictures.power.turn);
+  SceneObject& frame = m.scene.CreateObject("Frame", &m.root);
+  frame.SetLocalEulerAngles({0, 0, 45});
+  const float side = 0.72f, bar = 0.07f;
+  Flat(m, frame, Mesh::Box({side + bar, bar, 0.04f}), ink, {0, side * 0.5f, 0});
+  Flat(m, frame, Mesh::Box({side + bar, bar, 0.04f}), ink, {0, -side * 0.5f, 0});
+  Flat(m, frame, Mesh::Box({bar, side - bar, 0.04f}), ink, {side * 0.5f, 0, 0});
+  Flat(m, frame, Mesh::Box({bar, side - bar, 0.04f}), ink, {-side * 0.5f, 0, 0});
+  return PaintedMeshesOf(m.root);
+}
+
+Image Paint(const content::BattleContent& c, const std::vector<PaintedMesh>& meshes,
+            const content::ItemPictureView& v) {
+  if (meshes.empty()) return {};
+  PictureView view;
+  view.sizePixels = c.pictures.sizePixels;
+  view.samples = c.pictures.samples;
+  view.eulerDegrees = v.camera;
+  view.margin = v.margin;
+  view.frameFrom = v.frameFrom;
+  view.frameTo = v.frameTo;
+  return PaintMeshes(meshes, view);
+}
+
+const content::ItemPictureView* ViewOf(const content::BattleContent& c, int cardType) {
+  switch (cardType) {
+    case kSkinCard: return &c.pictures.skin;
+    case kWeaponCard: return &c.pictures.weapon;
+    case kShrineBaseCard: return &c.pictures.shrineBase;
+    case kShrineStyleCard: return &c.pictures.shrineStyle;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+int ItemLookCount(const content::BattleContent& c, int cardType) {
+  switch (cardType) {
+    case kSkinCard: return static_cast<int>(std::min(c.samurai.skinArray.size(), c.samurai.outlineArray.size()));
+    case kWeaponCard: return static_cast<int>(c.samurai.weaponSkinArray.size());
+    case kShrineBaseCard: return static_cast<int>(c.shrine.baseMaterials.size());
+    case kShrineStyleCard: return static_cast<int>(c.shrine.styles.size());
+    default: return 0;
+  }
+}
+
+std::vector<PaintedMesh> ItemModel(const content::BattleContent& c, int cardType, int index) {
+  if (index < 0 || index >= ItemLookCount(c, cardType)) return {};
+  switch (cardType) {
+    case kSkinCard: return SkinModel(c, index, 0);
+    case kWeaponCard: return WeaponModel(c, index);
+    case kShrineBaseCard: return ShrineBaseModel(c, index);
+    case kShrineStyleCard: return ShrineStyleModel(c, index);
+    default: return {};
+  }
+}
+
+std::vector<PaintedMesh> PowerModel(const content::BattleContent& c, PowerGroup group, int type) {
+  const int types = group == PowerGroup::Active ? kActivePowerTypes : kPassivePowerTypes;
+  if (type < 0 || type > types) return {};
+  if (type == 0) return EmptySlotModel(c);
+  return group == PowerGroup::Active ? ActivePowerModel(c, type) : PassivePowerModel(c, type);
+}
+
+Image PaintItemPicture(const content::BattleContent& c, int cardType, int index) {
+  const content::ItemPictureView* view = ViewOf(c, cardType);
+  return view ? Paint(c, ItemModel(c, cardType, index), *view) : Image{};
+}
+
+Image PaintPowerPicture(const content::BattleContent& c, PowerGroup group, int type) {
+  return Paint(c, PowerModel(c, group, type), c.pictures.power);
+}
+
+}  // namespace iaido::scenes
