@@ -39,9 +39,9 @@ std::vector<Row> DrawAll(const content::BattleContent& c) {
     }
     rows.push_back(std::move(row));
   }
-  for (auto [group, name, types] : {std::tuple{scenes::PowerGroup::Active, "active powers", scenes::kActivePowerTypes},
-                                    std::tuple{scenes::PowerGroup::Passive, "passive powers",
-                                               scenes::kPassivePowerTypes}}) {
+  for (auto [group, name, types] :
+       {std::tuple{scenes::PowerGroup::Active, "active powers", scenes::kActivePowerTypes},
+        std::tuple{scenes::PowerGroup::Passive, "passive powers", scenes::kPassivePowerTypes}}) {
     Row row{name, {}, {}};
     for (int t = 0; t <= types; ++t) {
       const auto start = WallClock::now();

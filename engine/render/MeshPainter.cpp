@@ -82,8 +82,28 @@ void Raster(Samples& s, const Vec3 p[3], Color c, bool opaque) {
   const bool tl[3] = {TopLeft(v[1], v[2]), TopLeft(v[2], v[0]), TopLeft(v[0], v[1])};
   const float pr = c.r * c.a, pg = c.g * c.a, pb = c.b * c.a;
   for (int y = y0; y <= y1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      const Vec2 q{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+    // The row's run inside the triangle, from where each edge crosses the row (a sample either
+    // side of it to spare rounding); every sample in it is then tested exactly.
+    const float qy = static_cast<float>(y) + 0.5f;
+    float from = static_cast<float>(x0), to = static_cast<float>(x1) + 1.0f;
+    bool empty = false;
+    for (int e = 0; e < 3; ++e) {
+      const Vec2 a = v[(e + 1) % 3], b = v[(e + 2) % 3];
+      // Edge(a, b, (x, qy)) = slope * x + offset.
+      const float slope = -(b.y - a.y), offset = (b.x - a.x) * (qy - a.y) + (b.y - a.y) * a.x;
+      if (slope > 0) {
+        from = std::max(from, -offset / slope);
+      } else if (slope < 0) {
+        to = std::min(to, -offset / slope);
+      } else if (offset < 0) {
+        empty = true;
+      }
+    }
+    if (empty || from > to + 1.0f) continue;
+    const int runFrom = std::max(x0, static_cast<int>(std::floor(from - 0.5f)) - 1);
+    const int runTo = std::min(x1, static_cast<int>(std::ceil(to - 0.5f)) + 1);
+    for (int x = runFrom; x <= runTo; ++x) {
+      const Vec2 q{static_cast<float>(x) + 0.5f, qy};
       const float w0 = Edge(v[1], v[2], q), w1 = Edge(v[2], v[0], q), w2 = Edge(v[0], v[1], q);
       if (w0 < 0 || w1 < 0 || w2 < 0) continue;
       if ((w0 == 0 && !tl[0]) || (w1 == 0 && !tl[1]) || (w2 == 0 && !tl[2])) continue;
@@ -107,7 +127,9 @@ void Raster(Samples& s, const Vec3 p[3], Color c, bool opaque) {
 void BleedEdges(Image& image) {
   const int w = image.width, h = image.height;
   const std::vector<uint8_t> src = image.rgba;
-  auto at = [w](int x, int y) { return (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4; };
+  auto at = [w](int x, int y) {
+    return (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+  };
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       if (src[at(x, y) + 3] != 0) continue;
@@ -126,7 +148,7 @@ void BleedEdges(Image& image) {
   }
 }
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace
 
@@ -212,9 +234,8 @@ Image PaintMeshes(const std::vector<PaintedMesh>& meshes, const PictureView& vie
       float sum[4] = {0, 0, 0, 0};
       for (int sy = 0; sy < per; ++sy)
         for (int sx = 0; sx < per; ++sx) {
-          const size_t at = (static_cast<size_t>(y * per + sy) * static_cast<size_t>(s.size) +
-                             static_cast<size_t>(x * per + sx)) *
-                            4;
+          const size_t at =
+              (static_cast<size_t>(y * per + sy) * static_cast<size_t>(s.size) + static_cast<size_t>(x * per + sx)) * 4;
           for (int k = 0; k < 4; ++k) sum[k] += s.rgba[at + static_cast<size_t>(k)];
         }
       const float a = sum[3] * inv;

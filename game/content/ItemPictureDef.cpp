@@ -1,7 +1,6 @@
 #include "game/content/ItemPictureDef.h"
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "game/content/ContentError.h"

@@ -11,8 +11,8 @@
 namespace iaido::content {
 
 struct ItemPictureView {
-  Vec3 camera{};       // the camera's Euler angles (it looks along its local +z)
-  Vec3 turn{};         // the model's Euler angles before the camera sees it
+  Vec3 camera{};         // the camera's Euler angles (it looks along its local +z)
+  Vec3 turn{};           // the model's Euler angles before the camera sees it
   float margin = 0.06f;  // clear border on each side, a fraction of the picture
   // The part of the model's outline the picture fits (fractions, 0 left or bottom, 1 right or top).
   Vec2 frameFrom{0, 0}, frameTo{1, 1};

@@ -139,12 +139,11 @@ TEST(ItemPictureContent, FaultsNameTheFileAndTheValue) {
   const char* file = "content/item-pictures.json";
   auto withView = [](const std::string& skin) {
     const std::string view = R"({"camera": [0, 0, 0], "margin": 0.1})";
-    return R"({"sizePixels": 128, "samples": 2, "skin": )" + skin + R"(, "weapon": )" + view +
-           R"(, "shrineBase": )" + view + R"(, "shrineStyle": )" + view + R"(, "power": )" + view + "}";
+    return R"({"sizePixels": 128, "samples": 2, "skin": )" + skin + R"(, "weapon": )" + view + R"(, "shrineBase": )" +
+           view + R"(, "shrineStyle": )" + view + R"(, "power": )" + view + "}";
   };
   const content::ItemPictureDef good = content::ParseItemPictureDef(
-      nlohmann::json::parse(withView(R"({"camera": [10, 200, 0], "margin": 0.05, "frame": [0, 0.4, 1, 1]})")),
-      file);
+      nlohmann::json::parse(withView(R"({"camera": [10, 200, 0], "margin": 0.05, "frame": [0, 0.4, 1, 1]})")), file);
   EXPECT_EQ(good.sizePixels, 128);
   EXPECT_EQ(good.skin.camera.y, 200.0f);
   EXPECT_EQ(good.skin.frameFrom.y, 0.4f);
