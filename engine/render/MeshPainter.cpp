@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/SceneObject.h"
 
 namespace iaido {
@@ -31,7 +32,7 @@ Color PartColorOf(const PaintedMesh& m, int part) {
 void Collect(const SceneObject& o, std::vector<PaintedMesh>& out) {
   if (!o.ActiveSelf()) return;
   for (const auto& c : o.Components()) {
-    const auto* mr = dynamic_cast<const MeshRenderer*>(c.get());
+    const auto* mr = ComponentCast<MeshRenderer>(static_cast<const Component*>(c.get()));
     if (!mr || !mr->Enabled() || !mr->mesh) continue;
     PaintedMesh m;
     m.mesh = mr->mesh;

@@ -21,7 +21,8 @@ class ItemPictures {
   virtual ~ItemPictures() = default;
 };
 
-// The process's pictures for a content folder (made on first use).
+// The process's pictures for a content folder (made on first use). Each picture is drawn the first
+// time it is asked for (a millisecond or two) and kept; main thread only, as textures are.
 ItemPictures& ItemPicturesFor(const std::string& contentDir);
 
 }  // namespace iaido::scenes
