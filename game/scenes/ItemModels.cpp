@@ -34,54 +34,67 @@ void SetSlot(SceneObject* part, int slot, Color color) {
   }
 }
 
-// The battle samurai with skin `index`: the skin and outline colour the body's first two
-// slots, the weapon its blade, as the samurai's own material updates do.
-std::vector<PaintedMesh> SkinModel(const content::BattleContent& c, int index, int weapon) {
-  ModelScene m(c.pictures.skin.turn);
+// The looks' builders: the only calls that know where a look's model comes from.
+//
+// The samurai in its rest pose wearing skin `skin` and weapon `weapon` under root, in the battle
+// samurai's child order: 0 its ground (an empty place here), 1 the body, 2 the weapon part. The
+// skin colours the body's robe and trim slots and the weapon its blade, as the samurai's material
+// updates do.
+SceneObject& DressedSamurai(ModelScene& m, const content::BattleContent& c, int skin, int weapon) {
+  SceneObject& figure = m.scene.CreateObject("Figure", &m.root);
+  m.scene.CreateObject("Ground", &figure);
   const content::FigureDef& f = c.figure;
-  FigureParts parts = BuildFigure(m.scene, m.root, f, c.samurai.look, f.genderBodies[0], c.battle.palette.ink);
-  SetSlot(parts.Part(f.bodyPart), 0, c.samurai.skinArray[static_cast<size_t>(index)]);
-  SetSlot(parts.Part(f.bodyPart), 1, c.samurai.outlineArray[static_cast<size_t>(index)]);
+  FigureParts parts = BuildFigure(m.scene, figure, f, c.samurai.look, f.genderBodies[0], c.battle.palette.ink);
+  SetSlot(parts.Part(f.bodyPart), 0, c.samurai.skinArray[static_cast<size_t>(skin)]);
+  SetSlot(parts.Part(f.bodyPart), 1, c.samurai.outlineArray[static_cast<size_t>(skin)]);
   SetSlot(parts.Part(f.weaponPart), kWeaponSlot, c.samurai.weaponSkinArray[static_cast<size_t>(weapon)]);
+  return figure;
+}
+
+// The shrine statue under root in base material `base` with decoration `style` (its last child).
+ShrineSetupScript& ShrineInLook(ModelScene& m, const content::BattleContent& c, int base, int style) {
+  ShrineSetupScript& shrine = BuildShrine(m.scene, m.root, c);
+  shrine.UpdateBaseMaterial(base);
+  // The built decoration (style 0) gives way to the style's, where the shrine puts it.
+  m.root.Child(m.root.ChildCount() - 1)->SetActive(false);
+  SceneObject& decoration = m.scene.CreateObject("Decoration", &m.root);
+  decoration.SetLocalPosition(c.shrine.decorationPosition);
+  shrine.shrineStyleArray[static_cast<size_t>(style)].build(decoration);
+  return shrine;
+}
+
+// A skin: the samurai wearing it (and the first weapon), without its ground.
+std::vector<PaintedMesh> SkinModel(const content::BattleContent& c, int index) {
+  ModelScene m(c.pictures.skin.turn);
+  SceneObject& figure = DressedSamurai(m, c, index, 0);
+  figure.Child(0)->SetActive(false);
   return PaintedMeshesOf(m.root);
 }
 
-// The samurai's weapon alone: the weapon part's shapes and the look's blade, hilt down.
+// A weapon: the samurai's weapon part alone (hilt at the origin, blade up), turned for the card.
 std::vector<PaintedMesh> WeaponModel(const content::BattleContent& c, int index) {
-  const content::FigureDef& f = c.figure;
-  std::vector<MeshPartDef> shapes;
-  if (const content::FigurePartDef* part = f.Find(f.weaponPart)) shapes = part->shapes;
-  if (auto it = f.weapons.find(c.samurai.look.weapon); it != f.weapons.end())
-    shapes.insert(shapes.end(), it->second.begin(), it->second.end());
-  std::vector<Color> colors = LookColors(c.samurai.look, c.battle.palette.ink);
-  colors[static_cast<size_t>(kWeaponSlot)] = c.samurai.weaponSkinArray[static_cast<size_t>(index)];
-  PaintedMesh mesh;
-  mesh.mesh = MakeMesh(Mesh::FromParts(shapes, "Weapon"));
-  mesh.transform = Mat4::Rotation(Quat::Euler(c.pictures.weapon.turn));
-  mesh.materials = std::move(colors);
-  return {mesh};
+  ModelScene m({});
+  const SceneObject& weapon = *DressedSamurai(m, c, 0, index).Child(2);
+  const Mat4 place = Mat4::Rotation(Quat::Euler(c.pictures.weapon.turn)) * weapon.WorldToLocal();
+  std::vector<PaintedMesh> meshes = PaintedMeshesOf(weapon);
+  for (PaintedMesh& mesh : meshes) mesh.transform = place * mesh.transform;
+  return meshes;
 }
 
-// The shrine without its figures and decoration, in base material `index`.
+// A shrine base: the shrine in that material without its figures and decoration.
 std::vector<PaintedMesh> ShrineBaseModel(const content::BattleContent& c, int index) {
   ModelScene m(c.pictures.shrineBase.turn);
-  ShrineSetupScript& shrine = BuildShrine(m.scene, m.root, c);
-  shrine.UpdateBaseMaterial(index);
+  ShrineInLook(m, c, index, 0);
   for (const char* hidden : {"CrystalHolders", "FemaleFigure", "MaleFigure"})
     if (SceneObject* o = m.root.Find(hidden)) o->SetActive(false);
   m.root.Child(m.root.ChildCount() - 1)->SetActive(false);  // the decoration
   return PaintedMeshesOf(m.root);
 }
 
-// Style `index`'s decoration on top of the shrine that wears it (base material 0, the statue
-// inside), built by the shrine's own style template where the shrine puts its decoration.
+// A style: its decoration on top of the first base's shrine, the statue inside.
 std::vector<PaintedMesh> ShrineStyleModel(const content::BattleContent& c, int index) {
   ModelScene m(c.pictures.shrineStyle.turn);
-  ShrineSetupScript& shrine = BuildShrine(m.scene, m.root, c);
-  m.root.Child(m.root.ChildCount() - 1)->SetActive(false);  // style 0, as built
-  SceneObject& decoration = m.scene.CreateObject("Decoration", &m.root);
-  decoration.SetLocalPosition(c.shrine.decorationPosition);
-  shrine.shrineStyleArray[static_cast<size_t>(index)].build(decoration);
+  ShrineInLook(m, c, 0, index);
   return PaintedMeshesOf(m.root);
 }
 
@@ -172,7 +185,7 @@ int ItemLookCount(const content::BattleContent& c, int cardType) {
 std::vector<PaintedMesh> ItemModel(const content::BattleContent& c, int cardType, int index) {
   if (index < 0 || index >= ItemLookCount(c, cardType)) return {};
   switch (cardType) {
-    case kSkinCard: return SkinModel(c, index, 0);
+    case kSkinCard: return SkinModel(c, index);
     case kWeaponCard: return WeaponModel(c, index);
     case kShrineBaseCard: return ShrineBaseModel(c, index);
     case kShrineStyleCard: return ShrineStyleModel(c, index);
