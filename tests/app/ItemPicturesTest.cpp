@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/render/Renderer.h"
 #include "game/content/ContentError.h"
 #include "game/content/ItemPictureDef.h"
 #include "game/scenes/BattleScene.h"
@@ -83,6 +84,54 @@ TEST_F(ItemPicturesTest, EveryLookAndPowerHasAFilledPictureOfSeveralColours) {
       }
     }
   }
+}
+
+// Pixels showing `base` lit as the frame lights a face of the model (turned by the view's turn)
+// that faces the view's camera: the models are boxes along their axes.
+int LitPixelsOf(const Image& image, Color base, const content::ItemPictureView& view) {
+  const Lighting lighting;
+  const Vec3 forward = Quat::Euler(view.camera) * Vec3::Forward();
+  std::vector<Rgba8> shades;
+  for (Vec3 axis : {Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, -1, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}}) {
+    const Vec3 n = Quat::Euler(view.turn) * axis;
+    if (Vec3::Dot(n, forward) < -0.01f) shades.push_back(Rgba8::From(ShadeFace(lighting, n, base)));
+  }
+  int n = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const Rgba8 p = image.At(x, y);
+      if (p.a != 255) continue;
+      for (const Rgba8& s : shades)
+        if (ChannelDistance(p, s) <= 1) {
+          ++n;
+          break;
+        }
+    }
+  return n;
+}
+
+TEST_F(ItemPicturesTest, EachLookShowsItsOwnColourLitAsInTheGame) {
+  const content::BattleContent& c = *content_;
+  auto picture = [&](int kind, int index) -> const Image& {
+    for (const PictureCase& p : *pictures_)
+      if (p.what == "item " + std::to_string(kind) + ":" + std::to_string(index)) return p.image;
+    static const Image none;
+    return none;
+  };
+  for (int k = 0; k < scenes::ItemLookCount(c, scenes::kSkinCard); ++k)
+    EXPECT_GT(LitPixelsOf(picture(scenes::kSkinCard, k), c.samurai.skinArray[static_cast<size_t>(k)], c.pictures.skin),
+              2000)
+        << "skin " << k;
+  for (int k = 0; k < scenes::ItemLookCount(c, scenes::kWeaponCard); ++k)
+    EXPECT_GT(LitPixelsOf(picture(scenes::kWeaponCard, k), c.samurai.weaponSkinArray[static_cast<size_t>(k)],
+                          c.pictures.weapon),
+              500)
+        << "weapon " << k;
+  for (int k = 0; k < scenes::ItemLookCount(c, scenes::kShrineBaseCard); ++k)
+    EXPECT_GT(LitPixelsOf(picture(scenes::kShrineBaseCard, k), c.shrine.baseMaterials[static_cast<size_t>(k)],
+                          c.pictures.shrineBase),
+              4000)
+        << "base " << k;
 }
 
 TEST_F(ItemPicturesTest, DifferentLooksAndPowersGiveDifferentPictures) {
