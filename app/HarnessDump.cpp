@@ -1,5 +1,6 @@
 #include "app/HarnessDump.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
@@ -9,6 +10,7 @@
 #include "game/battle/TutorialManagerScript.h"
 #include "game/menu/AdManagerScript.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/progress/AchievementCard.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
 #include "game/progress/ProfileFields.h"
@@ -197,6 +199,26 @@ json AdManagerJson(Application& app) {
 
 }  // namespace
 
+// Every achievement card of the scene, by cardID.
+json AchievementsJson(Scene& scene) {
+  std::vector<const AchievementCard*> cards;
+  scene.ForEachComponent([&cards](Component& c) {
+    if (auto* card = ComponentCast<AchievementCard>(&c)) cards.push_back(card);
+  });
+  std::stable_sort(cards.begin(), cards.end(),
+                   [](const AchievementCard* a, const AchievementCard* b) { return a->cardID < b->cardID; });
+  json a = json::array();
+  for (const AchievementCard* c : cards) {
+    a.push_back({{"cardID", c->cardID},
+                 {"card_level", c->card_level},
+                 {"nextMilestone", c->nextMilestone},
+                 {"nextReward", c->nextReward},
+                 {"progress", c->progress},
+                 {"rewardAvailable", c->rewardAvailable}});
+  }
+  return a;
+}
+
 // The run number on each stand, or null for a hidden stand.
 json StandsJson(const std::vector<ShrineSetupScript*>& stands) {
   json a = json::array();
@@ -265,6 +287,9 @@ json DumpState(Application& app) {
   j["settings"] = {
       {"musicVolume", s.musicVolumePercent}, {"effectsVolume", s.effectsVolumePercent}, {"haptics", s.haptics},
       {"reduceFlashes", s.reduceFlashes},    {"reduceShaking", s.reduceShaking},        {"leftHanded", s.leftHanded}};
+  // The achievement cards go with the store's other cards, in the game scene only.
+  if (Scene* scene = app.Scenes().ActiveScene(); scene && scene->BuildIndex() == 1)
+    j["StoreManager"]["achievements"] = AchievementsJson(*scene);
   return j;
 }
 

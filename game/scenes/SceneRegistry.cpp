@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupAlpha.h"
@@ -17,10 +18,13 @@
 #include "game/content/ContentError.h"
 #include "game/input/PlayerControl.h"
 #include "game/menu/AudioManager.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/menu/PlayPrompt.h"
 #include "game/menu/SceneLoaderScript.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/progress/AchievementCard.h"
 #include "game/progress/DataManagerScript.h"
+#include "game/scenes/AchievementCards.h"
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/RunEndScreens.h"
@@ -110,6 +114,74 @@ void BuildInterimScreens(Scene& scene, const content::Palette& p, const content:
   playClick.AddClickHandler([&prompt] { prompt.Play(); });
 }
 
+// Until the main menu holds it, the achievement screen opens from the play prompt: a panel over
+// everything with the cards, the crystal counter and a back button. The menu manager here only
+// animates that counter.
+void BuildInterimAchievements(Scene& scene, DataManagerScript& data, const std::string& contentDir,
+                              const content::Palette& p, const content::Layout& layout, SceneObject& prompt) {
+  const auto def = scenes::AchievementsFrom(contentDir);
+  SceneObject& canvas = ui::UiBuilder::Canvas(scene, "AchievementPanel", 60);
+  canvas.GetComponent<ui::RectTransform>()->Stretch();
+  const ui::UiBuilder ui(scene, canvas);
+  ui.Box("Ground").Stretch().Color(Color::Lerp(p.paper, p.indigo, 0.15f));
+  auto& menu = scene.CreateObject("MainMenu").AddComponent<MainMenuManager>();
+  ui.Box("CrystalIcon")
+      .Place(layout["achievementUi/crystalIcon"])
+      .Sprite(scenes::PaintPicture(def->crystalPicture, 96));
+  menu.crystalText = ui.Text("Crystals").Place(layout["achievementUi/crystals"]).Color(p.ink).Label();
+  menu.crystalText->align = TextAlign::Left;
+  SceneObject& cardsObject = scenes::BuildAchievementList(scene, *def, p, layout, canvas);
+  const std::vector<AchievementCard*> cards =
+      scenes::BuildAchievementCards(scene, *def, p, layout, cardsObject, &menu, &data);
+  menu.achievementArray = cards;
+  menu.achievementCardsObject = &cardsObject;
+  menu.achievemntPanel = &canvas;
+  SceneObject* cardsAt = &cardsObject;
+  MainMenuManager* m = &menu;
+  data.achievementCardCount = [m] { return static_cast<int32_t>(m->achievementArray.size()); };
+  data.setupAchievements = [cardsAt, m] {
+    for (int i = 0; i < cardsAt->ChildCount(); ++i)
+      if (auto* card = cardsAt->Child(i)->GetComponent<AchievementCard>()) card->SetupCard();
+    if (m->crystalText) m->crystalText->text = std::to_string(DataManagerScript::totalCrystal);
+  };
+  // Descending progress, equal progress left in place.
+  data.sortAchievements = [cardsAt] {
+    const int n = cardsAt->ChildCount();
+    auto progressAt = [cardsAt](int i) {
+      auto* card = cardsAt->Child(i)->GetComponent<AchievementCard>();
+      return card ? card->progress : 0.0f;
+    };
+    for (int i = 0; i + 1 < n; ++i)
+      for (int j = i + 1; j < n; ++j)
+        if (progressAt(i) < progressAt(j)) {
+          SceneObject* a = cardsAt->Child(i);
+          SceneObject* b = cardsAt->Child(j);
+          a->SetSiblingIndex(j);
+          b->SetSiblingIndex(i);
+        }
+  };
+  scenes::ActionButton(ui, "HideAchievmentScreen", layout["achievementUi/back"], layout["achievementUi/backCaption"],
+                       def->backCaption, p)
+      .Color(p.indigo)
+      .Object()
+      .AddComponent<ui::Button>()
+      .AddClickHandler([&canvas, &prompt] {
+        canvas.SetActive(false);
+        prompt.SetActive(true);
+      });
+  canvas.SetActive(false);
+  SceneObject* band = prompt.ChildCount() > 0 ? prompt.Child(0) : &prompt;
+  scenes::ActionButton(ui.In(*band), "ShowAchievmentScreen", layout["achievementUi/interimButton"],
+                       layout["achievementUi/interimCaption"], "ACHIEVEMENTS", p)
+      .Color(p.gold)
+      .Object()
+      .AddComponent<ui::Button>()
+      .AddClickHandler([&canvas, &prompt] {
+        canvas.SetActive(true);
+        prompt.SetActive(false);
+      });
+}
+
 void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& contentDir) {
   // The profile loads first: everything else in the scene reads it when it starts.
   SceneObject& dataObject = scene.CreateObject("DataManager");
@@ -130,6 +202,8 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   const auto battle = scenes::BattleContentFrom(contentDir);
   BuildInterimScreens(scene, battle->battle.palette, battle->layout);
   scenes::BuildShrineViews(scene, battle, contentDir, scene.Find("PlayPrompt"));
+  BuildInterimAchievements(scene, dataManager, contentDir, battle->battle.palette, battle->layout,
+                           *scene.Find("PlayPrompt"));
   scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout);
   if (startNow) scene.Find("PlayPrompt")->SetActive(false);
   if (launch.skipTutorials || startNow) {
