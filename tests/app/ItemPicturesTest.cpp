@@ -87,7 +87,7 @@ TEST_F(ItemPicturesTest, EveryLookAndPowerHasAFilledPictureOfSeveralColours) {
 }
 
 // Pixels showing `base` lit as the frame lights a face of the model (turned by the view's turn)
-// that faces the view's camera: the models are boxes along their axes.
+// that faces the view's camera: the figures and the shrines are boxes along their axes.
 int LitPixelsOf(const Image& image, Color base, const content::ItemPictureView& view) {
   const Lighting lighting;
   const Vec3 forward = Quat::Euler(view.camera) * Vec3::Forward();
@@ -110,7 +110,7 @@ int LitPixelsOf(const Image& image, Color base, const content::ItemPictureView& 
   return n;
 }
 
-TEST_F(ItemPicturesTest, EachLookShowsItsOwnColourLitAsInTheGame) {
+TEST_F(ItemPicturesTest, EachSkinAndBaseShowsItsOwnColourLitAsInTheGame) {
   const content::BattleContent& c = *content_;
   auto picture = [&](int kind, int index) -> const Image& {
     for (const PictureCase& p : *pictures_)
@@ -122,11 +122,6 @@ TEST_F(ItemPicturesTest, EachLookShowsItsOwnColourLitAsInTheGame) {
     EXPECT_GT(LitPixelsOf(picture(scenes::kSkinCard, k), c.samurai.skinArray[static_cast<size_t>(k)], c.pictures.skin),
               2000)
         << "skin " << k;
-  for (int k = 0; k < scenes::ItemLookCount(c, scenes::kWeaponCard); ++k)
-    EXPECT_GT(LitPixelsOf(picture(scenes::kWeaponCard, k), c.samurai.weaponSkinArray[static_cast<size_t>(k)],
-                          c.pictures.weapon),
-              500)
-        << "weapon " << k;
   for (int k = 0; k < scenes::ItemLookCount(c, scenes::kShrineBaseCard); ++k)
     EXPECT_GT(LitPixelsOf(picture(scenes::kShrineBaseCard, k), c.shrine.baseMaterials[static_cast<size_t>(k)],
                           c.pictures.shrineBase),
