@@ -15,8 +15,6 @@ namespace iaido::scenes {
 
 namespace {
 
-constexpr int kWeaponSlot = static_cast<int>(content::MaterialSlot::Weapon);
-
 // A throwaway scene to build a model in: never started, so no component runs; the meshes are
 // read out of it and it goes when the picture is drawn.
 struct ModelScene {
@@ -26,41 +24,21 @@ struct ModelScene {
   explicit ModelScene(Vec3 turn) : root(scene.CreateObject("Model")) { root.SetLocalEulerAngles(turn); }
 };
 
-void SetSlot(SceneObject* part, int slot, Color color) {
-  if (!part) return;
-  for (MeshRenderer* r : part->GetComponentsInChildren<MeshRenderer>()) {
-    if (r->materials.size() <= static_cast<size_t>(slot)) r->materials.resize(static_cast<size_t>(slot) + 1);
-    r->materials[static_cast<size_t>(slot)] = color;
-  }
-}
-
 // The looks' builders: the only calls that know where a look's model comes from.
 //
-// The samurai in its rest pose wearing skin `skin` and weapon `weapon` under root, in the battle
-// samurai's child order: 0 its ground (an empty place here), 1 the body, 2 the weapon part. The
-// skin colours the body's robe and trim slots and the weapon its blade, as the samurai's material
-// updates do.
+// The samurai in its rest pose wearing skin `skin` and weapon `weapon` of looks.json under root,
+// in the battle samurai's child order: 0 its ground shadow, 1 the body, 2 the weapon part.
 SceneObject& DressedSamurai(ModelScene& m, const content::BattleContent& c, int skin, int weapon) {
-  SceneObject& figure = m.scene.CreateObject("Figure", &m.root);
-  m.scene.CreateObject("Ground", &figure);
-  const content::FigureDef& f = c.figure;
-  FigureParts parts = BuildFigure(m.scene, figure, f, c.samurai.look, f.genderBodies[0], c.battle.palette.ink);
-  SetSlot(parts.Part(f.bodyPart), 0, c.samurai.skinArray[static_cast<size_t>(skin)]);
-  SetSlot(parts.Part(f.bodyPart), 1, c.samurai.outlineArray[static_cast<size_t>(skin)]);
-  SetSlot(parts.Part(f.weaponPart), kWeaponSlot, c.samurai.weaponSkinArray[static_cast<size_t>(weapon)]);
-  return figure;
+  return BuildSkinnedFigure(m.scene, m.root, c, skin, weapon);
 }
 
-// The shrine statue under root in base material `base` with decoration `style` (its last child).
+// The shrine statue under root in base `base` and decoration `style` of looks.json (the
+// decoration its last child).
 ShrineSetupScript& ShrineInLook(ModelScene& m, const content::BattleContent& c, int base, int style) {
-  ShrineSetupScript& shrine = BuildShrine(m.scene, m.root, c);
-  shrine.UpdateBaseMaterial(base);
-  // The built decoration (style 0) gives way to the style's, where the shrine puts it.
-  m.root.Child(m.root.ChildCount() - 1)->SetActive(false);
-  SceneObject& decoration = m.scene.CreateObject("Decoration", &m.root);
-  decoration.SetLocalPosition(c.shrine.decorationPosition);
-  shrine.shrineStyleArray[static_cast<size_t>(style)].build(decoration);
-  return shrine;
+  ShrineLook look;
+  look.base = base;
+  look.style = style;
+  return BuildShrineWithLook(m.scene, m.root, c, look);
 }
 
 // A skin: the samurai wearing it (and the first weapon), without its ground.
@@ -172,15 +150,7 @@ const content::ItemPictureView* ViewOf(const content::BattleContent& c, int card
 
 }  // namespace
 
-int ItemLookCount(const content::BattleContent& c, int cardType) {
-  switch (cardType) {
-    case kSkinCard: return static_cast<int>(std::min(c.samurai.skinArray.size(), c.samurai.outlineArray.size()));
-    case kWeaponCard: return static_cast<int>(c.samurai.weaponSkinArray.size());
-    case kShrineBaseCard: return static_cast<int>(c.shrine.baseMaterials.size());
-    case kShrineStyleCard: return static_cast<int>(c.shrine.styles.size());
-    default: return 0;
-  }
-}
+int ItemLookCount(const content::BattleContent& c, int cardType) { return static_cast<int>(c.looks.CountOf(cardType)); }
 
 std::vector<PaintedMesh> ItemModel(const content::BattleContent& c, int cardType, int index) {
   if (index < 0 || index >= ItemLookCount(c, cardType)) return {};

@@ -55,9 +55,9 @@ std::vector<PictureCase>* ItemPicturesTest::pictures_ = nullptr;
 
 TEST_F(ItemPicturesTest, EveryLookAndPowerHasAFilledPictureOfSeveralColours) {
   const int size = content_->pictures.sizePixels;
-  // Eight or more looks of each kind are in the shop's lists; today's content draws what it has.
+  // Every look the shop can list has a picture: eight or more of each kind.
   for (int kind = scenes::kSkinCard; kind <= scenes::kShrineStyleCard; ++kind)
-    EXPECT_GE(scenes::ItemLookCount(*content_, kind), 4) << kind;
+    EXPECT_GE(scenes::ItemLookCount(*content_, kind), static_cast<int>(content::kMinLooksPerKind)) << kind;
   for (const PictureCase& p : *pictures_) {
     ASSERT_EQ(p.image.width, size) << p.what;
     ASSERT_EQ(p.image.height, size) << p.what;
@@ -119,11 +119,11 @@ TEST_F(ItemPicturesTest, EachSkinAndBaseShowsItsOwnColourLitAsInTheGame) {
     return none;
   };
   for (int k = 0; k < scenes::ItemLookCount(c, scenes::kSkinCard); ++k)
-    EXPECT_GT(LitPixelsOf(picture(scenes::kSkinCard, k), c.samurai.skinArray[static_cast<size_t>(k)], c.pictures.skin),
+    EXPECT_GT(LitPixelsOf(picture(scenes::kSkinCard, k), c.looks.skins[static_cast<size_t>(k)].robe, c.pictures.skin),
               2000)
         << "skin " << k;
   for (int k = 0; k < scenes::ItemLookCount(c, scenes::kShrineBaseCard); ++k)
-    EXPECT_GT(LitPixelsOf(picture(scenes::kShrineBaseCard, k), c.shrine.baseMaterials[static_cast<size_t>(k)],
+    EXPECT_GT(LitPixelsOf(picture(scenes::kShrineBaseCard, k), c.looks.shrineBases[static_cast<size_t>(k)].base,
                           c.pictures.shrineBase),
               4000)
         << "base " << k;
