@@ -1,6 +1,7 @@
 // The shop's card pictures: every look's picture and every power's, drawn from the models on the
-// CPU as the cards ask for them. Prints the time to draw the whole set and per kind, the pixels
-// they keep (the textures) and the painter's scratch at that size. With --sheet FILE.png it also
+// CPU the first time a card shows them. Prints the time to draw the whole set and per kind, the
+// pixels they keep (the textures), the painter's scratch at that size, and what making every
+// card's sprite costs before any is shown. With --sheet FILE.png it also
 // writes every picture side by side on a grey sheet, one row per kind, to look at.
 //
 //   bench_item_pictures [--sheet FILE.png]
@@ -127,6 +128,22 @@ int main(int argc, char** argv) {
   std::printf("all %zu pictures  median %7.2f ms per set\n", pictures, Median(totals));
   std::printf("memory: %.2f MB of pictures kept (RGBA8), %.2f MB painter scratch while one is drawn\n",
               static_cast<double>(bytes) / (1024.0 * 1024.0), static_cast<double>(scratch) / (1024.0 * 1024.0));
+  // What the shop's build pays: every card's sprite made, none of its pixels drawn yet (they are
+  // drawn by the first frame that shows the card).
+  {
+    scenes::ItemPictures& cards = scenes::ItemPicturesFor(IAIDO_CONTENT_DIR);
+    cards.Item(0, 0);  // no such kind: reads the content (the game has it by then), makes nothing
+    const auto start = WallClock::now();
+    size_t sprites = 0;
+    for (int kind = scenes::kSkinCard; kind <= scenes::kShrineStyleCard; ++kind)
+      for (int i = 0; i < scenes::ItemLookCount(*content, kind); ++i) sprites += cards.Item(kind, i) != nullptr;
+    for (int t = 0; t <= scenes::kActivePowerTypes; ++t)
+      sprites += cards.Power(scenes::PowerGroup::Active, t) != nullptr;
+    for (int t = 0; t <= scenes::kPassivePowerTypes; ++t)
+      sprites += cards.Power(scenes::PowerGroup::Passive, t) != nullptr;
+    std::printf("the shop's build: %zu card sprites made in %.3f ms (pixels drawn on first display)\n", sprites,
+                MsSince(start));
+  }
   if (!sheet.empty() && WriteSheet(rows, size, sheet)) std::printf("sheet written: %s\n", sheet.c_str());
   return 0;
 }

@@ -152,8 +152,16 @@ const content::ItemPictureView* ViewOf(const content::BattleContent& c, int card
 
 int ItemLookCount(const content::BattleContent& c, int cardType) { return static_cast<int>(c.looks.CountOf(cardType)); }
 
+bool HasItemPicture(const content::BattleContent& c, int cardType, int index) {
+  return index >= 0 && index < ItemLookCount(c, cardType);
+}
+
+bool HasPowerPicture(PowerGroup group, int type) {
+  return type >= 0 && type <= (group == PowerGroup::Active ? kActivePowerTypes : kPassivePowerTypes);
+}
+
 std::vector<PaintedMesh> ItemModel(const content::BattleContent& c, int cardType, int index) {
-  if (index < 0 || index >= ItemLookCount(c, cardType)) return {};
+  if (!HasItemPicture(c, cardType, index)) return {};
   switch (cardType) {
     case kSkinCard: return SkinModel(c, index);
     case kWeaponCard: return WeaponModel(c, index);
@@ -164,8 +172,7 @@ std::vector<PaintedMesh> ItemModel(const content::BattleContent& c, int cardType
 }
 
 std::vector<PaintedMesh> PowerModel(const content::BattleContent& c, PowerGroup group, int type) {
-  const int types = group == PowerGroup::Active ? kActivePowerTypes : kPassivePowerTypes;
-  if (type < 0 || type > types) return {};
+  if (!HasPowerPicture(group, type)) return {};
   if (type == 0) return EmptySlotModel(c);
   return group == PowerGroup::Active ? ActivePowerModel(c, type) : PassivePowerModel(c, type);
 }

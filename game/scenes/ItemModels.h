@@ -28,6 +28,10 @@ std::vector<PaintedMesh> ItemModel(const content::BattleContent& c, int cardType
 // The meshes of a power's picture; type 0 is the empty slot of nothing equipped.
 std::vector<PaintedMesh> PowerModel(const content::BattleContent& c, PowerGroup group, int type);
 
+// Whether there is a picture to draw: a look the kind holds, a power type of the group (or 0).
+bool HasItemPicture(const content::BattleContent& c, int cardType, int index);
+bool HasPowerPicture(PowerGroup group, int type);
+
 // One picture, drawn as content/item-pictures.json says (empty when there is no such look).
 Image PaintItemPicture(const content::BattleContent& c, int cardType, int index);
 Image PaintPowerPicture(const content::BattleContent& c, PowerGroup group, int type);

@@ -12,38 +12,45 @@ namespace iaido::scenes {
 
 namespace {
 
-// Draws each picture the first time a card asks for it and keeps it for the process: the menu
-// starts without drawing any, and a card shown again gets the same sprite. The content is read
-// (or taken from the battle's cache) on the first request.
+// Makes each card's sprite the first time a card asks for it and keeps it for the process, so a
+// card shown again gets the same sprite; the picture itself is drawn the first time a frame shows
+// it (an on-demand texture), so building the shop's lists draws nothing. The content is taken
+// from the battle's cache on the first request.
 class DrawnPictures final : public ItemPictures {
  public:
   explicit DrawnPictures(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
   SpritePtr Item(int cardType, int targetArrayIndex) override {
-    return Cached({cardType, targetArrayIndex}, "ItemPicture",
-                  [&](const content::BattleContent& c) { return PaintItemPicture(c, cardType, targetArrayIndex); });
+    const content::BattleContent& c = Content();
+    if (!HasItemPicture(c, cardType, targetArrayIndex)) return nullptr;
+    return Cached({cardType, targetArrayIndex}, "ItemPicture", [content = content_, cardType, targetArrayIndex] {
+      return PaintItemPicture(*content, cardType, targetArrayIndex);
+    });
   }
 
   SpritePtr Power(PowerGroup group, int type) override {
+    if (!HasPowerPicture(group, type)) return nullptr;
+    Content();
     // Power pictures share the cache with negative kinds: -1 active, -2 passive.
     const int kind = group == PowerGroup::Active ? -1 : -2;
     return Cached({kind, type}, group == PowerGroup::Active ? "ActivePower" : "PassivePower",
-                  [&](const content::BattleContent& c) { return PaintPowerPicture(c, group, type); });
+                  [content = content_, group, type] { return PaintPowerPicture(*content, group, type); });
   }
 
  private:
-  template <class Paint>
-  SpritePtr Cached(std::pair<int, int> key, const char* name, Paint&& paint) {
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  const content::BattleContent& Content() {
     if (!content_) content_ = BattleContentFrom(contentDir_);
-    Image image = paint(*content_);
-    SpritePtr sprite;
-    if (!image.Empty()) {
-      const int size = image.width;
-      sprite = MakeSprite(MakeTexture(image.width, image.height, std::move(image.rgba)), static_cast<float>(size),
-                          std::string(name) + " " + std::to_string(key.first) + ":" + std::to_string(key.second));
-    }
-    // A look without a picture stays without one: the card shows its colour.
+    return *content_;
+  }
+
+  template <class Paint>
+  SpritePtr Cached(std::pair<int, int> key, const char* name, Paint paint) {
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    const int size = content_->pictures.sizePixels;
+    TexturePtr texture = MakeTextureOnDemand(size, size, [paint] { return paint().rgba; });
+    SpritePtr sprite =
+        MakeSprite(std::move(texture), static_cast<float>(size),
+                   std::string(name) + " " + std::to_string(key.first) + ":" + std::to_string(key.second));
     cache_.emplace(key, sprite);
     return sprite;
   }

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/render/BatchBuilder.h"
 #include "engine/render/Renderer.h"
 #include "game/content/ContentError.h"
 #include "game/content/ItemPictureDef.h"
@@ -167,8 +168,18 @@ TEST_F(ItemPicturesTest, CardsGetOneCachedSpritePerPictureAndNoneForAMissingLook
   EXPECT_NE(pictures.Power(PowerGroup::Passive, 3), bomb);
   EXPECT_TRUE(pictures.Power(PowerGroup::Active, 0));
   EXPECT_TRUE(pictures.Power(PowerGroup::Passive, 0));
-  // The texture holds what the painter drew for that look.
-  EXPECT_EQ(skin->texture->rgba, scenes::PaintItemPicture(*content_, scenes::kSkinCard, 1).rgba);
+  // Nothing is drawn until a frame shows the picture; then the texture holds what the painter
+  // draws for that look, once.
+  const SpritePtr style = pictures.Item(scenes::kShrineStyleCard, 2);
+  ASSERT_TRUE(style);
+  EXPECT_TRUE(style->texture->rgba.empty());
+  EXPECT_EQ(style->texture->width, content_->pictures.sizePixels);
+  DrawList frame;
+  UseTexture(frame, style->texture.get());
+  EXPECT_EQ(style->texture->rgba, scenes::PaintItemPicture(*content_, scenes::kShrineStyleCard, 2).rgba);
+  const uint32_t drawn = style->texture->version;
+  UseTexture(frame, style->texture.get());
+  EXPECT_EQ(style->texture->version, drawn);
 
   // No such look or power: the card shows its colour alone.
   const int skins = scenes::ItemLookCount(*content_, scenes::kSkinCard);
