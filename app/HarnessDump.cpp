@@ -16,6 +16,9 @@
 #include "game/progress/ProfileFields.h"
 #include "game/scenes/ShrineViews.h"
 #include "game/settings/GameSettings.h"
+#include "game/shop/ShopListScript.h"
+#include "game/shop/StoreItemDisplay.h"
+#include "game/shop/StoreManager.h"
 #include "game/shrines/ShrineCollectionManagerScript.h"
 #include "game/shrines/ShrineSetupScript.h"
 #include "game/shrines/ZenGardenShrineManagerScript.h"
@@ -251,13 +254,50 @@ json GardenJson(Scene* scene) {
           {"shrineBases", StandsJson(g->shrineBases)}};
 }
 
+// Every card of the shop's four lists, list by list in display order; null without a shop.
+json StoreJson(Scene* scene) {
+  auto* store = scene ? scene->FindComponent<StoreManager>() : nullptr;
+  if (!store) return nullptr;
+  json cards = json::array();
+  for (const ShopListScript* list :
+       {store->charSkinShop, store->weaponShop, store->shrineSkinShop, store->shrineStyleShop}) {
+    if (!list) continue;
+    for (int p = 0; p < list->Object().ChildCount(); ++p) {
+      const StoreItemDisplay* c = list->Card(p);
+      if (!c) continue;
+      cards.push_back({{"itemID", c->itemID},
+                       {"cardType", c->item.cardType},
+                       {"cost", c->item.cost},
+                       {"targetArrayIndex", c->itemConnectedPos},
+                       {"itemStatus", c->itemStatus},
+                       {"defaultItemStatus", c->defaultItemStatus}});
+    }
+  }
+  return {{"cards", cards}};
+}
+
+bool PowersStoreOpen(Scene& scene) {
+  const auto* store = scene.FindComponent<StoreManager>();
+  return store && (Up(store->activeConsumablesScreen) || Up(store->passiveConsumablesScreen));
+}
+
+bool ShopOpen(Scene& scene) {
+  // The lists hang in the shop's layer: the layer is up while the shop is.
+  const auto* store = scene.FindComponent<StoreManager>();
+  if (!store || !store->charSkinShop) return false;
+  const SceneObject* viewport = store->charSkinShop->Object().Parent();
+  return viewport && Up(viewport->Parent());
+}
+
 const char* ScreenName(Application& app) {
   Scene* scene = app.Scenes().ActiveScene();
   if (!scene) return "none";
   if (scene->BuildIndex() == 0) return "loading";
+  if (PowersStoreOpen(*scene)) return "powersStore";
   if (ZenGardenShrineManagerScript::zenGardenMode) return "zenGarden";
   if (auto* views = scene->FindComponent<scenes::ShrineViewControls>(); views && views->ShrineViewOpen())
     return "shrineView";
+  if (ShopOpen(*scene)) return "shop";
   GameManager* gm = scene->FindComponent<GameManager>();
   if (auto* end = scene->FindComponent<EndGameManagerScript>(); end && Up(end->endgameUI)) return "results";
   if (gm && gm->IsActiveAndEnabled()) {
@@ -283,6 +323,7 @@ json DumpState(Application& app) {
   j["TutorialManagerScript"] = {{"tutorialOn", TutorialManagerScript::tutorialOn}};
   j["ShrineCollectionManagerScript"] = GalleryJson(app.Scenes().ActiveScene());
   j["ZenGardenShrineManagerScript"] = GardenJson(app.Scenes().ActiveScene());
+  j["StoreManager"] = StoreJson(app.Scenes().ActiveScene());
   const Settings& s = GameSettings::current;
   j["settings"] = {
       {"musicVolume", s.musicVolumePercent}, {"effectsVolume", s.effectsVolumePercent}, {"haptics", s.haptics},

@@ -30,8 +30,10 @@
 #include "game/scenes/RunEndScreens.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/SettingsUi.h"
+#include "game/scenes/ShopScreen.h"
 #include "game/scenes/ShrineViews.h"
 #include "game/settings/GameSettings.h"
+#include "game/shop/StoreManager.h"
 #include "game/shrines/ZenGardenShrineManagerScript.h"
 
 namespace iaido {
@@ -112,6 +114,54 @@ void BuildInterimScreens(Scene& scene, const content::Palette& p, const content:
   Scene* s = &scene;
   prompt.startRun = [s] { scenes::StartBattle(*s); };
   playClick.AddClickHandler([&prompt] { prompt.Play(); });
+}
+
+// Until the main menu holds the shop, the play prompt opens it: the shop's layer (hidden until
+// opened), a menu controller for its popups and crystal counter, the entry (SHOP) and the powers'
+// quick-access buttons on the prompt, and the results screen's pair.
+void BuildInterimShop(Scene& scene, const content::BattleContent& c, const std::string& contentDir,
+                      DataManagerScript& data, PlayerObjectControl* samurai) {
+  const content::Palette& p = c.battle.palette;
+  SceneObject& storeMenu = ui::UiBuilder::Canvas(scene, "StoreMenu", 52);
+  storeMenu.AddComponent<ui::GroupAlpha>();
+  // One menu controller serves the achievement screen and the shop.
+  MainMenuManager* shared = scene.FindComponent<MainMenuManager>();
+  MainMenuManager& menu = shared ? *shared : scene.CreateObject("MainMenu").AddComponent<MainMenuManager>();
+  menu.storeMenu = &storeMenu;
+  menu.dataMgr = &data;
+  data.mainMenuMgr = &menu;
+  const scenes::ShopRefs shop = scenes::BuildShop(scene, c, contentDir, storeMenu, menu, data);
+  StoreManager* store = shop.store;
+  data.storeManager = store;
+  data.setupStoreLists = [store] { store->SetupStoreLists(); };
+  data.setupStoreDisplay = [store] { store->SetupStoreDisplay(); };
+  storeMenu.SetActive(false);
+  menu.storeBackButton = shop.backButton;
+
+  SceneObject* prompt = scene.Find("PlayPrompt");
+  if (!prompt) return;
+  const ui::UiBuilder band(scene, *prompt->Child(0));
+  SceneObject& open = band.Box("TransitionMaintoShop").Place(c.layout["interim/shopButton"]).Color(p.indigo);
+  band.In(open).Text("Caption").Place(c.layout["interim/buttonCaption"]).Says("SHOP").Color(p.paper);
+  SceneObject* shopLayer = &storeMenu;
+  open.AddComponent<ui::Button>().AddClickHandler([prompt, shopLayer] {
+    prompt->SetActive(false);
+    shopLayer->SetActive(true);
+  });
+  shop.backButton->AddClickHandler([prompt, shopLayer, samurai] {
+    shopLayer->SetActive(false);
+    prompt->SetActive(true);
+    // The battle's samurai takes what was equipped in the shop.
+    if (samurai) {
+      samurai->UpdatePlayerWeapon(DataManagerScript::playerWeapon);
+      samurai->UpdatePlayerMaterial(DataManagerScript::playerSkin);
+    }
+  });
+  scenes::AddPowerQuickButtons(scene, c, *prompt->Child(0), *store, "interim/activePowers", "interim/passivePowers",
+                               false);
+  if (SceneObject* results = scene.Find("Results"))
+    scenes::AddPowerQuickButtons(scene, c, *results, *store, "powersStore/resultsActive", "powersStore/resultsPassive",
+                                 true);
 }
 
 // Until the main menu holds it, the achievement screen opens from the play prompt: a panel over
@@ -205,6 +255,7 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   BuildInterimAchievements(scene, dataManager, contentDir, battle->battle.palette, battle->layout,
                            *scene.Find("PlayPrompt"));
   scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout);
+  BuildInterimShop(scene, *battle, contentDir, dataManager, scene.FindComponent<PlayerObjectControl>());
   if (startNow) scene.Find("PlayPrompt")->SetActive(false);
   if (launch.skipTutorials || startNow) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
@@ -262,6 +313,8 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   // scene is built, with the file, the place in it and what was expected.
   try {
     scenes::BattleContentFrom(contentDir);
+    scenes::CatalogueFrom(contentDir);
+    scenes::ShopStageFrom(contentDir);
   } catch (const std::exception& e) {
     return Error{"", e.what()};
   }
