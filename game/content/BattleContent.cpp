@@ -144,6 +144,7 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
   out->layout = LoadLayout(contentDir);
   out->shrine = ParseShrineDef(ReadContentFile(path("shrine.json")), path("shrine.json"));
   out->looks = LoadLooks(contentDir);
+  out->pictures = ParseItemPictureDef(ReadContentFile(path("item-pictures.json")), path("item-pictures.json"));
   for (const char* name :
        {"battle-fx-animation.json", "enemies-animation.json", "samurai-animation.json", "ui-animation.json"})
     ParseAnimationLibraryInto(out->animation, ReadContentFile(path(name)), path(name));

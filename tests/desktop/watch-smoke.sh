@@ -61,8 +61,8 @@ shot results
 [ -f "$data/replay-last.rpl" ] || { echo "watch-smoke: no replay was kept" >&2; cat "$out/game.log" >&2; exit 1; }
 (cd "$data" && md5sum ./*) > "$out/before.md5"
 
-# Watch stands centred above the heading, at 44.5 % from the top of the 540x960 window.
-xdotool mousemove 270 427 click 1
+# Watch stands centred at the top of the 540x960 window, above the run's shrine.
+xdotool mousemove 270 90 click 1
 sleep 2.5
 shot watching
 xdotool mousemove 270 300 click 1

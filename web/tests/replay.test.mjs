@@ -62,7 +62,7 @@ test('Watch plays the run in the page and comes back to the menu', async () => {
   await page.waitForFunction(() => Module.iaidoBattle && !Module.iaidoBattle.alive, null, {timeout: 40000});
   await page.keyboard.press('Escape');  // the back key leaves
   await page.waitForFunction(() => Module.iaidoWatching === false, null, {timeout: 10000});
-  await page.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.PlayButton, null, {timeout: 20000});
+  await page.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.GameStart, null, {timeout: 20000});
 });
 
 test('the menu opens a chosen replay file and refuses what is no replay', async () => {
