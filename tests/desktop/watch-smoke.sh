@@ -23,9 +23,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses.
+# A display number nobody uses (apart from the window smoke test's range, which may run beside it).
 display=""
-for n in $(seq 90 140); do
+for n in $(seq 150 200); do
   if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
 done
 [ -n "$display" ] || { echo "watch-smoke: no free X display" >&2; exit 1; }
