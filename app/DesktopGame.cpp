@@ -74,6 +74,9 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
     ao.dataFolder = scratch->path;
   }
   Application app(ao);
+  // --local-time: the game sees that moment, moving on with its own clock, instead of the machine's.
+  if (options.localTimeGiven)
+    app.StandInServices().Clock().Pin(options.localTime, [&app] { return app.GetClock().PreciseUnscaledTime(); });
   app.SetPlatform(platform.get());
   GameLaunch launch;
   launch.contentDir = options.contentDir;

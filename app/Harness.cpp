@@ -120,6 +120,9 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   std::unique_ptr<headless::HeadlessPlatform> platform;
   Application app(appOptions);
   app.GetRenderer().SetFramebufferPixels(screen);
+  // The local clock starts at a fixed moment and moves with the loop, so reminders land alike on
+  // every machine.
+  app.StandInServices().Clock().Pin(options.localTime, [&app] { return app.GetClock().PreciseUnscaledTime(); });
 
   if (!options.screenshots.empty()) {
     headless::HeadlessOptions ho;

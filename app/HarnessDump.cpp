@@ -229,6 +229,16 @@ json GardenJson(Scene* scene) {
           {"shrineBases", StandsJson(g->shrineBases)}};
 }
 
+// What the stand-in notification service holds, in sending order.
+json NotificationsJson(Application& app) {
+  json a = json::array();
+  for (const RecordedNotificationService::Pending& p : app.StandInServices().Notifications().Scheduled())
+    a.push_back({{"title", p.notification.title},
+                 {"text", p.notification.text},
+                 {"fireTime", p.notification.fireTime.ToString()}});
+  return a;
+}
+
 const char* ScreenName(Application& app) {
   Scene* scene = app.Scenes().ActiveScene();
   if (!scene) return "none";
@@ -261,6 +271,7 @@ json DumpState(Application& app) {
   j["TutorialManagerScript"] = {{"tutorialOn", TutorialManagerScript::tutorialOn}};
   j["ShrineCollectionManagerScript"] = GalleryJson(app.Scenes().ActiveScene());
   j["ZenGardenShrineManagerScript"] = GardenJson(app.Scenes().ActiveScene());
+  j["notifications"] = NotificationsJson(app);
   const Settings& s = GameSettings::current;
   j["settings"] = {
       {"musicVolume", s.musicVolumePercent}, {"effectsVolume", s.effectsVolumePercent}, {"haptics", s.haptics},

@@ -17,6 +17,7 @@
 #include "game/content/ContentError.h"
 #include "game/input/PlayerControl.h"
 #include "game/menu/AudioManager.h"
+#include "game/menu/MobileNotificationScript.h"
 #include "game/menu/PlayPrompt.h"
 #include "game/menu/SceneLoaderScript.h"
 #include "game/player/PlayerObjectControl.h"
@@ -131,6 +132,8 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   BuildInterimScreens(scene, battle->battle.palette, battle->layout);
   scenes::BuildShrineViews(scene, battle, contentDir, scene.Find("PlayPrompt"));
   scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout);
+  scene.CreateObject("Notifications").AddComponent<MobileNotificationScript>().reminders =
+      content::LoadReminderContent(contentDir);
   if (startNow) scene.Find("PlayPrompt")->SetActive(false);
   if (launch.skipTutorials || startNow) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
