@@ -274,6 +274,10 @@ TEST_F(HarnessRun, DamagedContentExitsTwoNamingTheFileAndThePlace) {
        "/garden/scenery/0/model: expected the name of a model under /models"},
       {"garden.json", set("/gallery/stands", nlohmann::json::array({{0, 0, 0}})),
        "/gallery/stands: expected 10 positions"},
+      {"notifications.json", set("/reminders/0/overrideDays/1", "Caturday"),
+       "/reminders/0/overrideDays/1: expected one of Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday"},
+      {"notifications.json", set("/reminders/3/hoursInEvening", 0),
+       "/reminders/3/hoursInEvening: expected a whole number from 1 to 8784"},
   };
   int n = 0;
   for (const Case& c : cases) {
