@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -105,6 +106,19 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
       const ReplayCheck check = probe.Check(app, recorder->FrameCount());
       recorder->EndFrame(seconds, check);
       if (probe.DiedThisFrame()) KeepRun(app.Files(), recorder->Snapshot(probe.Result()));
+    });
+  }
+  if (options.quitWhenInteractive) {
+    // The first frame of the game scene has been drawn and presented once the frame ends.
+    bool reported = false;
+    app.SetFrameEndHook([&app, &recorder, &probe, reported](double seconds) mutable {
+      if (recorder) recorder->EndFrame(seconds, probe.Check(app, recorder->FrameCount()));
+      Scene* active = app.Scenes().ActiveScene();
+      if (reported || !active || active->BuildIndex() != 1) return;
+      reported = true;
+      std::printf("interactive\n");
+      std::fflush(stdout);
+      app.Quit();
     });
   }
   if (Status started = StartGame(app, launch); !started) {

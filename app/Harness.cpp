@@ -265,6 +265,11 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     if (Scene* active = app.Scenes().ActiveScene(); active != lastScene) {
       lastScene = active;
       if (active) GameTrace::Report("sceneLoad", {{"index", active->BuildIndex()}});
+      if (options.quitWhenInteractive && active && active->BuildIndex() == 1) {
+        std::printf("interactive at frame %d\n", frame);
+        std::fflush(stdout);
+        quit = true;
+      }
     }
     for (const ScreenshotRequest& s : options.screenshots) {
       bool last = s.frame < 0 && frame + 1 == frames;

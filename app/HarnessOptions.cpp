@@ -46,11 +46,11 @@ bool ParseLocalTime(const std::string& text, LocalDateTime& out) {
 
 const char* HarnessUsage() {
   return "usage: iaido [--data-dir DIR] [--content-dir DIR] [--settings FILE] [--seed N] [--battle] [--skip-tutorials]\n"
-         "             [--local-time \"YYYY-MM-DD HH:MM\"]\n"
+         "             [--local-time \"YYYY-MM-DD HH:MM\"] [--quit-when-interactive]\n"
          "       iaido --headless [--seed N] [--data-dir DIR] [--frames N] [--script FILE] [--autoplay MODE]\n"
          "             [--dump FILE] [--dump-every N] [--trace] [--screenshot FRAME:FILE.png]... [--size WxH]\n"
          "             [--battle] [--skip-tutorials] [--ads ready|none] [--keep-data] [--record FILE] [--settings FILE]\n"
-         "             [--local-time \"YYYY-MM-DD HH:MM\"]\n"
+         "             [--local-time \"YYYY-MM-DD HH:MM\"] [--quit-when-interactive]\n"
          "       iaido --headless --replay FILE [--dump FILE] [--dump-every N] [--trace] [--screenshot ...] [--local-time T]\n"
          "       iaido --replay FILE\n"
          "       iaido --test-scene [--headless --screenshot FRAME:FILE.png]\n"
@@ -92,6 +92,8 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
       o.battle = true;
     } else if (a == "--skip-tutorials") {
       o.skipTutorials = true;
+    } else if (a == "--quit-when-interactive") {
+      o.quitWhenInteractive = true;
     } else if (a == "--keep-data") {
       o.keepData = true;
     } else if (a == "--trace") {

@@ -43,6 +43,9 @@ struct HarnessOptions {
   // Without it a run starts at this fixed moment (a Monday at noon), never the machine's clock.
   LocalDateTime localTime{2026, 1, 5, 12, 0, 0};
   bool localTimeGiven = false;
+  // --quit-when-interactive: stop after the first frame of the game scene (its first screen
+  // drawn and taking touches), printing "interactive" on stdout then; for the start-up benchmark.
+  bool quitWhenInteractive = false;
   bool help = false;
 };
 
