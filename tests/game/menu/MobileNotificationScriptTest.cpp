@@ -108,7 +108,8 @@ TEST_F(Reminders, OverrideDaysBringTheFirstTwoForward) {
       ASSERT_EQ(static_cast<int>(w), day);
       const bool evening = hour >= 17;
       const bool thuToSat = w == LocalDateTime::Thursday || w == LocalDateTime::Friday || w == LocalDateTime::Saturday;
-      const bool tueToThu = w == LocalDateTime::Tuesday || w == LocalDateTime::Wednesday || w == LocalDateTime::Thursday;
+      const bool tueToThu =
+          w == LocalDateTime::Tuesday || w == LocalDateTime::Wednesday || w == LocalDateTime::Thursday;
       EXPECT_EQ(MobileNotificationScript::OffsetHours(content.reminders[0], now), evening && !thuToSat ? 43 : 23)
           << now.ToString();
       EXPECT_EQ(MobileNotificationScript::OffsetHours(content.reminders[1], now), evening && !tueToThu ? 91 : 71)
