@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
@@ -42,9 +43,9 @@ inline bool RunToEnd(std::vector<std::string> args, rusage* usage = nullptr) {
 }
 
 // Runs `args` in a child process with `env` added to its environment (NAME=VALUE entries) and
-// reads its standard output. `lineMs` receives the milliseconds from the start until the first
-// line that begins with `prefix` arrived (negative when none did), `totalMs` until the child was
-// gone. True when the line came and the child ended with exit code 0.
+// reads its standard output (its log, on standard error, is dropped). `lineMs` receives the milliseconds from the start
+// until the first line that begins with `prefix` arrived (negative when none did), `totalMs` until the child was gone.
+// True when the line came and the child ended with exit code 0.
 inline bool RunUntilLine(std::vector<std::string> args, const std::vector<std::string>& env, const std::string& prefix,
                          double& lineMs, double& totalMs) {
   lineMs = -1;
@@ -60,6 +61,7 @@ inline bool RunUntilLine(std::vector<std::string> args, const std::vector<std::s
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
+    if (const int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

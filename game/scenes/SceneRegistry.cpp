@@ -244,6 +244,12 @@ void ApplySettings(Application& app) {
 }
 
 Status StartGame(Application& app, const GameLaunch& launch) {
+  if (Status prepared = PrepareGame(app, launch); !prepared) return prepared;
+  BeginGame(app, launch);
+  return Status::Success();
+}
+
+Status PrepareGame(Application& app, const GameLaunch& launch) {
   if (Status registered = RegisterGameScenes(app, launch); !registered) return registered;
   if (launch.settingsPath.empty()) {
     GameSettings::Load(app.Files());
@@ -251,8 +257,9 @@ Status StartGame(Application& app, const GameLaunch& launch) {
     return Error{"", error};
   }
   ApplySettings(app);
-  app.Scenes().LoadScene(launch.startBattle ? 1 : 0);
   return Status::Success();
 }
+
+void BeginGame(Application& app, const GameLaunch& launch) { app.Scenes().LoadScene(launch.startBattle ? 1 : 0); }
 
 }  // namespace iaido
