@@ -1,5 +1,6 @@
 #include "app/HarnessDump.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
@@ -9,11 +10,15 @@
 #include "game/battle/TutorialManagerScript.h"
 #include "game/menu/AdManagerScript.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/progress/AchievementCard.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
 #include "game/progress/ProfileFields.h"
 #include "game/scenes/ShrineViews.h"
 #include "game/settings/GameSettings.h"
+#include "game/shop/ShopListScript.h"
+#include "game/shop/StoreItemDisplay.h"
+#include "game/shop/StoreManager.h"
 #include "game/shrines/ShrineCollectionManagerScript.h"
 #include "game/shrines/ShrineSetupScript.h"
 #include "game/shrines/ZenGardenShrineManagerScript.h"
@@ -197,6 +202,26 @@ json AdManagerJson(Application& app) {
 
 }  // namespace
 
+// Every achievement card of the scene, by cardID.
+json AchievementsJson(Scene& scene) {
+  std::vector<const AchievementCard*> cards;
+  scene.ForEachComponent([&cards](Component& c) {
+    if (auto* card = ComponentCast<AchievementCard>(&c)) cards.push_back(card);
+  });
+  std::stable_sort(cards.begin(), cards.end(),
+                   [](const AchievementCard* a, const AchievementCard* b) { return a->cardID < b->cardID; });
+  json a = json::array();
+  for (const AchievementCard* c : cards) {
+    a.push_back({{"cardID", c->cardID},
+                 {"card_level", c->card_level},
+                 {"nextMilestone", c->nextMilestone},
+                 {"nextReward", c->nextReward},
+                 {"progress", c->progress},
+                 {"rewardAvailable", c->rewardAvailable}});
+  }
+  return a;
+}
+
 // The run number on each stand, or null for a hidden stand.
 json StandsJson(const std::vector<ShrineSetupScript*>& stands) {
   json a = json::array();
@@ -239,13 +264,50 @@ json NotificationsJson(Application& app) {
   return a;
 }
 
+// Every card of the shop's four lists, list by list in display order; null without a shop.
+json StoreJson(Scene* scene) {
+  auto* store = scene ? scene->FindComponent<StoreManager>() : nullptr;
+  if (!store) return nullptr;
+  json cards = json::array();
+  for (const ShopListScript* list :
+       {store->charSkinShop, store->weaponShop, store->shrineSkinShop, store->shrineStyleShop}) {
+    if (!list) continue;
+    for (int p = 0; p < list->Object().ChildCount(); ++p) {
+      const StoreItemDisplay* c = list->Card(p);
+      if (!c) continue;
+      cards.push_back({{"itemID", c->itemID},
+                       {"cardType", c->item.cardType},
+                       {"cost", c->item.cost},
+                       {"targetArrayIndex", c->itemConnectedPos},
+                       {"itemStatus", c->itemStatus},
+                       {"defaultItemStatus", c->defaultItemStatus}});
+    }
+  }
+  return {{"cards", cards}};
+}
+
+bool PowersStoreOpen(Scene& scene) {
+  const auto* store = scene.FindComponent<StoreManager>();
+  return store && (Up(store->activeConsumablesScreen) || Up(store->passiveConsumablesScreen));
+}
+
+bool ShopOpen(Scene& scene) {
+  // The lists hang in the shop's layer: the layer is up while the shop is.
+  const auto* store = scene.FindComponent<StoreManager>();
+  if (!store || !store->charSkinShop) return false;
+  const SceneObject* viewport = store->charSkinShop->Object().Parent();
+  return viewport && Up(viewport->Parent());
+}
+
 const char* ScreenName(Application& app) {
   Scene* scene = app.Scenes().ActiveScene();
   if (!scene) return "none";
   if (scene->BuildIndex() == 0) return "loading";
+  if (PowersStoreOpen(*scene)) return "powersStore";
   if (ZenGardenShrineManagerScript::zenGardenMode) return "zenGarden";
   if (auto* views = scene->FindComponent<scenes::ShrineViewControls>(); views && views->ShrineViewOpen())
     return "shrineView";
+  if (ShopOpen(*scene)) return "shop";
   GameManager* gm = scene->FindComponent<GameManager>();
   if (auto* end = scene->FindComponent<EndGameManagerScript>(); end && Up(end->endgameUI)) return "results";
   if (gm && gm->IsActiveAndEnabled()) {
@@ -271,11 +333,15 @@ json DumpState(Application& app) {
   j["TutorialManagerScript"] = {{"tutorialOn", TutorialManagerScript::tutorialOn}};
   j["ShrineCollectionManagerScript"] = GalleryJson(app.Scenes().ActiveScene());
   j["ZenGardenShrineManagerScript"] = GardenJson(app.Scenes().ActiveScene());
+  j["StoreManager"] = StoreJson(app.Scenes().ActiveScene());
   j["notifications"] = NotificationsJson(app);
   const Settings& s = GameSettings::current;
   j["settings"] = {
       {"musicVolume", s.musicVolumePercent}, {"effectsVolume", s.effectsVolumePercent}, {"haptics", s.haptics},
       {"reduceFlashes", s.reduceFlashes},    {"reduceShaking", s.reduceShaking},        {"leftHanded", s.leftHanded}};
+  // The achievement cards go with the store's other cards, in the game scene only.
+  if (Scene* scene = app.Scenes().ActiveScene(); scene && scene->BuildIndex() == 1)
+    j["StoreManager"]["achievements"] = AchievementsJson(*scene);
   return j;
 }
 

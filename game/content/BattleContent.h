@@ -1,6 +1,7 @@
 #pragma once
 // Everything the battle is made of, loaded once from content/: the enemy templates
-// (enemies.json), the figures (battle-figures.json), the samurai's looks (samurai.json), the battle
+// (enemies.json), the figures (battle-figures.json), the samurai (samurai.json), the looks the
+// shop sells (looks.json), the battle
 // scene's values (battle.json), the palette (palette.json), the scenes' UI layout (layout.json)
 // and the animation library (enemies-animation.json, samurai-animation.json,
 // battle-fx-animation.json). Immutable once loaded; every loader error
@@ -16,6 +17,7 @@
 #include "game/content/EnemyDef.h"
 #include "game/content/FigureDef.h"
 #include "game/content/Layout.h"
+#include "game/content/LooksDef.h"
 #include "game/content/Palette.h"
 #include "game/content/ShrineDef.h"
 
@@ -79,8 +81,7 @@ struct BattleValues {
 };
 
 struct SamuraiDef {
-  std::vector<Color> skinArray, outlineArray, weaponSkinArray;
-  FigureLook look;  // the parts the skin list does not colour
+  FigureLook look;  // dresses the figure until the profile's skin and weapon (looks.json) go on
   std::string controller;
 };
 
@@ -92,6 +93,7 @@ struct BattleContent {
   AnimationLibrary animation;
   Layout layout;     // every scene's UI rectangles (layout.json)
   ShrineDef shrine;  // shrine.json: the statue every shrine of the game scene is built as
+  LooksDef looks;    // looks.json: the skins, weapons, shrine bases and styles by index
 };
 
 BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file);

@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupAlpha.h"
@@ -17,18 +18,23 @@
 #include "game/content/ContentError.h"
 #include "game/input/PlayerControl.h"
 #include "game/menu/AudioManager.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/menu/MobileNotificationScript.h"
 #include "game/menu/PlayPrompt.h"
 #include "game/menu/SceneLoaderScript.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/progress/AchievementCard.h"
 #include "game/progress/DataManagerScript.h"
+#include "game/scenes/AchievementCards.h"
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/RunEndScreens.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/SettingsUi.h"
+#include "game/scenes/ShopScreen.h"
 #include "game/scenes/ShrineViews.h"
 #include "game/settings/GameSettings.h"
+#include "game/shop/StoreManager.h"
 #include "game/shrines/ZenGardenShrineManagerScript.h"
 
 namespace iaido {
@@ -111,6 +117,122 @@ void BuildInterimScreens(Scene& scene, const content::Palette& p, const content:
   playClick.AddClickHandler([&prompt] { prompt.Play(); });
 }
 
+// Until the main menu holds the shop, the play prompt opens it: the shop's layer (hidden until
+// opened), a menu controller for its popups and crystal counter, the entry (SHOP) and the powers'
+// quick-access buttons on the prompt, and the results screen's pair.
+void BuildInterimShop(Scene& scene, const content::BattleContent& c, const std::string& contentDir,
+                      DataManagerScript& data, PlayerObjectControl* samurai) {
+  const content::Palette& p = c.battle.palette;
+  SceneObject& storeMenu = ui::UiBuilder::Canvas(scene, "StoreMenu", 52);
+  storeMenu.AddComponent<ui::GroupAlpha>();
+  // One menu controller serves the achievement screen and the shop.
+  MainMenuManager* shared = scene.FindComponent<MainMenuManager>();
+  MainMenuManager& menu = shared ? *shared : scene.CreateObject("MainMenu").AddComponent<MainMenuManager>();
+  menu.storeMenu = &storeMenu;
+  menu.dataMgr = &data;
+  data.mainMenuMgr = &menu;
+  const scenes::ShopRefs shop = scenes::BuildShop(scene, c, contentDir, storeMenu, menu, data);
+  StoreManager* store = shop.store;
+  data.storeManager = store;
+  data.setupStoreLists = [store] { store->SetupStoreLists(); };
+  data.setupStoreDisplay = [store] { store->SetupStoreDisplay(); };
+  storeMenu.SetActive(false);
+  menu.storeBackButton = shop.backButton;
+
+  SceneObject* prompt = scene.Find("PlayPrompt");
+  if (!prompt) return;
+  const ui::UiBuilder band(scene, *prompt->Child(0));
+  SceneObject& open = band.Box("TransitionMaintoShop").Place(c.layout["interim/shopButton"]).Color(p.indigo);
+  band.In(open).Text("Caption").Place(c.layout["interim/buttonCaption"]).Says("SHOP").Color(p.paper);
+  SceneObject* shopLayer = &storeMenu;
+  open.AddComponent<ui::Button>().AddClickHandler([prompt, shopLayer] {
+    prompt->SetActive(false);
+    shopLayer->SetActive(true);
+  });
+  shop.backButton->AddClickHandler([prompt, shopLayer, samurai] {
+    shopLayer->SetActive(false);
+    prompt->SetActive(true);
+    // The battle's samurai takes what was equipped in the shop.
+    if (samurai) {
+      samurai->UpdatePlayerWeapon(DataManagerScript::playerWeapon);
+      samurai->UpdatePlayerMaterial(DataManagerScript::playerSkin);
+    }
+  });
+  scenes::AddPowerQuickButtons(scene, c, *prompt->Child(0), *store, "interim/activePowers", "interim/passivePowers",
+                               false);
+  if (SceneObject* results = scene.Find("Results"))
+    scenes::AddPowerQuickButtons(scene, c, *results, *store, "powersStore/resultsActive", "powersStore/resultsPassive",
+                                 true);
+}
+
+// Until the main menu holds it, the achievement screen opens from the play prompt: a panel over
+// everything with the cards, the crystal counter and a back button. The menu manager here only
+// animates that counter.
+void BuildInterimAchievements(Scene& scene, DataManagerScript& data, const std::string& contentDir,
+                              const content::Palette& p, const content::Layout& layout, SceneObject& prompt) {
+  const auto def = scenes::AchievementsFrom(contentDir);
+  SceneObject& canvas = ui::UiBuilder::Canvas(scene, "AchievementPanel", 60);
+  canvas.GetComponent<ui::RectTransform>()->Stretch();
+  const ui::UiBuilder ui(scene, canvas);
+  ui.Box("Ground").Stretch().Color(Color::Lerp(p.paper, p.indigo, 0.15f));
+  auto& menu = scene.CreateObject("MainMenu").AddComponent<MainMenuManager>();
+  ui.Box("CrystalIcon")
+      .Place(layout["achievementUi/crystalIcon"])
+      .Sprite(scenes::PaintPicture(def->crystalPicture, 96));
+  menu.crystalText = ui.Text("Crystals").Place(layout["achievementUi/crystals"]).Color(p.ink).Label();
+  menu.crystalText->align = TextAlign::Left;
+  SceneObject& cardsObject = scenes::BuildAchievementList(scene, *def, p, layout, canvas);
+  const std::vector<AchievementCard*> cards =
+      scenes::BuildAchievementCards(scene, *def, p, layout, cardsObject, &menu, &data);
+  menu.achievementArray = cards;
+  menu.achievementCardsObject = &cardsObject;
+  menu.achievemntPanel = &canvas;
+  SceneObject* cardsAt = &cardsObject;
+  MainMenuManager* m = &menu;
+  data.achievementCardCount = [m] { return static_cast<int32_t>(m->achievementArray.size()); };
+  data.setupAchievements = [cardsAt, m] {
+    for (int i = 0; i < cardsAt->ChildCount(); ++i)
+      if (auto* card = cardsAt->Child(i)->GetComponent<AchievementCard>()) card->SetupCard();
+    if (m->crystalText) m->crystalText->text = std::to_string(DataManagerScript::totalCrystal);
+  };
+  // Descending progress, equal progress left in place.
+  data.sortAchievements = [cardsAt] {
+    const int n = cardsAt->ChildCount();
+    auto progressAt = [cardsAt](int i) {
+      auto* card = cardsAt->Child(i)->GetComponent<AchievementCard>();
+      return card ? card->progress : 0.0f;
+    };
+    for (int i = 0; i + 1 < n; ++i)
+      for (int j = i + 1; j < n; ++j)
+        if (progressAt(i) < progressAt(j)) {
+          SceneObject* a = cardsAt->Child(i);
+          SceneObject* b = cardsAt->Child(j);
+          a->SetSiblingIndex(j);
+          b->SetSiblingIndex(i);
+        }
+  };
+  scenes::ActionButton(ui, "HideAchievmentScreen", layout["achievementUi/back"], layout["achievementUi/backCaption"],
+                       def->backCaption, p)
+      .Color(p.indigo)
+      .Object()
+      .AddComponent<ui::Button>()
+      .AddClickHandler([&canvas, &prompt] {
+        canvas.SetActive(false);
+        prompt.SetActive(true);
+      });
+  canvas.SetActive(false);
+  SceneObject* band = prompt.ChildCount() > 0 ? prompt.Child(0) : &prompt;
+  scenes::ActionButton(ui.In(*band), "ShowAchievmentScreen", layout["achievementUi/interimButton"],
+                       layout["achievementUi/interimCaption"], "ACHIEVEMENTS", p)
+      .Color(p.gold)
+      .Object()
+      .AddComponent<ui::Button>()
+      .AddClickHandler([&canvas, &prompt] {
+        canvas.SetActive(true);
+        prompt.SetActive(false);
+      });
+}
+
 void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& contentDir) {
   // The profile loads first: everything else in the scene reads it when it starts.
   SceneObject& dataObject = scene.CreateObject("DataManager");
@@ -131,7 +253,10 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   const auto battle = scenes::BattleContentFrom(contentDir);
   BuildInterimScreens(scene, battle->battle.palette, battle->layout);
   scenes::BuildShrineViews(scene, battle, contentDir, scene.Find("PlayPrompt"));
+  BuildInterimAchievements(scene, dataManager, contentDir, battle->battle.palette, battle->layout,
+                           *scene.Find("PlayPrompt"));
   scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout);
+  BuildInterimShop(scene, *battle, contentDir, dataManager, scene.FindComponent<PlayerObjectControl>());
   scene.CreateObject("Notifications").AddComponent<MobileNotificationScript>().reminders =
       content::LoadReminderContent(contentDir);
   if (startNow) scene.Find("PlayPrompt")->SetActive(false);
@@ -191,6 +316,8 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   // scene is built, with the file, the place in it and what was expected.
   try {
     scenes::BattleContentFrom(contentDir);
+    scenes::CatalogueFrom(contentDir);
+    scenes::ShopStageFrom(contentDir);
   } catch (const std::exception& e) {
     return Error{"", e.what()};
   }

@@ -171,7 +171,8 @@ TEST_F(HarnessRun, ASaveThatCannotBeWrittenExitsTwo) {
   std::string err;
   LogCapture log;
   EXPECT_EQ(Run({"--headless", "--frames", "5", "--data-dir", data}, &err), 2);
-  EXPECT_NE(err.find("2 saves could not be written"), std::string::npos) << err;
+  // A first start writes both files, then the profile once for each shop list's free look.
+  EXPECT_NE(err.find("6 saves could not be written"), std::string::npos) << err;
   EXPECT_TRUE(log.Contains("Could not save " + data + "/profile.ozk"));
   EXPECT_FALSE(log.Contains("Save file not found"));
 }
