@@ -467,5 +467,15 @@ TEST_F(HarnessRun, TheDumpShowsTheSettingsFileGiven) {
   EXPECT_NE(err.find("missing.json"), std::string::npos) << err;
 }
 
+// The start-up benchmark's stop: the run ends on the game scene's first frame, its first screen
+// up, however many frames were asked for.
+TEST_F(HarnessRun, QuitWhenInteractiveStopsOnTheGameScenesFirstFrame) {
+  const fs::path dump = dir / "d.json";
+  ASSERT_EQ(Run({"--headless", "--frames", "600", "--quit-when-interactive", "--dump", dump.string()}), 0);
+  const nlohmann::json d = ReadJson(dump);
+  EXPECT_EQ(d.at("screen"), "menu");
+  EXPECT_LE(d.at("frame").get<int>(), 10);
+}
+
 }  // namespace
 }  // namespace iaido::app
