@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -13,7 +14,6 @@
 #include "backends/sdl2/SdlPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
-#include "game/progress/SaveSystem.h"
 #include "game/scenes/SceneRegistry.h"
 
 namespace iaido::app {
@@ -64,18 +64,20 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
   po.title = opened ? "Iaido - REPLAY" : "Iaido";
   if (options.sizeGiven) po.windowPixels = options.sizePixels;
   std::string error;
-  auto platform = sdl::SdlPlatform::Create(po, &error);
-  if (!platform) {
-    err << "iaido: cannot open a window: " << error << "\n"
-        << "iaido: a display is needed to play; without one, try: iaido --headless --battle --autoplay perfect\n";
-    return 1;
-  }
   GameLaunch launch;
   launch.contentDir = options.contentDir;
   launch.settingsPath = options.settingsPath;
   launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const auto noWindow = [&err, &error] {
+    err << "iaido: cannot open a window: " << error << "\n"
+        << "iaido: a display is needed to play; without one, try: iaido --headless --battle --autoplay perfect\n";
+    return 1;
+  };
+
   // A replay opened from the command line: the window closes when it is left.
   if (opened) {
+    auto platform = sdl::SdlPlatform::Create(po, &error);
+    if (!platform) return noWindow();
     Watch(std::move(*opened), options.replayPath, *platform, launch, err);
     return 0;
   }
@@ -85,18 +87,48 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
   ApplicationOptions ao;
   ao.seed = options.seed;
   ao.dataFolder = options.dataDir;
+  std::unique_ptr<sdl::SdlPlatform> platform;
   for (;;) {
-    // A Watch leaves the session for the replay and starts a fresh one afterwards, from the saves
-    // as the game left them.
+    // One session of the game, recorded from its start (GameSession). A Watch leaves the session
+    // for the replay and starts a fresh one afterwards, from the saves as the game left them.
     std::optional<Replay> toWatch;
     std::string where;
     {
       GameSession session;
-      if (Status started = session.Start(ao, platform.get(), launch); !started) {
-        err << started.GetError().Message() << "\n";
+      session.Create(ao);
+      Application& app = session.App();
+      // --local-time: the game sees that moment, moving on with its own clock, instead of the machine's.
+      if (options.localTimeGiven)
+        app.StandInServices().Clock().Pin(options.localTime, [&app] { return app.GetClock().PreciseUnscaledTime(); });
+      Status prepared = Status::Success();
+      if (!platform) {
+        // The game's start (content read and checked, sounds synthesised, the scenes checked, the
+        // settings read) runs on a thread of its own while this one opens the window and its GL
+        // context, the two slow parts of a start. They share nothing: the application has no
+        // platform until both are done, and the game's start touches neither the window nor GL.
+        std::thread starter([&session, &launch, &prepared] { prepared = session.Prepare(launch); });
+        platform = sdl::SdlPlatform::Create(po, &error);
+        starter.join();
+        if (!platform) return noWindow();
+      } else {
+        prepared = session.Prepare(launch);
+      }
+      if (!prepared) {
+        err << prepared.GetError().Message() << "\n";
         return 2;
       }
-      Application& app = session.App();
+      if (options.quitWhenInteractive) {
+        // The first frame of the game scene has been drawn and presented once the frame ends.
+        session.afterFrame = [&app, reported = false]() mutable {
+          Scene* active = app.Scenes().ActiveScene();
+          if (reported || !active || active->BuildIndex() != 1) return;
+          reported = true;
+          std::printf("interactive\n");
+          std::fflush(stdout);
+          app.Quit();
+        };
+      }
+      session.Begin(platform.get(), launch);
       double last = platform->TimeSeconds();
       while (!app.QuitRequested() && !session.WatchRequested()) {
         const double now = platform->TimeSeconds();

@@ -19,9 +19,22 @@ GameSession::~GameSession() {
 
 Status GameSession::Start(const ApplicationOptions& options, Platform* platform, const GameLaunch& launch,
                           Vec2i framebufferPixels) {
+  Create(options);
+  if (Status prepared = Prepare(launch); !prepared) return prepared;
+  Begin(platform, launch, framebufferPixels);
+  return Status::Success();
+}
+
+void GameSession::Create(const ApplicationOptions& options) {
   ResetGameStatics();
   SaveSystem::ClearFailedSaves();
+  seed_ = options.seed;
   app_ = std::make_unique<Application>(options);
+}
+
+Status GameSession::Prepare(const GameLaunch& launch) { return PrepareGame(*app_, launch); }
+
+void GameSession::Begin(Platform* platform, const GameLaunch& launch, Vec2i framebufferPixels) {
   if (platform)
     app_->SetPlatform(platform);
   else
@@ -29,15 +42,17 @@ Status GameSession::Start(const ApplicationOptions& options, Platform* platform,
   const std::string contentDir = launch.contentDir;
   kept_ = std::make_unique<KeptReplays>(app_->Files(), [contentDir] { return ContentHash(contentDir); });
   app_->GetServices().replays = kept_.get();
-  recorder_.emplace(SessionHeader(app_->Files(), launch, options.seed, app_->GetRenderer().FramebufferPixels(),
-                                  ContentHash(contentDir)));
+  // The recording starts from the saves as they are before the first scene reads them.
+  recorder_.emplace(
+      SessionHeader(app_->Files(), launch, seed_, app_->GetRenderer().FramebufferPixels(), ContentHash(contentDir)));
   app_->GetInput().SetTap(&*recorder_);
   app_->SetFrameEndHook([this](double seconds) {
     const ReplayCheck check = probe_.Check(*app_, recorder_->FrameCount());
     recorder_->EndFrame(seconds, check);
     if (probe_.DiedThisFrame()) KeepRun(app_->Files(), recorder_->Snapshot(probe_.Result()));
+    if (afterFrame) afterFrame();
   });
-  return StartGame(*app_, launch);
+  BeginGame(*app_, launch);
 }
 
 Result<Replay> GameSession::TakeWatch(std::string& where) {

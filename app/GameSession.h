@@ -30,9 +30,20 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   // Resets the game's class-wide fields, builds the application (over `platform`, or headless
-  // at framebufferPixels when it is null) and starts the game. Fails with the content error.
+  // at framebufferPixels when it is null) and starts the game: Create, Prepare and Begin. Fails
+  // with the content error.
   Status Start(const ApplicationOptions& options, Platform* platform, const GameLaunch& launch,
                Vec2i framebufferPixels = {1080, 1920});
+  // Start in its steps. Create resets the game's class-wide fields and builds the application;
+  // Prepare is the slow half of the game's start, touching no platform (it may run on another
+  // thread while a window opens, so long as nothing else uses the session meanwhile); Begin
+  // attaches the platform, starts recording and keeping runs, and loads the first scene.
+  void Create(const ApplicationOptions& options);
+  Status Prepare(const GameLaunch& launch);
+  void Begin(Platform* platform, const GameLaunch& launch, Vec2i framebufferPixels = {1080, 1920});
+
+  // Called at the end of every frame, after the recording (a launch option's own check).
+  std::function<void()> afterFrame;
 
   Application& App() { return *app_; }
   KeptReplays& Replays() { return *kept_; }
@@ -49,6 +60,7 @@ class GameSession {
   std::unique_ptr<KeptReplays> kept_;
   std::optional<ReplayRecorder> recorder_;
   ReplayProbe probe_;
+  uint64_t seed_ = 1;
 };
 
 }  // namespace iaido::app

@@ -53,10 +53,12 @@ class ReplayWatchTest : public HarnessFolderTest {
     launch.soundThreads = 4;
     return launch;
   }
-  // The state after a playback, without the clocks of the frames shown after its end.
+  // The state after a playback, without the clocks of the frames shown after its end and the
+  // reminders, which follow the machine's wall clock.
   static json EndState(ReplayWatch& watch) {
     json d = DumpState(watch.App());
     d.erase("frame");
+    d.erase("notifications");
     return d;
   }
   std::string Scratch(const char* name) const { return (dir / name).string(); }
