@@ -314,15 +314,46 @@ POWERS = {
   # Tints of the two pickup kinds: the projectile gold, the blockade indigo.
   "pickupColors": [GOLD, INDIGO],
   "shieldIcons": 3,
-  "shieldBubble": "not yet!",
-  "aimCaption": "swipe to throw",
+  "shieldBubble": "Not yet!",
+  "aimCaption": "Swipe to throw",
+  # The meter's colour at rest (it shows white while it fills).
+  "meterColor": GOLD,
 }
+
+# ---------------- sky and ambience ----------------
+# On screen, in world units up from the samurai's feet: a far point `far` along the view's
+# up diagonal at height `h`.
+def screen_up(far, h):
+    return far * math.sin(math.radians(CAMERA_PITCH)) + h * math.cos(math.radians(CAMERA_PITCH))
+def mix(a, b, t):
+    ca, cb = (int(a[i:i + 2], 16) for i in (1, 3, 5)), (int(b[i:i + 2], 16) for i in (1, 3, 5))
+    return '#' + ''.join('%02x' % round(x + (y - x) * t) for x, y in zip(ca, cb))
+WALL_TOP = screen_up(GATE_FAR + 0.3, 1.44)
+SKYLINE = round(screen_up(GATE_FAR, 3.0), 2)   # the gate's top, the setting's highest point
+# Behind the wall the paper of the background deepens softly toward a faint indigo.
+SKY = {"color": mix(PAPER, INDIGO, 0.16), "fadeFrom": round(WALL_TOP - 0.5, 2), "fadeTo": 14.0,
+       "depth": round((GATE_FAR + 6) * math.cos(math.radians(CAMERA_PITCH)), 2)}
+# Petals drift down the sky behind the wall and across the foreground below the near lanes, never
+# over a lane or the samurai: pale, few and slow. Their own seeded draws, apart from the battle's.
+AMBIENCE = {"petals": 24, "color": VERM, "alpha": 0.38, "width": 0.16, "height": 0.1, "fallSpeed": 0.45, "sway": 0.35,
+            "seed": 1867,
+            # Clear of every lane: each lane's strip on screen, its figures' height above it
+            # (a boss with its marker) and a margin below.
+            "laneReach": round(SPAWN_Z * SIDE + 0.6, 2), "laneTop": 3.8, "laneBelow": 0.8,
+            "skyFrom": round(WALL_TOP - 0.6, 2), "skyDepth": round(SKY["depth"] - 1.0, 2), "frontDepth": -12.0}
 
 # ---------------- battle values ----------------
 dump("battle.json", {
   "camera": {"euler": [CAMERA_PITCH, CAMERA_YAW, 0], "distance": 30, "halfWidth": HALF_WIDTH,
              "minHalfHeight": 5.5, "samuraiHeight": SAMURAI_HEIGHT, "flightSeconds": 0.9,
-             "flightFromHalfWidth": MENU_HALF_WIDTH, "background": PAPER},
+             "flightFromHalfWidth": MENU_HALF_WIDTH, "background": PAPER,
+             # On a wide screen (a tablet) the samurai stands lower, so that the gate's top stays
+             # under the HUD's top band.
+             "skyline": SKYLINE, "hudClearance": 0.19},
+  "sky": SKY, "ambience": AMBIENCE,
+  # Captions over the battle, in the sentence case of the game's headings.
+  "captions": {"perfect": "Perfect", "bossFight": "Boss fight", "giantWave": "Giant wave incoming",
+               "bossKill": "Defeated"},
   "ground": {"radius": round(GATE_FAR + 1.0, 3), "color": '#e6dcc4'},   # the courtyard's floor, out to the gate
   "lanes": {"length": round(LANE_END - LANE_START, 3), "width": 1.15, "color": '#d6c8a8'},
   "spawnPosWidth": 0.0, "spawnPosHeight": 0.0,

@@ -292,7 +292,8 @@ PostwaveRewardScreenScript& BuildRewardScreen(Scene& scene, GameManager& gm, con
   return screen;
 }
 
-void BuildCloseUp(Scene& scene, GameManager& gm, const content::Palette& p, const content::Layout& layout) {
+void BuildCloseUp(Scene& scene, GameManager& gm, const std::string& caption, const content::Palette& p,
+                  const content::Layout& layout) {
   SceneObject* playerObj = gm.player ? &gm.player->Object() : nullptr;
   SceneObject& point = scene.CreateObject("Close-up Point", playerObj);
   point.SetLocalPosition({0, 1.5f, 0});
@@ -332,7 +333,7 @@ void BuildCloseUp(Scene& scene, GameManager& gm, const content::Palette& p, cons
 
   SceneObject& top = ui::UiBuilder::Canvas(scene, "Boss Kill Top", 16);
   SceneObject& band = ui::UiBuilder(scene, top).Box("Band").Place(layout["closeUp/killBand"]).Color(p.vermilion);
-  ui::UiBuilder(scene, band).Text("Caption").Place(layout["closeUp/killCaption"]).Says("Defeated").Color(p.paper);
+  ui::UiBuilder(scene, band).Text("Caption").Place(layout["closeUp/killCaption"]).Says(caption).Color(p.paper);
   top.SetActive(false);
   gm.bossKillImageTop = &top;
 }
@@ -349,13 +350,14 @@ BattleOverlayRefs BuildBattleOverlays(Scene& scene, GameManager& gm, const std::
   refs.tutorials = &BuildTutorials(scene, gm, *art, p, layout);
 
   const ui::UiBuilder titles(scene, ui::UiBuilder::Canvas(scene, "Title Overlays", 25));
-  refs.bossFightOverlay = &BuildTitle(titles, "Boss Fight Overlay", "BOSS FIGHT", p, layout);
-  refs.waveIncomingOverlay = &BuildTitle(titles, "Giant Wave Overlay", "Giant wave incoming", p, layout);
+  const content::BattleValues& v = battle->battle;
+  refs.bossFightOverlay = &BuildTitle(titles, "Boss Fight Overlay", v.bossFightCaption.c_str(), p, layout);
+  refs.waveIncomingOverlay = &BuildTitle(titles, "Giant Wave Overlay", v.giantWaveCaption.c_str(), p, layout);
   gm.bossfightoverlay = refs.bossFightOverlay;
   gm.waveIncomingOverlay = refs.waveIncomingOverlay;
 
   refs.rewardScreen = &BuildRewardScreen(scene, gm, *art, p, layout);
-  BuildCloseUp(scene, gm, p, layout);
+  BuildCloseUp(scene, gm, v.bossKillCaption, p, layout);
 
   if (gm.mainCamera) {
     auto& tint = gm.mainCamera->Object().AddComponent<BackgroundTint>();
