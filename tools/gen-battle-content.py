@@ -339,7 +339,7 @@ AMBIENCE = {"petals": 24, "color": VERM, "alpha": 0.38, "width": 0.16, "height":
             "seed": 1867,
             # Clear of every lane: each lane's strip on screen, its figures' height above it
             # (a boss with its marker) and a margin below.
-            "laneReach": round(SPAWN_Z * SIDE + 0.6, 2), "laneTop": 3.8, "laneBelow": 0.8,
+            "laneReach": round(SPAWN_Z * SIDE + 0.6, 2), "laneTop": 3.8, "laneBelow": 1.3,
             "skyFrom": round(WALL_TOP - 0.6, 2), "skyDepth": round(SKY["depth"] - 1.0, 2), "frontDepth": -12.0}
 
 # ---------------- battle values ----------------
