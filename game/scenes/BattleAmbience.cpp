@@ -52,6 +52,7 @@ void BattleAmbience::Build(Scene& scene) {
     auto& sprite = p.object->AddComponent<SpriteRenderer>(nullptr, def.color);
     sprite.sizeUnits = def.size;
     sprite.sortingOrder = -5;  // with the ground's shadows, under the effects
+    sprite.layer = kBackdropLayer;
     p.sprite = &sprite;
   }
 }
@@ -127,6 +128,7 @@ void BuildSky(Scene& scene, SceneObject* parent, const content::SkyDef& sky, Vec
   o.SetRotation(turn);
   auto& s = o.AddComponent<SpriteRenderer>(fade, sky.color);
   s.sortingOrder = -20;  // first of the transparent pass: everything else draws over it
+  s.layer = kBackdropLayer;
   // Wider than any screen the battle frames.
   o.SetLocalScale({60.0f / fade->SizeUnits().x, height / fade->SizeUnits().y, 1});
   // Above the fade, the whole colour, up past the top of the tallest screen.
@@ -136,6 +138,7 @@ void BuildSky(Scene& scene, SceneObject* parent, const content::SkyDef& sky, Vec
   auto& t = top.AddComponent<SpriteRenderer>(nullptr, sky.color);
   t.sizeUnits = {60.0f, 20.0f};
   t.sortingOrder = -20;
+  t.layer = kBackdropLayer;
 }
 
 }  // namespace iaido::scenes

@@ -4,6 +4,7 @@
 // that they never compete with the enemies. The petals draw from their own seeded source, so they
 // change nothing of the battle's draws.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -18,6 +19,10 @@ class SpriteRenderer;
 }  // namespace iaido
 
 namespace iaido::scenes {
+
+// The render layer of the sky and the petals: drawn for the battle camera's view only, the
+// close-ups (which look from other sides) leave it out.
+inline constexpr uint8_t kBackdropLayer = 7;
 
 // Screen-plane points are in world units right and up of the samurai's feet as the battle camera
 // sees them (the camera is orthographic, so depth does not move them).

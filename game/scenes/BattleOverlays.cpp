@@ -30,6 +30,7 @@
 #include "game/content/TutorialContent.h"
 #include "game/menu/AudioManager.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/scenes/BattleAmbience.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SceneUi.h"
@@ -313,6 +314,7 @@ void BuildCloseUp(Scene& scene, GameManager& gm, const std::string& caption, con
     cam.nearClipPlane = -40;
     cam.farClipPlane = 60;
     cam.depth = depth;
+    cam.cullingMask &= ~(1u << kBackdropLayer);  // the sky and the petals face the battle camera only
     o.SetActive(false);
     return &cam;
   };
