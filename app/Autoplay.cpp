@@ -14,9 +14,9 @@ namespace iaido::app {
 namespace {
 
 // Buttons the bot presses, as a player would, whenever one is showing and interactable: the
-// tutorial cards' dismiss control, the first post-wave reward, play on the menu, restart on the
-// results screen.
-constexpr const char* kPressThrough[] = {"TutorialDismissButton", "RewardButton1", "PlayButton", "RestartSession"};
+// tutorial cards' dismiss control, the first post-wave reward, play on the menu (GameStart),
+// restart on the results screen.
+constexpr const char* kPressThrough[] = {"TutorialDismissButton", "RewardButton1", "GameStart", "RestartSession"};
 // How long a screen is up before the bot taps it: 0.75 s.
 constexpr int kReadFrames = 45;
 

@@ -1,19 +1,26 @@
 #include "app/HarnessDump.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
 #include "engine/app/Application.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TutorialManagerScript.h"
 #include "game/menu/AdManagerScript.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/progress/AchievementCard.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
 #include "game/progress/ProfileFields.h"
-#include "game/scenes/ShrineViews.h"
 #include "game/settings/GameSettings.h"
+#include "game/shop/ShopListScript.h"
+#include "game/shop/StoreItemDisplay.h"
+#include "game/shop/StoreManager.h"
 #include "game/shrines/ShrineCollectionManagerScript.h"
 #include "game/shrines/ShrineSetupScript.h"
 #include "game/shrines/ZenGardenShrineManagerScript.h"
@@ -197,6 +204,26 @@ json AdManagerJson(Application& app) {
 
 }  // namespace
 
+// Every achievement card of the scene, by cardID.
+json AchievementsJson(Scene& scene) {
+  std::vector<const AchievementCard*> cards;
+  scene.ForEachComponent([&cards](Component& c) {
+    if (auto* card = ComponentCast<AchievementCard>(&c)) cards.push_back(card);
+  });
+  std::stable_sort(cards.begin(), cards.end(),
+                   [](const AchievementCard* a, const AchievementCard* b) { return a->cardID < b->cardID; });
+  json a = json::array();
+  for (const AchievementCard* c : cards) {
+    a.push_back({{"cardID", c->cardID},
+                 {"card_level", c->card_level},
+                 {"nextMilestone", c->nextMilestone},
+                 {"nextReward", c->nextReward},
+                 {"progress", c->progress},
+                 {"rewardAvailable", c->rewardAvailable}});
+  }
+  return a;
+}
+
 // The run number on each stand, or null for a hidden stand.
 json StandsJson(const std::vector<ShrineSetupScript*>& stands) {
   json a = json::array();
@@ -219,7 +246,7 @@ json GalleryJson(Scene* scene) {
 json GardenJson(Scene* scene) {
   auto* g = scene ? scene->FindComponent<ZenGardenShrineManagerScript>() : nullptr;
   if (!g) return nullptr;
-  return {{"zenGardenMode", ZenGardenShrineManagerScript::zenGardenMode},
+  return {{"zenGardenMode", MainMenuManager::zenGardenMode},
           {"regionNumber", g->regionNumber},
           {"maxRegionCount", g->maxRegionCount},
           {"speedModifier", g->speedModifier},
@@ -229,13 +256,83 @@ json GardenJson(Scene* scene) {
           {"shrineBases", StandsJson(g->shrineBases)}};
 }
 
+// Every card of the shop's four lists, list by list in display order; null without a shop.
+json StoreJson(Scene* scene) {
+  auto* store = scene ? scene->FindComponent<StoreManager>() : nullptr;
+  if (!store) return nullptr;
+  json cards = json::array();
+  for (const ShopListScript* list :
+       {store->charSkinShop, store->weaponShop, store->shrineSkinShop, store->shrineStyleShop}) {
+    if (!list) continue;
+    for (int p = 0; p < list->Object().ChildCount(); ++p) {
+      const StoreItemDisplay* c = list->Card(p);
+      if (!c) continue;
+      cards.push_back({{"itemID", c->itemID},
+                       {"cardType", c->item.cardType},
+                       {"cost", c->item.cost},
+                       {"targetArrayIndex", c->itemConnectedPos},
+                       {"itemStatus", c->itemStatus},
+                       {"defaultItemStatus", c->defaultItemStatus}});
+    }
+  }
+  return {{"cards", cards}};
+}
+
+bool PowersStoreOpen(Scene& scene) {
+  const auto* store = scene.FindComponent<StoreManager>();
+  return store && (Up(store->activeConsumablesScreen) || Up(store->passiveConsumablesScreen));
+}
+
+bool ShopOpen(Scene& scene) {
+  // The lists hang in the shop's layer: the layer is up while the shop is.
+  const auto* store = scene.FindComponent<StoreManager>();
+  if (!store || !store->charSkinShop) return false;
+  const SceneObject* viewport = store->charSkinShop->Object().Parent();
+  return viewport && Up(viewport->Parent());
+}
+
+json TextOf(const ui::TextLabel* label) { return label ? json(label->text) : json(nullptr); }
+
+json MenuJson(Scene* scene) {
+  auto* m = scene ? scene->FindComponent<MainMenuManager>() : nullptr;
+  if (!m) return nullptr;
+  return {{"finalLP", m->finalLP},
+          {"initLP", m->initLP},
+          {"finalCrystal", m->finalCrystal},
+          {"initCrystal", m->initCrystal},
+          {"playerLvl", m->playerLvl},
+          {"currentlvlLP", m->currentlvlLP},
+          {"nextlvlLP", m->nextlvlLP},
+          {"lpText", TextOf(m->lpText)},
+          {"crystalText", TextOf(m->crystalText)},
+          {"lvlText", TextOf(m->lvlText)},
+          {"sessionLPText", TextOf(m->sessionLPText)},
+          {"sessionCrystalText", TextOf(m->sessionCrystalText)},
+          {"runCountText", TextOf(m->runCountText)},
+          {"bestRunText", TextOf(m->bestRunText)},
+          {"lpMeter", m->lpMeter ? json(m->lpMeter->fillAmount) : json(nullptr)},
+          {"exitMenu", m->exitMenu},
+          {"onMainMenu", m->onMainMenu},
+          {"onAchievementScreen", m->onAchievementScreen},
+          {"storeMode", m->storeMode},
+          {"zenGardenMode", MainMenuManager::zenGardenMode},
+          {"shrineButton", Up(m->shrineButton)},
+          {"achievementsButton", Up(m->achievementsButton)},
+          {"achievmentAvailableNotification", Up(m->achievmentAvailableNotification)}};
+}
+
 const char* ScreenName(Application& app) {
   Scene* scene = app.Scenes().ActiveScene();
   if (!scene) return "none";
   if (scene->BuildIndex() == 0) return "loading";
-  if (ZenGardenShrineManagerScript::zenGardenMode) return "zenGarden";
-  if (auto* views = scene->FindComponent<scenes::ShrineViewControls>(); views && views->ShrineViewOpen())
-    return "shrineView";
+  if (PowersStoreOpen(*scene)) return "powersStore";
+  if (auto* menu = scene->FindComponent<MainMenuManager>()) {
+    if (menu->exitMenu) return "exitDialog";
+    if (MainMenuManager::zenGardenMode) return "zenGarden";
+    if (menu->onAchievementScreen) return "achievements";
+    if (menu->storeMode) return "shop";
+    if (menu->ShrineViewOpen()) return "shrineView";
+  }
   GameManager* gm = scene->FindComponent<GameManager>();
   if (auto* end = scene->FindComponent<EndGameManagerScript>(); end && Up(end->endgameUI)) return "results";
   if (gm && gm->IsActiveAndEnabled()) {
@@ -261,10 +358,15 @@ json DumpState(Application& app) {
   j["TutorialManagerScript"] = {{"tutorialOn", TutorialManagerScript::tutorialOn}};
   j["ShrineCollectionManagerScript"] = GalleryJson(app.Scenes().ActiveScene());
   j["ZenGardenShrineManagerScript"] = GardenJson(app.Scenes().ActiveScene());
+  j["StoreManager"] = StoreJson(app.Scenes().ActiveScene());
+  j["MainMenuManager"] = MenuJson(app.Scenes().ActiveScene());
   const Settings& s = GameSettings::current;
   j["settings"] = {
       {"musicVolume", s.musicVolumePercent}, {"effectsVolume", s.effectsVolumePercent}, {"haptics", s.haptics},
       {"reduceFlashes", s.reduceFlashes},    {"reduceShaking", s.reduceShaking},        {"leftHanded", s.leftHanded}};
+  // The achievement cards go with the store's other cards, in the game scene only.
+  if (Scene* scene = app.Scenes().ActiveScene(); scene && scene->BuildIndex() == 1)
+    j["StoreManager"]["achievements"] = AchievementsJson(*scene);
   return j;
 }
 

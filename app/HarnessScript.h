@@ -4,7 +4,7 @@
 //
 //   120 down 540 960      120 move 600 1000      121 up 640 1100
 //   130 tap 540 300       140 swipe 2            150 back
-//   160 press PlayButton  170 focus lost    200 focus gained    900 quit
+//   160 press GameStart  170 focus lost    200 focus gained    900 quit
 
 #include <string>
 #include <string_view>

@@ -9,6 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/files/FileStore.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/ui/Button.h"
 #include "game/battle/GameManager.h"
 #include "game/scenes/SceneRegistry.h"
@@ -113,12 +114,24 @@ ReplayCheck ReplayProbe::Check(Application& app, int frame) {
 ReplayCheck ReplayProbe::Result() const { return {last_[kReplayLp], last_[kReplayKills], deathFrame_, 0}; }
 
 ui::Button* FindButton(Application& app, const std::string& name) {
+  ui::Button* first = nullptr;
   for (Scene* scene : {app.Scenes().ActiveScene(), &app.Scenes().PersistentScene()}) {
     if (!scene) continue;
     if (SceneObject* o = scene->Find(name))
-      if (auto* b = o->GetComponent<ui::Button>()) return b;
+      if (auto* b = o->GetComponent<ui::Button>()) {
+        if (b->IsActiveAndEnabled()) return b;
+        if (!first) first = b;
+      }
+    // Screens share some buttons' names (the powers' quick-access buttons are on the menu and on
+    // the results screen): the one on screen is the one a finger could press.
+    ui::Button* shown = nullptr;
+    scene->ForEachComponent([&](Component& c) {
+      auto* b = ComponentCast<ui::Button>(&c);
+      if (!shown && b && b->IsActiveAndEnabled() && b->Object().Name() == name) shown = b;
+    });
+    if (shown) return shown;
   }
-  return nullptr;
+  return first;
 }
 
 std::string DescribeDivergence(const ReplayDivergence& d) {

@@ -40,7 +40,7 @@ rig = [
       box([0.46, 0.22, 0.28], [0, -0.05, 0], "trim"),
       box([0.56, 0.58, 0.32], [0, 0.3, 0], "robe"),
       box([0.58, 0.08, 0.34], [0, 0.06, 0], "sash"),
-      box([0.18, 0.34, 0.02], [0, 0.42, 0.165], "trim"),
+      box([0.18, 0.34, 0.02], [0, 0.42, 0.165], "collar"),
       box([0.3, 0.3, 0.3], [0, 0.76, 0], "skin"),
       box([0.2, 0.04, 0.02], [0, 0.79, 0.155], "ink"),
       box([0.32, 0.1, 0.32], [0, 0.93, 0], "ink")]},
@@ -214,13 +214,230 @@ for w in range(len(templates) // 6):
 dump("enemies.json", {"templates": templates})
 
 # ---------------- samurai ----------------
+# The samurai's skins and weapons are the shop's looks (looks.json, below); this look dresses the
+# figure until the profile's skin and weapon are put on.
 dump("samurai.json", {
-  "skins": [{"body": PAPER, "outline": INK}, {"body": INDIGO, "outline": INK}, {"body": VERM, "outline": INK},
-            {"body": INK, "outline": GOLD}, {"body": '#e7e2d3', "outline": VERM}, {"body": '#3d5a4a', "outline": INK},
-            {"body": GOLD, "outline": INK}, {"body": '#6b2d5c', "outline": GOLD}],
-  "weapons": ['#dfe3ea', GOLD, VERM, INDIGO, INK, '#9fd3c7', '#f2ead8', '#c0c0c0'],
   "look": look("katana", "none", PAPER, INK, sash=VERM),
   "controller": "Samurai"})
+
+# ---------------- looks ----------------
+# Every look the shop sells, by index in its kind: the samurai's skins (cloth colours and a
+# headgear), its weapons (the blade's shape and colours), the shrine's base materials and the
+# decorations on its top. The samurai in battle, the shop's preview figure and every shrine read
+# these, so an item looks the same everywhere. Index 0 of each kind is the look a new player has.
+# Pieces are coloured shape lists; a figure's pieces sit in its body's or its weapon's space
+# (the rig above), a decoration's on the beam across the shrine's pillars.
+def pc(kind, size, pos, euler=None, sides=None):
+    d = {"shape": kind, "size": size, "position": pos}
+    if sides: d["sides"] = sides
+    if euler: d["euler"] = euler
+    return d
+def piece(color, *shapes, glow=False):
+    d = {"color": color, "shapes": list(shapes)}
+    if glow: d["glow"] = True
+    return d
+def rgba(hex_color, alpha):
+    h = hex_color.lstrip('#')
+    return [round(int(h[i:i + 2], 16) / 255, 3) for i in (0, 2, 4)] + [alpha]
+
+STRAW = '#c9a66b'
+# Headgear in the body's space: the head is a 0.3 cube at y 0.76, its hair cap tops out at 0.98,
+# the face looks along +z.
+def kasa(color, band=INK):
+    return [piece(color, pc("cone", [0.86, 0.24, 0.86], [0, 1.03, 0], sides=10)),
+            piece(band, pc("cylinder", [0.36, 0.05, 0.36], [0, 0.95, 0], sides=10))]
+def kabuto(bowl, crest, horns=False):
+    out = [piece(bowl, pc("box", [0.38, 0.16, 0.38], [0, 0.97, 0]),
+                 pc("box", [0.5, 0.12, 0.16], [0, 0.86, -0.14], euler=[-25, 0, 0]),
+                 pc("box", [0.42, 0.04, 0.08], [0, 0.9, 0.2]))]
+    if horns:
+        out.append(piece(crest, pc("pyramid", [0.08, 0.32, 0.08], [-0.2, 1.14, 0.02], euler=[0, 0, 25]),
+                         pc("pyramid", [0.08, 0.32, 0.08], [0.2, 1.14, 0.02], euler=[0, 0, -25])))
+    else:
+        out.append(piece(crest, pc("pyramid", [0.05, 0.3, 0.03], [-0.09, 1.16, 0.18], euler=[0, 0, 22]),
+                         pc("pyramid", [0.05, 0.3, 0.03], [0.09, 1.16, 0.18], euler=[0, 0, -22]),
+                         pc("octahedron", [0.09, 0.09, 0.05], [0, 1.02, 0.2])))
+    return out
+def headband(color, knot=None):
+    return [piece(color, pc("box", [0.33, 0.09, 0.33], [0, 0.845, 0]),
+                  pc("box", [0.05, 0.2, 0.02], [0.05, 0.78, -0.18], euler=[20, 0, 12]),
+                  pc("box", [0.05, 0.16, 0.02], [-0.04, 0.8, -0.18], euler=[15, 0, -14])),
+            piece(knot or color, pc("box", [0.08, 0.08, 0.04], [0, 0.86, -0.17]))]
+def hood(color, edge):
+    return [piece(color, pc("box", [0.38, 0.36, 0.3], [0, 0.82, -0.05]), pc("box", [0.3, 0.28, 0.12], [0, 0.7, -0.22])),
+            piece(edge, pc("box", [0.39, 0.05, 0.05], [0, 0.98, 0.1]))]
+def eboshi(color, tie):
+    return [piece(color, pc("box", [0.2, 0.36, 0.26], [0, 1.12, -0.03], euler=[-8, 0, 0])),
+            piece(tie, pc("box", [0.34, 0.04, 0.34], [0, 0.95, 0]))]
+def flower(color, center, band):
+    # A blossom over the ear on a thin band.
+    return [piece(band, pc("box", [0.33, 0.05, 0.33], [0, 0.86, 0])),
+            piece(color, pc("octahedron", [0.2, 0.2, 0.08], [0.17, 0.92, 0.06]),
+                  pc("octahedron", [0.14, 0.14, 0.07], [0.19, 0.83, -0.06])),
+            piece(center, pc("box", [0.05, 0.05, 0.05], [0.2, 0.92, 0.07]))]
+
+def skin_look(name, robe, hakama, trim, sash, headgear=None, skin='#e9c9a0'):
+    return {"name": name, "robe": robe, "hakama": hakama, "trim": trim, "sash": sash, "skin": skin,
+            "headgear": headgear or []}
+looks_skins = [
+  skin_look("Plain White", PAPER, INK, INK, VERM),
+  skin_look("Indigo Wanderer", INDIGO, INK, PAPER, GOLD, headband(PAPER, VERM)),
+  skin_look("Vermilion Guard", VERM, INK, GOLD, INK, kasa(STRAW)),
+  skin_look("Night Hood", INK, GOLD, GOLD, VERM, hood(INK, GOLD)),
+  skin_look("Shrine Keeper", '#e7e2d3', VERM, VERM, PAPER, headband(VERM)),
+  skin_look("Forest Ranger", '#3d5a4a', INK, '#a8b88a', STRAW, kasa('#6f6a4a', '#3d5a4a')),
+  skin_look("Golden General", GOLD, INK, VERM, INK, kabuto(INK, GOLD)),
+  skin_look("Plum Courtier", '#6b2d5c', GOLD, GOLD, PAPER, eboshi(INK, GOLD)),
+  skin_look("Grey Ronin", '#6f6a5e', '#3b3b46', PAPER, '#3b3b46', kasa(STRAW, VERM)),
+  skin_look("Snow Monk", '#dfe6ee', '#8fa3b8', INDIGO, '#8fa3b8', hood('#f4f7fa', INDIGO)),
+  skin_look("Oni Warlord", '#8c2a20', INK, GOLD, GOLD, kabuto(INK, GOLD, horns=True)),
+  skin_look("Sakura Duelist", '#f1c6cf', '#6b2d5c', PAPER, VERM, flower('#f7c3d0', GOLD, VERM)),
+]
+
+# Weapons in the weapon part's space: the grip at the origin, the blade along +y.
+def blade_pieces(length, width, curve, color, thick=0.014, tip=True, glow=False, overlap=1.04):
+    # A curved blade is a run of straight segments, each turned a little more than the last; they
+    # overlap a little so that no seam shows, except a see-through halo's, which would darken there.
+    segments = 6 if curve else 1
+    if segments == 1: overlap = 1.0
+    shapes, x, y = [], 0.0, 0.145
+    step = length / segments
+    for k in range(segments):
+        a = curve * (k + 0.5) / segments
+        ra = math.radians(a)
+        cx, cy = x - math.sin(ra) * step / 2, y + math.cos(ra) * step / 2
+        shapes.append(pc("box", [width, round(step * overlap, 4), thick], [round(cx, 4), round(cy, 4), 0],
+                         euler=[0, 0, round(a, 2)] if a else None))
+        x, y = x - math.sin(ra) * step, y + math.cos(ra) * step
+    if tip:
+        ra = math.radians(curve)
+        shapes.append(pc("pyramid", [width, 0.08, thick], [round(x - math.sin(ra) * 0.035, 4), round(y + math.cos(ra) * 0.035, 4), 0],
+                         euler=[0, 0, round(curve, 2)] if curve else None))
+    return [piece(color, *shapes, glow=glow)]
+def sword(length, blade, hilt=INK, guard=VERM, curve=0.0, width=0.045, grip=0.24, guard_size=0.13, thick=0.014):
+    return ([piece(hilt, pc("box", [0.05, grip, 0.05], [0, round(0.12 - grip / 2, 4), 0])),
+             piece(guard, pc("box", [guard_size, 0.025, guard_size], [0, 0.13, 0]))]
+            + blade_pieces(length, width, curve, blade, thick=thick))
+# The shop's blades are a little stouter than the plain katana, so each reads from any side.
+STOUT = 0.024
+def glowing(length, core, halo, hilt=INK, guard=GOLD, curve=0.0):
+    return ([piece(hilt, pc("box", [0.05, 0.24, 0.05], [0, 0, 0])),
+             piece(guard, pc("cylinder", [0.14, 0.03, 0.14], [0, 0.13, 0], sides=8))]
+            + blade_pieces(length, 0.05, curve, core, glow=True)
+            + blade_pieces(length, 0.11, curve, halo, thick=0.05, tip=False, glow=True, overlap=1.0))
+def bokken(length, wood, grip_wrap):
+    return [piece(grip_wrap, pc("box", [0.055, 0.26, 0.055], [0, 0.0, 0])),
+            piece(wood, pc("cylinder", [0.1, 0.02, 0.1], [0, 0.135, 0], sides=8),
+                  *blade_pieces(length, 0.06, 6, wood, thick=0.04, tip=False)[0]["shapes"],
+                  pc("box", [0.05, 0.05, 0.035], [-0.01, 0.145 + length + 0.02, 0]))]
+
+def weapon_look(name, pieces):
+    return {"name": name, "pieces": pieces}
+looks_weapons = [
+  # The first keeps the samurai's katana as it always was: steel blade, ink grip, vermilion guard.
+  weapon_look("Katana", sword(0.95, '#dfe3ea')),
+  weapon_look("Golden Nodachi", sword(1.42, GOLD, hilt=INK, guard=INK, width=0.065, grip=0.34, guard_size=0.15, curve=6, thick=STOUT)),
+  weapon_look("Crimson Sabre", sword(1.0, VERM, hilt=INK, guard=GOLD, curve=28, width=0.075, thick=STOUT)),
+  weapon_look("Indigo Wakizashi", sword(0.62, INDIGO, hilt=PAPER, guard=GOLD, grip=0.18, width=0.06, thick=STOUT)),
+  weapon_look("Ink Tachi", sword(1.15, INK, hilt=VERM, guard=GOLD, curve=14, width=0.06, thick=STOUT)),
+  weapon_look("Spirit Blade", glowing(1.05, '#c9fff3', rgba('#9fd3c7', 0.45), hilt=INK, guard='#9fd3c7')),
+  weapon_look("White Oak Bokken", bokken(0.98, '#eadcb8', INK)),
+  weapon_look("Silver Katana", sword(1.1, '#c0c0c0', hilt=INDIGO, guard=PAPER, curve=8, width=0.055, thick=STOUT)),
+  weapon_look("Dark Oak Bokken", bokken(1.05, '#7a4e2d', VERM)),
+  weapon_look("Ember Blade", glowing(1.0, '#ffe0a0', rgba('#ff8a3d', 0.45), hilt=INK, guard=VERM, curve=10)),
+  weapon_look("Moon Sabre", sword(0.95, '#d8e2f4', hilt=GOLD, guard=INDIGO, curve=42, width=0.08, thick=STOUT)),
+  weapon_look("Storm Nodachi", glowing(1.4, '#e6ecff', rgba('#7f95e8', 0.45), hilt=INDIGO, guard=GOLD, curve=6)),
+]
+
+# Shrine bases: the base slab, the plinth under the figure, the pillars, and the accent on the
+# slab's foot, the plinth's cap and the pillars' caps.
+def base_look(name, base, plinth=None, pillar=None, accent=None):
+    return {"name": name, "base": base, "plinth": plinth or base, "pillar": pillar or base, "accent": accent or base}
+STONE = '#e7e2d3'
+looks_bases = [
+  base_look("Stone", STONE),
+  base_look("Obsidian", INK, accent='#3c3c4c'),
+  base_look("Lacquer", VERM, accent=INK),
+  base_look("Lapis", INDIGO, accent=GOLD),
+  base_look("Gold", GOLD, accent='#a87a2a'),
+  base_look("Jade", '#3d5a4a', plinth='#4f7563', accent='#9cc2a8'),
+  base_look("Cherry Wood", '#8a4b32', plinth='#a35c3e', pillar='#7a412b', accent='#f1c6cf'),
+  base_look("Marble", '#f4f2ee', plinth='#e4e0d8', accent='#a9a398'),
+  base_look("Bronze", '#8c6239', accent='#6fa08a'),
+  base_look("Bamboo", '#b9a45a', plinth='#c9b66c', pillar='#8f9a4a', accent='#5f6f32'),
+  base_look("Slate", '#6d727c', plinth='#80858f', accent='#d3d8de'),
+]
+
+# Decorations on the beam across the pillars (the pillars stand at x = -1.2 and 1.2).
+def style(name, *pieces):
+    return {"name": name, "pieces": list(pieces)}
+def grown(factor, p):
+    # A piece made larger about the beam's centre, standing on the beam as before.
+    out = dict(p, shapes=[dict(sh, size=[round(v * factor, 4) for v in sh["size"]],
+                               position=[round(v * factor, 4) for v in sh["position"]]) for sh in p["shapes"]])
+    return out
+# The five decorations shrines have had since the first shrine.
+OLD_STYLES = [
+  {"name": "Torii", "pieces": [
+    {"color": "#d8432e", "shapes": [{"shape": "box", "size": [3.0, 0.12, 0.3], "position": [0, 0.06, 0]}, {"shape": "box", "size": [3.5, 0.14, 0.44], "position": [0, 0.3, 0]}]},
+    {"color": "#1b1b24", "shapes": [{"shape": "box", "size": [3.6, 0.06, 0.48], "position": [0, 0.4, 0]}]},
+    {"color": "#d9a441", "shapes": [{"shape": "box", "size": [0.36, 0.2, 0.08], "position": [0, 0.18, -0.16]}]},
+  ]},
+  {"name": "Pagoda", "pieces": [
+    {"color": "#1b1b24", "shapes": [{"shape": "box", "size": [3.3, 0.1, 1.2], "position": [0, 0.05, 0]}, {"shape": "pyramid", "size": [3.6, 0.7, 1.6], "position": [0, 0.45, 0]}]},
+    {"color": "#d9a441", "shapes": [{"shape": "cylinder", "size": [0.08, 0.5, 0.08], "sides": 6, "position": [0, 0.95, 0]}, {"shape": "sphere", "size": [0.16, 0.16, 0.16], "position": [0, 1.22, 0]}]},
+  ]},
+  {"name": "Lanterns", "pieces": [
+    {"color": "#2e3f7f", "shapes": [{"shape": "box", "size": [3.0, 0.12, 0.34], "position": [0, 0.06, 0]}]},
+    {"color": "#f2ead8", "shapes": [{"shape": "cylinder", "size": [0.34, 0.42, 0.34], "sides": 8, "position": [-1.2, 0.33, 0]}, {"shape": "cylinder", "size": [0.34, 0.42, 0.34], "sides": 8, "position": [1.2, 0.33, 0]}]},
+    {"color": "#d8432e", "shapes": [{"shape": "cone", "size": [0.46, 0.2, 0.46], "sides": 8, "position": [-1.2, 0.64, 0]}, {"shape": "cone", "size": [0.46, 0.2, 0.46], "sides": 8, "position": [1.2, 0.64, 0]}]},
+  ]},
+  {"name": "Crest", "pieces": [
+    {"color": "#1b1b24", "shapes": [{"shape": "box", "size": [3.0, 0.14, 0.34], "position": [0, 0.07, 0]}]},
+    {"color": "#d9a441", "shapes": [{"shape": "prism", "size": [0.12, 0.9, 0.12], "sides": 4, "position": [-0.35, 0.55, 0], "euler": [0, 0, 25]}, {"shape": "prism", "size": [0.12, 0.9, 0.12], "sides": 4, "position": [0.35, 0.55, 0], "euler": [0, 0, -25]}, {"shape": "octahedron", "size": [0.34, 0.34, 0.2], "position": [0, 0.3, 0]}]},
+  ]},
+  {"name": "Blossom", "pieces": [
+    {"color": "#3d5a4a", "shapes": [{"shape": "box", "size": [3.0, 0.1, 0.3], "position": [0, 0.05, 0]}]},
+    {"color": "#f2ead8", "shapes": [{"shape": "sphere", "size": [0.6, 0.42, 0.6], "position": [-1.2, 0.32, 0]}, {"shape": "sphere", "size": [0.6, 0.42, 0.6], "position": [1.2, 0.32, 0]}, {"shape": "sphere", "size": [0.5, 0.36, 0.5], "position": [0, 0.26, 0]}]},
+  ]},
+]
+looks_styles = OLD_STYLES + [
+  style("Temple Bell",
+        piece(INK, pc("box", [3.0, 0.12, 0.32], [0, 0.06, 0]), pc("box", [0.12, 0.9, 0.12], [-0.55, 0.55, 0]),
+              pc("box", [0.12, 0.9, 0.12], [0.55, 0.55, 0]), pc("box", [1.4, 0.12, 0.2], [0, 1.02, 0])),
+        piece(GOLD, pc("cylinder", [0.5, 0.5, 0.5], [0, 0.62, 0], sides=10), pc("cone", [0.5, 0.14, 0.5], [0, 0.94, 0], sides=10)),
+        piece('#a87a2a', pc("cylinder", [0.6, 0.06, 0.6], [0, 0.38, 0], sides=10))),
+  style("Crane",
+        piece(INDIGO, pc("box", [3.0, 0.1, 0.3], [0, 0.05, 0])),
+        *[grown(1.5, p) for p in [
+        piece(PAPER, pc("box", [0.6, 0.3, 0.3], [0, 0.42, 0]), pc("box", [0.08, 0.5, 0.08], [0.3, 0.78, 0], euler=[0, 0, -20]),
+              pc("box", [0.9, 0.06, 0.36], [-0.35, 0.55, 0], euler=[0, 0, 18])),
+        piece(INK, pc("box", [0.04, 0.3, 0.04], [-0.08, 0.2, 0]), pc("box", [0.04, 0.3, 0.04], [0.08, 0.2, 0]),
+              pc("box", [0.3, 0.08, 0.32], [-0.38, 0.36, 0], euler=[0, 0, 25]), pc("pyramid", [0.06, 0.2, 0.06], [0.52, 1.0, 0], euler=[0, 0, -100])),
+        piece(VERM, pc("box", [0.12, 0.06, 0.1], [0.39, 1.03, 0]))]]),
+  style("Taiko Drum",
+        piece(INK, pc("box", [3.0, 0.12, 0.34], [0, 0.06, 0]), pc("box", [0.1, 0.5, 0.5], [-0.45, 0.3, 0]),
+              pc("box", [0.1, 0.5, 0.5], [0.45, 0.3, 0])),
+        piece(VERM, pc("cylinder", [0.8, 0.7, 0.8], [0, 0.62, 0], euler=[0, 0, 90], sides=12)),
+        piece(PAPER, pc("cylinder", [0.72, 0.74, 0.72], [0, 0.62, 0], euler=[0, 0, 90], sides=12)),
+        piece(GOLD, pc("box", [0.04, 0.04, 0.7], [0.15, 1.1, 0], euler=[40, 0, 0]), pc("box", [0.04, 0.04, 0.7], [-0.15, 1.1, 0], euler=[-40, 0, 0]))),
+  style("Stone Lantern",
+        piece('#8f8a7e', pc("box", [3.0, 0.12, 0.34], [0, 0.06, 0])),
+        *[grown(1.4, p) for p in [
+        piece('#8f8a7e', pc("box", [0.5, 0.1, 0.5], [0, 0.17, 0]),
+              pc("cylinder", [0.18, 0.4, 0.18], [0, 0.42, 0], sides=6), pc("box", [0.46, 0.08, 0.46], [0, 0.66, 0]),
+              pc("pyramid", [0.7, 0.3, 0.7], [0, 1.07, 0]), pc("sphere", [0.12, 0.12, 0.12], [0, 1.27, 0])),
+        piece(GOLD, pc("box", [0.32, 0.28, 0.32], [0, 0.84, 0])),
+        piece(INK, pc("box", [0.34, 0.06, 0.34], [0, 0.95, 0]))]]),
+  style("Bonsai Pine",
+        piece('#6b4a32', pc("box", [3.0, 0.12, 0.34], [0, 0.06, 0]), pc("box", [0.14, 0.5, 0.14], [0, 0.35, 0], euler=[0, 0, 10]),
+              pc("box", [0.1, 0.4, 0.1], [0.15, 0.7, 0], euler=[0, 0, -35])),
+        piece('#3d5a4a', pc("box", [0.9, 0.16, 0.5], [-0.15, 0.62, 0]), pc("box", [0.7, 0.16, 0.44], [0.3, 0.9, 0]),
+              pc("box", [0.45, 0.14, 0.36], [-0.05, 1.12, 0])),
+        piece(INDIGO, pc("box", [0.7, 0.14, 0.5], [0, 0.19, 0]))),
+]
+dump("looks.json", {"skins": looks_skins, "weapons": looks_weapons, "shrineBases": looks_bases,
+                    "shrineStyles": looks_styles})
 
 # ---------------- the setting ----------------
 # A courtyard around the field: a gate and a wall behind it (the top of the screen), lanterns to

@@ -127,7 +127,7 @@ void PublishBattle(iaido::Application& app) {
 void PublishButtons(iaido::Application& app) {
   iaido::Scene* scene = app.Scenes().ActiveScene();
   const iaido::Vec2i fb = app.GetRenderer().FramebufferPixels();
-  for (const char* name : {"PlayButton", "RestartSession", "TutorialDismissButton", "Resume", "SettingsButton"}) {
+  for (const char* name : {"GameStart", "RestartSession", "TutorialDismissButton", "Resume", "SettingsButton"}) {
     iaido::SceneObject* o = scene ? scene->Find(name) : nullptr;
     auto* button = o ? o->GetComponent<iaido::ui::Button>() : nullptr;
     auto* rect = o ? o->GetComponent<iaido::ui::RectTransform>() : nullptr;

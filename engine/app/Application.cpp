@@ -26,6 +26,7 @@ Application::Application(ApplicationOptions options)
   context_.animation = &animation_;
   context_.services = &desktopServices_.Get();
   context_.ui = &ui_;
+  context_.requestQuit = [this] { Quit(); };
   uiOverlay_ = renderer_.AddOverlay([this](DrawList& list) { ui_.AppendDrawBatches(list); });
   context_.observers.push_back(&routines_);
   context_.observers.push_back(&tweens_);

@@ -87,7 +87,8 @@ class Application {
   // recorder closes its frame here). Empty: none.
   void SetFrameEndHook(std::function<void(double realSeconds)> hook) { frameEndHook_ = std::move(hook); }
 
-  // The game asks to close (the exit dialog). The loop ends after the current frame.
+  // The game asks to close (the exit dialog; components reach it through the context's
+  // requestQuit). The loop ends after the current frame.
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
   // The last frame's draw list (empty without a platform).

@@ -2,6 +2,7 @@
 // The engine's subsystems for one running game, handed to every scene. Each pointer is owned by
 // the application loop (engine/app) or by a test; a null pointer means the subsystem is absent.
 
+#include <functional>
 #include <vector>
 
 namespace iaido {
@@ -47,6 +48,9 @@ struct EngineContext {
   Services* services = nullptr;
   AnimationSystem* animation = nullptr;
   std::vector<SceneObserver*> observers;
+  // Asks the loop to close the game after the current frame (the game's own exit); a loop sets
+  // it, empty without one.
+  std::function<void()> requestQuit;
 };
 
 }  // namespace iaido

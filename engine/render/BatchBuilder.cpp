@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/Texture.h"
+
 namespace iaido {
 
 namespace {
@@ -57,6 +59,7 @@ void AppendClear(DrawList& list, Rect viewportPixels, Color color, bool clearCol
 
 void UseTexture(DrawList& list, const TextureData* texture) {
   if (!texture || texture->id == 0) return;
+  EnsurePixels(*texture);
   if (std::find(list.textures.begin(), list.textures.end(), texture) == list.textures.end())
     list.textures.push_back(texture);
 }

@@ -27,7 +27,8 @@ void AppendQuad(DrawList& list, const DrawBatch& state, const Vec3 corners[4], R
 // Records a clear of the viewport before the next batch.
 void AppendClear(DrawList& list, Rect viewportPixels, Color color, bool clearColor, bool clearDepth);
 
-// Notes that the frame uses a texture, so the backend can upload it before drawing.
+// Notes that the frame uses a texture, so the backend can upload it before drawing; an
+// on-demand texture gets its pixels drawn here, the first time.
 void UseTexture(DrawList& list, const TextureData* texture);
 
 }  // namespace iaido

@@ -5,6 +5,7 @@
 // is computed per face on the CPU), so one shader serves every batch: colour * texture.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -22,6 +23,9 @@ struct TextureData {
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows bottom first
   uint32_t version = 0;       // bumped when the pixels change, so the backend re-uploads
   bool linearFilter = true;
+  // Pixels drawn on demand (see MakeTextureOnDemand): while set, rgba is still to be drawn, and the
+  // first frame that uses the texture draws it before the backend sees it.
+  std::function<std::vector<uint8_t>()> drawPixels;
 };
 
 struct DrawVertex {

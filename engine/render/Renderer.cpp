@@ -122,7 +122,9 @@ bool ClipToMask(const std::vector<const SpriteMask*>& masks, const Vec3 corners[
 
 }  // namespace
 
-Color Renderer::ShadeFace(Vec3 normal, Color base) const {
+Color Renderer::ShadeFace(Vec3 normal, Color base) const { return iaido::ShadeFace(lighting, normal, base); }
+
+Color ShadeFace(const Lighting& lighting, Vec3 normal, Color base) {
   const float diffuse = std::max(0.0f, Vec3::Dot(normal, -lighting.direction)) * lighting.intensity;
   const float r = lighting.ambient.r + lighting.lightColor.r * diffuse;
   const float g = lighting.ambient.g + lighting.lightColor.g * diffuse;

@@ -30,6 +30,9 @@ struct Lighting {
   Color ambient{0.55f, 0.55f, 0.58f, 1.0f};
 };
 
+// The flat-shaded colour of a face with this normal (unit, world space) under the lighting.
+Color ShadeFace(const Lighting& lighting, Vec3 normal, Color base);
+
 struct RenderStats {
   int cameras = 0;
   int meshes = 0;

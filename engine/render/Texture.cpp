@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace iaido {
 
@@ -20,6 +21,28 @@ TexturePtr MakeTexture(int width, int height, std::vector<uint8_t> rgba, bool li
   t->version = 1;
   t->linearFilter = linearFilter;
   return t;
+}
+
+TexturePtr MakeTextureOnDemand(int width, int height, std::function<std::vector<uint8_t>()> draw, bool linearFilter) {
+  auto t = std::make_shared<TextureData>();
+  t->id = AllocateTextureId();
+  t->width = std::max(0, width);
+  t->height = std::max(0, height);
+  t->version = 0;
+  t->linearFilter = linearFilter;
+  t->drawPixels = std::move(draw);
+  return t;
+}
+
+void EnsurePixels(const TextureData& texture) {
+  if (!texture.drawPixels) return;
+  // Textures are made only through the functions above, never as const objects: the pixels are
+  // the part of a shared texture that is still to come.
+  auto& t = const_cast<TextureData&>(texture);
+  std::vector<uint8_t> rgba = std::exchange(t.drawPixels, nullptr)();
+  rgba.resize(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4, 0);
+  t.rgba = std::move(rgba);
+  ++t.version;
 }
 
 TexturePtr MakeSoftDiscTexture(int sizePixels, float softness) {

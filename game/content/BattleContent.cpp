@@ -163,18 +163,6 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
 SamuraiDef ParseSamuraiDef(const nlohmann::json& j, std::string_view file) {
   JsonObjectReader r(j, file, "");
   SamuraiDef s;
-  const auto& skins = r.Array("skins", 256);
-  if (skins.empty()) r.Fail("skins", "at least one skin");
-  for (size_t i = 0; i < skins.size(); ++i) {
-    JsonObjectReader k(skins[i], file, "/skins/" + std::to_string(i));
-    s.skinArray.push_back(k.ColorValue("body"));
-    s.outlineArray.push_back(k.ColorValue("outline"));
-    k.Finish();
-  }
-  const auto& weapons = r.Array("weapons", 256);
-  if (weapons.empty()) r.Fail("weapons", "at least one weapon colour");
-  for (size_t i = 0; i < weapons.size(); ++i)
-    s.weaponSkinArray.push_back(ParseColor(weapons[i], file, "/weapons/" + std::to_string(i)));
   s.look = ParseFigureLook(r.Object("look"), file, "/look");
   s.controller = r.String("controller");
   r.Finish();
@@ -194,6 +182,8 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
   out->battle.palette = LoadPalette(contentDir);
   out->layout = LoadLayout(contentDir);
   out->shrine = ParseShrineDef(ReadContentFile(path("shrine.json")), path("shrine.json"));
+  out->looks = LoadLooks(contentDir);
+  out->pictures = ParseItemPictureDef(ReadContentFile(path("item-pictures.json")), path("item-pictures.json"));
   for (const char* name :
        {"battle-fx-animation.json", "enemies-animation.json", "samurai-animation.json", "ui-animation.json"})
     ParseAnimationLibraryInto(out->animation, ReadContentFile(path(name)), path(name));
@@ -209,8 +199,6 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
     if (!out->figure.headgear.count(d.look.headgear) && d.look.headgear != "none")
       throw ContentError(path("enemies.json"), ptr + "/look/headgear", "a headgear of battle-figures.json");
   }
-  if (!out->figure.weapons.count(out->shrine.statue.weapon))
-    throw ContentError(path("shrine.json"), "/statue/weapon", "a weapon of battle-figures.json");
   if (!out->animation.FindController(out->samurai.controller))
     throw ContentError(path("samurai.json"), "/controller", "a controller of samurai-animation.json");
   return out;

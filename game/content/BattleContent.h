@@ -1,7 +1,8 @@
 #pragma once
 // Everything the battle is made of, loaded once from content/: the enemy templates
-// (enemies.json), the figures (battle-figures.json), the samurai's looks (samurai.json), the battle
-// scene's values (battle.json), the palette (palette.json), the scenes' UI layout (layout.json)
+// (enemies.json), the figures (battle-figures.json), the samurai (samurai.json), the looks the
+// shop sells (looks.json), the battle scene's values (battle.json), the palette (palette.json),
+// the scenes' UI layout (layout.json), the shop's card pictures (item-pictures.json)
 // and the animation library (enemies-animation.json, samurai-animation.json,
 // battle-fx-animation.json). Immutable once loaded; every loader error
 // names the file, the JSON path and what was expected.
@@ -15,7 +16,9 @@
 #include "engine/core/Math.h"
 #include "game/content/EnemyDef.h"
 #include "game/content/FigureDef.h"
+#include "game/content/ItemPictureDef.h"
 #include "game/content/Layout.h"
+#include "game/content/LooksDef.h"
 #include "game/content/Palette.h"
 #include "game/content/ShrineDef.h"
 
@@ -112,8 +115,7 @@ struct BattleValues {
 };
 
 struct SamuraiDef {
-  std::vector<Color> skinArray, outlineArray, weaponSkinArray;
-  FigureLook look;  // the parts the skin list does not colour
+  FigureLook look;  // dresses the figure until the profile's skin and weapon (looks.json) go on
   std::string controller;
 };
 
@@ -123,8 +125,10 @@ struct BattleContent {
   SamuraiDef samurai;
   BattleValues battle;
   AnimationLibrary animation;
-  Layout layout;     // every scene's UI rectangles (layout.json)
-  ShrineDef shrine;  // shrine.json: the statue every shrine of the game scene is built as
+  Layout layout;            // every scene's UI rectangles (layout.json)
+  ShrineDef shrine;         // shrine.json: the statue every shrine of the game scene is built as
+  LooksDef looks;           // looks.json: the skins, weapons, shrine bases and styles by index
+  ItemPictureDef pictures;  // item-pictures.json: how the shop's card pictures are drawn
 };
 
 BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file);

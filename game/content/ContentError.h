@@ -10,6 +10,7 @@
 namespace iaido::content {
 
 using iaido::ContentError;
+using iaido::ContentNumber;
 using iaido::JsonObjectReader;
 using iaido::ParseColor;
 using iaido::ParseVec3;

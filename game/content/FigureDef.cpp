@@ -19,11 +19,11 @@ MeshShape ParseShape(JsonObjectReader& r) {
 }
 constexpr size_t kMaxShapes = 256;
 int ParseSlot(JsonObjectReader& r) {
-  static const std::map<std::string, int> kSlots{{"robe", 0},   {"trim", 1}, {"skin", 2},
-                                                 {"weapon", 3}, {"sash", 4}, {"ink", 5}};
+  static const std::map<std::string, int> kSlots{{"robe", 0}, {"trim", 1}, {"skin", 2},  {"weapon", 3},
+                                                 {"sash", 4}, {"ink", 5},  {"collar", 6}};
   std::string s = r.String("material", "robe");
   auto it = kSlots.find(s);
-  if (it == kSlots.end()) r.Fail("material", "robe, trim, skin, weapon, sash or ink");
+  if (it == kSlots.end()) r.Fail("material", "robe, trim, skin, weapon, sash, ink or collar");
   return it->second;
 }
 }  // namespace

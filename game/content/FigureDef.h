@@ -4,7 +4,7 @@
 // shapes a look picks from. Parsed once and immutable.
 //
 // A part's shapes name a material slot; a figure's renderers get the look's colours in slot
-// order: robe, trim, skin, weapon, sash, ink.
+// order: robe, trim (the hakama), skin, weapon, sash, ink, collar.
 
 #include <map>
 #include <nlohmann/json_fwd.hpp>
@@ -16,8 +16,8 @@
 
 namespace iaido::content {
 
-enum class MaterialSlot : int { Robe = 0, Trim = 1, Skin = 2, Weapon = 3, Sash = 4, Ink = 5 };
-inline constexpr int kMaterialSlotCount = 6;
+enum class MaterialSlot : int { Robe = 0, Trim = 1, Skin = 2, Weapon = 3, Sash = 4, Ink = 5, Collar = 6 };
+inline constexpr int kMaterialSlotCount = 7;
 
 struct FigurePartDef {
   std::string name;    // unique in the rig; clips address it by its path of names

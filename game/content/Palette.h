@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Color.h"
 
@@ -11,6 +12,9 @@ namespace iaido::content {
 
 struct Palette {
   Color ink, paper, vermilion, gold, indigo;
+  // The menu's level box: ring colours (one per five levels) and the five inner colours. Empty
+  // when the file has no "level" group.
+  std::vector<Color> levelRing, levelInner;
 };
 
 Palette ParsePalette(const nlohmann::json& j, std::string_view file);

@@ -21,15 +21,6 @@ std::vector<MeshPartDef> NonEmptyShapes(JsonObjectReader& r, const char* key) {
   return shapes;
 }
 
-ColoredShapes ParseColoredShapes(const nlohmann::json& j, std::string_view file, const std::string& pointer) {
-  JsonObjectReader r(j, file, pointer);
-  ColoredShapes out;
-  out.color = r.ColorValue("color");
-  out.shapes = NonEmptyShapes(r, "shapes");
-  r.Finish();
-  return out;
-}
-
 ShrineLabelDef ParseLabel(const nlohmann::json& j, std::string_view file, const std::string& pointer) {
   JsonObjectReader r(j, file, pointer);
   ShrineLabelDef out;
@@ -41,10 +32,19 @@ ShrineLabelDef ParseLabel(const nlohmann::json& j, std::string_view file, const 
 
 }  // namespace
 
+ColoredShapes ParseColoredShapes(const nlohmann::json& j, std::string_view file, const std::string& pointer) {
+  JsonObjectReader r(j, file, pointer);
+  ColoredShapes out;
+  out.color = r.ColorValue("color");
+  out.shapes = NonEmptyShapes(r, "shapes");
+  out.glow = r.Bool("glow", false);
+  r.Finish();
+  return out;
+}
+
 ShrineDef ParseShrineDef(const nlohmann::json& j, std::string_view file) {
   JsonObjectReader r(j, file, "");
   ShrineDef d;
-  d.statue = ParseFigureLook(r.Object("statue"), file, "/statue");
   d.figurePosition = r.Vector3("figurePosition", kWorldLimit);
   d.figureEuler = r.Vector3("figureEuler", {}, 360);
   d.footing = NonEmptyShapes(r, "footing");
@@ -76,25 +76,6 @@ ShrineDef ParseShrineDef(const nlohmann::json& j, std::string_view file) {
     d.crystals.push_back(ParseColoredShapes(crystals[i], file, "/crystals/" + std::to_string(i)));
   d.decorationPosition = r.Vector3("decorationPosition", kWorldLimit);
 
-  const auto& styles = r.Array("styles", kMaxShrineList);
-  if (styles.size() < kShrineMinStyles) r.Fail("styles", "at least four shrine styles");
-  for (size_t i = 0; i < styles.size(); ++i) {
-    const std::string ptr = "/styles/" + std::to_string(i);
-    JsonObjectReader s(styles[i], file, ptr);
-    ShrineStyleDef style;
-    style.name = s.String("name");
-    const auto& pieces = s.Array("pieces", kMaxShrineList);
-    if (pieces.empty()) s.Fail("pieces", "at least one piece");
-    for (size_t k = 0; k < pieces.size(); ++k)
-      style.pieces.push_back(ParseColoredShapes(pieces[k], file, ptr + "/pieces/" + std::to_string(k)));
-    s.Finish();
-    d.styles.push_back(std::move(style));
-  }
-
-  const auto& materials = r.Array("baseMaterials", kMaxShrineList);
-  if (materials.size() < kShrineMinBaseMaterials) r.Fail("baseMaterials", "at least four base colours");
-  for (size_t i = 0; i < materials.size(); ++i)
-    d.baseMaterials.push_back(ParseColor(materials[i], file, "/baseMaterials/" + std::to_string(i)));
   r.Finish();
   return d;
 }

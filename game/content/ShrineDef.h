@@ -1,10 +1,11 @@
 #pragma once
-// The shrine statue as content defines it (content/shrine.json): the statue's colours, the
-// shapes of its base parts, pillar bases and pillar blocks, where the crystal holders, the
-// pillars, the decoration and the two labels sit, the crystal models (one per enemy kind modulo
-// six; the sixth is the bosses'), the style decorations and the base materials. The figures are
-// the battle's rig (battle-figures.json) in its rest pose; the weapon materials are the samurai's
-// weapon colours (samurai.json). Parsed once and immutable.
+// The shrine statue as content defines it (content/shrine.json): the shapes of its base parts,
+// pillar bases and pillar blocks, where the crystal holders, the pillars, the decoration and the
+// two labels sit, and the crystal models (one per enemy kind modulo six; the sixth is the
+// bosses'). The figures are the battle's rig (battle-figures.json) in its rest pose; the skins,
+// weapons, base materials and decorations a shrine can wear are the shop's looks (looks.json).
+// A part's shapes in the "trim" material take the base material's accent colour. Parsed once and
+// immutable.
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -18,10 +19,11 @@
 
 namespace iaido::content {
 
-// Shapes drawn in one colour.
+// Shapes drawn in one colour; a glowing piece is drawn unlit, as bright as its colour.
 struct ColoredShapes {
   Color color;
   std::vector<MeshPartDef> shapes;
+  bool glow = false;
 };
 
 struct ShrineStyleDef {
@@ -35,7 +37,6 @@ struct ShrineLabelDef {
 };
 
 struct ShrineDef {
-  FigureLook statue;  // the figures' colours (the weapon's is replaced by the shrine's weapon)
   Vec3 figurePosition{};
   Vec3 figureEuler{};                // the rig faces +z; the shrine's front (its labels) is -z
   std::vector<MeshPartDef> footing;  // under each figure's feet, in ink
@@ -46,14 +47,12 @@ struct ShrineDef {
   ShrineLabelDef idLabel, lpLabel;
   std::vector<ColoredShapes> crystals;  // six or more
   Vec3 decorationPosition{};
-  std::vector<ShrineStyleDef> styles;  // four or more
-  std::vector<Color> baseMaterials;    // four or more
 };
 
 inline constexpr size_t kShrineCrystalModels = 6;
-inline constexpr size_t kShrineMinStyles = 4;
-inline constexpr size_t kShrineMinBaseMaterials = 4;
 
 ShrineDef ParseShrineDef(const nlohmann::json& j, std::string_view file);
+// {"color": ..., "shapes": [...], "glow": false}: at least one shape.
+ColoredShapes ParseColoredShapes(const nlohmann::json& j, std::string_view file, const std::string& pointer);
 
 }  // namespace iaido::content

@@ -9,12 +9,16 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
+#include "engine/tween/Ease.h"
 
 namespace iaido {
 
@@ -23,8 +27,8 @@ class Camera;
 class DataManagerScript;
 class GameManager;
 class PopupScript;
+class ShrineCollectionManagerScript;
 class SpriteRenderer;
-struct Sprite;
 namespace ui {
 class Button;
 class Image;
@@ -34,6 +38,9 @@ class TextLabel;
 class MainMenuManager : public Component {
  public:
   static constexpr int kTransferParticles = 9;
+  // Where the camera rig stands on the menu, and in the battle once play has flown it there.
+  static constexpr Vec3 kMenuRigPosition{-5, 7, -5};
+  static constexpr Vec3 kBattleRigPosition{-5, 2.5f, -5};
 
   // ---- Fields (references set in the scene) ----
   SceneObject* mainMenuUIObj = nullptr;  // child 0 the menu panel (group alpha), child 1 a shrine-view layer
@@ -92,7 +99,26 @@ class MainMenuManager : public Component {
   ui::Button* shrineBackButton = nullptr;
   ui::Button* storeBackButton = nullptr;
   SpriteRenderer* bg = nullptr;
-  std::vector<const Sprite*> bgImageArray;
+  std::vector<SpritePtr> bgImageArray;
+  // The garden is the current screen (the garden's scrolling reads it).
+  static inline bool zenGardenMode = false;
+
+  // ---- Scene values and references of the views the menu opens ----
+  Camera* mainCamera = nullptr;  // the camera on cameraObj
+  // The view's half-width in world units at the menu and in the battle: the zoom of play runs
+  // from the first to the second, over the screen's aspect.
+  float menuHalfWidth = 5;
+  float battleHalfWidth = 6;
+  float minHalfHeight = 0;  // landscape screens: never less than this tall
+  float shrineCamHalfWidth = 4.75f;
+  ShrineCollectionManagerScript* shrineCollection = nullptr;  // filled each time the view opens
+  std::function<void()> buildShrineStands;                    // the stands' statues, once
+  SceneObject* zenGarden = nullptr;                           // the garden with its camera
+  SceneObject* zenGardenLayer = nullptr;                      // the garden's own buttons
+
+  static void ResetStatics() { zenGardenMode = false; }
+  // The camera's orthographic size for a view of that half-width on this screen.
+  float ZoomFor(float halfWidth) const;
 
   // ---- Operations ----
   void SetStats(int32_t prevlp, int32_t prevcrystal);
@@ -109,6 +135,10 @@ class MainMenuManager : public Component {
   void StopTransferFX();
   void DisablePrevSessObj();
   void GameStart();
+  // The battle at once, without the menu's fade and flight (a launch straight into a run): the
+  // menu hidden, the rig and the zoom where the flight would have left them. The caller starts
+  // the session controller.
+  void EnterBattleAtOnce();
   void DeActivate();
   void HideMainMenu();
   Routine ReloadRoutine();
@@ -135,6 +165,26 @@ class MainMenuManager : public Component {
   void ExitGame();
   // Shows `text` in the popup box (the shop's refusals).
   void PlayPopup(const std::string& text);
+
+  // The shrine view is up (the shrine camera shows), with or without the garden.
+  bool ShrineViewOpen() const { return shrineViewOpen_; }
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnFrame() override;
+
+ private:
+  void MoveRig(Vec3 target, float seconds, Ease ease, float delay = 0);
+  void SetPanelInteractable(bool on);
+  bool firstEnable_ = true;
+  bool shrineViewOpen_ = false;
+  bool started_ = false;   // GameStart ran
+  bool counting_ = false;  // SetStats started a count-up
+  bool statsSet_ = false;
+  int rigTween_ = 0;
+  int shrineCamTween_ = 0;
+  RoutineHandle reloadRoutine_;
 };
 
 }  // namespace iaido

@@ -12,6 +12,7 @@
 #include "game/battle/BattleSound.h"
 #include "game/battle/FX_Script.h"
 #include "game/battle/GameManager.h"
+#include "game/player/FigureLooks.h"
 #include "game/player/PlayerRules.h"
 #include "game/progress/DataManagerScript.h"
 
@@ -174,11 +175,6 @@ template <class T>
 const T* At(const std::vector<T>& list, int32_t i) {
   return i >= 0 && static_cast<size_t>(i) < list.size() ? &list[static_cast<size_t>(i)] : nullptr;
 }
-// The body's renderers: the body child's own and those of its parts.
-std::vector<MeshRenderer*> BodyRenderers(const SceneObject& self) {
-  if (self.ChildCount() < 2) return {};
-  return self.Child(1)->GetComponentsInChildren<MeshRenderer>();
-}
 }  // namespace
 
 void PlayerObjectControl::UpdatePlayerGender() {
@@ -192,26 +188,11 @@ void PlayerObjectControl::UpdatePlayerGender() {
 }
 
 void PlayerObjectControl::UpdatePlayerMaterial(int32_t i) {
-  const Color* skin = At(skinArray, i);
-  const Color* outline = At(outlineArray, i);
-  if (!skin || !outline) return;
-  // Our materials are colours per part: the skin and outline take the first two entries and
-  // the figure's other colours (face, sash, ink) stay as the scene set them.
-  for (MeshRenderer* r : BodyRenderers(Object())) {
-    if (r->materials.size() < 2) r->materials.resize(2);
-    r->materials[0] = *skin;
-    r->materials[1] = *outline;
-  }
+  if (const content::SkinLook* look = content::LookOrDefault(skinArray, i)) DressSkin(Object(), *look);
 }
 
 void PlayerObjectControl::UpdatePlayerWeapon(int32_t i) {
-  const Color* weapon = At(weaponSkinArray, i);
-  if (!weapon || Object().ChildCount() < 3) return;
-  // The blade's colour is the weapon entry of the figure's colours; the hilt keeps its own.
-  for (MeshRenderer* r : Object().Child(2)->GetComponentsInChildren<MeshRenderer>()) {
-    if (r->materials.size() <= kWeaponMaterial) r->materials.resize(kWeaponMaterial + 1);
-    r->materials[kWeaponMaterial] = *weapon;
-  }
+  if (const content::WeaponLook* look = content::LookOrDefault(weaponSkinArray, i)) DressWeapon(Object(), *look);
 }
 
 void PlayerObjectControl::OnFixedStep() {

@@ -15,6 +15,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
+#include "game/content/LooksDef.h"
 
 namespace iaido {
 
@@ -27,8 +28,6 @@ class BattleSound;
 class PlayerObjectControl : public Component, public AnimationEventReceiver {
  public:
   static constexpr int32_t kUnlocked = 100;
-  // Index of the weapon colour in a figure's colour list (robe, trim, skin, weapon, sash, ink).
-  static constexpr size_t kWeaponMaterial = 3;
 
   // ---- Class-wide ----
   static float playerDir;
@@ -62,10 +61,10 @@ class PlayerObjectControl : public Component, public AnimationEventReceiver {
   SceneObject* shadow = nullptr;
   std::vector<Template> DeflectedWeaponArray;
   int32_t lockDirection = kUnlocked;
-  // Materials are colours: body (skin) and outline per skin number, blade per weapon number.
-  std::vector<Color> skinArray;
-  std::vector<Color> outlineArray;
-  std::vector<Color> weaponSkinArray;
+  // The shop's looks by number (looks.json): a skin is the cloth's colours and a headgear, a
+  // weapon the blade's shape and colours. A number the lists lack (a damaged save) shows look 0.
+  std::vector<content::SkinLook> skinArray;
+  std::vector<content::WeaponLook> weaponSkinArray;
   std::vector<MeshPtr> playerMeshArray;  // body mesh per gender number
   Template taunt_bubble;
 

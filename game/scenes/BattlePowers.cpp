@@ -74,7 +74,9 @@ Vec3 LaneDirection(int lane) {
   return Quat::Euler(0, yaw[lane], 0) * Vec3::Forward();
 }
 
-void BuildHead(Scene& scene, SceneObject& head, int kind, const content::Palette& p) {
+}  // namespace
+
+void BuildPowerHead(Scene& scene, SceneObject& head, int kind, const content::Palette& p) {
   const Color steel = Color::Hex(0xcfd3da);
   switch (kind) {
     case 1:  // kunai, pointing along +x (the way it flies)
@@ -103,8 +105,6 @@ void BuildHead(Scene& scene, SceneObject& head, int kind, const content::Palette
       break;
   }
 }
-
-}  // namespace
 
 Template ProjectileTemplate(std::shared_ptr<const content::BattleContent> content, int kind) {
   static const char* const kControllers[] = {"FX_Kunai",     "FX_Shuriken", "FX_Bomb",
@@ -139,7 +139,7 @@ Template ProjectileTemplate(std::shared_ptr<const content::BattleContent> conten
           if (kind == 6) Piece(scene, trail, "Core", Mesh::Box({20, 0.25f, 0.02f}), p.paper, {-10, 0, 0.01f});
         }
         SceneObject& head = scene.CreateObject("Head", kind == 4 ? &start : &end);
-        BuildHead(scene, head, kind, p);
+        BuildPowerHead(scene, head, kind, p);
         if (kind == 3) {
           SceneObject& burst = scene.CreateObject("Burst", &end);
           for (int i = 0; i < 8; ++i) {

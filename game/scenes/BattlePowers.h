@@ -20,6 +20,10 @@ namespace iaido::scenes {
 void BuildBattlePowers(Scene& scene, std::shared_ptr<const content::BattleContent> content, GameManager& gm,
                        SceneObject& panel);
 
+// The head of a power's projectile as it flies (kind as ProjectileTemplate's), built under
+// `head`: the kunai, shuriken, bomb, lightning flash or the bright diamond of the other two.
+void BuildPowerHead(Scene& scene, SceneObject& head, int kind, const content::Palette& palette);
+
 // The projectile effect of one power: kind 1 kunai, 2 shuriken, 3 bomb, 4 lightning, 5 the
 // pickup's shot, 6 the shield's beam.
 Template ProjectileTemplate(std::shared_ptr<const content::BattleContent> content, int kind);

@@ -205,9 +205,8 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   player.swingFX1 = &BuildEffect(scene, nullptr, c, "Samurai Swing", EffectKind::Slash, p.vermilion, 1.6f);
   player.dustFX1 = &BuildEffect(scene, &samurai, c, "Samurai Dust", EffectKind::Burst, p.paper.Scaled(0.85f), 1.2f);
   player.blinkFX = &BuildEffect(scene, &samurai, c, "Samurai Blink", EffectKind::Burst, p.indigo, 1.0f);
-  player.skinArray = c.samurai.skinArray;
-  player.outlineArray = c.samurai.outlineArray;
-  player.weaponSkinArray = c.samurai.weaponSkinArray;
+  player.skinArray = c.looks.skins;
+  player.weaponSkinArray = c.looks.weapons;
   for (const auto& extra : c.figure.genderBodies) player.playerMeshArray.push_back(BodyMesh(c.figure, extra));
   player.audioManager = sound;
   player.taunt_bubble = TauntBubbleTemplate(content);

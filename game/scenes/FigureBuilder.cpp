@@ -2,11 +2,14 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/player/FigureLooks.h"
+#include "game/scenes/BattleArt.h"
 
 namespace iaido::scenes {
 
 std::vector<Color> LookColors(const content::FigureLook& look, Color ink) {
-  return {look.robe, look.trim, look.skin, look.weaponColor, look.sash, ink};
+  // An enemy's collar is its trim's colour.
+  return {look.robe, look.trim, look.skin, look.weaponColor, look.sash, ink, look.trim};
 }
 
 MeshPtr BodyMesh(const content::FigureDef& figure, const std::vector<MeshPartDef>& extra) {
@@ -35,6 +38,19 @@ FigureParts BuildFigure(Scene& scene, SceneObject& root, const content::FigureDe
     out.parts[part.name] = &o;
   }
   return out;
+}
+
+SceneObject& BuildSkinnedFigure(Scene& scene, SceneObject& parent, const content::BattleContent& c, int32_t skin,
+                                int32_t weapon, int32_t gender) {
+  SceneObject& figure = scene.CreateObject("Figure", &parent);
+  BuildShadow(scene, figure, 1.5f, c.battle.palette.ink).SetLocalPosition({0, 0.02f, 0});
+  const auto& bodies = c.figure.genderBodies;
+  const std::vector<MeshPartDef> none;
+  const auto* body = bodies.empty() ? &none : content::LookOrDefault(bodies, gender);
+  BuildFigure(scene, figure, c.figure, c.samurai.look, *body, c.battle.palette.ink);
+  if (const auto* look = content::LookOrDefault(c.looks.skins, skin)) DressSkin(figure, *look);
+  if (const auto* look = content::LookOrDefault(c.looks.weapons, weapon)) DressWeapon(figure, *look);
+  return figure;
 }
 
 }  // namespace iaido::scenes

@@ -21,7 +21,9 @@ class ItemPictures {
   virtual ~ItemPictures() = default;
 };
 
-// The process's pictures for a content folder (made on first use).
+// The process's pictures for a content folder (made on first use). A picture's sprite is made when
+// first asked for and kept; its pixels are drawn the first time a frame shows it (a millisecond or
+// two each). Main thread only, as textures are.
 ItemPictures& ItemPicturesFor(const std::string& contentDir);
 
 }  // namespace iaido::scenes

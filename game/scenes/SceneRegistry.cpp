@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupAlpha.h"
@@ -17,17 +18,21 @@
 #include "game/content/ContentError.h"
 #include "game/input/PlayerControl.h"
 #include "game/menu/AudioManager.h"
-#include "game/menu/PlayPrompt.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/menu/SceneLoaderScript.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
+#include "game/progress/EndGameManagerScript.h"
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
+#include "game/scenes/MenuScreen.h"
 #include "game/scenes/RunEndScreens.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/SettingsUi.h"
+#include "game/scenes/ShopScreen.h"
 #include "game/scenes/ShrineViews.h"
 #include "game/settings/GameSettings.h"
+#include "game/shop/StoreManager.h"
 #include "game/shrines/ZenGardenShrineManagerScript.h"
 
 namespace iaido {
@@ -65,49 +70,40 @@ void BuildLoadingScene(Scene& scene, const content::Palette& p, const content::L
   loader.sceneIndex = 1;
 }
 
-// Presses play by itself once the game scene is up (the harness's and the desktop's --battle).
+// Starts the first run at once when the game scene is up (the harness's and the desktop's
+// --battle): the menu steps aside without its flight and the battle begins.
 class BattleAutoStart : public Component {
  public:
   bool skipTutorials = false;
+  MainMenuManager* menu = nullptr;
 
  protected:
   void OnStart() override {
     if (skipTutorials) SkipTutorials();
-    // The run starts now: a restart asked for by the last results screen is served too.
-    DataManagerScript::restartButtonPressed = false;
+    if (menu) menu->EnterBattleAtOnce();
     scenes::StartBattle(OwnerScene());
     OwnerScene().Destroy(*this);
   }
 };
 
-// A band across the middle of the screen, on its own canvas above the battle interface.
-SceneObject& AddBand(Scene& scene, const char* name, int sortOrder, Color veil) {
-  SceneObject& canvasObject = scene.CreateObject(name);
-  canvasObject.AddComponent<ui::Canvas>().sortOrder = sortOrder;
-  canvasObject.AddComponent<ui::RectTransform>().Stretch();
-  SceneObject& band = ui::UiBuilder(scene, canvasObject).Box("Band").Stretch().Color(veil);
-  band.AddComponent<ui::GroupAlpha>();
-  return canvasObject;
-}
-
-// Until the main menu exists, a play prompt opens the game scene.
-void BuildInterimScreens(Scene& scene, const content::Palette& p, const content::Layout& layout) {
-  // A light paper veil: the field shows through in its own colours, the ink words stand on it.
-  SceneObject& playCanvas = AddBand(scene, "PlayPrompt", 50, p.paper.WithAlpha(0.6f));
-  const ui::UiBuilder play(scene, *playCanvas.Child(0));
-  play.Text("Title").Place(layout["interim/playTitle"]).Says("IAIDO").Color(p.ink);
-  play.Text("Hint")
-      .Place(layout["interim/playHint"])
-      .Says("Swipe toward an enemy to strike.\nStrike in its perfect window for a bonus.")
-      .Color(p.ink.WithAlpha(0.9f));
-  SceneObject& playButton = scenes::ActionButton(play, "PlayButton", layout["interim/playButton"],
-                                                 layout["interim/buttonCaption"], "PLAY", p);
-  auto& playClick = playButton.AddComponent<ui::Button>();
-  auto& prompt = playCanvas.AddComponent<PlayPrompt>();
-  prompt.panel = &playCanvas;
-  Scene* s = &scene;
-  prompt.startRun = [s] { scenes::StartBattle(*s); };
-  playClick.AddClickHandler([&prompt] { prompt.Play(); });
+// The shop fills the menu's shop layer; the powers' quick-access buttons stand on the menu's
+// panel and on the results screen.
+void BuildShopIntoMenu(Scene& scene, const content::BattleContent& c, const std::string& contentDir,
+                       DataManagerScript& data, const scenes::MenuScreenRefs& refs) {
+  MainMenuManager& menu = *refs.menu;
+  const scenes::ShopRefs shop = scenes::BuildShop(scene, c, contentDir, *refs.storeMenu, menu, data);
+  StoreManager* store = shop.store;
+  data.storeManager = store;
+  data.setupStoreLists = [store] { store->SetupStoreLists(); };
+  data.setupStoreDisplay = [store] { store->SetupStoreDisplay(); };
+  menu.storeBackButton = shop.backButton;
+  MainMenuManager* m = &menu;
+  shop.backButton->AddClickHandler([m] { m->TransitionShoptoMain(); });
+  if (SceneObject* panel = menu.mainMenuUIObj ? menu.mainMenuUIObj->Child(0) : nullptr)
+    scenes::AddPowerQuickButtons(scene, c, *panel, *store, "menu/activePowers", "menu/passivePowers", false);
+  if (SceneObject* results = scene.Find("Results"))
+    scenes::AddPowerQuickButtons(scene, c, *results, *store, "powersStore/resultsActive", "powersStore/resultsPassive",
+                                 true);
 }
 
 void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& contentDir) {
@@ -120,22 +116,27 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   for (const SoundEntry& e : Bank().Sounds())
     audioManager.sounds.push_back({e.name, e.clip, e.volume, e.pitch, nullptr});
   scenes::BuildGameScene(scene, contentDir);
-  if (auto* gm = scene.FindComponent<GameManager>()) {
-    dataManager.gameMgr = gm;
-    dataManager.enemyKindCount = [gm] { return static_cast<int32_t>(gm->enemyArray.size()); };
-    scenes::BuildBattleOverlays(scene, *gm, contentDir);
-    scenes::BuildRunEndScreens(scene, *gm, dataManager, *scenes::BattleContentFrom(contentDir));
-  }
-  const bool startNow = launch.startBattle;
   const auto battle = scenes::BattleContentFrom(contentDir);
-  BuildInterimScreens(scene, battle->battle.palette, battle->layout);
-  scenes::BuildShrineViews(scene, battle, contentDir, scene.Find("PlayPrompt"));
+  GameManager* gm = scene.FindComponent<GameManager>();
+  if (!gm) throw ContentError(contentDir, "", "a game scene with a session controller");
+  dataManager.gameMgr = gm;
+  dataManager.enemyKindCount = [gm] { return static_cast<int32_t>(gm->enemyArray.size()); };
+  scenes::BuildBattleOverlays(scene, *gm, contentDir);
+  scenes::BuildRunEndScreens(scene, *gm, dataManager, *battle);
+  const scenes::MenuScreenRefs menu = scenes::BuildMenuScreen(scene, *gm, dataManager, battle, contentDir);
+  // The results screen shows over the menu's layer with the menu's controls hidden.
+  if (auto* end = scene.FindComponent<EndGameManagerScript>()) {
+    end->mainMenuUI = menu.mainMenuUI;
+    end->mainMenuElements = menu.mainMenuElements;
+  }
   scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout);
-  if (startNow) scene.Find("PlayPrompt")->SetActive(false);
-  if (launch.skipTutorials || startNow) {
+  BuildShopIntoMenu(scene, *battle, contentDir, dataManager, menu);
+  if (launch.skipTutorials || launch.startBattle) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
-    if (startNow) {
-      starter.AddComponent<BattleAutoStart>().skipTutorials = launch.skipTutorials;
+    if (launch.startBattle) {
+      auto& autoStart = starter.AddComponent<BattleAutoStart>();
+      autoStart.skipTutorials = launch.skipTutorials;
+      autoStart.menu = menu.menu;
     } else {
       struct Skipper : Component {
         void OnStart() override { SkipTutorials(); }
@@ -156,7 +157,7 @@ void ResetGameStatics() {
   AudioManager::ResetStatics();
   PlayerControl::ResetStatics();
   TutorialManagerScript::ResetStatics();
-  ZenGardenShrineManagerScript::ResetStatics();
+  MainMenuManager::ResetStatics();
   GameSettings::ResetStatics();
 }
 
@@ -188,6 +189,8 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   // scene is built, with the file, the place in it and what was expected.
   try {
     scenes::BattleContentFrom(contentDir);
+    scenes::CatalogueFrom(contentDir);
+    scenes::ShopStageFrom(contentDir);
   } catch (const std::exception& e) {
     return Error{"", e.what()};
   }
@@ -217,7 +220,7 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
     BuildLoadingScene(scene, battle->battle.palette, battle->layout);
   });
   // A run at once is for the first game scene only: the scenes loaded after a run (the results
-  // screen's close) show the play prompt, unless the results screen asked for the next run.
+  // screen's close) show the menu, unless the results screen asked for the next run.
   auto startPending = std::make_shared<bool>(launch.startBattle);
   app.Scenes().RegisterFallible(1, "Game", [launch, contentDir, startPending](Scene& scene) -> Status {
     try {

@@ -3,6 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "game/player/FigureLooks.h"
 #include "game/scenes/FigureBuilder.h"
 #include "game/shrines/ShrineSetupScript.h"
 
@@ -24,18 +25,20 @@ Template ModelTemplate(std::string name, const std::vector<content::ColoredShape
   struct Piece {
     MeshPtr mesh;
     Color color;
+    bool glow;
   };
   std::vector<Piece> built;
-  for (const auto& p : pieces) built.push_back({MakeMesh(Mesh::FromParts(p.shapes, name)), p.color});
+  for (const auto& p : pieces) built.push_back({MakeMesh(Mesh::FromParts(p.shapes, name)), p.color, p.glow});
   return Template{name, [built](SceneObject& root) {
+                    auto show = [](SceneObject& o, const Piece& p) {
+                      o.AddComponent<MeshRenderer>(p.mesh, std::vector<Color>{p.color}).lit = !p.glow;
+                    };
                     if (built.size() == 1) {
-                      root.AddComponent<MeshRenderer>(built[0].mesh, std::vector<Color>{built[0].color});
+                      show(root, built[0]);
                       return;
                     }
-                    for (size_t k = 0; k < built.size(); ++k) {
-                      SceneObject& o = root.OwnerScene().CreateObject("Piece" + std::to_string(k), &root);
-                      o.AddComponent<MeshRenderer>(built[k].mesh, std::vector<Color>{built[k].color});
-                    }
+                    for (size_t k = 0; k < built.size(); ++k)
+                      show(root.OwnerScene().CreateObject("Piece" + std::to_string(k), &root), built[k]);
                   }};
 }
 
@@ -46,8 +49,10 @@ SceneObject& BuildStatue(Scene& scene, SceneObject& root, const char* name, cons
   figure.SetLocalPosition(d.figurePosition);
   figure.SetLocalEulerAngles(d.figureEuler);
   MeshObject(scene, figure, "Footing", {}, d.footing, c.battle.palette.ink);
-  BuildFigure(scene, figure, c.figure, d.statue, c.figure.genderBodies[static_cast<size_t>(genderBody)],
+  BuildFigure(scene, figure, c.figure, c.samurai.look, c.figure.genderBodies[static_cast<size_t>(genderBody)],
               c.battle.palette.ink);
+  DressSkin(figure, c.looks.skins[0]);
+  DressWeapon(figure, c.looks.weapons[0]);
   return figure;
 }
 
@@ -63,9 +68,10 @@ TextRenderer& Label(Scene& scene, SceneObject& parent, const char* name, const c
 
 }  // namespace
 
-ShrineSetupScript& BuildShrine(Scene& scene, SceneObject& root, const content::BattleContent& c) {
+ShrineSetupScript& BuildShrine(Scene& scene, SceneObject& root, const content::BattleContent& c, int32_t style) {
   const content::ShrineDef& d = c.shrine;
-  const Color base = d.baseMaterials[0];
+  const content::ShrineBaseLook& look = c.looks.shrineBases[0];
+  const Color base = look.base;
 
   SceneObject& holders = scene.CreateObject("CrystalHolders", &root);
   for (size_t k = 0; k < d.holders.size(); ++k)
@@ -85,16 +91,19 @@ ShrineSetupScript& BuildShrine(Scene& scene, SceneObject& root, const content::B
   SceneObject& blockRight = MeshObject(scene, pillars, "PillarBlockRight", d.holders[1], d.pillarBlock, base);
   blockRight.SetLocalScale(emptyBlock);
 
-  SceneObject& plinth = MeshObject(scene, root, "Plinth", {}, d.plinth, base);
+  SceneObject& plinth = MeshObject(scene, root, "Plinth", {}, d.plinth, look.plinth);
+  for (SceneObject* part : {&baseObject, &plinth, &baseLeft, &baseRight, &blockLeft, &blockRight})
+    part->GetComponent<MeshRenderer>()->materials.push_back(look.accent);
 
   auto& shrine = root.AddComponent<ShrineSetupScript>();
   for (size_t k = 0; k < d.crystals.size(); ++k)
     shrine.crystalArray.push_back(ModelTemplate("Crystal" + std::to_string(k), {d.crystals[k]}));
-  for (const auto& style : d.styles) shrine.shrineStyleArray.push_back(ModelTemplate(style.name, style.pieces));
-  shrine.shrineBaseMaterialArray = d.baseMaterials;
+  for (const auto& s : c.looks.shrineStyles) shrine.shrineStyleArray.push_back(ModelTemplate(s.name, s.pieces));
+  shrine.shrineBaseMaterialArray = c.looks.shrineBases;
   shrine.labelOnLightBase = d.labelOnLightBase;
   shrine.labelOnDarkBase = d.labelOnDarkBase;
-  shrine.weaponMaterialArray = c.samurai.weaponSkinArray;
+  shrine.weaponMaterialArray = c.looks.weapons;
+  shrine.skinArray = c.looks.skins;
   shrine.maleShrineModel = &male;
   shrine.femmaleShrineModel = &female;
   female.SetActive(false);
@@ -106,9 +115,23 @@ ShrineSetupScript& BuildShrine(Scene& scene, SceneObject& root, const content::B
   shrine.lpText = &Label(scene, baseObject, "LpText", d.lpLabel, baseObject.LocalPosition(), d.labelOnLightBase);
 
   // The decoration is always the last child: builds replace it with the shrine's style.
-  SceneObject& decoration = scene.CreateObject(d.styles[0].name, &root);
+  const auto* first = content::LookOrDefault(c.looks.shrineStyles, style);
+  const size_t styleIndex = static_cast<size_t>(first - c.looks.shrineStyles.data());
+  SceneObject& decoration = scene.CreateObject(first->name, &root);
   decoration.SetLocalPosition(d.decorationPosition);
-  shrine.shrineStyleArray[0].build(decoration);
+  shrine.shrineStyleArray[styleIndex].build(decoration);
+  return shrine;
+}
+
+ShrineSetupScript& BuildShrineWithLook(Scene& scene, SceneObject& root, const content::BattleContent& c,
+                                       const ShrineLook& look) {
+  ShrineSetupScript& shrine = BuildShrine(scene, root, c, look.style);
+  shrine.shrineStyle = look.style;
+  shrine.gender = look.gender;
+  shrine.maleShrineModel->SetActive(look.gender == 0);
+  shrine.femmaleShrineModel->SetActive(look.gender != 0);
+  shrine.UpdateBaseMaterial(look.base);
+  shrine.UpdateStatueLook(look.skin, look.weapon);
   return shrine;
 }
 

@@ -5,6 +5,7 @@
 // calling BuildShrine on it (or instantiate ShrineTemplate); then drive it through the
 // component's operations (PostRunShrineSetup on the results screen, BasicShrineSetup on a stand).
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/scene/Scene.h"
@@ -21,7 +22,24 @@ namespace iaido::scenes {
 //   4 "Pillars" (bases and blocks), 5 "Plinth", 6 "Decoration" (style 0 until a build).
 // Each figure is the battle rig in its rest pose: child 0 its footing, 1 the body, 2 the weapon.
 // The two labels ("#N", "N LP") sit on the plinth's and the base's front faces (-z).
-ShrineSetupScript& BuildShrine(Scene& scene, SceneObject& root, const content::BattleContent& content);
+// The shrine starts in the first look of every kind (the decoration: `style`'s), as a new
+// player's shrine looks.
+ShrineSetupScript& BuildShrine(Scene& scene, SceneObject& root, const content::BattleContent& content,
+                               int32_t style = 0);
+
+// A shrine in a given look, indices into looks.json (one a kind does not hold shows its first):
+// for previews and item pictures. Labels stay empty and no crystals are stacked. The look is
+// applied at once; the builder's fields are reset again if the scene activates the shrine later
+// (its creation), the statue's look stays.
+struct ShrineLook {
+  int32_t gender = 0;
+  int32_t skin = 0;
+  int32_t weapon = 0;
+  int32_t base = 0;
+  int32_t style = 0;
+};
+ShrineSetupScript& BuildShrineWithLook(Scene& scene, SceneObject& root, const content::BattleContent& content,
+                                       const ShrineLook& look);
 
 Template ShrineTemplate(std::shared_ptr<const content::BattleContent> content);
 

@@ -18,67 +18,6 @@ namespace iaido::scenes {
 
 using Garden = ZenGardenShrineManagerScript;
 
-void ShrineViewControls::ShrineCamMove(float val) {
-  if (!shrineCamera) return;
-  if (auto* cam = shrineCamera->GetComponent<Camera>()) cam->viewportRect = Rect{0, val, 1, 1};
-}
-
-void ShrineViewControls::TransitionMainToShrine() {
-  if (open_) return;
-  open_ = true;
-  if (!built_ && buildStands) buildStands();
-  built_ = true;
-  if (menuLayer) menuLayer->SetActive(false);
-  if (galleryRoot) galleryRoot->SetActive(true);
-  if (viewLayer) viewLayer->SetActive(true);
-  if (shrineCamera) shrineCamera->SetActive(true);
-  if (gallery) gallery->LoadShrineCollection();
-  // The view slides in from above the screen.
-  ShrineCamMove(1);
-  if (Engine().tweens) {
-    Engine().tweens->Cancel(slideTween_);
-    slideTween_ = Engine()
-                      .tweens->Value(Object(), 1, 0, kSlideSeconds, [this](float v) { ShrineCamMove(v); })
-                      .Ease(Ease::OutQuad)
-                      .Delay(kSlideDelay)
-                      .Id();
-  } else {
-    ShrineCamMove(0);
-  }
-}
-
-void ShrineViewControls::TransitionShrineToMain() {
-  if (!open_) return;
-  if (Garden::zenGardenMode) ZenGardenModeOFF();
-  open_ = false;
-  if (Engine().tweens) Engine().tweens->Cancel(slideTween_);
-  ShrineCamMove(0);
-  if (shrineCamera) shrineCamera->SetActive(false);
-  if (galleryRoot) galleryRoot->SetActive(false);
-  if (viewLayer) viewLayer->SetActive(false);
-  if (menuLayer) menuLayer->SetActive(true);
-}
-
-void ShrineViewControls::ZenGardenModeON() {
-  if (!open_ || Garden::zenGardenMode) return;
-  Garden::zenGardenMode = true;
-  if (garden) garden->SetActive(true);  // fills itself before its first frame
-  if (gardenLayer) gardenLayer->SetActive(true);
-  if (viewLayer) viewLayer->SetActive(false);
-  if (shrineCamera) shrineCamera->SetActive(false);
-}
-
-void ShrineViewControls::ZenGardenModeOFF() {
-  if (!Garden::zenGardenMode) return;
-  Garden::zenGardenMode = false;
-  if (garden) garden->SetActive(false);
-  if (gardenLayer) gardenLayer->SetActive(false);
-  if (open_) {
-    if (viewLayer) viewLayer->SetActive(true);
-    if (shrineCamera) shrineCamera->SetActive(true);
-  }
-}
-
 namespace {
 
 constexpr float kViewCameraDepth = 5;
@@ -111,13 +50,6 @@ SceneObject& ViewCamera(Scene& scene, SceneObject& root, const char* name, const
   return camObject;
 }
 
-SceneObject& Layer(Scene& scene, const char* name, int sortOrder) {
-  SceneObject& canvasObject = scene.CreateObject(name);
-  canvasObject.AddComponent<ui::Canvas>().sortOrder = sortOrder;
-  canvasObject.AddComponent<ui::RectTransform>().Stretch();
-  return canvasObject;
-}
-
 ui::Button& BackButton(const ui::UiBuilder& ui, const std::string& name, const content::Layout& layout,
                        const content::Palette& p) {
   SceneObject& b = ui.Box(name).Place(layout["shrineView/back"]).Color(p.indigo);
@@ -136,11 +68,12 @@ content::ShrineViewsDef ShrineViewsFrom(const std::string& contentDir) {
   return content::LoadShrineViewsDef(contentDir + "/garden.json");
 }
 
-ShrineViewControls& BuildShrineViews(Scene& scene, std::shared_ptr<const content::BattleContent> content,
-                                     const std::string& contentDir, SceneObject* menuLayer) {
+ShrineViewParts BuildShrineViews(Scene& scene, std::shared_ptr<const content::BattleContent> content,
+                                 const std::string& contentDir, SceneObject& viewLayer) {
   auto def = std::make_shared<const content::ShrineViewsDef>(ShrineViewsFrom(contentDir));
   const content::Palette& p = content->battle.palette;
   const content::Layout& layout = content->layout;
+  ShrineViewParts parts;
 
   // The gallery.
   SceneObject& galleryRoot = scene.CreateObject("ShrineGallery");
@@ -151,6 +84,10 @@ ShrineViewControls& BuildShrineViews(Scene& scene, std::shared_ptr<const content
   SceneObject& shrineCamera = ViewCamera(scene, galleryRoot, "ShrineCamera", def->gallery.camera, 0);
   shrineCamera.SetActive(false);
   galleryRoot.SetActive(false);
+  parts.galleryRoot = &galleryRoot;
+  parts.shrineCamera = shrineCamera.GetComponent<Camera>();
+  parts.gallery = &gallery;
+  parts.galleryHalfWidth = def->gallery.camera.orthographicSize * 9.0f / 16.0f;
 
   // The garden, inactive until the garden is switched on.
   const content::GardenDef& g = def->garden;
@@ -170,36 +107,30 @@ ShrineViewControls& BuildShrineViews(Scene& scene, std::shared_ptr<const content
   manager.bottomLimit = g.bottomLimit;
   manager.topLimit = g.topLimit;
   gardenRoot.SetActive(false);
+  parts.garden = &gardenRoot;
 
-  // The screens' buttons.
-  SceneObject& viewLayer = Layer(scene, "ShrineViewLayer", 55);
-  const ui::UiBuilder view(scene, viewLayer);
+  // The screens' buttons: the gallery's (child 0 of the view layer), then the garden's (child 1).
+  const ui::UiBuilder layer(scene, viewLayer);
+  SceneObject& galleryLayer = layer.Rect("Gallery").Stretch();
+  const ui::UiBuilder view(scene, galleryLayer);
   Heading(view, layout, p, "Shrines");
-  ui::Button& viewBack = BackButton(view, "TransitionShrineToMain", layout, p);
+  parts.shrineBack = &BackButton(view, "TransitionShrineToMain", layout, p);
   SceneObject& gardenButton = ActionButton(view, "ZenGardenModeON", layout["shrineView/gardenButton"],
                                            layout["shrineView/buttonCaption"], "ZEN GARDEN", p);
-  auto& gardenClick = gardenButton.AddComponent<ui::Button>();
-  viewLayer.SetActive(false);
+  parts.gardenOn = &gardenButton.AddComponent<ui::Button>();
+  parts.galleryLayer = &galleryLayer;
 
-  SceneObject& gardenLayer = Layer(scene, "ZenGardenLayer", 56);
+  SceneObject& gardenLayer = layer.Rect("Garden").Stretch();
   const ui::UiBuilder zen(scene, gardenLayer);
   Heading(zen, layout, p, "Zen garden");
-  ui::Button& gardenBack = BackButton(zen, "ZenGardenModeOFF", layout, p);
+  parts.gardenOff = &BackButton(zen, "ZenGardenModeOFF", layout, p);
   gardenLayer.SetActive(false);
+  parts.gardenLayer = &gardenLayer;
 
-  SceneObject& controlsObject = scene.CreateObject("ShrineViewControls");
-  auto& controls = controlsObject.AddComponent<ShrineViewControls>();
-  controls.menuLayer = menuLayer;
-  controls.shrineCamera = &shrineCamera;
-  controls.viewLayer = &viewLayer;
-  controls.gardenLayer = &gardenLayer;
-  controls.garden = &gardenRoot;
-  controls.gallery = &gallery;
-  controls.galleryRoot = &galleryRoot;
   Scene* s = &scene;
   SceneObject* galleryObject = &galleryRoot;
   Garden* garden = &manager;
-  controls.buildStands = [s, def, content, galleryObject, garden, gallery = &gallery] {
+  parts.buildStands = [s, def, content, galleryObject, garden, gallery = &gallery] {
     auto stand = [&](SceneObject& parent, const char* name, size_t k, Vec3 at, float scale) {
       SceneObject& root = s->CreateObject(name + std::to_string(k), &parent);
       root.SetLocalPosition(at);
@@ -212,21 +143,7 @@ ShrineViewControls& BuildShrineViews(Scene& scene, std::shared_ptr<const content
     for (size_t k = 0; k < def->garden.stands.size(); ++k)
       garden->shrineBases.push_back(stand(garden->Object(), "Stand", k, def->garden.stands[k], def->garden.standScale));
   };
-
-  ShrineViewControls* c = &controls;
-  viewBack.AddClickHandler([c] { c->TransitionShrineToMain(); });
-  gardenClick.AddClickHandler([c] { c->ZenGardenModeON(); });
-  gardenBack.AddClickHandler([c] { c->ZenGardenModeOFF(); });
-
-  // The entry on the screen the views are opened from.
-  if (menuLayer) {
-    SceneObject* band = menuLayer->ChildCount() > 0 ? menuLayer->Child(0) : menuLayer;
-    const ui::UiBuilder menu(scene, *band);
-    SceneObject& open = menu.Box("TransitionMainToShrine").Place(layout["shrineView/openButton"]).Color(p.indigo);
-    menu.In(open).Text("Caption").Place(layout["interim/buttonCaption"]).Says("SHRINES").Color(p.paper);
-    open.AddComponent<ui::Button>().AddClickHandler([c] { c->TransitionMainToShrine(); });
-  }
-  return controls;
+  return parts;
 }
 
 }  // namespace iaido::scenes

@@ -10,6 +10,7 @@
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenEngine.h"
 #include "game/GameTrace.h"
+#include "game/player/FigureLooks.h"
 #include "game/progress/DataManagerScript.h"
 
 namespace iaido {
@@ -19,19 +20,21 @@ namespace {
 using DM = DataManagerScript;
 
 // A look index from the profile or a stored shrine, checked against the scene's array: an index
-// the scene has no entry for (a damaged file) leaves that part of the statue as it was.
+// the scene has no entry for (a damaged file) shows the kind's first look, the default.
 template <class T>
 const T* Entry(const std::vector<T>& array, int32_t index, const char* what) {
-  if (index >= 0 && static_cast<size_t>(index) < array.size()) return &array[static_cast<size_t>(index)];
-  Log::Warning("shrine: no " + std::string(what) + " " + std::to_string(index) + " (the shrine has " +
-               std::to_string(array.size()) + "); that part keeps its look");
-  return nullptr;
+  if (index < 0 || static_cast<size_t>(index) >= array.size())
+    Log::Warning("shrine: no " + std::string(what) + " " + std::to_string(index) + " (the shrine has " +
+                 std::to_string(array.size()) + "); it shows the first");
+  return content::LookOrDefault(array, index);
 }
 
-void SetMaterial(SceneObject* part, Color color) {
+void SetMaterials(SceneObject* part, std::vector<Color> colors) {
   if (!part) return;
-  if (auto* r = part->GetComponent<MeshRenderer>()) r->materials = {color};
+  if (auto* r = part->GetComponent<MeshRenderer>()) r->materials = std::move(colors);
 }
+
+float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 }  // namespace
 
@@ -73,24 +76,34 @@ void ShrineSetupScript::ShowFigure() {
 }
 
 void ShrineSetupScript::SetBaseMaterial(bool baseParts, bool pillars) {
-  const Color* c = Entry(shrineBaseMaterialArray, shrineBase, "base material");
-  if (!c) return;
+  const content::ShrineBaseLook* look = Entry(shrineBaseMaterialArray, shrineBase, "base material");
+  if (!look) return;
   if (baseParts) {
-    SetMaterial(Object().Child(1), *c);
-    SetMaterial(Object().Child(5), *c);
-    const float luminance = 0.2126f * c->r + 0.7152f * c->g + 0.0722f * c->b;
-    for (TextRenderer* label : {lpText, shrineIDText})
-      if (label) label->color = luminance > 0.35f ? labelOnLightBase : labelOnDarkBase;
+    SetMaterials(Object().Child(1), {look->base, look->accent});
+    SetMaterials(Object().Child(5), {look->plinth, look->accent});
+    // The run's LP sits on the base's front, the run number on the plinth's.
+    auto labelOn = [&](Color ground) { return Luminance(ground) > 0.35f ? labelOnLightBase : labelOnDarkBase; };
+    if (lpText) lpText->color = labelOn(look->base);
+    if (shrineIDText) shrineIDText->color = labelOn(look->plinth);
   }
   if (!pillars) return;
-  for (SceneObject* part : {pillarBlockLeft, pillarBlockRight, pillarBaseLeft, pillarBaseRight}) SetMaterial(part, *c);
+  for (SceneObject* part : {pillarBlockLeft, pillarBlockRight, pillarBaseLeft, pillarBaseRight})
+    SetMaterials(part, {look->pillar, look->accent});
 }
 
 void ShrineSetupScript::SetWeaponMaterial() {
-  const Color* c = Entry(weaponMaterialArray, weapon, "weapon material");
-  if (!c) return;
-  SceneObject* figure = Object().Child(gender == 0 ? 3 : 2);
-  SetMaterial(figure ? figure->Child(2) : nullptr, *c);
+  const content::WeaponLook* look = Entry(weaponMaterialArray, weapon, "weapon");
+  if (!look) return;
+  // Both figures carry it, so that a change of gender shows the same statue.
+  for (SceneObject* figure : {maleShrineModel, femmaleShrineModel})
+    if (figure) DressWeapon(*figure, *look);
+}
+
+void ShrineSetupScript::SetSkin() {
+  const content::SkinLook* look = Entry(skinArray, skin, "skin");
+  if (!look) return;
+  for (SceneObject* figure : {maleShrineModel, femmaleShrineModel})
+    if (figure) DressSkin(*figure, *look);
 }
 
 void ShrineSetupScript::ReplaceDecoration() {
@@ -171,6 +184,7 @@ void ShrineSetupScript::BasicShrineSetup(int32_t id, int32_t lp, int32_t lvl, in
   PlacePillarBlocks(s);
   SetBaseMaterial(false, true);
   SetWeaponMaterial();
+  SetSkin();
   ReplaceDecoration();
 }
 
@@ -193,6 +207,7 @@ void ShrineSetupScript::PostRunShrineSetup(int32_t lp, int32_t lvl) {
   SetBaseMaterial(true, false);
   shrineStyle = DM::shrineStyle;
   weapon = DM::playerWeapon;
+  skin = DM::playerSkin;
   if (lpText) lpText->text = std::to_string(lp) + " LP";
 
   killStats = DM::sessionKills;
@@ -200,6 +215,7 @@ void ShrineSetupScript::PostRunShrineSetup(int32_t lp, int32_t lvl) {
   PlacePillarBlocks(1);
   SetBaseMaterial(false, true);
   SetWeaponMaterial();
+  SetSkin();
   ReplaceDecoration();
 
   AddShrineToDataMgr();
@@ -239,6 +255,13 @@ void ShrineSetupScript::UpdateBaseMaterial(int32_t index) {
 void ShrineSetupScript::UpdateShrineStyle(int32_t index) {
   shrineStyle = index;
   ReplaceDecoration();
+}
+
+void ShrineSetupScript::UpdateStatueLook(int32_t skinIndex, int32_t weaponIndex) {
+  skin = skinIndex;
+  weapon = weaponIndex;
+  SetSkin();
+  SetWeaponMaterial();
 }
 
 void ShrineSetupScript::UpdateShrineGender() {

@@ -16,8 +16,9 @@
 //   3     figure shown when gender == 0; its child 2 is the weapon mesh
 //   5     second base part that takes the base material
 //   last  the style decoration, replaced whenever the style changes
-// A base, weapon or style index the scene's arrays do not hold (a damaged record) leaves that part
-// of the statue as it was, with a warning; a damaged kill count stacks at most
+// The statue wears the record's skin and weapon (both figures, so a change of gender shows the same
+// statue). A skin, weapon, base or style index the scene's arrays do not hold (a damaged record)
+// shows that kind's first look, the default, with a warning; a damaged kill count stacks at most
 // kMaxCrystalsPerKind crystals. The tree itself is ShrineArt's (game/scenes/ShrineArt.h).
 
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Routine.h"
+#include "game/content/LooksDef.h"
 #include "game/progress/Shrine.h"
 
 namespace iaido {
@@ -48,7 +50,7 @@ class ShrineSetupScript : public Component {
   int32_t shrineBase = 0;  // index into shrineBaseMaterialArray
   int32_t level = 1;
   int32_t gender = 0;  // 0 shows the male figure, anything else the female one
-  int32_t skin = 0;    // kept with the record, not shown on the statue
+  int32_t skin = 0;    // index into skinArray
   int32_t lpVal = 0;
   int32_t weapon = 0;  // index into weaponMaterialArray
   int32_t shrinePosition = 0;
@@ -64,8 +66,10 @@ class ShrineSetupScript : public Component {
   RoutineHandle rotateShrine;
   std::vector<Template> crystalArray;  // at least six; the sixth (index 5) is the bosses' crystal
   std::vector<Color> shrineLvlMaterialArray;
-  std::vector<Color> shrineBaseMaterialArray;
-  std::vector<Color> weaponMaterialArray;
+  // The shop's looks by index (looks.json): base materials, the statue's weapons and skins.
+  std::vector<content::ShrineBaseLook> shrineBaseMaterialArray;
+  std::vector<content::WeaponLook> weaponMaterialArray;
+  std::vector<content::SkinLook> skinArray;
   Vec3 enemyCrystalHeight{0, 0.07f, 0};
   Vec3 bossCrystalHeight{0, 0.2f, 0};
   Vec3 nextCrystalPosition{0, 0, 0};
@@ -97,6 +101,8 @@ class ShrineSetupScript : public Component {
   void UpdateBaseMaterial(int32_t index);
   void UpdateShrineStyle(int32_t index);
   void UpdateShrineGender();
+  // The preview shrine's statue in another skin and weapon.
+  void UpdateStatueLook(int32_t skinIndex, int32_t weaponIndex);
   void ShrinePulse();
   void ShrineRotate();
   void RemoveShrine();
@@ -112,6 +118,7 @@ class ShrineSetupScript : public Component {
   void ShowFigure();
   void SetBaseMaterial(bool baseParts, bool pillars);
   void SetWeaponMaterial();
+  void SetSkin();
   void ReplaceDecoration();
   // The two crystal stacks from killStats, from kind i on; each crystal climbs by scale * step.
   void StackCrystals(float scale);

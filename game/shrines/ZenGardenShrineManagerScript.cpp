@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/shrines/ShrineSetupScript.h"
 
@@ -56,7 +57,8 @@ void ZenGardenShrineManagerScript::LoadShrineCollection() {
 }
 
 void ZenGardenShrineManagerScript::OnFrame() {
-  if (!zenGardenMode || !mainCam || !Engine().input) return;
+  // Only while the garden is the current screen (the menu's switch).
+  if (!MainMenuManager::zenGardenMode || !mainCam || !Engine().input) return;
   const auto& touches = Engine().input->Touches();
   if (touches.empty()) return;
   const Touch& t = touches.front();

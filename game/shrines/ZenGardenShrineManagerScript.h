@@ -23,10 +23,6 @@ class ZenGardenShrineManagerScript : public Component {
   static constexpr int32_t kSecondRegionLP = 3800;
   static constexpr int32_t kThirdRegionLP = 9200;
 
-  // On while the garden is the current screen; only then does a drag scroll it.
-  static inline bool zenGardenMode = false;
-  static void ResetStatics() { zenGardenMode = false; }
-
   // ---- Fields, in order ----
   std::vector<ShrineSetupScript*> shrineBases;  // region r (1-based) owns stands 5(r-1) .. 5r-1
   std::vector<SceneObject*> clouds;             // cloud k covers region k + 1

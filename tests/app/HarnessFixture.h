@@ -11,8 +11,34 @@
 
 #include "app/Harness.h"
 #include "app/HarnessOptions.h"
+#include "engine/files/FileStore.h"
+#include "game/progress/DataManagerScript.h"
+#include "game/progress/SaveSystem.h"
 
 namespace iaido::app {
+
+// Writes a fresh profile and shrine file into `folder`, changed by `edit` on the live profile
+// before they are written (every tutorial done).
+template <class Edit>
+void WriteSaves(const std::filesystem::path& folder, Edit edit) {
+  FileStore store(folder.string());
+  SaveSystem::SetFileStore(&store);
+  DataManagerScript::ResetStatics();
+  DataManagerScript manager;
+  manager.ResetData();
+  DataManagerScript::tutorialCompletion.assign(DataManagerScript::tutorialCompletion.size(), true);
+  edit();
+  EXPECT_TRUE(SaveSystem::SavePlayer(manager));
+  EXPECT_TRUE(SaveSystem::SaveShrineData(manager));
+  SaveSystem::SetFileStore(nullptr);
+  DataManagerScript::ResetStatics();
+}
+
+// `count` shrines of falling LP from `bestLP`, the best first.
+inline void AddShrines(int count, int32_t bestLP) {
+  for (int k = 0; k < count; ++k)
+    DataManagerScript::shrineList.emplace_back(k + 1, bestLP - 10 * k, 2, 0, 0, 0, 0, 0, std::vector<int32_t>{3});
+}
 
 class HarnessFolderTest : public ::testing::Test {
  protected:

@@ -171,7 +171,8 @@ TEST_F(HarnessRun, ASaveThatCannotBeWrittenExitsTwo) {
   std::string err;
   LogCapture log;
   EXPECT_EQ(Run({"--headless", "--frames", "5", "--data-dir", data}, &err), 2);
-  EXPECT_NE(err.find("2 saves could not be written"), std::string::npos) << err;
+  // A first start writes both files, then the profile once for each shop list's free look.
+  EXPECT_NE(err.find("6 saves could not be written"), std::string::npos) << err;
   EXPECT_TRUE(log.Contains("Could not save " + data + "/profile.ozk"));
   EXPECT_FALSE(log.Contains("Save file not found"));
 }
@@ -373,7 +374,9 @@ TEST_F(HarnessRunEnd, CountdownRunsOutBooksTheRunAndRestartStartsTheNext) {
   EXPECT_EQ(d.at("screen"), "battle");
   const auto& profile = d.at("DataManagerScript");
   EXPECT_EQ(profile.at("runCount"), 1);
-  EXPECT_EQ(profile.at("sessionLP"), 1914);
+  // The new menu counted the run into the totals (and saved) on its way into the next run.
+  EXPECT_EQ(profile.at("sessionLP"), 0);
+  EXPECT_EQ(profile.at("totalLP"), 1914);
   EXPECT_EQ(profile.at("totalCrystal"), 38);
   EXPECT_EQ(profile.at("bestLP"), 1914);
   EXPECT_EQ(profile.at("bestRunNumber"), 1);

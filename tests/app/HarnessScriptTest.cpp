@@ -31,7 +31,7 @@ TEST(HarnessScript, ParsesEveryVerbInFrameOrder) {
       "12 up 640 1100\n"
       "10 tap 1 2\n"
       "40 back\n"
-      "50 press Canvas/PlayButton\n"
+      "50 press Canvas/GameStart\n"
       "\n"
       "60 quit\n"
       "55 focus lost\n"
@@ -44,7 +44,7 @@ TEST(HarnessScript, ParsesEveryVerbInFrameOrder) {
   EXPECT_EQ(r.commands[2].positionPixels.x, 600.5f);
   EXPECT_EQ(r.commands[4].direction, 2);
   EXPECT_EQ(r.commands[4].line, 2);
-  EXPECT_EQ(r.commands[6].name, "Canvas/PlayButton");
+  EXPECT_EQ(r.commands[6].name, "Canvas/GameStart");
   EXPECT_EQ(r.commands[7].verb, ScriptVerb::FocusLost);
   EXPECT_EQ(r.commands[8].verb, ScriptVerb::FocusGained);
   EXPECT_EQ(r.commands[9].verb, ScriptVerb::Quit);

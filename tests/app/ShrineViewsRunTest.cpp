@@ -8,6 +8,7 @@
 
 #include "app/Harness.h"
 #include "app/HarnessOptions.h"
+#include "tests/app/HarnessFixture.h"
 
 namespace iaido::app {
 namespace {
@@ -27,6 +28,8 @@ TEST(ShrineViewsRun, ButtonsOpenTheViewsAndAFingerScrollsTheGarden) {
   const float bottom = views["garden"]["bottomLimit"];
   views["garden"]["topLimit"][0] = bottom + 0.5f;
   std::ofstream(content / "garden.json") << views.dump();
+  // Five low shrines: the menu shows its shrine button, and the garden keeps one region.
+  WriteSaves(dir / "data", [] { AddShrines(5, 500); });
   std::ofstream(dir / "script.txt") << "100 press TransitionMainToShrine\n"
                                        "130 press ZenGardenModeON\n"
                                        "140 down 500 800\n"
@@ -35,9 +38,9 @@ TEST(ShrineViewsRun, ButtonsOpenTheViewsAndAFingerScrollsTheGarden) {
                                        "146 up 500 700\n"
                                        "160 press ZenGardenModeOFF\n"
                                        "170 press TransitionShrineToMain\n";
-  auto parsed =
-      ParseHarnessOptions({"--headless", "--frames", "180", "--script", (dir / "script.txt").string(), "--dump",
-                           (dir / "dump.jsonl").string(), "--dump-every", "10", "--content-dir", content.string()});
+  auto parsed = ParseHarnessOptions({"--headless", "--frames", "180", "--data-dir", (dir / "data").string(), "--script",
+                                     (dir / "script.txt").string(), "--dump", (dir / "dump.jsonl").string(),
+                                     "--dump-every", "10", "--content-dir", content.string()});
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   std::ostringstream err;
   ASSERT_EQ(RunHarness(parsed.options, err), 0) << err.str();
@@ -60,12 +63,15 @@ TEST(ShrineViewsRun, ButtonsOpenTheViewsAndAFingerScrollsTheGarden) {
                {160, "zenGarden"}, {170, "shrineView"}, {180, "menu"}};
   for (const Case& c : cases) EXPECT_EQ(at(c.frame).at("screen"), c.screen) << "frame " << c.frame;
 
-  // A fresh profile: no shrines, one region, every stand hidden.
+  // Five shrines below 3800 LP: one region, its five stands filled best on top (stand 4).
   const auto& garden = at(150).at("ZenGardenShrineManagerScript");
   EXPECT_EQ(garden.at("regionNumber"), 1);
-  EXPECT_EQ(garden.at("shrineBases"), nlohmann::json(std::vector<std::nullptr_t>(15, nullptr)));
-  EXPECT_EQ(at(120).at("ShrineCollectionManagerScript").at("shrineBases"),
-            nlohmann::json(std::vector<std::nullptr_t>(10, nullptr)));
+  nlohmann::json gardenStands(std::vector<std::nullptr_t>(15, nullptr));
+  for (int k = 0; k < 5; ++k) gardenStands[static_cast<size_t>(4 - k)] = k + 1;
+  EXPECT_EQ(garden.at("shrineBases"), gardenStands);
+  nlohmann::json galleryStands(std::vector<std::nullptr_t>(10, nullptr));
+  for (int k = 0; k < 5; ++k) galleryStands[static_cast<size_t>(k)] = k + 1;
+  EXPECT_EQ(at(120).at("ShrineCollectionManagerScript").at("shrineBases"), galleryStands);
   const float start = at(140).at("ZenGardenShrineManagerScript").at("mainCamY");
   EXPECT_NEAR(garden.at("mainCamY").get<float>(), start + 20 * garden.at("speedModifier").get<float>(), 1e-4f);
 }

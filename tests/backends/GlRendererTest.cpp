@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/render/BatchBuilder.h"
@@ -107,6 +108,18 @@ TEST_F(GlDraw, TexturesSampleBottomRowFirstAndReuploadOnChange) {
   list.vertices[0].color = list.vertices[1].color = list.vertices[2].color = Color{1, 1, 1, 1};
   img = Render();
   ExpectPixel(img, 5, 5, {0, 255, 0, 255});
+}
+
+TEST_F(GlDraw, AnOnDemandTextureShowsThePixelsItsFirstFrameDraws) {
+  const TexturePtr tex = MakeTextureOnDemand(
+      2, 1, [] { return std::vector<uint8_t>{0, 0, 255, 255, 0, 255, 0, 255}; }, false);
+  DrawBatch b = Screen();
+  b.texture = tex->id;
+  UseTexture(list, tex.get());
+  Quad(b, -1, -1, 1, 1, 0, Color::White());
+  const Image img = Render();
+  ExpectPixel(img, 5, 30, kBlue);
+  ExpectPixel(img, 60, 30, kGreen);
 }
 
 TEST_F(GlDraw, ViewportsAndScissorsConfineTheBatch) {

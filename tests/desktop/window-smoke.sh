@@ -54,8 +54,8 @@ xdotool windowmove "$win" 0 0 windowfocus --sync "$win"
 sleep 1.5
 shot menu
 
-# PLAY sits in the middle, 280 px above the bottom of a 540x960 window.
-xdotool mousemove 270 680 click 1
+# PLAY sits in the middle, 346 px above the bottom of a 540x960 window (36 % of its height).
+xdotool mousemove 270 614 click 1
 sleep 1.0
 # A drag toward the upper right: a strike, through the touch path.
 xdotool mousemove 270 480 mousedown 1 mousemove 320 430 mousemove 370 380 mouseup 1

@@ -32,13 +32,13 @@ async function buttonOnPage(name) {
 }
 
 test('a tap on PLAY starts a run', async () => {
-  await page.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.PlayButton, null, {timeout: 20000});
+  await page.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.GameStart, null, {timeout: 20000});
   const battle = () => page.evaluate(() => window.Module.iaidoBattle || {running: false});
   assert.equal((await battle()).running, false, 'a run started before PLAY was pressed');
-  const play = await buttonOnPage('PlayButton');
+  const play = await buttonOnPage('GameStart');
   assert.ok(play.x > 0 && play.x < width && play.y > 0 && play.y < height, `PLAY is off the page: ${JSON.stringify(play)}`);
   await page.touchscreen.tap(play.x, play.y);
   await page.waitForFunction(() => Module.iaidoBattle && Module.iaidoBattle.running, null, {timeout: 10000});
-  assert.equal(await buttonOnPage('PlayButton'), null, 'the play prompt is still up');
+  assert.equal(await buttonOnPage('GameStart'), null, 'the menu is still up');
   assert.deepEqual(problems, []);
 });

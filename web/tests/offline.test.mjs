@@ -123,7 +123,7 @@ test('once loaded, the game starts with the network gone', async () => {
   await page.reload({waitUntil: 'load'});
   await waitReady();
   await page.touchscreen.tap(phone.width / 2, phone.height / 2);
-  await page.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.PlayButton, null, {timeout: 20000});
+  await page.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.GameStart, null, {timeout: 20000});
   assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the offline page was not served by the worker');
   assert.equal(await page.evaluate(() => Module.iaidoFs.readFile('/data/keepsake.txt', {encoding: 'utf8'})),
                'first visit');

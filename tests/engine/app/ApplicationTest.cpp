@@ -205,6 +205,22 @@ TEST_F(ApplicationTest, UnknownScenesAndReplacedLoads) {
 
 // A builder that fails still switches its scene in; the manager keeps the first failure for the
 // loop's owner, and a later good build does not clear it.
+// A component asks to close through its engine context; the loop says so after the frame.
+TEST_F(ApplicationTest, AComponentsQuitRequestEndsTheLoopAfterTheFrame) {
+  struct Quitter : Component {
+    int framesLeft = 3;
+    void OnFrame() override {
+      if (--framesLeft == 0 && Engine().requestQuit) Engine().requestQuit();
+    }
+  };
+  app.Scenes().Register(0, "Game", [](Scene& s) { s.CreateObject("Exit").AddComponent<Quitter>(); });
+  app.Scenes().LoadScene(0);
+  app.RunFrames(2);
+  EXPECT_FALSE(app.QuitRequested());
+  app.RunFrame(1.0 / 60);
+  EXPECT_TRUE(app.QuitRequested());
+}
+
 TEST_F(ApplicationTest, AFailedSceneBuildIsKeptByTheManager) {
   LogCapture log;
   int builds = 0;

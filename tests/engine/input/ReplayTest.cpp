@@ -56,7 +56,7 @@ TEST(Replay, PlaysBackExactlyWhatWasRecorded) {
   frames[2].events = {InputEvent::Up(0, {-0.0f, 1e-45f})};
   frames[3].events = {InputEvent::Down(123456789, {std::numeric_limits<float>::max(), -3.75f}),
                       InputEvent::Cancel(123456789), InputEvent::Back(), InputEvent::QuitRequest()};
-  frames[3].presses = {"PlayButton", "Canvas/Menu/ShopButton"};
+  frames[3].presses = {"GameStart", "Canvas/Menu/ShopButton"};
   frames[4].events = {InputEvent::Down(-2, {1e7f, -1e7f}), InputEvent::Up(-2, {0.5f, 1919.875f})};
   frames[5].seconds = 0.25;
   frames[6].seconds = 0.25;
@@ -149,7 +149,7 @@ TEST(Replay, TheFirstDifferingFrameAndValueAreReported) {
 }
 
 TEST(Replay, DamagedFilesAreRefusedNamingTheFile) {
-  std::vector<Frame> frames(30, Frame{1.0 / 60.0, {InputEvent::Down(0, {1.5f, 2})}, {"PlayButton"}});
+  std::vector<Frame> frames(30, Frame{1.0 / 60.0, {InputEvent::Down(0, {1.5f, 2})}, {"GameStart"}});
   const std::vector<uint8_t> good = EncodeReplay(Record(frames));
   ASSERT_TRUE(DecodeReplay(good, "x.rpl"));
   std::vector<std::vector<uint8_t>> bad = {{}, {'I', 'A'}, std::vector<uint8_t>(good.begin(), good.end() - 1)};

@@ -15,6 +15,7 @@
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/menu/AdCardScript.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
 #include "game/progress/SaveSystem.h"
@@ -141,16 +142,18 @@ class RunEndGame : public ::testing::Test {
     GameLaunch launch;
     launch.contentDir = std::string(IAIDO_SOURCE_DIR) + "/content";
     launch.skipTutorials = true;
-    // The game scene at once; play is pressed as a player would, so that a reload shows the
-    // play prompt again unless the results screen asked for the next run.
+    // The game scene at once; play is pressed on the menu as a player would, so that a reload
+    // shows the menu again unless the results screen asked for the next run.
     ASSERT_TRUE(RegisterGameScenes(*app, launch));
     app->Scenes().LoadScene(1);
     app->RunFrames(2);
     scene = app->Scenes().ActiveScene();
-    ButtonNamed("PlayButton").Click();
-    app->RunFrames(2);
+    ButtonNamed("GameStart").Click();
     gm = scene->FindComponent<GameManager>();
     ASSERT_NE(gm, nullptr);
+    // The menu fades out before the battle begins.
+    ASSERT_TRUE(RunUntil([&] { return gm->IsActiveAndEnabled(); }, 60));
+    app->RunFrames(2);
   }
   void TearDown() override {
     app.reset();
@@ -307,15 +310,18 @@ TEST_F(RunEndGame, HandOverWritesTheRunBeforeTheShrineAndRestartStartsTheNextRun
   ButtonNamed("RestartSession").Click();
   ASSERT_TRUE(RunUntil([&] { return app->Scenes().ActiveScene() != scene; }, 60));
   scene = app->Scenes().ActiveScene();
-  app->RunFrames(3);
   gm = scene->FindComponent<GameManager>();
-  EXPECT_TRUE(gm->IsActiveAndEnabled()) << "the next run starts without the menu";
+  auto* menu = scene->FindComponent<MainMenuManager>();
+  ASSERT_NE(menu, nullptr);
+  // The new menu presses play by itself (its restart routine) and fades out into the run.
+  ASSERT_TRUE(RunUntil([&] { return gm->IsActiveAndEnabled(); }, 60)) << "the next run starts without a press";
+  EXPECT_FALSE(menu->onMainMenu);
   EXPECT_FALSE(gm->gameOver);
   EXPECT_FALSE(D::restartButtonPressed);
   EXPECT_EQ(D::runCount, 1);
 }
 
-TEST_F(RunEndGame, RestartAfterARunOfNoLPShowsThePlayPromptAndCloseGoesBackToIt) {
+TEST_F(RunEndGame, RestartAfterARunOfNoLPShowsTheMenuAndCloseGoesBackToIt) {
   const char* ways[] = {"RestartSession", "CloseEndGameMenu"};
   bool first = true;
   for (const char* way : ways) {
@@ -332,9 +338,38 @@ TEST_F(RunEndGame, RestartAfterARunOfNoLPShowsThePlayPromptAndCloseGoesBackToIt)
     scene = app->Scenes().ActiveScene();
     app->RunFrames(3);
     EXPECT_FALSE(scene->FindComponent<GameManager>()->IsActiveAndEnabled()) << way;
-    EXPECT_TRUE(scene->Find("PlayPrompt")->ActiveSelf()) << way;
+    EXPECT_TRUE(scene->FindComponent<MainMenuManager>()->onMainMenu) << way;
+    EXPECT_TRUE(scene->Find("MainMenu")->ActiveSelf()) << way;
     EXPECT_FALSE(D::restartButtonPressed) << way;
   }
+}
+
+// A whole turn of the game: play from the menu, a death, the results screen, MENU; the new menu
+// counts the run into the totals (the level rising past 3000 LP) and saves it once.
+TEST_F(RunEndGame, TheMenuCountsTheFinishedRunIntoTheTotals) {
+  gm->adReviveChancesLeft = 0;
+  DieWithScore(3100);
+  ASSERT_TRUE(RunUntil([&] { return D::runCount == 1; }, 60 * 8));
+  ButtonNamed("CloseEndGameMenu").Click();
+  ASSERT_TRUE(RunUntil([&] { return app->Scenes().ActiveScene() != scene; }, 60));
+  scene = app->Scenes().ActiveScene();
+  auto* menu = scene->FindComponent<MainMenuManager>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->onMainMenu);
+  EXPECT_EQ(menu->initLP, 0);
+  EXPECT_EQ(menu->finalLP, 3100);
+  EXPECT_EQ(D::sessionLP, 3100) << "not yet counted in";
+  app->RunFrames(70);
+  EXPECT_EQ(menu->playerLvl, 2);
+  EXPECT_EQ(menu->lpText->text, "3100/9000");
+  EXPECT_EQ(menu->runCountText->text, "#2");
+  EXPECT_EQ(D::sessionLP, 0);
+  EXPECT_EQ(D::playerLevel, 2);
+  const std::optional<PlayerData> stored = SaveSystem::LoadPlayer();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->previousSessionLP, 0) << "the run is shown once";
+  EXPECT_EQ(stored->playerLevel, 2);
+  EXPECT_FALSE(scene->FindComponent<GameManager>()->IsActiveAndEnabled());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "engine/core/Hash.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/EnemyRoughScript.h"
+#include "game/content/FigureDef.h"
+#include "game/player/FigureLooks.h"
 #include "game/player/PlayerRules.h"
 #include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
@@ -21,6 +23,11 @@ std::shared_ptr<const ControllerDef> SamuraiTestController() {
   static auto def = testing::MakeController(testing::SamuraiTestParameters(),
                                             {"Menu_Idle", "Idle", "StandUp", "CrystalCatch", "ShieldBreak"});
   return def;
+}
+
+const content::LooksDef& Looks() {
+  static const content::LooksDef looks = content::LoadLooks(std::string(IAIDO_SOURCE_DIR) + "/content");
+  return looks;
 }
 
 class PlayerTest : public ::testing::Test {
@@ -45,9 +52,8 @@ class PlayerTest : public ::testing::Test {
     player->shadow = p.Child(0);
     player->baseBone = &body;
     player->taunt_bubble = Template{"bubble", [this](SceneObject&) { ++bubbles; }};
-    player->skinArray = {Color::Hex(0x111111), Color::Hex(0x222222)};
-    player->outlineArray = {Color::Hex(0x333333), Color::Hex(0x444444)};
-    player->weaponSkinArray = {Color::Hex(0x555555), Color::Hex(0x666666), Color::Hex(0x777777)};
+    player->skinArray = Looks().skins;
+    player->weaponSkinArray = Looks().weapons;
     player->playerMeshArray = {MakeMesh(Mesh::Box({1, 1, 1})), MakeMesh(Mesh::Box({1, 2, 1}))};
     gm = &testing::AddSessionController(scene, player);
     gm->SetEnabled(false);
@@ -207,22 +213,93 @@ TEST_F(PlayerTest, EffectEventsRaiseTheRequestFlags) {
   EXPECT_TRUE(GameManager::bossShakeOn);
 }
 
-TEST_F(PlayerTest, LooksFollowTheProfile) {
+TEST_F(PlayerTest, GenderSwapsTheBodyMeshAndKeepsItUnderEverySkin) {
   DataManagerScript::playerGender = 1;
   player->UpdatePlayerGender();
-  EXPECT_EQ(player->Object().Child(1)->GetComponent<MeshRenderer>()->mesh, player->playerMeshArray[1]);
+  MeshRenderer* body = player->Object().Child(1)->GetComponent<MeshRenderer>();
+  EXPECT_EQ(body->mesh, player->playerMeshArray[1]);
   EXPECT_EQ(anim->GetFloat(HashName("Gender")), 1.0f);
-  player->UpdatePlayerMaterial(1);
-  for (MeshRenderer* r : player->Object().Child(1)->GetComponentsInChildren<MeshRenderer>()) {
-    ASSERT_GE(r->materials.size(), 2u);
-    EXPECT_EQ(r->materials[0], player->skinArray[1]);
-    EXPECT_EQ(r->materials[1], player->outlineArray[1]);
+  for (int k = 0; k < static_cast<int>(Looks().skins.size()); ++k) player->UpdatePlayerMaterial(k);
+  EXPECT_EQ(body->mesh, player->playerMeshArray[1]);
+}
+
+// What the samurai wears: the body's colours (every renderer but the headgear's) and the
+// headgear's mesh, the weapon's mesh and colours and its glow's.
+struct Worn {
+  std::vector<std::vector<Color>> bodyColors;
+  MeshPtr headgear, blade, glow;
+  std::vector<Color> headgearColors, bladeColors, glowColors;
+  bool glowLit = true;
+  bool operator==(const Worn&) const = default;
+};
+Worn WornBy(const SceneObject& samurai) {
+  Worn w;
+  const SceneObject* headgear = samurai.Child(1)->Find(kHeadgearObject);
+  for (MeshRenderer* r : samurai.Child(1)->GetComponentsInChildren<MeshRenderer>())
+    if (&r->Object() != headgear) w.bodyColors.push_back(r->materials);
+  if (headgear) {
+    w.headgear = headgear->GetComponent<MeshRenderer>()->mesh;
+    w.headgearColors = headgear->GetComponent<MeshRenderer>()->materials;
   }
-  auto weaponColor = [&] { return player->Object().Child(2)->GetComponent<MeshRenderer>()->materials.at(3); };
-  player->UpdatePlayerWeapon(2);
-  EXPECT_EQ(weaponColor(), player->weaponSkinArray[2]);
-  player->UpdatePlayerWeapon(9);  // a number the arrays lack changes nothing
-  EXPECT_EQ(weaponColor(), player->weaponSkinArray[2]);
+  const MeshRenderer* blade = samurai.Child(2)->GetComponent<MeshRenderer>();
+  w.blade = blade->mesh;
+  w.bladeColors = blade->materials;
+  if (const SceneObject* glow = samurai.Child(2)->Find(kGlowObject)) {
+    w.glow = glow->GetComponent<MeshRenderer>()->mesh;
+    w.glowColors = glow->GetComponent<MeshRenderer>()->materials;
+    w.glowLit = glow->GetComponent<MeshRenderer>()->lit;
+  }
+  return w;
+}
+
+TEST_F(PlayerTest, EverySkinPutsOnItsColoursAndHeadgear) {
+  const auto& skins = Looks().skins;
+  for (size_t k = 0; k < skins.size(); ++k) {
+    SCOPED_TRACE(skins[k].name);
+    player->UpdatePlayerMaterial(static_cast<int32_t>(k));
+    const Worn w = WornBy(player->Object());
+    ASSERT_EQ(w.bodyColors.size(), 2u);  // the body and its arm
+    for (const auto& colors : w.bodyColors) {
+      ASSERT_EQ(colors.size(), static_cast<size_t>(content::kMaterialSlotCount));
+      EXPECT_EQ(colors[0], skins[k].robe);
+      EXPECT_EQ(colors[1], skins[k].hakama);
+      EXPECT_EQ(colors[4], skins[k].sash);
+      EXPECT_EQ(colors[6], skins[k].trim);
+    }
+    EXPECT_EQ(w.headgear, skins[k].headgearMesh.mesh);
+    EXPECT_EQ(w.headgearColors, skins[k].headgearMesh.colors);
+  }
+}
+
+TEST_F(PlayerTest, EveryWeaponPutsOnItsBladeAndGlow) {
+  const auto& weapons = Looks().weapons;
+  for (size_t k = 0; k < weapons.size(); ++k) {
+    SCOPED_TRACE(weapons[k].name);
+    player->UpdatePlayerWeapon(static_cast<int32_t>(k));
+    const Worn w = WornBy(player->Object());
+    ASSERT_TRUE(w.blade);
+    EXPECT_EQ(w.blade, weapons[k].solidMesh.mesh);
+    EXPECT_EQ(w.bladeColors, weapons[k].solidMesh.colors);
+    EXPECT_EQ(w.glow, weapons[k].glowMesh.mesh);
+    EXPECT_FALSE(w.glowLit);  // a glowing blade is as bright as its colour
+  }
+}
+
+TEST_F(PlayerTest, ANumberTheLooksLackShowsTheFirstLook) {
+  player->UpdatePlayerMaterial(0);
+  player->UpdatePlayerWeapon(0);
+  const Worn first = WornBy(player->Object());
+  const int32_t skins = static_cast<int32_t>(Looks().skins.size());
+  const int32_t weapons = static_cast<int32_t>(Looks().weapons.size());
+  for (int32_t bad : {-1, skins, weapons, 9999, INT32_MIN}) {
+    SCOPED_TRACE(bad);
+    player->UpdatePlayerMaterial(3);
+    player->UpdatePlayerWeapon(5);
+    ASSERT_NE(WornBy(player->Object()), first);
+    player->UpdatePlayerMaterial(bad);
+    player->UpdatePlayerWeapon(bad);
+    EXPECT_EQ(WornBy(player->Object()), first);
+  }
 }
 
 TEST_F(PlayerTest, ShadowStaysUnderTheBodyAndShrinksAsItRises) {

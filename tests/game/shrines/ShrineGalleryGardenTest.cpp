@@ -5,6 +5,7 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "game/content/BattleContent.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/ShrineArt.h"
 #include "game/shrines/ShrineCollectionManagerScript.h"
@@ -35,7 +36,7 @@ class StandsTest : public ::testing::Test {
  protected:
   void TearDown() override {
     DM::shrineList.clear();
-    Garden::ResetStatics();
+    MainMenuManager::ResetStatics();
   }
   std::vector<ShrineSetupScript*> Stands(int count) {
     std::vector<ShrineSetupScript*> out;
@@ -194,7 +195,7 @@ class GardenDragTest : public GardenTest {
   void SetUp() override {
     Build();
     DM::shrineList = Shrines(5, 1000);  // one region: top limit 1
-    Garden::zenGardenMode = true;
+    MainMenuManager::zenGardenMode = true;
     world.Frame();
     world.input.Push(InputEvent::Down(0, {500, 800}));
     world.Frame();
@@ -232,7 +233,7 @@ TEST_F(GardenDragTest, AMovePastALimitIsDroppedWhole) {
 TEST_F(GardenDragTest, AStillFingerOrAnotherScreenDoesNotScroll) {
   world.Frames(5);  // held still
   EXPECT_FLOAT_EQ(CameraY(), kCameraStart);
-  Garden::zenGardenMode = false;
+  MainMenuManager::zenGardenMode = false;
   Drag(-80);
   EXPECT_FLOAT_EQ(CameraY(), kCameraStart);
 }

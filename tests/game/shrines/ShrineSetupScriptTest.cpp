@@ -51,8 +51,23 @@ class ShrineTest : public ::testing::Test {
   }
   static Color MaterialOf(const SceneObject* o) {
     const auto* r = o->GetComponent<MeshRenderer>();
-    return r && r->materials.size() == 1 ? r->materials[0] : Color{};
+    return r && !r->materials.empty() ? r->materials[0] : Color{};
   }
+  // The first colours of the base, the plinth and the four pillar parts.
+  std::vector<Color> BaseColors() const {
+    std::vector<Color> out;
+    for (const SceneObject* part : {Root().Child(1), Root().Child(5), shrine->pillarBlockLeft, shrine->pillarBlockRight,
+                                    shrine->pillarBaseLeft, shrine->pillarBaseRight})
+      out.push_back(MaterialOf(part));
+    return out;
+  }
+  static std::vector<Color> ColorsOf(const content::ShrineBaseLook& b) {
+    return {b.base, b.plinth, b.pillar, b.pillar, b.pillar, b.pillar};
+  }
+  static const MeshPtr& WeaponMeshOf(const SceneObject* figure) {
+    return figure->Child(2)->GetComponent<MeshRenderer>()->mesh;
+  }
+  static Color RobeOf(const SceneObject* figure) { return MaterialOf(figure->Child(1)); }
   void Build(const std::vector<int32_t>& kills) { shrine->BasicShrineSetup(4, 1200, 2, 0, 0, 0, 0, 0, kills); }
 
   testing::BattleTestWorld world;
@@ -175,35 +190,36 @@ TEST_F(ShrineTest, ASecondBuildGoesOnFromWhereTheFirstStopped) {
 
 TEST_F(ShrineTest, StoredRecordShowsItsLooksAndLabels) {
   const auto& d = Content().shrine;
-  const auto& weapons = Content().samurai.weaponSkinArray;
+  const auto& looks = Content().looks;
   shrine->BasicShrineSetup(17, 4321, 3, 1, 5, 2, 3, 2, {10});
   EXPECT_EQ(shrine->shrineIDText->text, "#17");
   EXPECT_EQ(shrine->lpText->text, "4321 LP");
   EXPECT_EQ(shrine->skin, 5);
   EXPECT_FALSE(shrine->maleShrineModel->ActiveSelf());
   EXPECT_TRUE(shrine->femmaleShrineModel->ActiveSelf());
-  for (const SceneObject* part : {Root().Child(1), Root().Child(5), shrine->pillarBlockLeft, shrine->pillarBlockRight,
-                                  shrine->pillarBaseLeft, shrine->pillarBaseRight})
-    EXPECT_EQ(MaterialOf(part), d.baseMaterials[3]) << part->Name();
-  EXPECT_EQ(MaterialOf(Root().Child(2)->Child(2)), weapons[2]) << "the shown figure's weapon";
+  EXPECT_EQ(BaseColors(), ColorsOf(looks.shrineBases[3]));
+  for (const SceneObject* figure : {Root().Child(2), Root().Child(3)}) {
+    EXPECT_EQ(WeaponMeshOf(figure), looks.weapons[2].solidMesh.mesh) << "both figures carry the weapon";
+    EXPECT_EQ(RobeOf(figure), looks.skins[5].robe) << "and wear the skin";
+  }
   world.Frame();
   const SceneObject& decoration = *Root().Child(Root().ChildCount() - 1);
-  EXPECT_EQ(decoration.Name(), d.styles[2].name);
+  EXPECT_EQ(decoration.Name(), looks.shrineStyles[2].name);
   EXPECT_NEAR(Vec3::Distance(decoration.Position(), kStand + d.decorationPosition), 0, kEps);
 
   // Gender 0 shows the male figure and colours its weapon.
   shrine->BasicShrineSetup(18, 10, 1, 0, 0, 4, 0, 0, {});
   EXPECT_TRUE(shrine->maleShrineModel->ActiveSelf());
   EXPECT_FALSE(shrine->femmaleShrineModel->ActiveSelf());
-  EXPECT_EQ(MaterialOf(Root().Child(3)->Child(2)), weapons[4]);
+  EXPECT_EQ(WeaponMeshOf(Root().Child(3)), looks.weapons[4].solidMesh.mesh);
 }
 
 TEST_F(ShrineTest, ShopPreviewChangesBaseStyleAndFigure) {
   const auto& d = Content().shrine;
+  const auto& looks = Content().looks;
   shrine->UpdateBaseMaterial(2);
   EXPECT_EQ(shrine->shrineBase, 2);
-  for (const SceneObject* part : {Root().Child(1), Root().Child(5), shrine->pillarBlockLeft, shrine->pillarBaseRight})
-    EXPECT_EQ(MaterialOf(part), d.baseMaterials[2]);
+  EXPECT_EQ(BaseColors(), ColorsOf(looks.shrineBases[2]));
   // The labels stay readable: light letters on the ink base, dark ones on the pale one.
   shrine->UpdateBaseMaterial(1);
   EXPECT_EQ(shrine->lpText->color, d.labelOnDarkBase);
@@ -215,7 +231,7 @@ TEST_F(ShrineTest, ShopPreviewChangesBaseStyleAndFigure) {
   shrine->UpdateShrineStyle(3);  // twice in one pass: one decoration stays
   world.Frame();
   EXPECT_EQ(Root().ChildCount(), children);
-  EXPECT_EQ(Root().Child(children - 1)->Name(), d.styles[3].name);
+  EXPECT_EQ(Root().Child(children - 1)->Name(), looks.shrineStyles[3].name);
   EXPECT_EQ(Root().Child(children - 1)->LocalScale(), (Vec3{1, 1, 1}));
   DM::playerGender = 1;
   shrine->UpdateShrineGender();
@@ -224,21 +240,24 @@ TEST_F(ShrineTest, ShopPreviewChangesBaseStyleAndFigure) {
   EXPECT_FALSE(shrine->maleShrineModel->ActiveSelf());
 }
 
-TEST_F(ShrineTest, ADamagedRecordsIndicesLeaveTheStatueWhole) {
+TEST_F(ShrineTest, ADamagedRecordsIndicesShowTheFirstLooks) {
   LogCapture log;
-  const Color base = MaterialOf(Root().Child(1));
-  const std::string style = Root().Child(Root().ChildCount() - 1)->Name();
-  shrine->BasicShrineSetup(1, 10, 1, 0, 0, 99, -1, 40, {INT32_MAX});
+  const auto& looks = Content().looks;
+  // A shrine in other looks first, so that the first looks must come back.
+  shrine->BasicShrineSetup(1, 10, 1, 0, 4, 3, 2, 1, {});
   world.Frame();
-  EXPECT_EQ(MaterialOf(Root().Child(1)), base);
-  EXPECT_EQ(Root().Child(Root().ChildCount() - 1)->Name(), style);
+  shrine->BasicShrineSetup(1, 10, 1, 0, 1000, 99, -1, 40, {INT32_MAX});
+  world.Frame();
+  EXPECT_EQ(BaseColors(), ColorsOf(looks.shrineBases[0]));
+  EXPECT_EQ(Root().Child(Root().ChildCount() - 1)->Name(), looks.shrineStyles[0].name);
+  EXPECT_EQ(WeaponMeshOf(Root().Child(3)), looks.weapons[0].solidMesh.mesh);
+  EXPECT_EQ(RobeOf(Root().Child(3)), looks.skins[0].robe);
   EXPECT_EQ(LiveChildren(Holder(1)), ShrineSetupScript::kMaxCrystalsPerKind);
-  EXPECT_TRUE(log.Contains("shrine style 40"));
-  EXPECT_TRUE(log.Contains("weapon material 99"));
+  for (const char* warning : {"shrine style 40", "weapon 99", "skin 1000", "base material -1"})
+    EXPECT_TRUE(log.Contains(warning)) << warning;
 }
 
 TEST_F(ShrineTest, PostRunBuildTakesTheRunFromTheProfile) {
-  const auto& d = Content().shrine;
   DM::runCount = 7;
   DM::sessionLP = 1234;
   DM::totalLP = 9500;
@@ -260,9 +279,9 @@ TEST_F(ShrineTest, PostRunBuildTakesTheRunFromTheProfile) {
   EXPECT_EQ(shrine->lpText->text, "1234 LP");
   EXPECT_EQ(shrine->level, 3) << "9500 LP is level 3";
   EXPECT_TRUE(shrine->femmaleShrineModel->ActiveSelf());
-  EXPECT_EQ(MaterialOf(Root().Child(5)), d.baseMaterials[1]);
-  EXPECT_EQ(MaterialOf(shrine->pillarBaseLeft), d.baseMaterials[1]);
-  EXPECT_EQ(MaterialOf(Root().Child(2)->Child(2)), Content().samurai.weaponSkinArray[5]);
+  EXPECT_EQ(BaseColors(), ColorsOf(Content().looks.shrineBases[1]));
+  EXPECT_EQ(WeaponMeshOf(Root().Child(2)), Content().looks.weapons[5].solidMesh.mesh);
+  EXPECT_EQ(RobeOf(Root().Child(2)), Content().looks.skins[3].robe);
   EXPECT_EQ(LiveChildren(Holder(1)), 5);
   ASSERT_EQ(DM::shrineList.size(), 1u);
   EXPECT_EQ(DM::shrineList[0], Shrine(7, 1234, 3, 1, 3, 5, 1, 4, {12, 5, 31, 0, 7, 2}));
@@ -278,7 +297,7 @@ TEST_F(ShrineTest, PostRunBuildTakesTheRunFromTheProfile) {
   EXPECT_GT(largest, 1.0f);
   EXPECT_EQ(Root().LocalScale(), (Vec3{1, 1, 1}));
   world.Frame();
-  EXPECT_EQ(Root().Child(Root().ChildCount() - 1)->Name(), d.styles[4].name);
+  EXPECT_EQ(Root().Child(Root().ChildCount() - 1)->Name(), Content().looks.shrineStyles[4].name);
 }
 
 TEST_F(ShrineTest, ShrineLevelIsThePlayerLevelOfTheTotal) {
@@ -419,9 +438,10 @@ TEST_F(ShrineTest, TheTreeHasEveryPartWhereTheBuilderLooks) {
     EXPECT_NE(weapon.GetComponent<MeshRenderer>(), nullptr);
   }
   EXPECT_GE(shrine->crystalArray.size(), 6u);
-  EXPECT_GE(shrine->shrineStyleArray.size(), 4u);
-  EXPECT_GE(shrine->shrineBaseMaterialArray.size(), 4u);
-  EXPECT_EQ(shrine->weaponMaterialArray, Content().samurai.weaponSkinArray);
+  EXPECT_EQ(shrine->shrineStyleArray.size(), Content().looks.shrineStyles.size());
+  EXPECT_EQ(shrine->shrineBaseMaterialArray.size(), Content().looks.shrineBases.size());
+  EXPECT_EQ(shrine->weaponMaterialArray.size(), Content().looks.weapons.size());
+  EXPECT_EQ(shrine->skinArray.size(), Content().looks.skins.size());
   // The bosses' crystal stands taller than the others.
   auto height = [](const content::ColoredShapes& c) {
     return MakeMesh(Mesh::FromParts(c.shapes))->BoundsMax().y - MakeMesh(Mesh::FromParts(c.shapes))->BoundsMin().y;
@@ -440,10 +460,8 @@ TEST(ShrineContent, LoaderErrorsNameFileAndPlace) {
     void (*spoil)(nlohmann::json&);
   } cases[] = {
       {"/crystals", [](nlohmann::json& j) { j["crystals"].erase(5); }},
-      {"/styles", [](nlohmann::json& j) { j["styles"] = nlohmann::json::array({j["styles"][0]}); }},
-      {"/baseMaterials", [](nlohmann::json& j) { j["baseMaterials"] = nlohmann::json::array({"#ffffff"}); }},
       {"/holders", [](nlohmann::json& j) { j["holders"].erase(3); }},
-      {"/styles/1/pieces/0/color", [](nlohmann::json& j) { j["styles"][1]["pieces"][0]["color"] = "red"; }},
+      {"/crystals/1/color", [](nlohmann::json& j) { j["crystals"][1]["color"] = "red"; }},
       {"/plinth", [](nlohmann::json& j) { j["plinth"] = nlohmann::json::array(); }},
       {"/spare", [](nlohmann::json& j) { j["spare"] = 1; }},
   };

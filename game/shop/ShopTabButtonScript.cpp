@@ -1,0 +1,22 @@
+#include "game/shop/ShopTabButtonScript.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/GroupAlpha.h"
+#include "engine/ui/Image.h"
+
+namespace iaido {
+
+void ShopTabButtonScript::Show(bool shown, Color color, float alpha) {
+  active = shown;
+  if (bg)
+    if (auto* image = bg->GetComponent<ui::Image>()) image->color = color;
+  for (SceneObject* o : {dash, contentTop, contentBot, labelTop, labelBot})
+    if (o) o->SetActive(shown);
+  if (auto* group = Object().GetComponent<ui::GroupAlpha>()) group->alpha = alpha;
+}
+
+void ShopTabButtonScript::Activate() { Show(true, activeColor, kActiveAlpha); }
+
+void ShopTabButtonScript::Deactivate() { Show(false, inactiveColor, kInactiveAlpha); }
+
+}  // namespace iaido
