@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -59,12 +60,6 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
   po.title = replay ? "Iaido - REPLAY" : "Iaido";
   if (options.sizeGiven) po.windowPixels = options.sizePixels;
   std::string error;
-  auto platform = sdl::SdlPlatform::Create(po, &error);
-  if (!platform) {
-    err << "iaido: cannot open a window: " << error << "\n"
-        << "iaido: a display is needed to play; without one, try: iaido --headless --battle --autoplay perfect\n";
-    return 1;
-  }
   std::optional<ScratchFolder> scratch;
   ApplicationOptions ao;
   ao.seed = replay ? replay->header.seed : options.seed;
@@ -74,7 +69,9 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
     ao.dataFolder = scratch->path;
   }
   Application app(ao);
-  app.SetPlatform(platform.get());
+  // --local-time: the game sees that moment, moving on with its own clock, instead of the machine's.
+  if (options.localTimeGiven)
+    app.StandInServices().Clock().Pin(options.localTime, [&app] { return app.GetClock().PreciseUnscaledTime(); });
   GameLaunch launch;
   launch.contentDir = options.contentDir;
   launch.startBattle = replay ? (replay->header.launchFlags & kReplayStartBattle) != 0 : options.battle;
@@ -90,6 +87,25 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
     }
   }
 
+  // The game's start (content read and checked, sounds synthesised, the scenes checked, the
+  // settings read) runs on a thread of its own while this one opens the window and its GL
+  // context, the two slow parts of a start. They share nothing: the application has no platform
+  // until both are done, and the game's start touches neither the window nor GL.
+  Status started = Status::Success();
+  std::thread starter([&app, &launch, &started] { started = PrepareGame(app, launch); });
+  auto platform = sdl::SdlPlatform::Create(po, &error);
+  starter.join();
+  if (!platform) {
+    err << "iaido: cannot open a window: " << error << "\n"
+        << "iaido: a display is needed to play; without one, try: iaido --headless --battle --autoplay perfect\n";
+    return 1;
+  }
+  if (!started) {
+    err << started.GetError().Message() << "\n";
+    return 2;
+  }
+  app.SetPlatform(platform.get());
+
   // Every session is recorded; each run's end keeps the session so far as the last run (and the
   // best, by LP) beside the saves.
   std::optional<ReplayRecorder> recorder;
@@ -104,11 +120,21 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
       if (probe.DiedThisFrame()) KeepRun(app.Files(), recorder->Snapshot(probe.Result()));
     });
   }
-  if (Status started = StartGame(app, launch); !started) {
-    app.GetInput().SetTap(nullptr);
-    err << started.GetError().Message() << "\n";
-    return 2;
+  if (options.quitWhenInteractive) {
+    // The first frame of the game scene has been drawn and presented once the frame ends.
+    bool reported = false;
+    app.SetFrameEndHook([&app, &recorder, &probe, reported](double seconds) mutable {
+      if (recorder) recorder->EndFrame(seconds, probe.Check(app, recorder->FrameCount()));
+      Scene* active = app.Scenes().ActiveScene();
+      if (reported || !active || active->BuildIndex() != 1) return;
+      reported = true;
+      std::printf("interactive\n");
+      std::fflush(stdout);
+      app.Quit();
+    });
   }
+  // The first scene, once the recorder holds the saves as they were at the start.
+  BeginGame(app, launch);
   if (replay) {
     ReplayPlayer player(*replay);
     LeaveOnTouch leave;

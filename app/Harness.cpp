@@ -120,6 +120,9 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   std::unique_ptr<headless::HeadlessPlatform> platform;
   Application app(appOptions);
   app.GetRenderer().SetFramebufferPixels(screen);
+  // The local clock starts at a fixed moment and moves with the loop, so reminders land alike on
+  // every machine.
+  app.StandInServices().Clock().Pin(options.localTime, [&app] { return app.GetClock().PreciseUnscaledTime(); });
 
   if (!options.screenshots.empty()) {
     headless::HeadlessOptions ho;
@@ -262,6 +265,11 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     if (Scene* active = app.Scenes().ActiveScene(); active != lastScene) {
       lastScene = active;
       if (active) GameTrace::Report("sceneLoad", {{"index", active->BuildIndex()}});
+      if (options.quitWhenInteractive && active && active->BuildIndex() == 1) {
+        std::printf("interactive at frame %d\n", frame);
+        std::fflush(stdout);
+        quit = true;
+      }
     }
     for (const ScreenshotRequest& s : options.screenshots) {
       bool last = s.frame < 0 && frame + 1 == frames;

@@ -256,6 +256,16 @@ json GardenJson(Scene* scene) {
           {"shrineBases", StandsJson(g->shrineBases)}};
 }
 
+// What the stand-in notification service holds, in sending order.
+json NotificationsJson(Application& app) {
+  json a = json::array();
+  for (const RecordedNotificationService::Pending& p : app.StandInServices().Notifications().Scheduled())
+    a.push_back({{"title", p.notification.title},
+                 {"text", p.notification.text},
+                 {"fireTime", p.notification.fireTime.ToString()}});
+  return a;
+}
+
 // Every card of the shop's four lists, list by list in display order; null without a shop.
 json StoreJson(Scene* scene) {
   auto* store = scene ? scene->FindComponent<StoreManager>() : nullptr;
@@ -360,6 +370,7 @@ json DumpState(Application& app) {
   j["ZenGardenShrineManagerScript"] = GardenJson(app.Scenes().ActiveScene());
   j["StoreManager"] = StoreJson(app.Scenes().ActiveScene());
   j["MainMenuManager"] = MenuJson(app.Scenes().ActiveScene());
+  j["notifications"] = NotificationsJson(app);
   const Settings& s = GameSettings::current;
   j["settings"] = {
       {"musicVolume", s.musicVolumePercent}, {"effectsVolume", s.effectsVolumePercent}, {"haptics", s.haptics},

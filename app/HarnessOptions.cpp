@@ -22,12 +22,36 @@ bool ParseInt(const std::string& text, long long minValue, long long maxValue, l
 
 }  // namespace
 
+bool ParseLocalTime(const std::string& text, LocalDateTime& out) {
+  // Exactly "YYYY-MM-DD HH:MM".
+  static constexpr char kShape[] = "dddd-dd-dd dd:dd";
+  if (text.size() != sizeof kShape - 1) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+  }
+  auto number = [&text](size_t at, size_t length) { return std::stoi(text.substr(at, length)); };
+  LocalDateTime t;
+  t.year = number(0, 4);
+  t.month = number(5, 2);
+  t.day = number(8, 2);
+  t.hour = number(11, 2);
+  t.minute = number(14, 2);
+  if (t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 || t.minute > 59) return false;
+  // A day past the month's end (February 30th) comes back as another date.
+  if (!(LocalDateTime::FromWallSeconds(t.WallSeconds()) == t)) return false;
+  out = t;
+  return true;
+}
+
 const char* HarnessUsage() {
   return "usage: iaido [--data-dir DIR] [--content-dir DIR] [--settings FILE] [--seed N] [--battle] [--skip-tutorials]\n"
+         "             [--local-time \"YYYY-MM-DD HH:MM\"] [--quit-when-interactive]\n"
          "       iaido --headless [--seed N] [--data-dir DIR] [--frames N] [--script FILE] [--autoplay MODE]\n"
          "             [--dump FILE] [--dump-every N] [--trace] [--screenshot FRAME:FILE.png]... [--size WxH]\n"
          "             [--battle] [--skip-tutorials] [--ads ready|none] [--keep-data] [--record FILE] [--settings FILE]\n"
-         "       iaido --headless --replay FILE [--dump FILE] [--dump-every N] [--trace] [--screenshot ...]\n"
+         "             [--local-time \"YYYY-MM-DD HH:MM\"] [--quit-when-interactive]\n"
+         "       iaido --headless --replay FILE [--dump FILE] [--dump-every N] [--trace] [--screenshot ...] [--local-time T]\n"
          "       iaido --replay FILE\n"
          "       iaido --test-scene [--headless --screenshot FRAME:FILE.png]\n"
          "MODE: off, perfect, swing, human, random\n";
@@ -68,6 +92,8 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
       o.battle = true;
     } else if (a == "--skip-tutorials") {
       o.skipTutorials = true;
+    } else if (a == "--quit-when-interactive") {
+      o.quitWhenInteractive = true;
     } else if (a == "--keep-data") {
       o.keepData = true;
     } else if (a == "--trace") {
@@ -111,6 +137,10 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
         o.autoplay = AutoplayMode::Random;
       else
         return fail("--autoplay: unknown mode '" + v + "' (off, perfect, swing, human, random)");
+    } else if (a == "--local-time") {
+      if (!value(v) || !ParseLocalTime(v, o.localTime))
+        return fail("--local-time needs \"YYYY-MM-DD HH:MM\", got '" + v + "'");
+      o.localTimeGiven = true;
     } else if (a == "--ads") {
       if (!value(v) || (v != "ready" && v != "none")) return fail("--ads needs ready or none");
       o.adsReady = v == "ready";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/services/Services.h"
 
 namespace iaido::app {
 
@@ -38,6 +39,13 @@ struct HarnessOptions {
   std::string recordPath;  // --record: write the run's replay here
   std::string replayPath;  // --replay: play this replay instead of a script or the bot
   bool keepData = false;   // keep the temporary data folder of a run without --data-dir
+  // --local-time: the local clock's moment at the first frame; it moves on with the loop's time.
+  // Without it a run starts at this fixed moment (a Monday at noon), never the machine's clock.
+  LocalDateTime localTime{2026, 1, 5, 12, 0, 0};
+  bool localTimeGiven = false;
+  // --quit-when-interactive: stop after the first frame of the game scene (its first screen
+  // drawn and taking touches), printing "interactive" on stdout then; for the start-up benchmark.
+  bool quitWhenInteractive = false;
   bool help = false;
 };
 
@@ -48,6 +56,8 @@ struct OptionsResult {
 };
 
 OptionsResult ParseHarnessOptions(const std::vector<std::string>& args);
+// "YYYY-MM-DD HH:MM" (a real date, hours 00-23, minutes 00-59) into `out`; false otherwise.
+bool ParseLocalTime(const std::string& text, LocalDateTime& out);
 const char* HarnessUsage();
 const char* AutoplayModeName(AutoplayMode mode);
 

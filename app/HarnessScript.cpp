@@ -125,7 +125,7 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) 
   return r;
 }
 
-std::vector<Vec2> SwipeStrokePoints(Vec2i screenPixels, int direction) {
+std::array<Vec2, 3> SwipeStrokePoints(Vec2i screenPixels, int direction) {
   Vec2 centre{static_cast<float>(screenPixels.x) * 0.5f, static_cast<float>(screenPixels.y) * 0.5f};
   Vec2 diag;
   switch (direction) {

@@ -6,6 +6,7 @@
 //   130 tap 540 300       140 swipe 2            150 back
 //   160 press GameStart  170 focus lost    200 focus gained    900 quit
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,6 @@ ScriptParseResult ParseScript(std::string_view text, std::string_view fileName);
 
 // The pixel strokes a swipe is made of: a 200-pixel stroke from the centre along the diagonal,
 // over three frames (down, move, up).
-std::vector<Vec2> SwipeStrokePoints(Vec2i screenPixels, int direction);
+std::array<Vec2, 3> SwipeStrokePoints(Vec2i screenPixels, int direction);
 
 }  // namespace iaido::app

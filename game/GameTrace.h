@@ -4,6 +4,7 @@
 // with no sink installed a report costs one branch.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,8 +29,9 @@ class GameTrace {
   using Sink = std::function<void(std::string_view kind, const std::vector<TraceField>& fields)>;
   static void SetSink(Sink sink) { SinkRef() = std::move(sink); }
   static bool Enabled() { return static_cast<bool>(SinkRef()); }
-  static void Report(std::string_view kind, std::vector<TraceField> fields = {}) {
-    if (SinkRef()) SinkRef()(kind, fields);
+  // The fields as a braced list: nothing is copied to the heap unless a sink listens.
+  static void Report(std::string_view kind, std::initializer_list<TraceField> fields = {}) {
+    if (SinkRef()) SinkRef()(kind, std::vector<TraceField>(fields));
   }
 
  private:

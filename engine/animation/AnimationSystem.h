@@ -13,7 +13,13 @@ class Animator;
 
 class AnimationSystem {
  public:
-  AnimationSystem() = default;
+  // Room for this many animators before one joining allocates (a full battle has a few hundred
+  // figures' parts and effects, most of them animated).
+  static constexpr size_t kReservedAnimators = 512;
+  AnimationSystem() {
+    animators_.reserve(kReservedAnimators);
+    joining_.reserve(kReservedAnimators / 4);
+  }
   AnimationSystem(const AnimationSystem&) = delete;
   AnimationSystem& operator=(const AnimationSystem&) = delete;
   ~AnimationSystem();

@@ -213,9 +213,10 @@ void Animator::Play(uint32_t stateHash, int layer, float normalizedTime) {
 
 void Animator::PlayState(uint32_t hash, std::string_view name, int layer, float normalizedTime) {
   if (!controller_) return;
-  std::string what = name.empty() ? "with hash " + std::to_string(hash) : "\"" + std::string(name) + "\"";
+  // Only a warning spells the state out: a state found allocates nothing.
+  auto what = [&] { return name.empty() ? "with hash " + std::to_string(hash) : "\"" + std::string(name) + "\""; };
   if (layer >= static_cast<int>(layers_.size())) {
-    Log::Warning(Describe() + ": Play " + what + ": no layer " + std::to_string(layer));
+    Log::Warning(Describe() + ": Play " + what() + ": no layer " + std::to_string(layer));
     return;
   }
   size_t first = layer < 0 ? 0 : static_cast<size_t>(layer);
@@ -226,14 +227,14 @@ void Animator::PlayState(uint32_t hash, std::string_view name, int layer, float 
       if (ld.states[si].nameHash == hash || ld.states[si].fullPathHash == hash) {
         ++layerGenerations_[li];
         if (!std::isfinite(normalizedTime))
-          Log::Warning(Describe() + ": Play " + what + ": normalised time " + std::to_string(normalizedTime) +
+          Log::Warning(Describe() + ": Play " + what() + ": normalised time " + std::to_string(normalizedTime) +
                        " is not a finite number; starting at 0");
         EnterState(static_cast<int>(li), static_cast<int>(si), static_cast<double>(normalizedTime));
         return;
       }
     }
   }
-  Log::Warning(Describe() + ": Play " + what + ": no such state" +
+  Log::Warning(Describe() + ": Play " + what() + ": no such state" +
                (layer < 0 ? std::string() : " on layer " + std::to_string(layer)));
 }
 

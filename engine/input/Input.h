@@ -94,7 +94,16 @@ class InputTap {
 
 class Input {
  public:
-  Input() = default;
+  // The buffers start with room for a busy frame: the first touches allocate nothing.
+  Input() {
+    queue_.reserve(64);
+    carried_.reserve(16);
+    touches_.reserve(10);
+    listeners_.reserve(8);
+    frameEvents_.reserve(64);
+    settledFingers_.reserve(10);
+    notifying_.reserve(8);
+  }
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 

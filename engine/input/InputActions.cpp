@@ -135,7 +135,10 @@ bool InputActionMap::Enabled() const {
                      [](const std::unique_ptr<InputAction>& a) { return a->Enabled(); });
 }
 
-InputActionAsset::InputActionAsset(Key, Input& input) : input_(input) { input_.AddPrimaryListener(this); }
+InputActionAsset::InputActionAsset(Key, Input& input) : input_(input) {
+  snapshot_.reserve(16);
+  input_.AddPrimaryListener(this);
+}
 
 InputActionAsset::~InputActionAsset() { input_.RemovePrimaryListener(this); }
 

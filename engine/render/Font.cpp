@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -40,6 +41,7 @@ int NextPow2(int v) {
 struct BakedGlyph {
   int x = 0, y = 0, w = 0, h = 0;  // atlas pixels, y from the top
   int boxX0 = 0, boxY0 = 0;        // bitmap box relative to the pen at the baseline, y down
+  bool baked = false;
 };
 
 struct Bucket {
@@ -48,7 +50,9 @@ struct Bucket {
   int width = 0, height = 0;
   std::vector<uint8_t> coverage;  // width * height, top row first
   TexturePtr texture;
-  std::unordered_map<int, BakedGlyph> glyphs;  // by glyph index
+  // By glyph index, one entry per glyph of the font from the start: baking a glyph the first
+  // time it shows allocates nothing (and the entries never move).
+  std::vector<BakedGlyph> glyphs;
   int shelfX = kPad, shelfY = kPad, shelfH = 0;
 };
 
@@ -69,12 +73,17 @@ struct Font::Impl {
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, lineGap = 0;
   float emScalePerPixel = 0;  // font units -> pixels for a 1-pixel em
+  // Latin-1 in a table, so the common text never allocates as new characters show; the rest in
+  // a map.
+  mutable std::array<GlyphMetrics, 256> latinMetrics{};
+  mutable std::array<bool, 256> latinKnown{};
   mutable std::unordered_map<uint32_t, GlyphMetrics> metrics;
   mutable std::map<float, std::unique_ptr<Bucket>> buckets;
 
   const GlyphMetrics& Metrics(uint32_t cp) const {
-    auto it = metrics.find(cp);
-    if (it != metrics.end()) return it->second;
+    if (cp < latinKnown.size() && latinKnown[cp]) return latinMetrics[cp];
+    if (cp >= latinKnown.size())
+      if (auto it = metrics.find(cp); it != metrics.end()) return it->second;
     GlyphMetrics m;
     m.glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
     if (m.glyph == 0 && cp != kReplacement && cp != '?') {
@@ -82,6 +91,10 @@ struct Font::Impl {
     } else {
       int lsb = 0;
       stbtt_GetGlyphHMetrics(&info, m.glyph, &m.advance, &lsb);
+    }
+    if (cp < latinKnown.size()) {
+      latinKnown[cp] = true;
+      return latinMetrics[cp] = m;
     }
     return metrics.emplace(cp, m).first->second;
   }
@@ -120,6 +133,7 @@ struct Font::Impl {
     b->width = std::min(kMaxAtlas, NextPow2(std::max(128, static_cast<int>(size * (size <= 48 ? 10 : 4)))));
     b->height = std::max(64, b->width / 4);
     b->coverage.assign(static_cast<size_t>(b->width) * static_cast<size_t>(b->height), 0);
+    b->glyphs.resize(static_cast<size_t>(std::max(1, info.numGlyphs)));
     b->texture = MakeTexture(b->width, b->height, {}, true);
     Regenerate(*b);
     Bucket& ref = *b;
@@ -133,9 +147,10 @@ struct Font::Impl {
 
   // Bakes a glyph into the bucket's atlas if it is not there yet; returns null when the atlas is full.
   const BakedGlyph* Bake(Bucket& b, int glyph) const {
-    auto it = b.glyphs.find(glyph);
-    if (it != b.glyphs.end()) return &it->second;
+    if (glyph < 0 || static_cast<size_t>(glyph) >= b.glyphs.size()) return nullptr;
+    if (b.glyphs[static_cast<size_t>(glyph)].baked) return &b.glyphs[static_cast<size_t>(glyph)];
     BakedGlyph g;
+    g.baked = true;
     int x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&info, glyph, b.scale, b.scale, &g.boxX0, &g.boxY0, &x1, &y1);
     g.w = std::max(0, x1 - g.boxX0);
@@ -168,7 +183,7 @@ struct Font::Impl {
         ++b.texture->version;
       }
     }
-    return &b.glyphs.emplace(glyph, g).first->second;
+    return &(b.glyphs[static_cast<size_t>(glyph)] = g);
   }
 
   // Into `lines` (cleared first), so the caller's buffer is reused.
@@ -277,6 +292,10 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, std::string name) {
   auto impl = std::make_unique<Impl>();
   impl->data = std::move(bytes);
+  // Room for a long paragraph up front: a longer text than any before it shows mid-play.
+  impl->scratchCodepoints.reserve(512);
+  impl->scratchLines.reserve(32);
+  impl->scratchPending.reserve(512);
   if (impl->data.empty()) {
     Log::Error("font " + name + ": no data");
     return nullptr;

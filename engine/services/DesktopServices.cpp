@@ -62,24 +62,51 @@ AsyncValue<ReviewInfo> DesktopReviewService::RequestReviewFlow() {
 }
 
 AsyncOperation DesktopReviewService::LaunchReviewFlow(const ReviewInfo&) {
-  Log::Info("review flow stand-in: nothing to show on this platform");
   AsyncOperation op;
-  op.Complete();
+  if (!presenter_) {
+    Log::Info("review flow stand-in: no store on this platform, nothing to show");
+    op.Complete();
+    return op;
+  }
+  // A copy: the presenter may be replaced (its component destroyed) before the note closes.
+  ReviewPresenter presenter = presenter_;
+  presenter([op]() mutable { op.Complete(); });
   return op;
 }
 
-void LoggedNotificationService::CancelAll() { Log::Info("notifications: cancel all"); }
-
-void LoggedNotificationService::RegisterChannel(const NotificationChannel& channel) {
-  Log::Info("notifications: channel \"" + channel.id + "\" (" + channel.name + ")");
+void RecordedNotificationService::CancelAll() {
+  Log::Info("notifications: cancel all");
+  pending_.clear();
 }
 
-int LoggedNotificationService::Send(const Notification& n, const std::string& channelId) {
+void RecordedNotificationService::RegisterChannel(const NotificationChannel& channel) {
+  Log::Info("notifications: channel \"" + channel.id + "\" (" + channel.name + ")");
+  for (NotificationChannel& c : channels_) {
+    if (c.id == channel.id) {
+      c = channel;
+      return;
+    }
+  }
+  channels_.push_back(channel);
+}
+
+int RecordedNotificationService::Send(const Notification& n, const std::string& channelId) {
   Log::Info("notifications: \"" + n.title + "\" on " + channelId + " at " + n.fireTime.ToString());
+  pending_.push_back(Pending{nextId_, n, channelId});
   return nextId_++;
 }
 
+void SystemLocalClock::Pin(LocalDateTime start, std::function<double()> elapsedSeconds) {
+  pinned_ = true;
+  start_ = start;
+  elapsed_ = std::move(elapsedSeconds);
+}
+
 LocalDateTime SystemLocalClock::Now() const {
+  if (pinned_) {
+    const double elapsed = elapsed_ ? elapsed_() : 0.0;
+    return start_.AddSeconds(elapsed > 0 ? static_cast<int64_t>(elapsed) : 0);
+  }
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

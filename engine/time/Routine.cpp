@@ -28,9 +28,22 @@ constexpr std::size_t kPooledClasses = 0;
 constexpr std::size_t kPooledClasses = 64;
 #endif
 
+// A thread's pool starts with a few frames of each small size (up to 1 KiB, most routines), so
+// the first routines of a kind that start together, a strike's shake, slow motion and flash,
+// take no memory from the heap in the middle of play: about 70 KiB once per thread.
+constexpr std::size_t kWarmClasses = kPooledClasses < 16 ? kPooledClasses : 16;
+constexpr int kWarmFramesPerClass = 8;
+
 struct FramePool {
   std::array<void*, kPooledClasses + 1> heads{};
-  FramePool() = default;
+  FramePool() {
+    for (std::size_t c = 1; c <= kWarmClasses; ++c)
+      for (int k = 0; k < kWarmFramesPerClass; ++k) {
+        void* frame = ::operator new(c* kFrameGrain);
+        *static_cast<void**>(frame) = heads[c];
+        heads[c] = frame;
+      }
+  }
   FramePool(const FramePool&) = delete;
   FramePool& operator=(const FramePool&) = delete;
   ~FramePool() {
@@ -137,7 +150,8 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
-    freeSlots_.reserve(slots_.size());  // so freeing a slot never allocates
+    // So freeing a slot never allocates; grown with the slots, not one by one.
+    if (freeSlots_.capacity() < slots_.capacity()) freeSlots_.reserve(slots_.capacity());
   }
   Slot& s = slots_[slot];
   s.root = routine.Release();

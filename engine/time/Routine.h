@@ -225,7 +225,13 @@ class RoutineHandle {
 
 class RoutineScheduler final : public SceneObserver {
  public:
-  explicit RoutineScheduler(const Clock& clock) : clock_(&clock) {}
+  // Room for this many routines at once before the first start allocates (a battle runs a few
+  // dozen).
+  static constexpr size_t kReservedSlots = 128;
+  explicit RoutineScheduler(const Clock& clock) : clock_(&clock) {
+    slots_.reserve(kReservedSlots);
+    freeSlots_.reserve(kReservedSlots);
+  }
   ~RoutineScheduler() override;
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;

@@ -140,6 +140,8 @@ TweenData& TweenEngine::Create(int kind, SceneObject* owner, float seconds) {
   } else {
     pool_.push_back(std::make_unique<TweenData>());
     d = pool_.back().get();
+    // Every tween can come back to the free list without it growing then.
+    if (free_.capacity() < pool_.capacity()) free_.reserve(pool_.capacity());
   }
   *d = TweenData{};
   d->id = nextId_;
@@ -164,12 +166,17 @@ void TweenEngine::Kill(TweenData& data) {
 }
 
 void TweenEngine::Compact() {
-  auto dead = std::stable_partition(active_.begin(), active_.end(), [](TweenData* d) { return d->id != 0; });
-  for (auto it = dead; it != active_.end(); ++it) {
-    **it = TweenData{};
-    free_.push_back(*it);
+  // The live ones move up in order (std::stable_partition would take a buffer from the heap).
+  size_t kept = 0;
+  for (TweenData* d : active_) {
+    if (d->id != 0) {
+      active_[kept++] = d;
+    } else {
+      *d = TweenData{};
+      free_.push_back(d);
+    }
   }
-  active_.erase(dead, active_.end());
+  active_.resize(kept);
   needsCompact_ = false;
 }
 

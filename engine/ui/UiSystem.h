@@ -56,7 +56,7 @@ struct UiStats {
 
 class UiSystem {
  public:
-  UiSystem() = default;
+  UiSystem() { touches_.reserve(10); }  // the first touches copy in without allocating
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
 

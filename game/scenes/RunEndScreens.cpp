@@ -17,6 +17,7 @@
 #include "game/menu/AdCardScript.h"
 #include "game/menu/AdManagerScript.h"
 #include "game/menu/InAppReviewManager.h"
+#include "game/menu/ReviewThanksScript.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
 #include "game/scenes/ShrineArt.h"
@@ -209,7 +210,9 @@ EndGameManagerScript& BuildResults(const Screens& s, GameManager& gm, DataManage
   const ui::UiBuilder reviewCard = review.In(s.Card(review, "review", p.gold));
   reviewCard.Text("Title").Place(s.At("review/title")).Says("A new best!").Color(p.ink);
   reviewCard.Text("Text").Place(s.At("review/text")).Says("Would you rate the game?").Color(p.ink.WithAlpha(0.8f));
-  auto& reviewer = review.Parent().AddComponent<InAppReviewManager>();
+  // The manager stands apart from the invitation: its review flow runs on after the invitation
+  // closes, and a routine ends when its object is deactivated.
+  auto& reviewer = s.scene.CreateObject("InAppReviewManager").AddComponent<InAppReviewManager>();
   SceneObject* reviewObject = &review.Parent();
   s.Button(reviewCard, "RequestReview", "review/rate", "review/buttonCaption", "RATE", p.vermilion, p.paper,
            [&reviewer, reviewObject] {
@@ -249,6 +252,21 @@ EndGameManagerScript& BuildResults(const Screens& s, GameManager& gm, DataManage
   return end;
 }
 
+// The stand-in store's answer to an accepted review invitation: a small note over the results.
+void BuildReviewThanks(const Screens& s) {
+  const content::Palette& p = s.p;
+  auto& thanks = s.scene.CreateObject("Review Thanks").AddComponent<ReviewThanksScript>();
+  const ui::UiBuilder canvas = s.Canvas("Review Thanks Note", 48, 0);
+  const ui::UiBuilder note = canvas.In(s.Card(canvas, "thanks", p.gold));
+  note.Text("Title").Place(s.At("thanks/title")).Says("Thank you!").Color(p.ink);
+  note.Text("Text")
+      .Place(s.At("thanks/text"))
+      .Says("There is no store to rate in on this device.")
+      .Color(p.ink.WithAlpha(0.75f));
+  canvas.Parent().SetActive(false);
+  thanks.note = &canvas.Parent();
+}
+
 void BuildAdvertisementCard(const Screens& s) {
   const content::Palette& p = s.p;
   SceneObject& root = s.scene.CreateObject("Advertisement Card");
@@ -279,6 +297,7 @@ void BuildRunEndScreens(Scene& scene, GameManager& gm, DataManagerScript& data, 
   BuildReviveOffer(ui, gm);
   EndGameManagerScript& end = BuildResults(ui, gm, data, ads, content);
   BuildAdvertisementCard(ui);
+  BuildReviewThanks(ui);
   ads.gameMgr = &gm;
   ads.endGameMgr = &end;
   gm.endgameManager = &end;

@@ -19,6 +19,7 @@
 #include "game/input/PlayerControl.h"
 #include "game/menu/AudioManager.h"
 #include "game/menu/MainMenuManager.h"
+#include "game/menu/MobileNotificationScript.h"
 #include "game/menu/SceneLoaderScript.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
@@ -131,6 +132,8 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   }
   scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout);
   BuildShopIntoMenu(scene, *battle, contentDir, dataManager, menu);
+  scene.CreateObject("Notifications").AddComponent<MobileNotificationScript>().reminders =
+      content::LoadReminderContent(contentDir);
   if (launch.skipTutorials || launch.startBattle) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
     if (launch.startBattle) {
@@ -244,6 +247,12 @@ void ApplySettings(Application& app) {
 }
 
 Status StartGame(Application& app, const GameLaunch& launch) {
+  if (Status prepared = PrepareGame(app, launch); !prepared) return prepared;
+  BeginGame(app, launch);
+  return Status::Success();
+}
+
+Status PrepareGame(Application& app, const GameLaunch& launch) {
   if (Status registered = RegisterGameScenes(app, launch); !registered) return registered;
   if (launch.settingsPath.empty()) {
     GameSettings::Load(app.Files());
@@ -251,8 +260,9 @@ Status StartGame(Application& app, const GameLaunch& launch) {
     return Error{"", error};
   }
   ApplySettings(app);
-  app.Scenes().LoadScene(launch.startBattle ? 1 : 0);
   return Status::Success();
 }
+
+void BeginGame(Application& app, const GameLaunch& launch) { app.Scenes().LoadScene(launch.startBattle ? 1 : 0); }
 
 }  // namespace iaido

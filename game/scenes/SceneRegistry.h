@@ -28,6 +28,12 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch);
 // startBattle; else 0, the loading screen). Fails with the content error when the content cannot
 // be used, or when a settings file named by settingsPath cannot be read; nothing is loaded then.
 Status StartGame(Application& app, const GameLaunch& launch);
+// StartGame in its two halves: PrepareGame registers the scenes and puts the settings in force
+// (the slow part, which touches no platform: it may run on another thread while the window
+// opens, so long as nothing else uses the application meanwhile); BeginGame loads the first
+// scene, once the platform is attached.
+Status PrepareGame(Application& app, const GameLaunch& launch);
+void BeginGame(Application& app, const GameLaunch& launch);
 
 // True (and error set) when the game scene could not be built (a content file changed on disk
 // since start-up); the harness turns it into a failing exit code.

@@ -275,6 +275,10 @@ TEST_F(HarnessRun, DamagedContentExitsTwoNamingTheFileAndThePlace) {
        "/garden/scenery/0/model: expected the name of a model under /models"},
       {"garden.json", set("/gallery/stands", nlohmann::json::array({{0, 0, 0}})),
        "/gallery/stands: expected 10 positions"},
+      {"notifications.json", set("/reminders/0/overrideDays/1", "Caturday"),
+       "/reminders/0/overrideDays/1: expected one of Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday"},
+      {"notifications.json", set("/reminders/3/hoursInEvening", 0),
+       "/reminders/3/hoursInEvening: expected a whole number from 1 to 8784"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -463,6 +467,16 @@ TEST_F(HarnessRun, TheDumpShowsTheSettingsFileGiven) {
   EXPECT_NE(err.find(settings.string()), std::string::npos) << err;
   EXPECT_EQ(Run({"--headless", "--frames", "2", "--settings", (dir / "missing.json").string()}, &err), 2);
   EXPECT_NE(err.find("missing.json"), std::string::npos) << err;
+}
+
+// The start-up benchmark's stop: the run ends on the game scene's first frame, its first screen
+// up, however many frames were asked for.
+TEST_F(HarnessRun, QuitWhenInteractiveStopsOnTheGameScenesFirstFrame) {
+  const fs::path dump = dir / "d.json";
+  ASSERT_EQ(Run({"--headless", "--frames", "600", "--quit-when-interactive", "--dump", dump.string()}), 0);
+  const nlohmann::json d = ReadJson(dump);
+  EXPECT_EQ(d.at("screen"), "menu");
+  EXPECT_LE(d.at("frame").get<int>(), 10);
 }
 
 }  // namespace
