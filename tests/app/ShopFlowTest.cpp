@@ -158,9 +158,9 @@ TEST_F(ShopFlow, LooksPowersAndAwardsBoughtInOneSessionAreWornUsedAndReadBackInT
   const json& again = menu.at("DataManagerScript");
   EXPECT_EQ(again.at("totalCrystal"), 742);
   EXPECT_EQ(menu.at("MainMenuManager").at("crystalText"), "742");
-  EXPECT_EQ(json({again.at("playerSkin"), again.at("playerWeapon"), again.at("shrinBaseMaterial"),
-                  again.at("shrineStyle")}),
-            looks);
+  EXPECT_EQ(
+      json({again.at("playerSkin"), again.at("playerWeapon"), again.at("shrinBaseMaterial"), again.at("shrineStyle")}),
+      looks);
   for (const int id : {102, 203, 304, 403}) EXPECT_EQ(CardOf(menu, id).at("defaultItemStatus"), 3) << id;
   for (const int id : {101, 201, 301, 401}) EXPECT_EQ(CardOf(menu, id).at("defaultItemStatus"), 2) << id;
   EXPECT_EQ(again.at("activePowerCount"), json({0, 0, 0, 1}));
