@@ -45,8 +45,8 @@ TEST(ShopListsLayout, TheLayoutsChoiceTurnsEveryListAndKeepsTheCardsInOrderAlong
       auto* store = app.Scenes().ActiveScene()->FindComponent<StoreManager>();
       ASSERT_NE(store, nullptr);
       const bool sideways = std::string(word) == "horizontal";
-      for (ShopListScript* list : {store->charSkinShop, store->weaponShop, store->shrineSkinShop,
-                                   store->shrineStyleShop}) {
+      for (ShopListScript* list :
+           {store->charSkinShop, store->weaponShop, store->shrineSkinShop, store->shrineStyleShop}) {
         const auto* scroll = list->Object().Parent()->GetComponent<ui::ScrollList>();
         ASSERT_NE(scroll, nullptr);
         EXPECT_EQ(scroll->axis, sideways ? ui::ScrollAxis::Horizontal : ui::ScrollAxis::Vertical);
