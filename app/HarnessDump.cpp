@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
+#include "app/Replays.h"
 #include "engine/app/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -195,7 +196,9 @@ json EndGameJson(Application& app) {
           {"newHighScore", Up(end->newhighScore)},
           {"adBonus", EndGameManagerScript::AdBonus(DataManagerScript::sessionCrystal)},
           {"bonusPaid", end->bonusPaid},
-          {"reviewShown", Up(end->reviewScreen)}};
+          {"reviewShown", Up(end->reviewScreen)},
+          {"watchShown", Up(end->watchBtn)},
+          {"saveReplayShown", Up(end->saveReplayBtn)}};
 }
 
 json AdManagerJson(Application& app) {
@@ -368,6 +371,8 @@ json DumpState(Application& app) {
   j["PlayerObjectControl"] = PlayerJson(FindGameManager(app));
   j["DataManagerScript"] = ProfileJson();
   j["EndGameManagerScript"] = EndGameJson(app);
+  auto* kept = dynamic_cast<KeptReplays*>(app.GetServices().replays);
+  j["watchRequested"] = kept && kept->Requested() ? json(KeptReplayName(*kept->Requested())) : json(nullptr);
   j["AdManagerScript"] = AdManagerJson(app);
   j["TutorialManagerScript"] = {{"tutorialOn", TutorialManagerScript::tutorialOn}};
   j["ShrineCollectionManagerScript"] = GalleryJson(app.Scenes().ActiveScene());

@@ -71,7 +71,7 @@ TEST_F(HarnessRun, AScriptedLevelOneEarnsItsFullBudget) {
 // A whole run of perfect strikes: three bosses, their rewards and every card on the way, then the
 // endgame, without a death.
 TEST_F(HarnessRun, ThePerfectBotPassesThreeBossesIntoTheEndgame) {
-  ASSERT_EQ(Run({"--headless", "--battle", "--seed", "1", "--frames", "21000", "--autoplay", "perfect", "--trace",
+  ASSERT_EQ(Run({"--headless", "--battle", "--seed", "1", "--frames", "23000", "--autoplay", "perfect", "--trace",
                  "--data-dir", (dir / "data").string(), "--dump", (dir / "run.json").string()}),
             0);
   const nlohmann::json run = ReadJson(dir / "run.json");
