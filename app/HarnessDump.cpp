@@ -142,12 +142,16 @@ json GameManagerJson(GameManager* gm) {
   return j;
 }
 
-json PlayerJson() {
+// The class-wide fields, and what the battle samurai wears (null without the game scene).
+json PlayerJson(const GameManager* gm) {
+  const PlayerObjectControl* samurai = gm ? gm->player : nullptr;
   return {{"playerDir", PlayerObjectControl::playerDir},
           {"playerLastDir", PlayerObjectControl::playerLastDir},
           {"playerState", PlayerObjectControl::playerState},
           {"playerLastState", PlayerObjectControl::playerLastState},
-          {"hasControl", PlayerObjectControl::hasControl}};
+          {"hasControl", PlayerObjectControl::hasControl},
+          {"wornSkin", samurai ? json(samurai->wornSkin) : json(nullptr)},
+          {"wornWeapon", samurai ? json(samurai->wornWeapon) : json(nullptr)}};
 }
 
 json ProfileJson() {
@@ -364,7 +368,7 @@ json DumpState(Application& app) {
   j["timeScale"] = clock.TimeScale();
   j["screen"] = ScreenName(app);
   j["GameManager"] = GameManagerJson(FindGameManager(app));
-  j["PlayerObjectControl"] = PlayerJson();
+  j["PlayerObjectControl"] = PlayerJson(FindGameManager(app));
   j["DataManagerScript"] = ProfileJson();
   j["EndGameManagerScript"] = EndGameJson(app);
   auto* kept = dynamic_cast<KeptReplays*>(app.GetServices().replays);

@@ -306,6 +306,7 @@ TEST_F(HarnessRun, AMissingLayoutRectangleOrColourStopsTheStartNamingIt) {
       {"layout.json", [](nlohmann::json& j) { j["battleUi"].erase("lp"); }, "/battleUi/lp"},
       {"layout.json", [](nlohmann::json& j) { j["rewardUi"]["take"].erase("size"); }, "/rewardUi/take"},
       {"palette.json", [](nlohmann::json& j) { j.erase("gold"); }, "/gold"},
+      {"layout.json", [](nlohmann::json& j) { j["shop"]["listScroll"] = "diagonal"; }, "/shop/listScroll"},
   };
   int n = 0;
   for (const Case& c : cases) {
