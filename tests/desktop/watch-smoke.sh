@@ -23,10 +23,12 @@ start_display 150 200
 
 # Where the screens show themselves in the 540x960 window: Watch centred at the top of the
 # results, above the run's shrine; the REPLAY mark at the top left of the replay; LEAVE, the right
-# control of the band along the bottom; the menu's PLAY in the middle.
+# control of the band along the bottom while the run plays, alone in its middle once the run is
+# over (a busy machine may take that long to see the replay start); the menu's PLAY in the middle.
 watch_at=100x16+220+82
 replay_mark_at=60x12+64+144
 leave_at=60x16+405+852
+leave_at_end=60x16+240+852
 play_at=80x16+230+606
 
 # The results screen: slate under Watch's blue, done fading in (as bright as the shot before).
@@ -47,8 +49,8 @@ watching() {
   holds 'a > 1.5 * b' "$b" "$b_results" && is_red "$1" "$replay_mark_at"
 }
 controls_up() {
-  echo "LEAVE $(colour "$1" "$leave_at")"
-  is_red "$1" "$leave_at"
+  echo "LEAVE on the right $(colour "$1" "$leave_at"), in the middle $(colour "$1" "$leave_at_end")"
+  is_red "$1" "$leave_at" || is_red "$1" "$leave_at_end"
 }
 menu_up() {
   echo "brightness $(brightness "$1"), PLAY $(colour "$1" "$play_at")"
@@ -88,7 +90,12 @@ xdotool mousemove 270 90 click 1
 wait_for watching 20 watching || { alive "after Watch"; fail "Watch did not play the run (see $out/watching.png)"; }
 xdotool mousemove 270 300 click 1
 wait_for controls 10 controls_up || { alive "while watching"; fail "a click did not show the controls (see $out/controls.png)"; }
-xdotool mousemove 435 860 click 1
+if is_red "$out/controls.png" "$leave_at"; then
+  xdotool mousemove 435 860 click 1
+else
+  echo "$tag: the run had played to its end"
+  xdotool mousemove 270 860 click 1
+fi
 wait_for back 20 menu_up || { alive "after LEAVE"; fail "LEAVE did not come back to the menu (see $out/back.png)"; }
 (cd "$data" && md5sum ./*) >"$out/after.md5"
 alive "at the end"
