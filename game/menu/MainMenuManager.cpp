@@ -348,6 +348,8 @@ void MainMenuManager::GameStart() {
   started_ = true;
   onMainMenu = false;
   ExitExitMenu();
+  // The menu's music fades out under the flight; the battle's begins with the run.
+  Show(menuBGMusic, false);
   SetPanelInteractable(false);
   TweenEngine* tweens = Engine().tweens;
   auto* panel = GroupOf(ChildOf(mainMenuUIObj, 0));
@@ -387,6 +389,7 @@ void MainMenuManager::EnterBattleAtOnce() {
   started_ = true;
   onMainMenu = false;
   ExitExitMenu();
+  Show(menuBGMusic, false);
   Show(mainMenuUIObj, false);
   if (bg) Show(&bg->Object(), false);
   if (menuBGSmudge) Show(menuBGSmudge, false);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/MusicPlayer.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PolygonPainter.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,6 +23,7 @@
 #include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/AchievementCards.h"
+#include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/ShrineViews.h"
 #include "game/ui/BG_Smudge_Animation.h"
@@ -136,6 +139,18 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   menu.menuHalfWidth = content->battle.cameraFlightFromHalfWidth;
   menu.battleHalfWidth = content->battle.cameraHalfWidth;
   menu.minHalfHeight = content->battle.cameraMinHalfHeight;
+
+  // The menu's music, under the menu so that a restart hides it before it ever sounds. The loop
+  // may still be rendering when the first menu shows: it begins once it is there rather than
+  // holding up the launch.
+  const SoundBank& bank = GameSoundBank();
+  if (bank.HasAnyMusic() && !bank.HasMusic(def.music.track))
+    throw content::ContentError(contentDir + "/menu.json", "/music/track", "the name of a track of music.json");
+  SceneObject& music = scene.CreateObject("MenuMusic", &menuObject);
+  auto& musicPlayer = music.AddComponent<MusicPlayer>(bank.PendingMusic(def.music.track), def.music.volume);
+  musicPlayer.SetStartWhenReady(true);
+  musicPlayer.SetFadeSeconds(def.music.fadeInSeconds, def.music.fadeOutSeconds);
+  menu.menuBGMusic = &music;
 
   // The camera rig: the battle's camera hangs under it where the battle frames it with the rig
   // at the battle's place; on the menu the rig stands higher (the field low on the screen).

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/audio/MusicPlayer.h"
 #include "engine/files/FileStore.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -296,6 +297,43 @@ TEST_F(MenuGame, TheBackKeyLeadsOutOfEveryScreenThroughTheExitDialog) {
   Back();
   EXPECT_FALSE(menu->exitMenu);
   EXPECT_FALSE(menu->onMainMenu);
+}
+
+// The menu's loop plays on every screen of the menu and fades out at play, where the battle's
+// begins; a run restarted from the results screen goes straight on without it.
+TEST_F(MenuGame, TheMenuMusicPlaysUntilPlayAndNeverSoundsOnARestart) {
+  Load([] {});
+  ASSERT_NE(menu->menuBGMusic, nullptr);
+  auto* music = menu->menuBGMusic->GetComponent<MusicPlayer>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_NE(music->Clip(), nullptr) << "the menu's track is authored";
+  ButtonNamed("TransitionMaintoShop").Click();
+  app->RunFrames(30);
+  EXPECT_TRUE(music->IsPlaying()) << "the shop is part of the menu";
+  ButtonNamed("TransitionShoptoMain").Click();
+  app->RunFrames(60);
+  GameManager* gm = scene->FindComponent<GameManager>();
+  auto* battleMusic = gm->gameMusicObj->GetComponent<MusicPlayer>();
+  ButtonNamed("GameStart").Click();
+  EXPECT_FALSE(menu->menuBGMusic->ActiveSelf());
+  EXPECT_FALSE(music->IsPlaying());
+  app->RunFrames(60);
+  EXPECT_TRUE(battleMusic->IsPlaying());
+
+  TearDown();
+  SetUp();
+  Load([] {
+    D::restartButtonPressed = true;
+    D::sessionLP = 400;
+    D::totalLP = 400;
+  });
+  music = menu->menuBGMusic->GetComponent<MusicPlayer>();
+  EXPECT_FALSE(menu->menuBGMusic->ActiveSelf());
+  EXPECT_FALSE(music->IsPlaying());
+  app->RunFrames(60);
+  EXPECT_FALSE(music->IsPlaying());
+  EXPECT_FALSE(menu->onMainMenu) << "the restart pressed play by itself";
 }
 
 TEST_F(MenuGame, PlayFliesTheRigToTheBattleAndStartsTheRunWhenTheMenuHasFaded) {
