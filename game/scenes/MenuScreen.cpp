@@ -284,7 +284,9 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   badge.SetActive(false);
   menu.achievmentAvailableNotification = &badge;
   menu.achievementsButton = &achievementsButton;
-  SecondaryButton(ui, "ExitButtonPress", L("exit"), L("exitCaption"), "EXIT", p, [m] { m->ExitButtonPress(); });
+  ui::Button& exit =
+      SecondaryButton(ui, "ExitButtonPress", L("exit"), L("exitCaption"), "EXIT", p, [m] { m->ExitButtonPress(); });
+  refs.leftHandedMirrored.push_back(exit.Object().GetComponent<ui::RectTransform>());
 
   // The shrine view: its buttons in the menu layer's child 1, the views apart in the world.
   ShrineViewParts views = BuildShrineViews(scene, content, contentDir, viewLayer);
@@ -300,6 +302,8 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   views.shrineBack->AddClickHandler([m] { m->TransitionShrineToMain(); });
   views.gardenOn->AddClickHandler([m] { m->ZenGardenModeON(); });
   views.gardenOff->AddClickHandler([m] { m->ZenGardenModeOFF(); });
+  refs.leftHandedMirrored.insert(refs.leftHandedMirrored.end(), views.leftHandedMirrored.begin(),
+                                 views.leftHandedMirrored.end());
 
   // The shop's layer: the shop builds its lists and its back button into it.
   SceneObject& store = CanvasLayer(scene, "StoreMenu", 54);

@@ -130,7 +130,7 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
     end->mainMenuUI = menu.mainMenuUI;
     end->mainMenuElements = menu.mainMenuElements;
   }
-  scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout);
+  scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout, menu.leftHandedMirrored);
   BuildShopIntoMenu(scene, *battle, contentDir, dataManager, menu);
   scene.CreateObject("Notifications").AddComponent<MobileNotificationScript>().reminders =
       content::LoadReminderContent(contentDir);

@@ -57,9 +57,15 @@ ui::Button& BackButton(const ui::UiBuilder& ui, const std::string& name, const c
   return b.AddComponent<ui::Button>();
 }
 
-void Heading(const ui::UiBuilder& ui, const content::Layout& layout, const content::Palette& p, const char* text) {
+ui::RectTransform* Heading(const ui::UiBuilder& ui, const content::Layout& layout, const content::Palette& p,
+                           const char* text) {
   ui.Box("Band").Place(layout["shrineView/band"]).Color(p.ink.WithAlpha(0.72f));
-  ui.Text("Heading").Place(layout["shrineView/heading"]).Says(text).Color(p.paper);
+  return ui.Text("Heading")
+      .Place(layout["shrineView/heading"])
+      .Says(text)
+      .Color(p.paper)
+      .Object()
+      .GetComponent<ui::RectTransform>();
 }
 
 }  // namespace
@@ -113,8 +119,9 @@ ShrineViewParts BuildShrineViews(Scene& scene, std::shared_ptr<const content::Ba
   const ui::UiBuilder layer(scene, viewLayer);
   SceneObject& galleryLayer = layer.Rect("Gallery").Stretch();
   const ui::UiBuilder view(scene, galleryLayer);
-  Heading(view, layout, p, "Shrines");
+  parts.leftHandedMirrored.push_back(Heading(view, layout, p, "Shrines"));
   parts.shrineBack = &BackButton(view, "TransitionShrineToMain", layout, p);
+  parts.leftHandedMirrored.push_back(parts.shrineBack->Object().GetComponent<ui::RectTransform>());
   SceneObject& gardenButton = ActionButton(view, "ZenGardenModeON", layout["shrineView/gardenButton"],
                                            layout["shrineView/buttonCaption"], "ZEN GARDEN", p);
   parts.gardenOn = &gardenButton.AddComponent<ui::Button>();
@@ -122,8 +129,9 @@ ShrineViewParts BuildShrineViews(Scene& scene, std::shared_ptr<const content::Ba
 
   SceneObject& gardenLayer = layer.Rect("Garden").Stretch();
   const ui::UiBuilder zen(scene, gardenLayer);
-  Heading(zen, layout, p, "Zen garden");
+  parts.leftHandedMirrored.push_back(Heading(zen, layout, p, "Zen garden"));
   parts.gardenOff = &BackButton(zen, "ZenGardenModeOFF", layout, p);
+  parts.leftHandedMirrored.push_back(parts.gardenOff->Object().GetComponent<ui::RectTransform>());
   gardenLayer.SetActive(false);
   parts.gardenLayer = &gardenLayer;
 

@@ -29,6 +29,7 @@
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/SaveSystem.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/settings/GameSettings.h"
 
 namespace iaido {
 namespace {
@@ -41,6 +42,7 @@ class MenuGame : public ::testing::Test {
   std::unique_ptr<Application> app;
   Scene* scene = nullptr;
   MainMenuManager* menu = nullptr;
+  bool leftHanded = false;  // the player's setting at launch
 
   void SetUp() override {
     static int counter = 0;
@@ -72,6 +74,7 @@ class MenuGame : public ::testing::Test {
       SaveSystem::SetFileStore(nullptr);
       ResetGameStatics();
     }
+    GameSettings::current.leftHanded = leftHanded;
     app = std::make_unique<Application>(ApplicationOptions{.dataFolder = folder.string(), .seed = 3});
     GameLaunch launch;
     launch.contentDir = std::string(IAIDO_SOURCE_DIR) + "/content";
@@ -355,6 +358,48 @@ TEST_F(MenuGame, PlayFliesTheRigToTheBattleAndStartsTheRunWhenTheMenuHasFaded) {
   // The battle's own shakes return the camera to where the flight left it.
   EXPECT_NEAR(gm->cameraOriginalPosition.y, menu->mainCamera->Object().Position().y, 1e-3f);
   EXPECT_NEAR(gm->cameraOriginalSize, menu->mainCamera->orthographicSize, 1e-3f);
+}
+
+// Left-handed, exit and the shrine views' back change sides with the battle's pause button; the
+// rest of the menu stays where it is.
+TEST_F(MenuGame, TheLeftHandedLayoutMirrorsExitAndBackAsTheBattleMirrorsPause) {
+  struct Side {
+    float exit, pause, shrineBack, play;
+  };
+  auto centreX = [&](const char* path) {
+    SceneObject* o = scene->Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    SceneObject* canvas = o;
+    while (canvas->Parent()) canvas = canvas->Parent();
+    const Rect screen = canvas->GetComponent<ui::RectTransform>()->ScreenRect();
+    const Rect r = o->GetComponent<ui::RectTransform>()->ScreenRect();
+    return (r.x + r.width * 0.5f - screen.x) / screen.width;
+  };
+  auto sides = [&](bool left) {
+    TearDown();
+    SetUp();
+    leftHanded = left;
+    Load([] {
+      D::shrineList.clear();
+      for (int k = 0; k < 5; ++k) D::shrineList.emplace_back(k + 1, 900 - k, 1, 0, 0, 0, 0, 0, std::vector<int32_t>{1});
+    });
+    app->RunFrames(1);
+    const float exit = centreX("ExitButtonPress"), play = centreX("GameStart");
+    ButtonNamed("TransitionMainToShrine").Click();
+    app->RunFrames(2);
+    // The battle's layer is not laid out before a run: its anchor tells the side.
+    const float pause = scene->Find("Battle UI/Panel/Pause Button")->GetComponent<ui::RectTransform>()->anchorMin.x;
+    return Side{exit, pause, centreX("TransitionShrineToMain"), play};
+  };
+  const Side right = sides(false);
+  const Side left = sides(true);
+  EXPECT_LT(right.exit, 0.5f);
+  EXPECT_GT(right.pause, 0.5f);
+  EXPECT_LT(right.shrineBack, 0.5f);
+  EXPECT_NEAR(left.exit, 1 - right.exit, 1e-3f);
+  EXPECT_NEAR(left.pause, 1 - right.pause, 1e-3f);
+  EXPECT_NEAR(left.shrineBack, 1 - right.shrineBack, 1e-3f);
+  EXPECT_NEAR(left.play, right.play, 1e-3f);
 }
 
 TEST_F(MenuGame, TheExitDialogsExitQuitsTheGame) {
