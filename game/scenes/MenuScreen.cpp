@@ -236,9 +236,17 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   SceneObject& crystals = ui.Rect("Crystals").Place(L("crystals"));
   SceneObject& crystalIcon = Diamond(ui.In(crystals), "Icon", L("crystalIcon"), p.gold);
   menu.crystalText = ui.In(crystals).Text("Count").Place(L("crystalCount")).Says("0").Color(p.ink).Label();
+  menu.crystalText->align = TextAlign::Left;  // growing away from its mark, never over it
   menu.crystalEndPoint = &crystalIcon;
 
-  // The last run's panel: shown while its figures fly into the totals.
+  // The coming run, the best one and play.
+  menu.bestRunText = ui.Text("BestRun").Place(L("bestRun")).Says("").Color(p.indigo).Label();
+  menu.runCountText = ui.Text("RunCount").Place(L("runCount")).Says("#1").Color(p.ink).Label();
+  SceneObject& play = ActionButton(ui, "GameStart", L("play"), L("playCaption"), "PLAY", p);
+  menu.playButton = &Bind(play, [m] { m->GameStart(); });
+
+  // The last run's panel: shown while its figures fly into the totals, over the best run's line
+  // (it fades to reveal it).
   SceneObject& prev = ui.Rect("PreviousRun").Place(L("prevRun"));
   SceneObject& card = ui.In(prev).Box("Card").Place(L("prevRunCard")).Color(p.paper);
   card.AddComponent<ui::GroupAlpha>();
@@ -263,12 +271,6 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
     menu.lpFXArray[static_cast<size_t>(i)] = &lpDot;
     menu.crystalFXArray[static_cast<size_t>(i)] = &crystalDot;
   }
-
-  // The coming run, the best one and play.
-  menu.bestRunText = ui.Text("BestRun").Place(L("bestRun")).Says("").Color(p.indigo).Label();
-  menu.runCountText = ui.Text("RunCount").Place(L("runCount")).Says("#1").Color(p.ink).Label();
-  SceneObject& play = ActionButton(ui, "GameStart", L("play"), L("playCaption"), "PLAY", p);
-  menu.playButton = &Bind(play, [m] { m->GameStart(); });
 
   // The other screens.
   SceneObject& shrineButton = ui.Rect("ShrineButton").Place(L("shrines"));
