@@ -114,6 +114,9 @@ void MainMenuManager::OnEnable() {
 void MainMenuManager::OnFrame() {
   const Input* input = Engine().input;
   if (!input || !input->BackPressed()) return;
+  // A powers screen over the menu closes first, as its close button does; during a run the menu
+  // leaves the key alone.
+  if (!started_ && closeOverlay && closeOverlay()) return;
   if (onMainMenu) {
     if (exitMenu) {
       ExitExitMenu();
