@@ -18,6 +18,7 @@
 #include "engine/audio/MusicPlayer.h"
 #include "engine/files/FileStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -30,6 +31,9 @@
 #include "game/progress/SaveSystem.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/settings/GameSettings.h"
+#include "game/shrines/ShrineCollectionManagerScript.h"
+#include "game/shrines/ShrineSetupScript.h"
+#include "game/shrines/ZenGardenShrineManagerScript.h"
 
 namespace iaido {
 namespace {
@@ -400,6 +404,35 @@ TEST_F(MenuGame, TheLeftHandedLayoutMirrorsExitAndBackAsTheBattleMirrorsPause) {
   EXPECT_NEAR(left.pause, 1 - right.pause, 1e-3f);
   EXPECT_NEAR(left.shrineBack, 1 - right.shrineBack, 1e-3f);
   EXPECT_NEAR(left.play, right.play, 1e-3f);
+}
+
+// The plate before each stand reads the shrine on it, in the gallery and in the garden, in place
+// of the statue's own small labels.
+TEST_F(MenuGame, EachStandsPlateReadsItsShrinesRunNumberAndLP) {
+  Load([] {
+    D::shrineList.clear();
+    for (int k = 0; k < 12; ++k)
+      D::shrineList.emplace_back(20 - k, 9600 - 300 * k, 1, 0, 0, 0, 0, 0, std::vector<int32_t>{1});
+  });
+  ButtonNamed("TransitionMainToShrine").Click();
+  app->RunFrames(2);
+  auto plateOf = [](ShrineSetupScript* stand) -> std::string {
+    SceneObject* caption = stand->Object().Find("Caption");
+    if (!caption || !caption->ActiveInHierarchy()) return "(none)";
+    return caption->Find("Text")->GetComponent<TextRenderer>()->text;
+  };
+  const auto& gallery = menu->shrineCollection->shrineBases;
+  ASSERT_EQ(gallery.size(), 10u);
+  EXPECT_EQ(plateOf(gallery[0]), "#20   9600 LP");
+  EXPECT_EQ(plateOf(gallery[9]), "#11   6900 LP");
+  EXPECT_FALSE(gallery[0]->lpText->IsActiveAndEnabled()) << "the plate says it instead";
+  ButtonNamed("ZenGardenModeON").Click();
+  app->RunFrames(2);
+  auto* garden = scene->FindComponent<ZenGardenShrineManagerScript>();
+  ASSERT_EQ(garden->regionNumber, 3);
+  EXPECT_EQ(plateOf(garden->shrineBases[14]), "#20   9600 LP") << "the best on the highest stand";
+  EXPECT_EQ(plateOf(garden->shrineBases[3]), "#9   6300 LP");
+  EXPECT_EQ(plateOf(garden->shrineBases[2]), "(none)") << "an empty stand shows no plate";
 }
 
 TEST_F(MenuGame, TheExitDialogsExitQuitsTheGame) {
