@@ -142,7 +142,8 @@ void Autoplay::BeforeFrame(Application& app, int frame, std::vector<InputEvent>&
     bool killable = e->killable == 1;
     switch (mode_) {
       case AutoplayMode::Perfect:
-        if (k == 3 && killable) return Strike(app, frame, lane + 1, now);
+        // Every perfect window, the guarded ones of a boss too: left unanswered, their blow lands.
+        if (k == 3) return Strike(app, frame, lane + 1, now);
         break;
       case AutoplayMode::Swing:
         if (k == 2 && killable) return Strike(app, frame, lane + 1, now);

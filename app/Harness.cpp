@@ -65,6 +65,21 @@ struct TemporaryFolderGuard {
   }
 };
 
+// A harness playback is watched by nobody: the mark shows, nothing is touched, it runs at 1x.
+struct HarnessViewing : ReplayViewing {
+  const ReplayPlayer* player = nullptr;
+  int frameCount = 0;
+  bool Fast() const override { return false; }
+  void SetFast(bool) override {}
+  void SkipToEnd() override {}
+  bool Ended() const override { return player->Done(); }
+  float Progress() const override {
+    return frameCount > 0 ? static_cast<float>(player->Frame()) / static_cast<float>(frameCount) : 1.0f;
+  }
+  void Leave() override {}
+  bool TakeTouch(float&, float&) override { return false; }
+};
+
 }  // namespace
 
 int RunHarness(const HarnessOptions& options, std::ostream& err) {
@@ -174,6 +189,25 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   } tapReset{app.GetInput()};
   std::optional<ReplayPlayer> player;
   if (replay) player.emplace(*replay);
+  // The kept replays of the data folder: the results screen and the gallery offer them, and a
+  // Watch is only noted (the dump's watchRequested, the trace's watchReplay). A playback offers none.
+  const std::string contentDir = options.contentDir;
+  KeptReplays kept(app.Files(), [contentDir] { return ContentHash(contentDir); });
+  HarnessViewing viewing;
+  if (player) {
+    viewing.player = &*player;
+    viewing.frameCount = replay->frameCount;
+    app.GetServices().viewing = &viewing;
+  } else {
+    app.GetServices().replays = &kept;
+  }
+  struct ServicesReset {
+    Services& services;
+    ~ServicesReset() {
+      services.replays = nullptr;
+      services.viewing = nullptr;
+    }
+  } servicesReset{app.GetServices()};
   ReplayProbe probe;
   // Synthesis renders the same samples on any number of threads; start-up is most of a short run.
   launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

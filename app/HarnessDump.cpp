@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <type_traits>
 
+#include "app/Replays.h"
 #include "engine/app/Application.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -141,12 +142,16 @@ json GameManagerJson(GameManager* gm) {
   return j;
 }
 
-json PlayerJson() {
+// The class-wide fields, and what the battle samurai wears (null without the game scene).
+json PlayerJson(const GameManager* gm) {
+  const PlayerObjectControl* samurai = gm ? gm->player : nullptr;
   return {{"playerDir", PlayerObjectControl::playerDir},
           {"playerLastDir", PlayerObjectControl::playerLastDir},
           {"playerState", PlayerObjectControl::playerState},
           {"playerLastState", PlayerObjectControl::playerLastState},
-          {"hasControl", PlayerObjectControl::hasControl}};
+          {"hasControl", PlayerObjectControl::hasControl},
+          {"wornSkin", samurai ? json(samurai->wornSkin) : json(nullptr)},
+          {"wornWeapon", samurai ? json(samurai->wornWeapon) : json(nullptr)}};
 }
 
 json ProfileJson() {
@@ -191,7 +196,9 @@ json EndGameJson(Application& app) {
           {"newHighScore", Up(end->newhighScore)},
           {"adBonus", EndGameManagerScript::AdBonus(DataManagerScript::sessionCrystal)},
           {"bonusPaid", end->bonusPaid},
-          {"reviewShown", Up(end->reviewScreen)}};
+          {"reviewShown", Up(end->reviewScreen)},
+          {"watchShown", Up(end->watchBtn)},
+          {"saveReplayShown", Up(end->saveReplayBtn)}};
 }
 
 json AdManagerJson(Application& app) {
@@ -361,9 +368,11 @@ json DumpState(Application& app) {
   j["timeScale"] = clock.TimeScale();
   j["screen"] = ScreenName(app);
   j["GameManager"] = GameManagerJson(FindGameManager(app));
-  j["PlayerObjectControl"] = PlayerJson();
+  j["PlayerObjectControl"] = PlayerJson(FindGameManager(app));
   j["DataManagerScript"] = ProfileJson();
   j["EndGameManagerScript"] = EndGameJson(app);
+  auto* kept = dynamic_cast<KeptReplays*>(app.GetServices().replays);
+  j["watchRequested"] = kept && kept->Requested() ? json(KeptReplayName(*kept->Requested())) : json(nullptr);
   j["AdManagerScript"] = AdManagerJson(app);
   j["TutorialManagerScript"] = {{"tutorialOn", TutorialManagerScript::tutorialOn}};
   j["ShrineCollectionManagerScript"] = GalleryJson(app.Scenes().ActiveScene());

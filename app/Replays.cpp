@@ -199,4 +199,54 @@ void KeepRun(FileStore& files, const Replay& replay) {
   if (better) Write(files, kBestReplayFile, bytes);
 }
 
+std::string_view KeptReplayFile(KeptReplay which) {
+  return which == KeptReplay::BestRun ? kBestReplayFile : kLastReplayFile;
+}
+
+const char* KeptReplayName(KeptReplay which) { return which == KeptReplay::BestRun ? "best" : "last"; }
+
+KeptReplays::KeptReplays(FileStore& files, std::function<uint64_t()> contentHash)
+    : files_(files), contentHash_(std::move(contentHash)) {}
+
+uint64_t KeptReplays::Hash() {
+  if (!hash_) hash_ = contentHash_ ? contentHash_() : 0;
+  return *hash_;
+}
+
+Result<Replay> KeptReplays::Load(KeptReplay which) {
+  const std::string_view name = KeptReplayFile(which);
+  if (!files_.Exists(name)) return Error{files_.PathOf(name), "no replay is kept"};
+  auto bytes = files_.ReadAll(name);
+  if (!bytes) return bytes.GetError();
+  auto replay = DecodeReplay(bytes.Value(), files_.PathOf(name));
+  if (!replay) return replay;
+  if (Status fits = CheckReplayMatches(replay.Value().header, kGameVersion, Hash(), files_.PathOf(name)); !fits)
+    return fits.GetError();
+  return replay;
+}
+
+KeptReplayInfo KeptReplays::Kept(KeptReplay which) {
+  auto replay = Load(which);
+  if (!replay) return {};
+  const ReplayCheck& r = replay.Value().result;
+  return {true, r[kResultLp], r[kResultKills]};
+}
+
+void KeptReplays::Export(KeptReplay which) {
+  if (!exporter) return;
+  const std::string_view name = KeptReplayFile(which);
+  auto bytes = files_.ReadAll(name);
+  if (!bytes) {
+    Log::Error(bytes.GetError().Message());
+    return;
+  }
+  exporter(name, bytes.Value());
+}
+
+std::optional<KeptReplay> KeptReplays::TakeRequest() {
+  auto r = requested_;
+  requested_.reset();
+  return r;
+}
+
 }  // namespace iaido::app

@@ -4,12 +4,15 @@
 // one replay through the real loop.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Result.h"
 #include "engine/input/Replay.h"
+#include "engine/services/Services.h"
 
 namespace iaido {
 class Application;
@@ -26,7 +29,7 @@ class Button;
 namespace iaido::app {
 
 // A replay from another version is refused: the same input would not play the same game.
-inline constexpr std::string_view kGameVersion = "1.0.0";
+inline constexpr std::string_view kGameVersion = "1.0.1";
 inline constexpr std::string_view kLastReplayFile = "replay-last.rpl";
 inline constexpr std::string_view kBestReplayFile = "replay-best.rpl";
 
@@ -78,5 +81,43 @@ Result<Replay> LoadReplayFile(const std::string& path, uint64_t contentHash);
 // cannot be read is set aside as "replay-best.rpl.damaged-N" and replaced). Failures are
 // logged naming the file; they never stop the game.
 void KeepRun(FileStore& files, const Replay& replay);
+
+// The kept replays of a data folder as the game's ReplayService: a file that is missing, damaged,
+// of another version or of other content is not watchable. A watch request is kept for the loop
+// that serves it (TakeRequest); Export hands the file's bytes to `exporter` when one is set.
+class KeptReplays : public ReplayService {
+ public:
+  // contentHash is asked for once, when first needed.
+  KeptReplays(FileStore& files, std::function<uint64_t()> contentHash);
+
+  KeptReplayInfo Kept(KeptReplay which) override;
+  void Watch(KeptReplay which) override { requested_ = which; }
+  bool CanExport() const override { return static_cast<bool>(exporter); }
+  void Export(KeptReplay which) override;
+  bool CanOpen() const override { return static_cast<bool>(opener); }
+  void Open() override {
+    if (opener) opener();
+  }
+
+  // The replay file of that kind, read and checked.
+  Result<Replay> Load(KeptReplay which);
+  // The request of the last Watch, if any, and forgets it.
+  std::optional<KeptReplay> TakeRequest();
+  const std::optional<KeptReplay>& Requested() const { return requested_; }
+
+  std::function<void(std::string_view fileName, const std::vector<uint8_t>& bytes)> exporter;
+  std::function<void()> opener;
+
+ private:
+  uint64_t Hash();
+  FileStore& files_;
+  std::function<uint64_t()> contentHash_;
+  std::optional<uint64_t> hash_;
+  std::optional<KeptReplay> requested_;
+};
+
+std::string_view KeptReplayFile(KeptReplay which);
+// "last" or "best", as the harness writes it.
+const char* KeptReplayName(KeptReplay which);
 
 }  // namespace iaido::app

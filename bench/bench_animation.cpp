@@ -59,6 +59,10 @@ void BM_AdvanceAnimators(benchmark::State& state) {
   state.counters["tracks"] = animators * parts * 2;
   state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // What one more animated figure costs a frame.
+  state.counters["per_figure"] = benchmark::Counter(static_cast<double>(state.iterations()) * animators,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetLabel("goal: per_figure <= 10us");
 }
 
 BENCHMARK(BM_AdvanceAnimators)->Args({10, 12})->Args({40, 12})->Args({100, 24})->Unit(benchmark::kMicrosecond);

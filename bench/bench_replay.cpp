@@ -120,14 +120,18 @@ int main() {
         reserve / 1024, best * 1e9 / static_cast<double>(frames.size()), frames.size(), events, allocated);
   }
 
-  // The heaviest input a player can give: a finger down for ten minutes, moving every frame, off
-  // the eighth-pixel grid.
+  // The heaviest input a player can give: a finger down for ten minutes, moving every frame, at
+  // positions off the eighth-pixel grid, pushed through Input as a backend pushes them (Input
+  // keeps touches on the grid, so the recording is exact and compact).
   {
     ReplayRecorder recorder(replay.header);
-    recorder.Event(InputEvent::Down(0, {540.3f, 960.7f}));
+    Input input;
+    input.SetTap(&recorder);
+    input.Push(InputEvent::Down(0, {540.3f, 960.7f}));
     for (int i = 0; i < 36000; ++i) {
       const float t = static_cast<float>(i) * 0.0131f;
-      recorder.Event(InputEvent::Move(0, {540.3f + 300.1f * std::sin(t), 960.7f + 500.3f * std::cos(t * 0.7f)}));
+      input.Push(InputEvent::Move(0, {540.3f + 300.1f * std::sin(t), 960.7f + 500.3f * std::cos(t * 0.7f)}));
+      input.BeginFrame();
       recorder.EndFrame(1.0 / 60.0, {});
     }
     std::printf("replay size, 10 min of a finger moving every frame: %.1f KB\n",

@@ -118,6 +118,7 @@ def look(weapon, headgear, robe, trim, skin='#e9c9a0', weaponColor='#cfd3da', sa
 
 SWORD, SPEAR, THROWER, FEINT, BOSS = 1, 2, 3, 4, 5
 def tmpl(name, kind, controller, ta, ts, tp, lk, boss=False, title=None, velocity=None):
+    # ta of a giant wave's opener and of a boss is worked out below, from the pacing.
     d = {"name": name, "enemyType": kind, "controller": controller, "ta": ta, "ts": ts, "tp": tp,
          "t_an_a": 1.0, "t_an_s": 0.5, "t_an_p": 0.3, "shadowPosY": 0.02,
          "resetAnimName": "Approach", "resetAnimPercent": 0.6,
@@ -131,27 +132,85 @@ templates = [
   tmpl("Wandering Ronin", SWORD, "Swordsman", 1.7, 0.6, 0.38, look("katana", "kasa", '#6f6a5e', INK, sash=PAPER)),
   tmpl("Ronin Veteran", SWORD, "Swordsman", 1.5, 0.55, 0.35, look("odachi", "none", '#4d4a44', INK, sash=VERM)),
   tmpl("Swift Blade", SWORD, "Swordsman", 1.0, 0.5, 0.32, look("katana", "none", '#8a8f9a', INDIGO, sash=PAPER)),
-  tmpl("Yari Ashigaru", SPEAR, "Swordsman", 1.5, 0.85, 0.32, look("spear", "helmet", '#5a6b4c', INK, sash=GOLD)),
-  tmpl("Kunai Thrower", THROWER, "Thrower", 1.3, 0.55, 0.32, look("kunai", "hood", '#3b3b46', INK, sash=VERM)),
-  tmpl("The Golden Samurai", BOSS, "BossBlink", 1.5, 0.65, 0.32,
+  tmpl("Yari Ashigaru", SPEAR, "Swordsman", 1.3, 0.85, 0.32, look("spear", "helmet", '#5a6b4c', INK, sash=GOLD)),
+  tmpl("Kunai Thrower", THROWER, "Thrower", None, 0.55, 0.32, look("kunai", "hood", '#3b3b46', INK, sash=VERM)),
+  tmpl("The Golden Samurai", BOSS, "BossGolden", None, 0.65, 0.32,
        look("odachi", "horns", GOLD, INK, weaponColor='#f4e3b0', sash=VERM, scale=1.18), True, "The Golden Samurai"),
   # Wave 2: the Bloody Spear's red guard. Feints appear; spears reach farther.
   tmpl("Red Guard", SWORD, "Swordsman", 1.3, 0.5, 0.3, look("katana", "helmet", '#8c2a20', INK, sash=GOLD)),
   tmpl("Fox Feinter", FEINT, "Feinter", 1.3, 0.5, 0.3, look("twin", "kasa", '#b4492f', INK, sash=PAPER)),
   tmpl("Red Swift Blade", SWORD, "Swordsman", 0.85, 0.45, 0.28, look("katana", "none", '#c4553a', INK, sash=INK)),
   tmpl("Spear Guard", SPEAR, "Swordsman", 1.3, 0.75, 0.28, look("spear", "helmet", '#7a231b', INK, sash=GOLD)),
-  tmpl("Shuriken Adept", THROWER, "Thrower", 1.15, 0.5, 0.27, look("kunai", "hood", '#5a1d18', INK, sash=GOLD)),
-  tmpl("The Bloody Spear", BOSS, "BossDoubleBlink", 1.3, 0.6, 0.27,
+  tmpl("Shuriken Adept", THROWER, "Thrower", None, 0.5, 0.27, look("kunai", "hood", '#5a1d18', INK, sash=GOLD)),
+  tmpl("The Bloody Spear", BOSS, "BossSpear", None, 0.6, 0.27,
        look("spear", "horns", VERM, INK, weaponColor='#f1d2c8', sash=GOLD, scale=1.2), True, "The Bloody Spear"),
   # Wave 3: the Crimson Assassin's shinobi. Everything at once, and quicker.
   tmpl("Shadow Ronin", SWORD, "Swordsman", 1.05, 0.45, 0.26, look("katana", "hood", '#262a3a', INDIGO, sash=VERM)),
   tmpl("Mask Feinter", FEINT, "Feinter", 1.05, 0.42, 0.24, look("twin", "hood", '#1f2433', VERM, sash=VERM)),
   tmpl("Wind Blade", SWORD, "Swordsman", 0.75, 0.4, 0.22, look("katana", "none", INDIGO, INK, sash=PAPER)),
   tmpl("Long Spear", SPEAR, "Swordsman", 1.15, 0.65, 0.22, look("spear", "kasa", '#2b3556', INK, sash=VERM)),
-  tmpl("Smoke Thrower", THROWER, "Thrower", 1.0, 0.42, 0.21, look("kunai", "hood", '#33324a', VERM, sash=GOLD)),
-  tmpl("The Crimson Assassin", BOSS, "BossDoubleBlink", 1.15, 0.55, 0.22,
+  tmpl("Smoke Thrower", THROWER, "Thrower", None, 0.42, 0.21, look("kunai", "hood", '#33324a', VERM, sash=GOLD)),
+  tmpl("The Crimson Assassin", BOSS, "BossAssassin", None, 0.55, 0.22,
        look("twin", "crown", '#9e1b2a', INK, weaponColor='#f7f1e3', sash=GOLD, scale=1.15), True, "The Crimson Assassin"),
 ]
+
+# ---------------- pacing ----------------
+# The spawn rule times each entry so that the newcomer's swing window opens `recoverytime` after
+# the last one's closed (plus a random pace delay); what the field shows until then is the
+# newcomer's approach. Three fixed rests stretch that wait: 3 s more before a giant wave's first
+# enemy, and at a boss level the rule's base moves 2 s ahead while the boss comes 2 s later still.
+# The enemies that follow those rests take long entrances (the thrower opening each giant wave
+# stalks in; a boss walks in and fights several guarded exchanges before the one that can kill it),
+# so the wait is spent watching them come instead of an empty courtyard. The action keeps its
+# timing: the approach only decides how early the enemy shows. (After a boss the rule reads the
+# lane the boss last blinked to as the last template: that wait is the 2 s rest and a wave-one
+# enemy's timings, whatever the boss's.)
+RECOVERY = 0.4          # battle.json's recoverytime
+PACE = 1.0              # a normal level's pace delay is drawn up to this; a giant wave's is below 0
+LANE_CLEAR = 0.25       # a kill frees its lane this long after the blow; the next spawn is timed then
+GIANT_WAVE_REST = 3.0
+BOSS_REST = 2.0
+BLINK = 0.45            # a boss's blink to another lane
+STAGGER = 0.5           # a boss reeling from a perfect strike it survived
+PROMPT = 0.05           # how far into a perfect window a prompt strike lands
+BOSS_WALK = 1.3         # a boss's walk from the gate to its strike position
+# Between its entrance and the exchange that can kill it, each boss fights guarded exchanges (a
+# swing, a perfect window that must be struck or its blow lands, a stagger when it is) and feints
+# (a swing that blinks away unanswered), each after a blink to another lane.
+BOSS_PATTERNS = {
+  "BossGolden": ["guard", "guard", "guard"],
+  "BossSpear": ["guard", "guard", "feint", "guard", "feint"],
+  "BossAssassin": ["guard", "feint", "guard", "feint", "guard", "feint"],
+}
+def boss_sequence(pattern, ts):
+    """Seconds from the first blink to the deciding swing window, for a player who strikes each
+    guarded perfect window promptly."""
+    step = {"guard": ts + PROMPT + STAGGER + BLINK, "feint": ts + BLINK}
+    return BLINK + sum(step[p] for p in pattern)
+BOSS_ENTRANCE = {}
+for w in range(len(templates) // 6):
+    wave_t = templates[6 * w:6 * w + 6]
+    before, opener, boss = wave_t[3], wave_t[4], wave_t[5]
+    # The giant wave starts with the kill of the level before's last enemy: the lane clears, and
+    # the opener's entry is timed from then with that enemy's swing window and approach, plus the
+    # 3 s rest, less the opener's approach. A level lets one enemy on at a time until its first
+    # kill, so the second enemy's entry is timed the same way from the opener's kill, with the
+    # opener's swing window and approach less the newcomer's. A longer opener approach shortens the
+    # first wait by what it adds to the second: it is set to make the two waits alike.
+    typical = sum(t["ta"] for t in wave_t[:4]) / 4
+    opener["ta"] = round((before["ts"] + before["ta"] + GIANT_WAVE_REST - opener["ts"] + typical) / 2, 2)
+    # A boss level starts with the kill of the giant wave's last enemy (any of the wave's five).
+    # When the boss's approach is long enough, the rule's time from the moved base falls before
+    # the lane clears, so it is timed again from then; the boss then comes within a second.
+    longest = max(t["ts"] + t["ta"] for t in wave_t[:5])
+    need = longest + BOSS_REST + RECOVERY + PACE - LANE_CLEAR + 0.15
+    sequence = boss_sequence(BOSS_PATTERNS[boss["controller"]], boss["ts"])
+    up = lambda x: math.ceil(x * 100 - 1e-6) / 100   # to the next hundredth
+    entrance = up(max(BOSS_WALK, need - sequence))
+    BOSS_ENTRANCE[boss["controller"]] = entrance
+    # Every approach-phase clip of a boss plays at its natural speed (t_an_a / ta = 1).
+    boss["ta"] = boss["t_an_a"] = up(entrance + sequence)
+    assert boss["ta"] >= need - 1e-6, (boss["name"], boss["ta"], need)
 dump("enemies.json", {"templates": templates})
 
 # ---------------- samurai ----------------
@@ -472,15 +531,46 @@ POWERS = {
   # Tints of the two pickup kinds: the projectile gold, the blockade indigo.
   "pickupColors": [GOLD, INDIGO],
   "shieldIcons": 3,
-  "shieldBubble": "not yet!",
-  "aimCaption": "swipe to throw",
+  "shieldBubble": "Not yet!",
+  "aimCaption": "Swipe to throw",
+  # The meter's colour at rest (it shows white while it fills).
+  "meterColor": GOLD,
 }
+
+# ---------------- sky and ambience ----------------
+# On screen, in world units up from the samurai's feet: a far point `far` along the view's
+# up diagonal at height `h`.
+def screen_up(far, h):
+    return far * math.sin(math.radians(CAMERA_PITCH)) + h * math.cos(math.radians(CAMERA_PITCH))
+def mix(a, b, t):
+    ca, cb = (int(a[i:i + 2], 16) for i in (1, 3, 5)), (int(b[i:i + 2], 16) for i in (1, 3, 5))
+    return '#' + ''.join('%02x' % round(x + (y - x) * t) for x, y in zip(ca, cb))
+WALL_TOP = screen_up(GATE_FAR + 0.3, 1.44)
+SKYLINE = round(screen_up(GATE_FAR, 3.0), 2)   # the gate's top, the setting's highest point
+# Behind the wall the paper of the background deepens softly toward a faint indigo.
+SKY = {"color": mix(PAPER, INDIGO, 0.16), "fadeFrom": round(WALL_TOP - 0.5, 2), "fadeTo": 14.0,
+       "depth": round((GATE_FAR + 6) * math.cos(math.radians(CAMERA_PITCH)), 2)}
+# Petals drift down the sky behind the wall and across the foreground below the near lanes, never
+# over a lane or the samurai: pale, few and slow. Their own seeded draws, apart from the battle's.
+AMBIENCE = {"petals": 24, "color": VERM, "alpha": 0.38, "width": 0.16, "height": 0.1, "fallSpeed": 0.45, "sway": 0.35,
+            "seed": 1867,
+            # Clear of every lane: each lane's strip on screen, its figures' height above it
+            # (a boss with its marker) and a margin below.
+            "laneReach": round(SPAWN_Z * SIDE + 0.6, 2), "laneTop": 3.8, "laneBelow": 1.3,
+            "skyFrom": round(WALL_TOP - 0.6, 2), "skyDepth": round(SKY["depth"] - 1.0, 2), "frontDepth": -12.0}
 
 # ---------------- battle values ----------------
 dump("battle.json", {
   "camera": {"euler": [CAMERA_PITCH, CAMERA_YAW, 0], "distance": 30, "halfWidth": HALF_WIDTH,
              "minHalfHeight": 5.5, "samuraiHeight": SAMURAI_HEIGHT, "flightSeconds": 0.9,
-             "flightFromHalfWidth": MENU_HALF_WIDTH, "background": PAPER},
+             "flightFromHalfWidth": MENU_HALF_WIDTH, "background": PAPER,
+             # On a wide screen (a tablet) the samurai stands lower, so that the gate's top stays
+             # under the HUD's top band.
+             "skyline": SKYLINE, "hudClearance": 0.19},
+  "sky": SKY, "ambience": AMBIENCE,
+  # Captions over the battle, in the sentence case of the game's headings.
+  "captions": {"perfect": "Perfect", "bossFight": "Boss fight", "giantWave": "Giant wave incoming",
+               "bossKill": "Defeated"},
   "ground": {"radius": round(GATE_FAR + 1.0, 3), "color": '#e6dcc4'},   # the courtyard's floor, out to the gate
   "lanes": {"length": round(LANE_END - LANE_START, 3), "width": 1.15, "color": '#d6c8a8'},
   "spawnPosWidth": 0.0, "spawnPosHeight": 0.0,
@@ -730,11 +820,28 @@ def feinter():
                  state("Recover", prefix + "_Idle2"), state("Reload", prefix + "_Idle2", [transition("Swing", exit=1)])] + death_states(prefix)}]})
     return clips, controllers
 
+# A thrower opens each giant wave and its approach is long (see the pacing): it crouches at the
+# gate turning a blade in its fingers, then stalks down its lane, low and slow.
+def stalk_clip(prefix, ready=0.3, steps=6):
+    e = [fig_pos(SPAWN_Z, 0), fig_pos(SPAWN_Z, ready), fig_pos(THROW, 1.0)]
+    for i in range(5):
+        t = ready * i / 4
+        e += pose(EP, t, body=([0, 1.0, 0], [14, 0, 0]), arml=[-40, 0, 0], armr=[-70 - 30 * (i % 2), 0, -20 + 40 * (i % 2)],
+                  legl=[-30, 0, 0], legr=[20, 0, 0], weapon=([0.3, 1.35, 0.35], [60 + 90 * i, 0, 0]))
+    for i in range(steps * 2 + 1):
+        t = ready + (1.0 - ready) * i / (steps * 2)
+        sw = 18 if i % 2 == 0 else -18
+        e += pose(EP, t, body=([0, 1.02 + (0.03 if i % 2 else 0.0), 0], [14, 0, 0]), arml=[-sw * 0.5, 0, 0], armr=[-70, 0, -20],
+                  legl=[sw, 0, 0], legr=[-sw, 0, 0], weapon=([0.3, 1.35, 0.35], [60, 0, 0]))
+    return clip(prefix + "_Approach", 1.0, tracks_from(e),
+                [ev(0, "SetKillable", int=0), ev(0, "AttackIndicatorState", int=0), ev(0.6, "SetSnipable", int=1),
+                 ev(1.0, "EnemyReload")])
+
 # Thrower: stops short, reloads (a strike then is wasted), then throws.
 def thrower():
     clips, controllers = [], []
     prefix = "Throw"
-    clips += enemy_common_clips(prefix) + [approach_clip(prefix, THROW, [ev(1.0, "EnemyReload")])] + strike_clips(prefix, THROW, ranged=True) + death_clips(prefix, THROW)
+    clips += enemy_common_clips(prefix) + [stalk_clip(prefix)] + strike_clips(prefix, THROW, ranged=True) + death_clips(prefix, THROW)
     reload = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), armr=[-20, 0, 0], arml=[0, 0, 0], weapon=W_LOW)
               + pose(EP, 0.3, body=([0, 1.08, 0], [12, 0, 0]), armr=[20, 0, 20], weapon=([0.35, 0.9, -0.2], [150, 0, 0]))
               + pose(EP, 0.6, body=(BODY_UP, [0, 0, 0]), armr=[-20, 0, 0], weapon=W_LOW))
@@ -751,13 +858,29 @@ def thrower():
                  state("Recover", prefix + "_Idle2")] + death_states(prefix)}]})
     return clips, controllers
 
-# Bosses: blink to another lane in a puff of smoke; the swing window is parried (only a
-# perfect strike kills); the Bloody Spear and the Crimson Assassin feint once more before the
-# real blow.
+# Bosses: walk in and take a stance, then blink from lane to lane in puffs of smoke. Each swing
+# window is parried; a guarded perfect window must be struck (or its blow lands) and the boss only
+# reels, blinks away and comes again; feints swing and blink away unanswered. The last perfect
+# window opens the kill window: only that strike kills, and only it plays the samurai's close-up
+# (its state's variant, 3.5, reaches the samurai as 2.5).
 def bosses():
     clips, controllers = [], []
     prefix = "Boss"
-    clips += enemy_common_clips(prefix) + [approach_clip(prefix, STAND)] + strike_clips(prefix, STAND) + death_clips(prefix, STAND)
+    clips += enemy_common_clips(prefix) + strike_clips(prefix, STAND) + death_clips(prefix, STAND)
+    def entrance_clip(name, length):
+        walk = enemy_walk(BOSS_WALK, SPAWN_Z, STAND)
+        # At its strike position the boss raises its weapon to the samurai and holds it there.
+        stance = []
+        if length > BOSS_WALK:
+            t0 = BOSS_WALK + min(0.3, (length - BOSS_WALK) / 2)
+            stance = (pose(EP, t0, body=([0, 1.1, 0], [-6, 0, 0]), arml=[-60, 0, 0], armr=[-150, 0, 0], legl=[12, 0, 0],
+                           legr=[-12, 0, 0], weapon=W_RAISED)
+                      + pose(EP, length, body=([0, 1.08, 0], [-8, 0, 0]), arml=[-60, 0, 0], armr=[-150, 0, 0], legl=[12, 0, 0],
+                             legr=[-12, 0, 0], weapon=W_RAISED)
+                      + [fig_pos(STAND, length)])
+        events = [ev(0, "SetKillable", int=0), ev(0, "AttackIndicatorState", int=0)]
+        if stance: events.append(ev(BOSS_WALK, "PlaySound", float=20.1))
+        return clip(name, length, tracks_from(walk + stance), events)
     def blink_clip(name):
         e = (pose(EP, 0, body=(BODY_UP, [0, 0, 0]), weapon=W_LOW)
              + [(EP + "/Body", "active", 0, True), (EP + "/Body", "active", 0.06, False), (EP + "/Body", "active", 0.3, True),
@@ -769,39 +892,62 @@ def bosses():
         for path, prop, t, v in e:
             groups.setdefault((path, prop), []).append((t, v))
         tr = [track(p, pr, ks) for (p, pr), ks in groups.items()]
-        return clip(name, 0.45, tr, [ev(0.02, "BlinkSmokeFX"), ev(0.05, "PlaySound", float=25.0), ev(0.15, "SwitchDirection"),
-                                     ev(0.28, "BlinkSmokeFX"), ev(0, "SetEnemyState", float=1)])
+        return clip(name, BLINK, tr, [ev(0.02, "BlinkSmokeFX"), ev(0.05, "PlaySound", float=25.0), ev(0.15, "SwitchDirection"),
+                                      ev(0.28, "BlinkSmokeFX"), ev(0, "SetEnemyState", float=1)])
     clips.append(blink_clip(prefix + "_Blink"))
     parry = (pose(EP, 0, body=([0, 1.09, 0], [-8, 0, 0]), weapon=W_RAISED, armr=[-160, 0, 0])
              + pose(EP, 0.1, body=([0, 1.1, -0.2], [-15, 0, 0]), armr=[-100, 0, 0], weapon=([0.1, 1.7, 0.3], [0, 0, 90]))
              + pose(EP, 0.3, body=([0, 1.09, 0], [-8, 0, 0]), armr=[-160, 0, 0], weapon=W_RAISED))
     clips.append(clip(prefix + "_Parry", 0.3, tracks_from(parry + [fig_pos(STAND, 0)]), [
         ev(0, "FXPlay", int=1), ev(0, "PlaySound", float=4.2), ev(0, "SetKillable", int=0)]))
-    # The boss's own swing window keeps the kill window shut; its perfect window opens it.
+    # The boss's own swing window keeps the kill window shut; only its last perfect window opens it.
     boss_swing = [c for c in clips if c["name"] == prefix + "_Swing"][0]
     boss_swing["events"] = [e for e in boss_swing["events"] if e["operation"] not in ("SetKillable", "SetSnipable")] + [ev(0, "SetKillable", int=0)]
     boss_perfect = [c for c in clips if c["name"] == prefix + "_Perfect"][0]
-    boss_perfect["events"].append(ev(0, "SetKillable", int=1))
+    guard = dict(boss_perfect, name=prefix + "_Guard", events=list(boss_perfect["events"]) + [ev(0, "SetKillable", int=0)])
+    clips.append(guard)
+    boss_perfect["events"] = [e if e["operation"] != "SetEnemyState" else ev(0, "SetEnemyState", float=3.5)
+                              for e in boss_perfect["events"]] + [ev(0, "SetKillable", int=1)]
+    # Struck in a guarded window: knocked back a step with sparks off the blade, then it gathers itself.
+    reel = (pose(EP, 0, body=([0, 1.09, 0], [-8, 0, 0]), arml=[-150, 0, 0], armr=[-160, 0, 0], weapon=W_RAISED)
+            + pose(EP, 0.1, body=([0, 1.05, -0.55], [-22, 0, -6]), arml=[-100, 0, -30], armr=[-120, 0, 30],
+                   legl=[-20, 0, 0], legr=[25, 0, 0], weapon=([0.5, 1.6, -0.3], [-10, 0, 60]))
+            + pose(EP, STAGGER, body=([0, 1.1, -0.3], [-4, 0, 0]), arml=[-40, 0, 0], armr=[-50, 0, 0], legl=[0, 0, 0],
+                   legr=[0, 0, 0], weapon=W_LOW))
+    clips.append(clip(prefix + "_Stagger", STAGGER, tracks_from(reel + [fig_pos(STAND, 0)]), [
+        ev(0, "SetEnemyState", float=1), ev(0, "SetKillable", int=0), ev(0, "AttackIndicatorState", int=0),
+        ev(0, "FXPlay", int=1), ev(0, "PlaySound", float=4.2), ev(0.05, "PlaySound", float=15.1)]))
     clips.append(clip(prefix + "_Idle2", 1.0, tracks_from(pose(EP, 0, body=([0, 1.02, LUNGE - 0.1], [15, 0, 0]), weapon=W_STRUCK) + [fig_pos(STAND, 0)]), loop=True))
-    boss_any = [transition("DeathPerfect", conds=[condition("PerfectHit_Trigger", "trigger")])] + DEATHS
-    # Both bosses blink in, then end on the same swing, parry, perfect window and blow; the double
-    # blinker strikes once more from a second blink before it.
-    def boss_controller(name, lead):
-        tail = [state("Swing", prefix + "_Swing", [transition("Parry", conds=[condition("SwingHit_Trigger", "trigger")]), transition("Perfect", exit=1)], "Speed_Swing"),
-                state("Parry", prefix + "_Parry", [transition("Perfect", exit=1)]),
-                state("Perfect", prefix + "_Perfect", [transition("Attack", exit=1)], "Speed_Perfect"),
-                state("Attack", prefix + "_Attack", [transition("Recover", exit=1)]),
-                state("Recover", prefix + "_Idle2"), state("Reload", prefix + "_Idle2", [transition("Swing", exit=1)])]
+    swing_hit = lambda to: transition(to, conds=[condition("SwingHit_Trigger", "trigger")])
+    perfect_hit = lambda to: transition(to, conds=[condition("PerfectHit_Trigger", "trigger")])
+    def boss_controller(name, pattern):
+        entrance = prefix + "_" + name + "_Entrance"
+        clips.append(entrance_clip(entrance, BOSS_ENTRANCE[name]))
+        # The approach phase (entrance, blinks, staggers) plays at t_an_a / ta, which is 1.
+        states = [state("New State", prefix + "_Idle", [ENTER]),
+                  state("Approach", entrance, [transition("Blink1", exit=1)], "Speed_Approach")]
+        for i, kind in enumerate(pattern, 1):
+            nxt = "Blink%d" % (i + 1)
+            if kind == "guard":
+                states += [state("Blink%d" % i, prefix + "_Blink", [transition("Swing%d" % i, exit=1)], "Speed_Approach"),
+                           state("Swing%d" % i, prefix + "_Swing", [swing_hit("Parry%d" % i), transition("Guard%d" % i, exit=1)], "Speed_Swing"),
+                           state("Parry%d" % i, prefix + "_Parry", [transition("Guard%d" % i, exit=1)]),
+                           state("Guard%d" % i, prefix + "_Guard", [perfect_hit("Stagger%d" % i), transition("Attack", exit=1)], "Speed_Perfect"),
+                           state("Stagger%d" % i, prefix + "_Stagger", [transition(nxt, exit=1)], "Speed_Approach")]
+            else:
+                states += [state("Blink%d" % i, prefix + "_Blink", [transition("Feint%d" % i, exit=1)], "Speed_Approach"),
+                           state("Feint%d" % i, prefix + "_Swing", [swing_hit("FeintParry%d" % i), transition(nxt, exit=1)], "Speed_Swing"),
+                           state("FeintParry%d" % i, prefix + "_Parry", [transition(nxt, exit=1)])]
+        states += [state("Blink%d" % (len(pattern) + 1), prefix + "_Blink", [transition("Swing", exit=1)], "Speed_Approach"),
+                   state("Swing", prefix + "_Swing", [swing_hit("Parry"), transition("Perfect", exit=1)], "Speed_Swing"),
+                   state("Parry", prefix + "_Parry", [transition("Perfect", exit=1)]),
+                   state("Perfect", prefix + "_Perfect", [perfect_hit("DeathPerfect"), transition("Attack", exit=1)], "Speed_Perfect"),
+                   state("Attack", prefix + "_Attack", [transition("Recover", exit=1)]),
+                   state("Recover", prefix + "_Idle2"), state("Reload", prefix + "_Idle2", [transition("Swing", exit=1)])]
         return {"name": name, "parameters": ENEMY_PARAMS, "layers": [{
-          "name": "Base Layer", "default": "New State", "anyState": boss_any,
-          "states": [state("New State", prefix + "_Idle", [ENTER]),
-                     state("Approach", prefix + "_Approach", [transition("Blink", exit=1)], "Speed_Approach")] + lead + tail + death_states(prefix)}]}
-    controllers.append(boss_controller("BossBlink", [state("Blink", prefix + "_Blink", [transition("Swing", exit=1)])]))
-    controllers.append(boss_controller("BossDoubleBlink", [
-        state("Blink", prefix + "_Blink", [transition("FirstSwing", exit=1)]),
-        state("FirstSwing", prefix + "_Swing", [transition("FirstParry", conds=[condition("SwingHit_Trigger", "trigger")]), transition("Blink2", exit=1)], "Speed_Swing"),
-        state("FirstParry", prefix + "_Parry", [transition("Blink2", exit=1)]),
-        state("Blink2", prefix + "_Blink", [transition("Swing", exit=1)])]))
+          "name": "Base Layer", "default": "New State", "anyState": DEATHS, "states": states + death_states(prefix)}]}
+    for name, pattern in BOSS_PATTERNS.items():
+        controllers.append(boss_controller(name, pattern))
     return clips, controllers
 
 for enemy_kind in (swordsman, feinter, thrower, bosses):
@@ -986,9 +1132,12 @@ PLAYER_PARAMS = [{"name": "Player_dir", "type": "float"}, {"name": "Enemy_Type",
 def any_transition(to, trig, extra=()):
     d = transition(to, conds=[condition(trig, "trigger")] + list(extra)); d["canTransitionToSelf"] = True
     return d
+# The boss kill's close-up plays from the strike that kills a boss: the one into its last perfect
+# window, whose state variant (3.5) reaches the samurai's state as 2.5. A boss's guarded perfect
+# windows (3.0) get the plain perfect strike.
 samurai_ctrl = {"name": "Samurai", "parameters": PLAYER_PARAMS, "layers": [{"name": "Base Layer", "default": "Menu_Idle",
   "anyState": [any_transition("Death", "DeathTrigger"), any_transition("AggroDeath", "AggroDeathTrigger"),
-               any_transition("PerfectBoss", "PerfectTrigger", [condition("Enemy_Type", "equals", 5)]), any_transition("Perfect", "PerfectTrigger"),
+               any_transition("PerfectBoss", "PerfectTrigger", [condition("Enemy_Type", "equals", BOSS), condition("Player_State", "greater", 2.4)]), any_transition("Perfect", "PerfectTrigger"),
                any_transition("SwingA", "SwingTrigger", [condition("Randomizer", "greater", 0.5)]), any_transition("SwingB", "SwingTrigger"),
                any_transition("Taunt", "TauntTrigger")],
   "states": [state("Menu_Idle", "Samurai_MenuIdle"), state("StandUp", "Samurai_StandUp", [transition("Idle", exit=1)]),

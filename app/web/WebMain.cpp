@@ -4,6 +4,12 @@
 // Start-up waits for the saved files to be copied in from IndexedDB, so the profile is never read
 // from an empty folder.
 //
+// Replays: every session is recorded and each run's end keeps the last and best runs beside the
+// saves, as on the desktop. The results screen's Watch plays the run in the page (from a folder in
+// the page's memory, so the saves are never written) and comes back to the game's menu; its
+// "Save replay" downloads the file, and the menu's "Open replay" plays a file the player chooses.
+// A file of another version or other content is refused with a notice.
+//
 // The page address may carry the desktop command line's switches as a query:
 //   ?battle          start a run at once (scene 1, as if play had been pressed)
 //   ?skip-tutorials  every tutorial card counts as completed
@@ -13,9 +19,13 @@
 
 #include <cstdlib>
 #include <emscripten/emscripten.h>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/GameSession.h"
+#include "app/ReplayWatch.h"
+#include "app/Replays.h"
 #include "app/TestScene.h"
 #include "backends/web/WebPage.h"
 #include "backends/web/WebPlatform.h"
@@ -37,10 +47,17 @@ struct PageOptions {
   uint64_t seed = 1;
 };
 
+// Where a replay is played from and where a chosen file is put: the page's memory, not IndexedDB.
+constexpr const char* kScratchFolder = "/tmp/iaido-replay";
+constexpr const char* kChosenReplay = "/tmp/chosen.rpl";
+
 struct WebGame {
   PageOptions options;
   std::unique_ptr<iaido::web::WebPlatform> platform;
-  std::unique_ptr<iaido::Application> app;
+  std::unique_ptr<iaido::Application> testScene;
+  std::unique_ptr<iaido::app::GameSession> session;
+  std::unique_ptr<iaido::app::ReplayWatch> watch;
+  iaido::Application* app = nullptr;  // the one running: the test scene, the session or the replay
   double lastSeconds = 0;
   int frames = 0;
   int touchesBegan = 0;
@@ -75,29 +92,104 @@ PageOptions ParseQuery(const std::string& query) {
   return o;
 }
 
-bool StartUp(WebGame& game, std::string* error) {
-  game.platform = iaido::web::WebPlatform::Create("#canvas", error);
-  if (!game.platform) return false;
+iaido::GameLaunch Launch(const WebGame& game, bool startBattle) {
+  iaido::GameLaunch launch;
+  launch.startBattle = startBattle;
+  launch.skipTutorials = game.options.skipTutorials;
+  launch.soundThreads = 1;  // a page has no threads
+  return launch;
+}
+
+// A session of the game on the player's saves.
+bool StartSession(WebGame& game, bool startBattle, std::string* error) {
+  game.app = nullptr;
+  game.watch.reset();
+  game.session = std::make_unique<iaido::app::GameSession>();
   iaido::ApplicationOptions options;
   options.dataFolder = iaido::web::kDataFolder;
   options.seed = game.options.seed;
-  game.app = std::make_unique<iaido::Application>(options);
-  game.app->SetPlatform(game.platform.get());
+  if (iaido::Status started = game.session->Start(options, game.platform.get(), Launch(game, startBattle)); !started) {
+    *error = started.GetError().Message();
+    return false;
+  }
+  game.session->Replays().exporter = [](std::string_view name, const std::vector<uint8_t>& bytes) {
+    iaido::web::OfferDownload(std::string(name), bytes);
+  };
+  game.session->Replays().opener = [] { iaido::web::ChooseReplayFile(kChosenReplay); };
+  game.app = &game.session->App();
+  iaido::web::PublishWatching(false);
+  return true;
+}
+
+// The replay in the page, the session ended first (the two share the game's class-wide state).
+void StartWatch(WebGame& game, iaido::Replay replay, const std::string& where) {
+  game.app = nullptr;
+  game.session.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(kScratchFolder, ec);
+  game.watch = std::make_unique<iaido::app::ReplayWatch>(std::move(replay), where);
+  if (iaido::Status started = game.watch->Start(game.platform.get(), kScratchFolder, Launch(game, false)); !started) {
+    iaido::Log::Error(started.GetError().Message());
+    iaido::web::ShowNotice("This replay cannot be played");
+    std::string error;
+    StartSession(game, false, &error);
+    return;
+  }
+  game.app = &game.watch->App();
+  iaido::web::PublishWatching(true);
+}
+
+bool StartUp(WebGame& game, std::string* error) {
+  game.platform = iaido::web::WebPlatform::Create("#canvas", error);
+  if (!game.platform) return false;
   if (game.options.testScene) {
-    game.app->Scenes().Register(0, "Test Scene", &iaido::app::BuildTestScene);
-    game.app->Scenes().LoadScene(0);
-  } else {
-    iaido::GameLaunch launch;
-    launch.startBattle = game.options.battle;
-    launch.skipTutorials = game.options.skipTutorials;
-    launch.soundThreads = 1;  // a page has no threads
-    if (iaido::Status started = iaido::StartGame(*game.app, launch); !started) {
-      *error = started.GetError().Message();
-      return false;
-    }
+    iaido::ApplicationOptions options;
+    options.dataFolder = iaido::web::kDataFolder;
+    options.seed = game.options.seed;
+    game.testScene = std::make_unique<iaido::Application>(options);
+    game.testScene->SetPlatform(game.platform.get());
+    game.testScene->Scenes().Register(0, "Test Scene", &iaido::app::BuildTestScene);
+    game.testScene->Scenes().LoadScene(0);
+    game.app = game.testScene.get();
+  } else if (!StartSession(game, game.options.battle, error)) {
+    return false;
   }
   game.lastSeconds = game.platform->TimeSeconds();
   return true;
+}
+
+// Between frames: a Watch asked for by the game, or a replay file the player chose.
+void ServeReplays(WebGame& game) {
+  if (game.watch) {
+    if (!game.watch->ShowFrame()) {
+      std::error_code ec;
+      std::string error;
+      if (!StartSession(game, false, &error)) iaido::Log::Error("web: " + error);
+      std::filesystem::remove_all(kScratchFolder, ec);
+    }
+    return;
+  }
+  if (!game.session) return;
+  if (game.session->WatchRequested()) {
+    std::string where;
+    auto replay = game.session->TakeWatch(where);
+    if (replay) {
+      StartWatch(game, std::move(replay).Value(), where);
+    } else {
+      iaido::Log::Error(replay.GetError().Message());
+      iaido::web::ShowNotice("This replay cannot be played");
+    }
+    return;
+  }
+  if (iaido::web::TakeChosenReplay()) {
+    auto replay = iaido::app::LoadReplayFile(kChosenReplay, iaido::app::ContentHash(""));
+    if (replay) {
+      StartWatch(game, std::move(replay).Value(), "the chosen replay");
+    } else {
+      iaido::Log::Warning(replay.GetError().Message());
+      iaido::web::ShowNotice(replay.GetError().reason);
+    }
+  }
 }
 
 // Each lane's enemy as the strike resolution sees it: its state code's whole part, or -1 for an
@@ -127,7 +219,8 @@ void PublishBattle(iaido::Application& app) {
 void PublishButtons(iaido::Application& app) {
   iaido::Scene* scene = app.Scenes().ActiveScene();
   const iaido::Vec2i fb = app.GetRenderer().FramebufferPixels();
-  for (const char* name : {"GameStart", "RestartSession", "TutorialDismissButton", "Resume", "SettingsButton"}) {
+  for (const char* name : {"GameStart", "RestartSession", "TutorialDismissButton", "Resume", "SettingsButton",
+                           "WatchReplay", "SaveReplay", "OpenReplay"}) {
     iaido::SceneObject* o = scene ? scene->Find(name) : nullptr;
     auto* button = o ? o->GetComponent<iaido::ui::Button>() : nullptr;
     auto* rect = o ? o->GetComponent<iaido::ui::RectTransform>() : nullptr;
@@ -145,7 +238,7 @@ void PublishButtons(iaido::Application& app) {
 void Frame() {
   WebGame& game = Game();
   if (game.failed) return;
-  if (!game.app) {
+  if (!game.platform) {
     if (!iaido::web::DataFolderReady()) return;
     game.options = ParseQuery(iaido::web::PageQuery());
     std::string error;
@@ -157,8 +250,11 @@ void Frame() {
     }
   }
   double now = game.platform->TimeSeconds();
-  game.app->RunFrame(now - game.lastSeconds);
+  // A replay plays its own recorded frame times.
+  if (!game.watch) game.app->RunFrame(now - game.lastSeconds);
   game.lastSeconds = now;
+  ServeReplays(game);
+  if (!game.app) return;
   iaido::web::PublishFrameCount(++game.frames);
   const iaido::Input& input = game.app->GetInput();
   for (const iaido::Touch& touch : input.Touches()) {

@@ -136,6 +136,55 @@ EM_JS(void, iaido_web_input_counts, (int touches, int backs, float x, float y), 
   Module.iaidoBackKeys = backs;
   Module.iaidoLastTouch = [ x, y ];
 });
+// The replay file offered as a download: a blob the page hands to an anchor.
+EM_JS(void, iaido_web_download, (const char* nameUtf8, const unsigned char* bytes, int size), {
+  var name = UTF8ToString(nameUtf8);
+  var blob = new Blob([HEAPU8.slice(bytes, bytes + size)], {type : "application/octet-stream"});
+  var a = document.createElement("a");
+  a.href = URL.createObjectURL(blob);
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  setTimeout(function() {
+    URL.revokeObjectURL(a.href);
+    a.remove();
+  }, 1000);
+  Module.iaidoDownloads = (Module.iaidoDownloads | 0) + 1;
+});
+// The page's file chooser (web/shell.html): the chosen file is copied into the folder given and
+// noted in Module.iaidoChosenReplay.
+EM_JS(void, iaido_web_choose_replay, (const char* pathUtf8), {
+  var path = UTF8ToString(pathUtf8);
+  var input = document.getElementById("replay-file");
+  if (!input) {
+    input = document.createElement("input");
+    input.type = "file";
+    input.id = "replay-file";
+    input.hidden = true;
+    document.body.appendChild(input);
+  }
+  input.value = "";
+  input.onchange = function() {
+    var file = input.files && input.files[0];
+    if (!file) return;
+    file.arrayBuffer().then(function(buffer) {
+      FS.writeFile(path, new Uint8Array(buffer));
+      Module.iaidoChosenReplay = true;
+    });
+  };
+  input.click();
+});
+EM_JS(int, iaido_web_chosen_replay, (), {
+  if (!Module.iaidoChosenReplay) return 0;
+  Module.iaidoChosenReplay = false;
+  return 1;
+});
+EM_JS(void, iaido_web_notice, (const char* textUtf8), {
+  var text = UTF8ToString(textUtf8);
+  Module.iaidoNotice = text;
+  if (Module.iaidoShowNotice) Module.iaidoShowNotice(text);
+});
+EM_JS(void, iaido_web_watching, (int watching), { Module.iaidoWatching = !!watching; });
 // clang-format on
 
 }  // namespace
@@ -162,6 +211,13 @@ void PublishBattle(bool running, bool playerAlive, int kills, int lp, const int 
                    killableMask);
 }
 void PublishFrameCount(int frames) { iaido_web_frames(frames); }
+void OfferDownload(const std::string& fileName, const std::vector<uint8_t>& bytes) {
+  iaido_web_download(fileName.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+}
+void ChooseReplayFile(const std::string& path) { iaido_web_choose_replay(path.c_str()); }
+bool TakeChosenReplay() { return iaido_web_chosen_replay() != 0; }
+void ShowNotice(const std::string& text) { iaido_web_notice(text.c_str()); }
+void PublishWatching(bool watching) { iaido_web_watching(watching ? 1 : 0); }
 void PublishInputCounts(int touchesBegan, int backKeys, float lastBeganX, float lastBeganY) {
   iaido_web_input_counts(touchesBegan, backKeys, lastBeganX, lastBeganY);
 }

@@ -10,7 +10,9 @@
 //
 // The page reads window.Module's iaido* fields (the browser test reads them too).
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace iaido::web {
 
@@ -42,6 +44,16 @@ void PublishBattle(bool running, bool playerAlive, int kills, int lp, const int 
 // A button as the browser tests find it (window.Module.iaidoButtons[name]): its centre as a
 // fraction of the canvas from the top left, or null while it is not showing.
 void PublishButton(const char* name, bool shown, float xFraction, float yFractionFromTop);
+// Hands the bytes to the player as a downloaded file of that name (Module.iaidoDownloads counts).
+void OfferDownload(const std::string& fileName, const std::vector<uint8_t>& bytes);
+// Opens the page's file chooser for a replay; the chosen file is copied to `path` (in the page's
+// memory, not IndexedDB) and TakeChosenReplay turns true once, when it is there.
+void ChooseReplayFile(const std::string& path);
+bool TakeChosenReplay();
+// A short message over the game for a few seconds (Module.iaidoNotice keeps the last).
+void ShowNotice(const std::string& text);
+// Module.iaidoWatching: a replay is being watched.
+void PublishWatching(bool watching);
 // lastBeganPixels: where the latest touch went down, engine pixels (origin bottom left).
 void PublishInputCounts(int touchesBegan, int backKeys, float lastBeganX, float lastBeganY);
 

@@ -56,7 +56,7 @@ void Application::SetPlatform(Platform* platform) {
   }
 }
 
-void Application::RunFrame(double realSeconds) {
+void Application::RunFrame(double realSeconds, bool present) {
   if (inFrame_) {
     Log::Error("RunFrame called from inside a frame");
     return;
@@ -90,14 +90,14 @@ void Application::RunFrame(double realSeconds) {
   // No sound while the game is in the background; it carries on where it was on return.
   if (input_.FocusLostThisFrame() || input_.FocusGainedThisFrame()) audio_.SetSuspended(!input_.HasFocus());
 
-  if (platform_) {
+  if (platform_ && present) {
     if (Scene* active = scenes_.ActiveScene())
       renderer_.BuildFrame(*active, drawList_);
     else
       drawList_.Clear();
     platform_->Present(drawList_);
-    if (platform_->QuitRequested()) quitRequested_ = true;
   }
+  if (platform_ && platform_->QuitRequested()) quitRequested_ = true;
   if (frameEndHook_) frameEndHook_(realSeconds);
 }
 

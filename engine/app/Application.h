@@ -76,8 +76,9 @@ class Application {
   void SetPlatform(Platform* platform);
   Platform* GetPlatform() const { return platform_; }
 
-  // One frame of realSeconds (see above).
-  void RunFrame(double realSeconds);
+  // One frame of realSeconds (see above). present false skips step 3 (a replay played faster than
+  // the screen shows it).
+  void RunFrame(double realSeconds, bool present = true);
   // n frames of frameSeconds each: the headless loop driver.
   void RunFrames(int frames, double frameSeconds = kDefaultFrameSeconds);
   // Frames at the platform's pace until a quit is asked for. Needs a platform.

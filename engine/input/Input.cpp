@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace iaido {
 
@@ -26,7 +27,19 @@ void MoveTouch(Touch& touch, Vec2 position, TouchPhase phase) {
 
 }  // namespace
 
-void Input::Push(const InputEvent& event) {
+Vec2 SnapTouchPosition(Vec2 pixels) {
+  auto snap = [](float v) {
+    if (!std::isfinite(v) || std::fabs(v) > kTouchGridLimitPixels) return v;
+    return static_cast<float>(std::lround(v * kTouchGridPerPixel)) / kTouchGridPerPixel;
+  };
+  return {snap(pixels.x), snap(pixels.y)};
+}
+
+void Input::Push(const InputEvent& pushed) {
+  InputEvent event = pushed;
+  if (event.kind == InputEventKind::TouchDown || event.kind == InputEventKind::TouchMove ||
+      event.kind == InputEventKind::TouchUp)
+    event.positionPixels = SnapTouchPosition(event.positionPixels);
   if (tap_ && !tap_->Pushed(event)) return;
   queue_.push_back(event);
 }

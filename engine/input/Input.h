@@ -92,6 +92,13 @@ class InputTap {
   virtual bool Pushed(const InputEvent& event) = 0;
 };
 
+// Touch positions are kept to an eighth of a pixel, far finer than a finger: Push rounds a
+// touch's position to that grid (finite values within kTouchGridLimitPixels; others stay as they
+// are), so a recording of the input holds small whole steps.
+inline constexpr float kTouchGridPerPixel = 8.0f;
+inline constexpr float kTouchGridLimitPixels = 1e7f;
+Vec2 SnapTouchPosition(Vec2 pixels);
+
 class Input {
  public:
   // The buffers start with room for a busy frame: the first touches allocate nothing.
@@ -107,7 +114,8 @@ class Input {
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 
-  // Queues a raw event; it takes effect at the next BeginFrame. Main thread only.
+  // Queues a raw event (its position on the touch grid); it takes effect at the next BeginFrame.
+  // The tap sees it as queued. Main thread only.
   void Push(const InputEvent& event);
   // Not owned; null (the default) for none.
   void SetTap(InputTap* tap) { tap_ = tap; }

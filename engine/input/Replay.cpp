@@ -8,7 +8,14 @@ namespace iaido {
 namespace {
 
 constexpr char kMagic[8] = {'I', 'A', 'I', 'D', 'O', 'R', 'P', 'L'};
-constexpr uint8_t kFormat = 1;
+// 2: frames of one small finger move take a byte or two (format 1 is no longer read).
+constexpr uint8_t kFormat = 2;
+// The frame tag: bit 0 set, a run of idle frames (the count above it); else bit 1 set, one move
+// of the last finger in a compact step (CompactMove); else a frame with its events: bit 2 set when
+// its seconds follow, the event count above it.
+constexpr uint64_t kIdleTag = 1;
+constexpr uint64_t kCompactTag = 2;
+constexpr uint64_t kSecondsTag = 4;
 // Event byte: kind in the low three bits, then what follows it.
 constexpr uint8_t kPressKind = 6;
 // Event kinds from kPressKind on do not fit the tag's three bits: the tag says kExtendedKind and
@@ -27,7 +34,7 @@ To BitCast(const From& from) {
 constexpr uint8_t kHasFinger = 1u << 3;
 constexpr uint8_t kGridPosition = 1u << 4;  // two zigzag deltas in eighths of a pixel
 constexpr uint8_t kRawPosition = 1u << 5;   // two zigzag steps of the floats' bits
-constexpr float kGrid = 8.0f;
+constexpr float kGrid = kTouchGridPerPixel;
 constexpr uint32_t kMaxName = 4096;
 constexpr uint64_t kMaxFileBytes = 64ull << 20;
 
@@ -50,6 +57,35 @@ void PutBytes(std::vector<uint8_t>& out, std::span<const uint8_t> bytes) {
 }
 void PutText(std::vector<uint8_t>& out, std::string_view text) {
   PutBytes(out, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
+// A move whose step differs little from the step before it (a finger sliding on) is one number:
+// 0-24 for changes of -2..2 eighths on each axis (one byte with its tag), 25-249 for -7..7.
+constexpr int64_t kNearChange = 2, kFarChange = 7;
+constexpr int64_t kNearCodes = (2 * kNearChange + 1) * (2 * kNearChange + 1);
+bool CompactMove(int64_t dx, int64_t dy, uint64_t& code) {
+  const auto within = [](int64_t v, int64_t r) { return v >= -r && v <= r; };
+  if (within(dx, kNearChange) && within(dy, kNearChange)) {
+    code = static_cast<uint64_t>((dx + kNearChange) * (2 * kNearChange + 1) + (dy + kNearChange));
+    return true;
+  }
+  if (within(dx, kFarChange) && within(dy, kFarChange)) {
+    code = static_cast<uint64_t>(kNearCodes + (dx + kFarChange) * (2 * kFarChange + 1) + (dy + kFarChange));
+    return true;
+  }
+  return false;
+}
+bool FromCompactMove(uint64_t code, int64_t& dx, int64_t& dy) {
+  if (code < static_cast<uint64_t>(kNearCodes)) {
+    dx = static_cast<int64_t>(code) / (2 * kNearChange + 1) - kNearChange;
+    dy = static_cast<int64_t>(code) % (2 * kNearChange + 1) - kNearChange;
+    return true;
+  }
+  code -= static_cast<uint64_t>(kNearCodes);
+  if (code >= static_cast<uint64_t>((2 * kFarChange + 1) * (2 * kFarChange + 1))) return false;
+  dx = static_cast<int64_t>(code) / (2 * kFarChange + 1) - kFarChange;
+  dy = static_cast<int64_t>(code) % (2 * kFarChange + 1) - kFarChange;
+  return true;
 }
 
 uint32_t Fnv1a(std::span<const uint8_t> bytes) {
@@ -121,7 +157,7 @@ float AfterBitStep(float from, int64_t step) {
 // The position on the eighth-pixel grid when it lies exactly on it.
 bool OnGrid(Vec2 p, int64_t& gx, int64_t& gy) {
   auto one = [](float v, int64_t& g) {
-    if (!std::isfinite(v) || std::fabs(v) > 1e7f) return false;
+    if (!std::isfinite(v) || std::fabs(v) > kTouchGridLimitPixels) return false;
     float scaled = v * kGrid;
     g = static_cast<int64_t>(std::lround(scaled));
     return static_cast<float>(g) / kGrid == v;
@@ -226,27 +262,38 @@ void ReplayRecorder::Event(const InputEvent& e) {
   pending_.push_back(tag);
   if (extended) pending_.push_back(kind);
   if (e.fingerId != 0) PutSigned(pending_, e.fingerId);
+  compactCode_.reset();
   if (grid) {
     int64_t lx = 0, ly = 0;
     OnGrid(lastPosition_, lx, ly);
     PutSigned(pending_, gx - lx);
     PutSigned(pending_, gy - ly);
+    uint64_t code = 0;
+    if (e.kind == InputEventKind::TouchMove && e.fingerId == lastFinger_ &&
+        CompactMove(gx - lx - lastStep_[0], gy - ly - lastStep_[1], code))
+      compactCode_ = code;
+    lastStep_ = {gx - lx, gy - ly};
   } else if (positioned) {
     PutSigned(pending_, BitStep(lastPosition_.x, e.positionPixels.x));
     PutSigned(pending_, BitStep(lastPosition_.y, e.positionPixels.y));
+    lastStep_ = {0, 0};
   }
-  if (positioned) lastPosition_ = e.positionPixels;
+  if (positioned) {
+    lastPosition_ = e.positionPixels;
+    lastFinger_ = e.fingerId;
+  }
   ++pendingEvents_;
 }
 
 void ReplayRecorder::Press(std::string_view name) {
+  compactCode_.reset();
   pending_.push_back(kPressKind);
   PutText(pending_, name.substr(0, kMaxName));
   ++pendingEvents_;
 }
 
 void ReplayRecorder::FlushIdle(std::vector<uint8_t>& out, int idle) const {
-  if (idle > 0) PutVarint(out, (static_cast<uint64_t>(idle) << 1) | 1);
+  if (idle > 0) PutVarint(out, (static_cast<uint64_t>(idle) << 1) | kIdleTag);
 }
 
 void ReplayRecorder::EndFrame(double realSeconds, const ReplayCheck& check) {
@@ -256,9 +303,14 @@ void ReplayRecorder::EndFrame(double realSeconds, const ReplayCheck& check) {
   } else {
     FlushIdle(frames_, idleRun_);
     idleRun_ = 0;
-    PutVarint(frames_, (static_cast<uint64_t>(pendingEvents_) << 2) | (sameSeconds ? 0 : 2));
-    if (!sameSeconds) PutFixed(frames_, BitCast<uint64_t>(realSeconds), 8);
-    frames_.insert(frames_.end(), pending_.begin(), pending_.end());
+    if (pendingEvents_ == 1 && sameSeconds && compactCode_) {
+      PutVarint(frames_, (*compactCode_ << 2) | kCompactTag);
+    } else {
+      PutVarint(frames_, (static_cast<uint64_t>(pendingEvents_) << 3) | (sameSeconds ? 0 : kSecondsTag));
+      if (!sameSeconds) PutFixed(frames_, BitCast<uint64_t>(realSeconds), 8);
+      frames_.insert(frames_.end(), pending_.begin(), pending_.end());
+    }
+    compactCode_.reset();
     pending_.clear();
     pendingEvents_ = 0;
     lastSeconds_ = realSeconds;
@@ -332,7 +384,7 @@ bool ReplayPlayer::Next(double& realSeconds, std::vector<InputEvent>& events, st
   }
   Reader in{replay_.frames, framePos_};
   uint64_t tag = in.Varint();
-  if (in.ok && (tag & 1)) {
+  if (in.ok && (tag & kIdleTag)) {
     idleLeft_ = static_cast<int>(std::min<uint64_t>(tag >> 1, 0x7fffffff)) - 1;
     framePos_ = in.pos;
     if (idleLeft_ < 0) return Broken();
@@ -340,8 +392,22 @@ bool ReplayPlayer::Next(double& realSeconds, std::vector<InputEvent>& events, st
     ++frame_;
     return true;
   }
-  if (tag & 2) seconds_ = BitCast<double>(in.Fixed(8));
-  const uint64_t count = tag >> 2;
+  if (in.ok && (tag & kCompactTag)) {
+    int64_t dx = 0, dy = 0;
+    if (!FromCompactMove(tag >> 2, dx, dy)) in.Fail();
+    framePos_ = in.pos;
+    if (!in.ok) return Broken(&events, &presses);
+    int64_t lx = 0, ly = 0;
+    OnGrid(lastPosition_, lx, ly);
+    lastStep_ = {lastStep_[0] + dx, lastStep_[1] + dy};
+    lastPosition_ = {static_cast<float>(lx + lastStep_[0]) / kGrid, static_cast<float>(ly + lastStep_[1]) / kGrid};
+    events.push_back(InputEvent::Move(lastFinger_, lastPosition_));
+    realSeconds = seconds_;
+    ++frame_;
+    return true;
+  }
+  if (tag & kSecondsTag) seconds_ = BitCast<double>(in.Fixed(8));
+  const uint64_t count = tag >> 3;
   for (uint64_t i = 0; i < count && in.ok; ++i) {
     const uint8_t b = static_cast<uint8_t>(in.Fixed(1));
     uint8_t kind = b & 7;
@@ -366,12 +432,18 @@ bool ReplayPlayer::Next(double& realSeconds, std::vector<InputEvent>& events, st
     if (b & kGridPosition) {
       int64_t lx = 0, ly = 0;
       OnGrid(lastPosition_, lx, ly);
-      e.positionPixels = {static_cast<float>(lx + in.Signed()) / kGrid, static_cast<float>(ly + in.Signed()) / kGrid};
+      const int64_t sx = in.Signed(), sy = in.Signed();
+      e.positionPixels = {static_cast<float>(lx + sx) / kGrid, static_cast<float>(ly + sy) / kGrid};
+      lastStep_ = {sx, sy};
     } else if (b & kRawPosition) {
       e.positionPixels.x = AfterBitStep(lastPosition_.x, in.Signed());
       e.positionPixels.y = AfterBitStep(lastPosition_.y, in.Signed());
+      lastStep_ = {0, 0};
     }
-    if (HasPosition(e.kind)) lastPosition_ = e.positionPixels;
+    if (HasPosition(e.kind)) {
+      lastPosition_ = e.positionPixels;
+      lastFinger_ = e.fingerId;
+    }
     events.push_back(e);
   }
   framePos_ = in.pos;

@@ -10,7 +10,10 @@
 // size, the data folder's files at the start), the frame stream, the check stream, the result,
 // and an FNV-1a checksum over everything before it. Numbers are varints (signed ones zigzagged);
 // a run of idle frames is one count; touch positions on an eighth-pixel grid are deltas from the
-// last position, others as the step between the float bits of the last position and theirs.
+// last position, others as the step between the float bits of the last position and theirs; a
+// frame whose one event is a move of the last finger that changes its step by a few eighths is a
+// byte or two. Input keeps touches on that grid, so a finger dragged for ten minutes takes about
+// 40 KB.
 
 #include <array>
 #include <cstdint>
@@ -88,6 +91,9 @@ class ReplayRecorder : public InputTap {
   int idleRun_ = 0;  // closed frames with no events and the same seconds, not yet written
   double lastSeconds_ = 0;
   Vec2 lastPosition_;
+  int lastFinger_ = 0;                   // of the last positioned event
+  std::array<int64_t, 2> lastStep_{};    // its step on the grid, in eighths
+  std::optional<uint64_t> compactCode_;  // the gathering frame's one move, compactly
   ReplayCheck lastCheck_{};
   int lastCheckFrame_ = -1;
   int frameCount_ = 0;
@@ -128,6 +134,8 @@ class ReplayPlayer {
   int idleLeft_ = 0;
   double seconds_ = 0;
   Vec2 lastPosition_;
+  int lastFinger_ = 0;
+  std::array<int64_t, 2> lastStep_{};
   ReplayCheck expected_{};
   int nextChangeFrame_ = -1;  // frame whose check values differ from the last ones, -1: none left
   ReplayCheck nextChange_{};

@@ -63,4 +63,16 @@ TexturePtr MakeSoftDiscTexture(int sizePixels, float softness) {
   return MakeTexture(n, n, std::move(px), true);
 }
 
+TexturePtr MakeVerticalFadeTexture(int heightPixels) {
+  const int n = std::max(2, heightPixels);
+  std::vector<uint8_t> px(static_cast<size_t>(n) * 2 * 4, 255);
+  for (int y = 0; y < n; ++y) {
+    float a = static_cast<float>(y) / static_cast<float>(n - 1);
+    a = a * a * (3 - 2 * a);
+    for (int x = 0; x < 2; ++x)
+      px[(static_cast<size_t>(y) * 2 + static_cast<size_t>(x)) * 4 + 3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+  }
+  return MakeTexture(2, n, std::move(px), true);
+}
+
 }  // namespace iaido

@@ -32,4 +32,8 @@ void EnsurePixels(const TextureData& texture);
 // softness is the fraction of the radius that fades.
 TexturePtr MakeSoftDiscTexture(int sizePixels, float softness);
 
+// A white column whose alpha rises smoothly from 0 at the bottom row to 1 at the top (backdrops
+// and gradients tinted by their renderer's colour).
+TexturePtr MakeVerticalFadeTexture(int heightPixels);
+
 }  // namespace iaido

@@ -136,6 +136,57 @@ class HapticService {
   virtual void Vibrate(int milliseconds) = 0;
 };
 
+// --- Replays ---------------------------------------------------------------------------------
+
+// The two runs the game keeps a replay of.
+enum class KeptReplay { LastRun, BestRun };
+
+// A kept replay as the game sees it: whether it can be watched, and the run it holds (its LP and
+// kills at the end) so that a screen offers it only beside that run.
+struct KeptReplayInfo {
+  bool watchable = false;
+  int64_t lp = 0;
+  int64_t kills = 0;
+};
+
+// The replays the platform keeps of the player's runs. Watch and Export are requests: the layer
+// that runs the loop serves them between frames (on desktop the window plays the replay and comes
+// back to the game; in the browser the page does the same or offers the file as a download).
+class ReplayService {
+ public:
+  virtual ~ReplayService() = default;
+  virtual KeptReplayInfo Kept(KeptReplay which) = 0;
+  virtual void Watch(KeptReplay which) = 0;
+  // Whether a kept replay can be handed to the player as a file here.
+  virtual bool CanExport() const { return false; }
+  virtual void Export(KeptReplay /*which*/) {}
+  // Whether the player can choose a replay file to watch here (the browser's upload); Open asks
+  // for one, and the platform plays it when one is chosen.
+  virtual bool CanOpen() const { return false; }
+  virtual void Open() {}
+};
+
+// The playback the player is watching, present only while the game runs a replay. The watcher's
+// own touches never reach the game: they are kept here for the replay's controls.
+class ReplayViewing {
+ public:
+  virtual ~ReplayViewing() = default;
+  // Two recorded frames per shown frame.
+  virtual bool Fast() const = 0;
+  virtual void SetFast(bool fast) = 0;
+  // Runs the rest of the replay as fast as the machine allows, showing the last frame.
+  virtual void SkipToEnd() = 0;
+  // The recorded frames have all been played (the game stands still on the last one).
+  virtual bool Ended() const = 0;
+  // The share of the recorded frames played so far, 0 to 1.
+  virtual float Progress() const = 0;
+  // Back to the game (or out of the window of a replay opened from the command line).
+  virtual void Leave() = 0;
+  // The next touch the watcher began, in framebuffer pixels (origin bottom left); false when none
+  // is left.
+  virtual bool TakeTouch(float& xPixels, float& yPixels) = 0;
+};
+
 // --- All of them ----------------------------------------------------------------------------
 
 class Services {
@@ -145,6 +196,8 @@ class Services {
   NotificationService* notifications = nullptr;
   LocalClock* localClock = nullptr;
   HapticService* haptics = nullptr;  // null: no vibration here
+  ReplayService* replays = nullptr;  // null: no replays kept here
+  ReplayViewing* viewing = nullptr;  // set only while a replay is being watched
 };
 
 }  // namespace iaido

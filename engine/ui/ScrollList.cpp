@@ -18,31 +18,42 @@ RectTransform* ScrollList::Content() const {
   return Object().Child(0)->GetComponent<RectTransform>();
 }
 
+float& ScrollList::Position(RectTransform& c, ScrollAxis axis) {
+  return axis == ScrollAxis::Horizontal ? c.anchoredPosition.x : c.anchoredPosition.y;
+}
+
 float ScrollList::NormalizedPosition() const {
   RectTransform* c = Content();
-  if (c == nullptr || maxOffset_ - minOffset_ <= 1e-4f) return 0;
-  return math::Clamp01((c->anchoredPosition.y - minOffset_) / (maxOffset_ - minOffset_));
+  if (c == nullptr || std::fabs(endOffset_ - startOffset_) <= 1e-4f) return 0;
+  return math::Clamp01((Position(*c, axis) - startOffset_) / (endOffset_ - startOffset_));
 }
 
 void ScrollList::SetNormalizedPosition(float t) {
   RectTransform* c = Content();
   if (c == nullptr) return;
-  c->anchoredPosition.y = math::Lerp(minOffset_, maxOffset_, math::Clamp01(t));
+  Position(*c, axis) = math::Lerp(startOffset_, endOffset_, math::Clamp01(t));
   velocity_ = 0;
 }
 
 void ScrollList::SetRange(Rect viewport, Rect contentRect) {
   RectTransform* c = Content();
   if (c == nullptr) return;
-  float y = c->anchoredPosition.y;
-  float alignTops = (viewport.y + viewport.height) - (contentRect.y + contentRect.height);
-  float alignBottoms = viewport.y - contentRect.y;
-  minOffset_ = y + alignTops;
-  maxOffset_ = contentRect.height > viewport.height ? y + alignBottoms : minOffset_;
+  float& at = Position(*c, axis);
+  const float now = at;
+  if (axis == ScrollAxis::Horizontal) {
+    // The start shows the content's left edge at the viewport's left; the end its right edge at
+    // the viewport's right (content moves left to show what lies to the right).
+    startOffset_ = now + (viewport.x - contentRect.x);
+    const float overflow = contentRect.width - viewport.width;
+    endOffset_ = overflow > 0 ? startOffset_ - overflow : startOffset_;
+  } else {
+    startOffset_ = now + (viewport.y + viewport.height) - (contentRect.y + contentRect.height);
+    endOffset_ = contentRect.height > viewport.height ? now + (viewport.y - contentRect.y) : startOffset_;
+  }
   // The content may have changed size since it was last scrolled: keep it in range.
-  float clamped = math::Clamp(y, minOffset_, maxOffset_);
-  if (clamped != y) {
-    c->anchoredPosition.y = clamped;
+  const float clamped = math::Clamp(now, MinOffset(), MaxOffset());
+  if (clamped != now) {
+    at = clamped;
     velocity_ = 0;
   }
 }
@@ -50,9 +61,10 @@ void ScrollList::SetRange(Rect viewport, Rect contentRect) {
 bool ScrollList::MoveBy(float delta) {
   RectTransform* c = Content();
   if (c == nullptr) return false;
-  float wanted = c->anchoredPosition.y + delta;
-  float clamped = math::Clamp(wanted, minOffset_, maxOffset_);
-  c->anchoredPosition.y = clamped;
+  float& at = Position(*c, axis);
+  const float wanted = at + delta;
+  const float clamped = math::Clamp(wanted, MinOffset(), MaxOffset());
+  at = clamped;
   return clamped == wanted;
 }
 
@@ -64,9 +76,9 @@ void ScrollList::BeginDrag() {
 void ScrollList::Drag(float deltaUnits, float deltaSeconds) {
   RectTransform* c = Content();
   if (c == nullptr) return;
-  float before = c->anchoredPosition.y;
+  const float before = Position(*c, axis);
   MoveBy(deltaUnits);
-  float moved = c->anchoredPosition.y - before;
+  const float moved = Position(*c, axis) - before;
   // The release speed follows the last few frames of actual movement, so a finger that stops
   // before lifting, or pushes against an end, does not fling the list.
   if (deltaSeconds > 0) velocity_ = 0.5f * (velocity_ + moved / deltaSeconds);

@@ -226,8 +226,8 @@ UiHit UiSystem::HitTest(Vec2 pixels) {
 
 float UiSystem::ScrollUnits(const ui::ScrollList& scroll, Vec2 pixels) const {
   const ui::RectTransform* rt = scroll.Object().GetComponent<ui::RectTransform>();
-  if (rt == nullptr) return pixels.y;
-  return rt->LocalToScreen().Inverse().ApplyVector(pixels).y;
+  if (rt == nullptr) return scroll.Along(pixels);
+  return scroll.Along(rt->LocalToScreen().Inverse().ApplyVector(pixels));
 }
 
 void UiSystem::Update(Input& input, float unscaledDeltaSeconds) {

@@ -133,8 +133,9 @@ void EnemyRoughScript::OnFixedStep() {
   if (baseBone && shadow) {
     const Vec3 b = baseBone->Position();
     shadow->SetPosition({b.x, shadowPosY, b.z});
-    // A parked enemy waits far above the field: its shadow would lie on the ground under nobody.
-    const bool onField = entered_ && enemyState != 0;
+    // A parked enemy waits far above the field, and a blinking boss is gone for a moment: either
+    // way the shadow would lie on the ground under nobody.
+    const bool onField = entered_ && enemyState != 0 && baseBone->ActiveInHierarchy();
     if (shadow->ActiveSelf() != onField) shadow->SetActive(onField);
   }
   if (headBone && stateIndicator) stateIndicator->SetPosition(headBone->Position() + Vec3{0, 1.5f, 0});

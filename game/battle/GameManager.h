@@ -319,7 +319,8 @@ class GameManager : public Component {
   // ======== kill, the equipped power and its button, the throws and the lightning ========
 
   // The meter: points toward the next goal (level x 200); each goal reached gives a shield.
-  ui::Image* powerupMeter = nullptr;  // filled image: points / goal
+  ui::Image* powerupMeter = nullptr;                // filled image: points / goal
+  Color powerupMeterRestColor{1, 0.55f, 0.59f, 1};  // scene: the meter's colour once a fill has run
   float powerUpPoints = 0;
   float powerUPNextGoal = 200;
   float powerUpLevel = 1;

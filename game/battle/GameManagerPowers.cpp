@@ -28,7 +28,6 @@ namespace {
 
 constexpr float kMeterGoalStep = 200;
 constexpr float kMeterTweenSeconds = 0.35f;
-constexpr Color kMeterRestColor{1, 0.55f, 0.59f, 1};
 constexpr float kPickupDelaySeconds = 1;
 constexpr float kPowerKillMeterPoints = 2;
 constexpr float kAimTimeScale = 0.005f;
@@ -82,7 +81,7 @@ void GameManager::UpdatePowerUpMeterDisplay(float value) {
 }
 
 void GameManager::ResetPowerupMeterColor() {
-  if (powerupMeter) powerupMeter->color = kMeterRestColor;
+  if (powerupMeter) powerupMeter->color = powerupMeterRestColor;
 }
 
 void GameManager::ShowShieldIcons() {

@@ -31,7 +31,45 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
     v.cameraFlightSeconds = c.Float("flightSeconds", 0.01f, 10);
     v.cameraFlightFromHalfWidth = c.Float("flightFromHalfWidth", 0.1f, kWorldLimit);
     v.background = c.ColorValue("background");
+    v.cameraSkyline = c.Float("skyline", 0, kWorldLimit);
+    v.cameraHudClearance = c.Float("hudClearance", 0, 0.5f);
     c.Finish();
+  }
+  {
+    JsonObjectReader k(r.Object("sky"), file, "/sky");
+    v.sky.color = k.ColorValue("color");
+    v.sky.fadeFrom = k.Float("fadeFrom", -kWorldLimit, kWorldLimit);
+    v.sky.fadeTo = k.Float("fadeTo", -kWorldLimit, kWorldLimit);
+    if (v.sky.fadeTo <= v.sky.fadeFrom) k.Fail("fadeTo", "a height above fadeFrom");
+    v.sky.depth = k.Float("depth", -kWorldLimit, kWorldLimit);
+    k.Finish();
+  }
+  {
+    JsonObjectReader a(r.Object("ambience"), file, "/ambience");
+    AmbienceDef& d = v.ambience;
+    // A few dozen at most: they must never compete with the enemies.
+    d.petals = a.Int("petals", 0, 48);
+    d.color = a.ColorValue("color").WithAlpha(a.Float("alpha", 0, 1));
+    d.size.x = a.Float("width", 0.01f, 2);
+    d.size.y = a.Float("height", 0.01f, 2);
+    d.fallSpeed = a.Float("fallSpeed", 0.01f, 10);
+    d.sway = a.Float("sway", 0, 10);
+    d.seed = static_cast<uint32_t>(a.Int("seed", 0, 1 << 30));
+    d.laneReach = a.Float("laneReach", 0, kWorldLimit);
+    d.laneTop = a.Float("laneTop", 0, kWorldLimit);
+    d.laneBelow = a.Float("laneBelow", 0, kWorldLimit);
+    d.skyFrom = a.Float("skyFrom", -kWorldLimit, kWorldLimit);
+    d.skyDepth = a.Float("skyDepth", -kWorldLimit, kWorldLimit);
+    d.frontDepth = a.Float("frontDepth", -kWorldLimit, kWorldLimit);
+    a.Finish();
+  }
+  {
+    JsonObjectReader t(r.Object("captions"), file, "/captions");
+    v.perfectCaption = t.String("perfect");
+    v.bossFightCaption = t.String("bossFight");
+    v.giantWaveCaption = t.String("giantWave");
+    v.bossKillCaption = t.String("bossKill");
+    t.Finish();
   }
   {
     JsonObjectReader g(r.Object("ground"), file, "/ground");
@@ -106,6 +144,7 @@ BattleValues ParseBattleValues(const nlohmann::json& j, std::string_view file) {
     v.powers.shieldIcons = w.Int("shieldIcons", 1, 10);
     v.powers.shieldBubble = w.String("shieldBubble");
     v.powers.aimCaption = w.String("aimCaption");
+    v.powers.meterColor = w.ColorValue("meterColor");
     w.Finish();
   }
   {

@@ -37,6 +37,30 @@ struct PowersDef {
   int shieldIcons = 3;
   std::string shieldBubble;
   std::string aimCaption;  // shown while a thrown power waits for its swipe
+  Color meterColor;        // the power meter's fill at rest (white while it fills)
+};
+
+// Behind the setting, the background deepens toward `color`: a camera-facing backdrop whose
+// alpha rises from 0 at `fadeFrom` to 1 at `fadeTo` (world units up the screen from the samurai's
+// feet), standing `depth` units beyond the feet along the view.
+struct SkyDef {
+  Color color;
+  float fadeFrom = 6, fadeTo = 20, depth = 14;
+};
+
+// Petals drifting down the screen where no lane is: the sky above `skyFrom` (behind the wall, at
+// `skyDepth`) and the foreground below the near lanes (at `frontDepth`, toward the camera). A lane
+// on screen runs from the samurai `laneReach` units to each side, its figures standing up to
+// `laneTop` above its strip and its strip reaching `laneBelow` below. Sizes and speeds in world
+// units (per second); their draws come from their own `seed`, never the battle's.
+struct AmbienceDef {
+  int petals = 0;
+  Color color;
+  Vec2 size{0.16f, 0.1f};
+  float fallSpeed = 0.45f, sway = 0.35f;
+  uint32_t seed = 1;
+  float laneReach = 5.6f, laneTop = 3.8f, laneBelow = 0.8f;
+  float skyFrom = 6, skyDepth = 13, frontDepth = -12;
 };
 
 struct BattleValues {
@@ -53,7 +77,16 @@ struct BattleValues {
   // The flight into the battle when play is pressed: from the menu's half-width to the battle's.
   float cameraFlightSeconds = 0.9f;
   float cameraFlightFromHalfWidth = 5;
+  // The setting's highest point on screen, in world units up from the samurai's feet, and the top
+  // band of the screen the HUD keeps: on a screen too short for both, the samurai stands lower.
+  float cameraSkyline = 7.7f;
+  float cameraHudClearance = 0.19f;
   Color background;
+  SkyDef sky;
+  AmbienceDef ambience;
+  // Captions over the battle: the perfect streak's beside its counter, the boss fight's and the
+  // giant wave's over their titles, and the boss kill's on the close-up's band.
+  std::string perfectCaption, bossFightCaption, giantWaveCaption, bossKillCaption;
   float groundRadius = 9;
   Color groundColor;
   float laneLength = 8;

@@ -52,12 +52,14 @@ ui::Placement ReadRect(const nlohmann::json& j, std::string_view file, const std
 void Layout::ReadGroup(const nlohmann::json& j, const std::string& pointer) {
   if (!j.is_object())
     throw ContentError(file_, pointer.empty() ? "/" : pointer,
-                       "a rectangle (an object with a \"size\") or a group of them");
+                       "a rectangle (an object with a \"size\"), a choice (a word) or a group of them");
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (!it.key().empty() && it.key()[0] == '_') continue;
     const std::string at = pointer + "/" + it.key();
     if (it.value().is_object() && it.value().contains("size"))
       rects_[at.substr(1)] = ReadRect(it.value(), file_, at);
+    else if (it.value().is_string())
+      choices_[at.substr(1)] = it.value().get<std::string>();
     else
       ReadGroup(it.value(), at);
   }
@@ -74,6 +76,18 @@ const ui::Placement& Layout::operator[](const std::string& path) const {
   auto it = rects_.find(path);
   if (it == rects_.end()) throw ContentError(file_, "/" + path, "a layout rectangle");
   return it->second;
+}
+
+std::string Layout::Choice(const std::string& path, std::initializer_list<std::string_view> allowed,
+                           std::string_view fallback) const {
+  auto it = choices_.find(path);
+  if (it == choices_.end()) return std::string(fallback);
+  std::string words;
+  for (std::string_view a : allowed) {
+    if (a == it->second) return it->second;
+    words += (words.empty() ? "\"" : " or \"") + std::string(a) + "\"";
+  }
+  throw ContentError(file_, "/" + path, words);
 }
 
 Layout LoadLayout(const std::string& contentDir) {

@@ -188,11 +188,17 @@ void PlayerObjectControl::UpdatePlayerGender() {
 }
 
 void PlayerObjectControl::UpdatePlayerMaterial(int32_t i) {
-  if (const content::SkinLook* look = content::LookOrDefault(skinArray, i)) DressSkin(Object(), *look);
+  if (const content::SkinLook* look = content::LookOrDefault(skinArray, i)) {
+    DressSkin(Object(), *look);
+    wornSkin = static_cast<int32_t>(look - skinArray.data());
+  }
 }
 
 void PlayerObjectControl::UpdatePlayerWeapon(int32_t i) {
-  if (const content::WeaponLook* look = content::LookOrDefault(weaponSkinArray, i)) DressWeapon(Object(), *look);
+  if (const content::WeaponLook* look = content::LookOrDefault(weaponSkinArray, i)) {
+    DressWeapon(Object(), *look);
+    wornWeapon = static_cast<int32_t>(look - weaponSkinArray.data());
+  }
 }
 
 void PlayerObjectControl::OnFixedStep() {

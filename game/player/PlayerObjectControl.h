@@ -66,6 +66,10 @@ class PlayerObjectControl : public Component, public AnimationEventReceiver {
   std::vector<content::SkinLook> skinArray;
   std::vector<content::WeaponLook> weaponSkinArray;
   std::vector<MeshPtr> playerMeshArray;  // body mesh per gender number
+  // The look numbers the figure wears now (0 for a number the lists lack, as it shows); -1
+  // before it was first dressed.
+  int32_t wornSkin = -1;
+  int32_t wornWeapon = -1;
   Template taunt_bubble;
 
   // ---- Operations ----

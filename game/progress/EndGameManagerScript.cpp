@@ -6,6 +6,7 @@
 #include "engine/app/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/services/Services.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/GroupAlpha.h"
@@ -88,7 +89,35 @@ void EndGameManagerScript::SetStats() {
     Show(bestLPTtitle, false);
     Show(newhighScore, true);
   }
+  const bool kept = ThisRunKept();
+  Show(watchBtn, kept);
+  const bool save = kept && Engine().services->replays->CanExport();
+  Show(saveReplayBtn, save);
+  if (kept && arrangeReplayButtons) arrangeReplayButtons(save);
   reviewCheckRoutine.Start(*this, ReviewCheckRoutine());
+}
+
+bool EndGameManagerScript::ThisRunKept() const {
+  Services* services = Engine().services;
+  if (!services || !services->replays || services->viewing) return false;
+  // The kept replay ends at the run's last death: its LP and kills are this run's.
+  const KeptReplayInfo info = services->replays->Kept(KeptReplay::LastRun);
+  return info.watchable && info.lp == GameManager::lpScore && info.kills == GameManager::killCount;
+}
+
+void EndGameManagerScript::WatchReplay() {
+  if (leaving_ || !ThisRunKept()) return;
+  leaving_ = true;
+  // The run is on disk before the game is left for its replay.
+  Save();
+  GameTrace::Report("watchReplay", {{"replay", std::string("last")}});
+  Engine().services->replays->Watch(KeptReplay::LastRun);
+}
+
+void EndGameManagerScript::SaveReplay() {
+  if (!ThisRunKept() || !Engine().services->replays->CanExport()) return;
+  GameTrace::Report("saveReplay", {{"replay", std::string("last")}});
+  Engine().services->replays->Export(KeptReplay::LastRun);
 }
 
 Routine EndGameManagerScript::ReviewCheckRoutine() {

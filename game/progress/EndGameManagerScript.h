@@ -40,6 +40,11 @@ class EndGameManagerScript : public Component {
   ui::TextLabel* extraCrystalText = nullptr;
   SceneObject* adBtn = nullptr;
   SceneObject* extraBG = nullptr;
+  // Shown only while the kept replay of the last run is this run's and can be watched (saved).
+  SceneObject* watchBtn = nullptr;
+  SceneObject* saveReplayBtn = nullptr;
+  // Places the replay's buttons for whether "Save replay" stands beside "Watch". Unbound: as built.
+  std::function<void(bool withSave)> arrangeReplayButtons;
   SceneObject* sceneloadUI = nullptr;  // the curtain; carries a group alpha
   SceneObject* reviewScreen = nullptr;
   SceneObject* mainMenuUI = nullptr;
@@ -64,6 +69,11 @@ class EndGameManagerScript : public Component {
   void ReloadScene();
   void RestartGame();
   Routine ReviewCheckRoutine();
+  // Asks the platform to play this run's replay (the game is left for it) or to hand it out.
+  void WatchReplay();
+  void SaveReplay();
+  // Whether the platform keeps this run's replay, watchable.
+  bool ThisRunKept() const;
 
  private:
   void FadeCurtain(void (EndGameManagerScript::*then)());

@@ -30,6 +30,7 @@
 #include "game/content/TutorialContent.h"
 #include "game/menu/AudioManager.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/scenes/BattleAmbience.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SceneUi.h"
@@ -292,7 +293,8 @@ PostwaveRewardScreenScript& BuildRewardScreen(Scene& scene, GameManager& gm, con
   return screen;
 }
 
-void BuildCloseUp(Scene& scene, GameManager& gm, const content::Palette& p, const content::Layout& layout) {
+void BuildCloseUp(Scene& scene, GameManager& gm, const std::string& caption, const content::Palette& p,
+                  const content::Layout& layout) {
   SceneObject* playerObj = gm.player ? &gm.player->Object() : nullptr;
   SceneObject& point = scene.CreateObject("Close-up Point", playerObj);
   point.SetLocalPosition({0, 1.5f, 0});
@@ -312,6 +314,7 @@ void BuildCloseUp(Scene& scene, GameManager& gm, const content::Palette& p, cons
     cam.nearClipPlane = -40;
     cam.farClipPlane = 60;
     cam.depth = depth;
+    cam.cullingMask &= ~(1u << kBackdropLayer);  // the sky and the petals face the battle camera only
     o.SetActive(false);
     return &cam;
   };
@@ -332,7 +335,7 @@ void BuildCloseUp(Scene& scene, GameManager& gm, const content::Palette& p, cons
 
   SceneObject& top = ui::UiBuilder::Canvas(scene, "Boss Kill Top", 16);
   SceneObject& band = ui::UiBuilder(scene, top).Box("Band").Place(layout["closeUp/killBand"]).Color(p.vermilion);
-  ui::UiBuilder(scene, band).Text("Caption").Place(layout["closeUp/killCaption"]).Says("Defeated").Color(p.paper);
+  ui::UiBuilder(scene, band).Text("Caption").Place(layout["closeUp/killCaption"]).Says(caption).Color(p.paper);
   top.SetActive(false);
   gm.bossKillImageTop = &top;
 }
@@ -349,13 +352,14 @@ BattleOverlayRefs BuildBattleOverlays(Scene& scene, GameManager& gm, const std::
   refs.tutorials = &BuildTutorials(scene, gm, *art, p, layout);
 
   const ui::UiBuilder titles(scene, ui::UiBuilder::Canvas(scene, "Title Overlays", 25));
-  refs.bossFightOverlay = &BuildTitle(titles, "Boss Fight Overlay", "BOSS FIGHT", p, layout);
-  refs.waveIncomingOverlay = &BuildTitle(titles, "Giant Wave Overlay", "Giant wave incoming", p, layout);
+  const content::BattleValues& v = battle->battle;
+  refs.bossFightOverlay = &BuildTitle(titles, "Boss Fight Overlay", v.bossFightCaption.c_str(), p, layout);
+  refs.waveIncomingOverlay = &BuildTitle(titles, "Giant Wave Overlay", v.giantWaveCaption.c_str(), p, layout);
   gm.bossfightoverlay = refs.bossFightOverlay;
   gm.waveIncomingOverlay = refs.waveIncomingOverlay;
 
   refs.rewardScreen = &BuildRewardScreen(scene, gm, *art, p, layout);
-  BuildCloseUp(scene, gm, p, layout);
+  BuildCloseUp(scene, gm, v.bossKillCaption, p, layout);
 
   if (gm.mainCamera) {
     auto& tint = gm.mainCamera->Object().AddComponent<BackgroundTint>();

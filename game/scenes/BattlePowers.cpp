@@ -172,11 +172,12 @@ void BuildBattlePowers(Scene& scene, std::shared_ptr<const content::BattleConten
   const ui::UiBuilder inMeter(scene, meter);
   inMeter.Box("Frame").Place(layout["battleUi/powerMeterFrame"]).Color(p.ink.WithAlpha(0.75f));
   inMeter.Box("Track").Stretch().Color(p.paper.WithAlpha(0.9f));
-  ui::Image& fill = *inMeter.Box("Fill").Stretch().Color(Color{1, 0.55f, 0.59f, 1}).Picture();
+  ui::Image& fill = *inMeter.Box("Fill").Stretch().Color(w.meterColor).Picture();
   fill.type = ui::ImageType::Filled;
   fill.fillMethod = ui::FillMethod::Horizontal;
   fill.fillAmount = 0;
   gm.powerupMeter = &fill;
+  gm.powerupMeterRestColor = w.meterColor;
   SceneObject& shields = inMeter.Rect("Shields").Place(layout["battleUi/shieldIcons"]);
   const ui::Placement& iconPlace = layout["battleUi/shieldIcon"];
   const float iconStep = iconPlace.size.x + 16;  // a row of icons, each one step right of the last

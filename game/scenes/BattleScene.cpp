@@ -26,6 +26,7 @@
 #include "game/input/SwipeDetection.h"
 #include "game/menu/AudioManager.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/scenes/BattleAmbience.h"
 #include "game/scenes/BattleArt.h"
 #include "game/scenes/BattlePowers.h"
 #include "game/scenes/FigureBuilder.h"
@@ -119,10 +120,14 @@ BattleFrame FrameBattle(const content::BattleValues& v, float aspect) {
   BattleFrame f;
   const float safeAspect = aspect > 0.01f ? aspect : 9.0f / 16.0f;
   f.orthographicSize = std::max(v.cameraHalfWidth / safeAspect, v.cameraMinHalfHeight);
+  // On a screen too short for the samurai's usual height (a tablet), he stands lower so that the
+  // gate's top stays under the HUD's band.
+  const float viewHeight = 2.0f * f.orthographicSize;
+  f.samuraiHeight = std::clamp(1.0f - v.cameraHudClearance - v.cameraSkyline / viewHeight, 0.2f, v.cameraSamuraiHeight);
   // The samurai's feet (the origin) sit below the view's centre by (0.5 - height) of the screen:
   // the camera looks at a point that far up its own up axis.
   const Vec3 up = Quat::Euler(v.cameraEuler) * Vec3::Up();
-  f.lift = up * ((0.5f - v.cameraSamuraiHeight) * 2.0f * f.orthographicSize);
+  f.lift = up * ((0.5f - f.samuraiHeight) * viewHeight);
   return f;
 }
 
@@ -164,6 +169,12 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
     SceneObject& setting = scene.CreateObject("Setting", &field);
     setting.AddComponent<MeshRenderer>(MakeMesh(Mesh::FromParts(v.settingShapes, "Setting")), v.settingColors);
   }
+  BuildSky(scene, &field, v.sky, v.cameraEuler);
+  SceneObject& air = scene.CreateObject("Ambience", &field);
+  auto& ambience = air.AddComponent<BattleAmbience>();
+  ambience.def = v.ambience;
+  ambience.camera = &cam;
+  ambience.Build(scene);
   std::array<BlockadeObject*, 4> blockades{};
   for (int lane = 0; lane < 4; ++lane) {
     SceneObject& b =
@@ -211,7 +222,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   // The caption turns white with a streak: an ink edge keeps it readable on the pale ground.
   ui::TextLabel& perfect = *hud.Text("Perfect")
                                 .Place(layout["battleUi/perfect"])
-                                .Says("perfect")
+                                .Says(v.perfectCaption)
                                 .Color(p.vermilion.WithAlpha(0))
                                 .Outline(p.ink.WithAlpha(0.85f), 3)
                                 .Label();

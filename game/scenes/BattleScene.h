@@ -29,9 +29,11 @@ struct BattleSceneRefs {
 };
 
 // The battle camera's framing on a screen of this aspect (width / height): its orthographic size
-// and the offset of its position from the one that centres the samurai.
+// and the offset of its position from the one that centres the samurai, whose feet stand
+// samuraiHeight of the way up the screen.
 struct BattleFrame {
   float orthographicSize = 5;
+  float samuraiHeight = 0.4f;
   Vec3 lift{};
 };
 BattleFrame FrameBattle(const content::BattleValues& values, float aspect);

@@ -203,6 +203,14 @@ EndGameManagerScript& BuildResults(const Screens& s, GameManager& gm, DataManage
            [e] { e->RestartSession(); });
   s.Button(way, "CloseEndGameMenu", "results/menu", "results/buttonCaption", "MENU", p.paper, p.ink,
            [e] { e->CloseEndGameMenu(); });
+  // The run's replay, when the platform keeps it: watch it, and in the browser save it as a file.
+  const ui::UiBuilder replay = results.In(results.Rect("Replay").Place(s.At("results/replay")));
+  SimpleUIButtonScript& watch = s.Button(replay, "WatchReplay", "results/watch", "results/replayCaption", "Watch",
+                                         p.indigo, p.paper, [e] { e->WatchReplay(); });
+  SimpleUIButtonScript& saveReplay = s.Button(replay, "SaveReplay", "results/saveReplay", "results/replayCaption",
+                                              "Save replay", p.indigo, p.paper, [e] { e->SaveReplay(); });
+  watch.Object().SetActive(false);
+  saveReplay.Object().SetActive(false);
   results.Parent().SetActive(false);
 
   // The review invitation, over the results.
@@ -245,6 +253,13 @@ EndGameManagerScript& BuildResults(const Screens& s, GameManager& gm, DataManage
   end.extraCrystalText = &extra;
   end.adBtn = &adButton.Object();
   end.extraBG = &extraBG;
+  end.watchBtn = &watch.Object();
+  end.saveReplayBtn = &saveReplay.Object();
+  SceneObject* watchObject = &watch.Object();
+  const Vec2 alone = s.At("results/watch").position, beside = s.At("results/watchBeside").position;
+  end.arrangeReplayButtons = [watchObject, alone, beside](bool withSave) {
+    if (auto* rect = watchObject->GetComponent<ui::RectTransform>()) rect->anchoredPosition = withSave ? beside : alone;
+  };
   end.sceneloadUI = &curtain.Parent();
   end.reviewScreen = reviewObject;
   end.adMgr = &ads;

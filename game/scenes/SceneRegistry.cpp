@@ -27,6 +27,7 @@
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/MenuScreen.h"
+#include "game/scenes/ReplayScreens.h"
 #include "game/scenes/RunEndScreens.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/SettingsUi.h"
@@ -144,6 +145,9 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   }
   scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout, menu.leftHandedMirrored);
   BuildShopIntoMenu(scene, *battle, contentDir, dataManager, menu);
+  if (menu.mainMenuElements)
+    scenes::BuildOpenReplayButton(scene, *menu.mainMenuElements, battle->layout, battle->battle.palette);
+  scenes::BuildReplayControls(scene, battle->layout, battle->battle.palette);
   scene.CreateObject("Notifications").AddComponent<MobileNotificationScript>().reminders =
       content::LoadReminderContent(contentDir);
   if (launch.skipTutorials || launch.startBattle) {

@@ -55,6 +55,20 @@ void ShopViewControls::OnEnable() {
   ShowTab(0);
   if (Engine().tweens) Engine().tweens->Cancel(shiftTween_);
   if (cameraRig) cameraRig->SetLocalPosition(characterView);
+  FitCamera();
+}
+
+void ShopViewControls::OnFrame() { FitCamera(); }
+
+void ShopViewControls::FitCamera() {
+  if (!camera) return;
+  constexpr float kReferenceAspect = 1080.0f / 1920.0f;
+  const float aspect = camera->Aspect();
+  // The space's centre lies a fixed number of canvas units above the screen's centre; a canvas
+  // unit spans fewer world units as the screen grows taller (the view's height is fixed).
+  const float shrink = aspect > 0.01f && aspect < kReferenceAspect ? aspect / kReferenceAspect : 1.0f;
+  const Vec3 at = camera->Object().LocalPosition();
+  camera->Object().SetLocalPosition({at.x, referenceLift * shrink, at.z});
 }
 
 void ShopViewControls::OnDisable() {
@@ -241,18 +255,29 @@ ShopListScript& BuildList(const Build& b, const ui::UiBuilder& shop, int kind, c
                               .Place(b.At("shop", "list"))
                               .Color(b.p.ink.WithAlpha(0.06f));
   viewport.AddComponent<ui::Mask>().showMaskGraphic = true;
-  viewport.AddComponent<ui::ScrollList>();
+  auto& scroll = viewport.AddComponent<ui::ScrollList>();
+  // The cards stand two to a row and the list scrolls down, or two to a column and it scrolls
+  // sideways, as the layout chooses.
+  const bool sideways = b.layout.Choice("shop/listScroll", {"vertical", "horizontal"}, "vertical") == "horizontal";
+  scroll.axis = sideways ? ui::ScrollAxis::Horizontal : ui::ScrollAxis::Vertical;
   const ui::Placement& pitch = b.At("shop", "cardPitch");
   const ui::Placement& cardSize = b.At("shop", "card");
-  const int rows = static_cast<int>((entries.size() + 1) / 2);
+  const int lines = static_cast<int>((entries.size() + 1) / 2);
   SceneObject& column = shop.In(viewport).Rect("Cards");
   auto* rect = column.GetComponent<ui::RectTransform>();
-  rect->anchorMin = {0, 1};
-  rect->anchorMax = {1, 1};
-  rect->pivot = {0.5f, 1};
+  const Vec2 gap{pitch.size.x - cardSize.size.x, pitch.size.y - cardSize.size.y};
+  if (sideways) {
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {0, 1};
+    rect->pivot = {0, 0.5f};
+    rect->sizeDelta = {static_cast<float>(lines) * pitch.size.x + gap.x, 0};
+  } else {
+    rect->anchorMin = {0, 1};
+    rect->anchorMax = {1, 1};
+    rect->pivot = {0.5f, 1};
+    rect->sizeDelta = {0, static_cast<float>(lines) * pitch.size.y + gap.y};
+  }
   rect->anchoredPosition = {0, 0};
-  const float gap = pitch.size.y - cardSize.size.y;
-  rect->sizeDelta = {0, static_cast<float>(rows) * pitch.size.y + gap};
   auto& list = column.AddComponent<ShopListScript>();
   list.unlockBtn = &column.AddComponent<ShopButton>();
   list.unlockBtn->targetShopList = &list;
@@ -261,10 +286,15 @@ ShopListScript& BuildList(const Build& b, const ui::UiBuilder& shop, int kind, c
     const content::CatalogueEntry& e = entries[k];
     StoreItem item = StoreItem::From(e, b.pictures.Item(e.cardType, e.targetArrayIndex));
     ui::Placement at = cardSize;
-    at.anchorMin = at.anchorMax = {0.5f, 1};
-    const int row = static_cast<int>(k) / 2;
-    const float x = (k % 2 == 0 ? -0.5f : 0.5f) * pitch.size.x;
-    at.position = {x, -(gap + static_cast<float>(row) * pitch.size.y + cardSize.size.y * 0.5f)};
+    const auto line = static_cast<float>(k / 2);
+    const float side = k % 2 == 0 ? 0.5f : -0.5f;  // the first of a pair on the left, or on top
+    if (sideways) {
+      at.anchorMin = at.anchorMax = {0, 0.5f};
+      at.position = {gap.x + line * pitch.size.x + cardSize.size.x * 0.5f, side * pitch.size.y};
+    } else {
+      at.anchorMin = at.anchorMax = {0.5f, 1};
+      at.position = {-side * pitch.size.x, -(gap.y + line * pitch.size.y + cardSize.size.y * 0.5f)};
+    }
     ListCard(b, cards, e, item, at, store);
     itemsOut.push_back(std::move(item));
   }
@@ -328,6 +358,8 @@ SceneObject& Stage(const Build& b, const content::ShopStageDef& def, ShopViewCon
   cam.orthographicSize = def.orthographicSize;
   cam.backgroundColor = def.background;
   cam.depth = kShopCameraDepth;
+  views.camera = &cam;
+  views.referenceLift = def.cameraLift;
   views.stage = &stage;
   views.cameraRig = &rig;
   views.characterView = def.characterView;

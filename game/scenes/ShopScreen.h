@@ -20,6 +20,7 @@
 #include "game/content/CatalogueDef.h"
 
 namespace iaido {
+class Camera;
 class DataManagerScript;
 class MainMenuManager;
 class PlayerObjectControl;
@@ -45,6 +46,12 @@ class ShopViewControls : public Component {
   Vec3 characterView{};
   Vec3 shrineView{};
   float shiftSeconds = 0.6f;
+  // The preview's camera and how far it sits down its up axis on the 1080x1920 portrait, where
+  // the model stands centred in the space between the band and the lists. A taller screen
+  // keeps the lists and the band at their sizes (the canvas matches the width) and the space
+  // between them grows: the lift shrinks so that the model stays in the middle of it.
+  Camera* camera = nullptr;
+  float referenceLift = 0;
 
   void CameraShifttoShopChar();
   void CameraShifttoShopShrine();
@@ -55,9 +62,11 @@ class ShopViewControls : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnFrame() override;
 
  private:
   void ShiftTo(Vec3 view);
+  void FitCamera();
   int shiftTween_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/scenes/ReplayScreens.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/ShrineArt.h"
 #include "game/shrines/ShrineCollectionManagerScript.h"
@@ -190,6 +191,7 @@ ShrineViewParts BuildShrineViews(Scene& scene, std::shared_ptr<const content::Ba
                                            layout["shrineView/buttonCaption"], "ZEN GARDEN", p);
   parts.gardenOn = &gardenButton.AddComponent<ui::Button>();
   parts.galleryLayer = &galleryLayer;
+  BuildGalleryReplayButtons(scene, galleryLayer, layout, p);
 
   SceneObject& gardenLayer = layer.Rect("Garden").Stretch();
   const ui::UiBuilder zen(scene, gardenLayer);

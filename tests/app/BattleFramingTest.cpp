@@ -14,6 +14,7 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/EnemyRoughScript.h"
@@ -21,6 +22,7 @@
 #include "game/battle/TutorialManagerScript.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
+#include "game/scenes/BattleAmbience.h"
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
 #include "tests/app/BattleSceneStatics.h"
@@ -157,6 +159,53 @@ TEST_F(BattleFramingTest, EveryFigureOnTheFieldIsInFrameAndNoMarkerFloats) {
     EXPECT_GT(checkedEnemyFrames, 500) << "the bot met too few enemies for the check to mean anything";
     EXPECT_FALSE(gm->gameOver);
   }
+}
+
+// The petals drift only where no lane runs: over the bot's first levels, at each aspect, no
+// petal that shows lies on a figure standing anywhere along a lane (entry to strike) or on the
+// samurai; they do move; and they take nothing from the battle's draws.
+TEST_F(BattleFramingTest, PetalsDriftOutsideTheLanesAndLeaveTheBattleAsItWas) {
+  const Vec3 laneDirections[4] = {{1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 0, 1}};
+  std::vector<int> killsWithPetals;
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(screen.name);
+    ASSERT_NO_FATAL_FAILURE(Load(screen.pixels));
+    auto* ambience = scene->FindComponent<scenes::BattleAmbience>();
+    ASSERT_NE(ambience, nullptr);
+    ASSERT_GT(ambience->Petals().size(), 0u);
+    ASSERT_LE(ambience->Petals().size(), 48u) << "a few dozen at most";
+    // Where figures stand: every lane from its strike position to its entry, and the centre.
+    std::vector<Rect> lanes;
+    for (const Vec3& dir : laneDirections)
+      for (float d = 2.0f; d <= 7.2f; d += 0.4f) lanes.push_back(FigureRect(dir * d + Vec3{0, 1.1f, 0}, 1.2f));
+    lanes.push_back(FigureRect({0, 1.1f, 0}, 1.0f));
+    app::Autoplay bot(app::AutoplayMode::Perfect, 3);
+    const Vec3 firstAt = ambience->Petals()[0].object->Position();
+    int shown = 0, failures = 0;
+    for (int frame = 0; frame < 1500 && failures < 3; ++frame) {
+      Frame(&bot, frame);
+      for (const scenes::BattleAmbience::Petal& p : ambience->Petals()) {
+        if (p.sprite->color.a <= 0.01f) continue;
+        ++shown;
+        const Vec3 s = camera->WorldToScreenPoint(p.object->Position());
+        for (const Rect& r : lanes)
+          if (s.x >= r.x && s.x <= r.x + r.width && s.y >= r.y && s.y <= r.y + r.height) {
+            ADD_FAILURE() << "frame " << frame << ": a petal at (" << s.x << ", " << s.y << ") over " << Describe(r);
+            ++failures;
+            break;
+          }
+      }
+    }
+    EXPECT_GT(shown, 1500 * 4) << "the petals hardly showed";
+    EXPECT_NE(ambience->Petals()[0].object->Position(), firstAt) << "the petals stood still";
+    killsWithPetals.push_back(GameManager::killCount);
+  }
+  // The same bot with the petals gone kills the same enemies on the same frames.
+  ASSERT_NO_FATAL_FAILURE(Load(kScreens[0].pixels));
+  scene->FindComponent<scenes::BattleAmbience>()->Object().SetActive(false);
+  app::Autoplay bot(app::AutoplayMode::Perfect, 3);
+  for (int frame = 0; frame < 1500; ++frame) Frame(&bot, frame);
+  EXPECT_EQ(GameManager::killCount, killsWithPetals[0]);
 }
 
 // Left alone, the samurai dies to the first blow: the band that says so, and each of its words,

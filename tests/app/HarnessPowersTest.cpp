@@ -86,7 +86,8 @@ TEST_F(HarnessPowers, ThePerfectBotSpendsEachActivePowerOnAFullField) {
   for (int power : {1, 2, 3, 4}) {
     SCOPED_TRACE("power " + std::to_string(power));
     WriteProfile(power, 5, 0, 0);
-    const nlohmann::json run = Play({"--frames", "9000", "--autoplay", "perfect", "--seed", "2"});
+    // Up to the first boss: its reward may hand over another power.
+    const nlohmann::json run = Play({"--frames", "6800", "--autoplay", "perfect", "--seed", "2"});
     const auto used = EventsOf(run, "powerUsed");
     ASSERT_FALSE(used.empty());
     for (const auto& u : used) EXPECT_EQ(u.at("power"), power);

@@ -71,7 +71,7 @@ TEST_F(HarnessRun, AScriptedLevelOneEarnsItsFullBudget) {
 // A whole run of perfect strikes: three bosses, their rewards and every card on the way, then the
 // endgame, without a death.
 TEST_F(HarnessRun, ThePerfectBotPassesThreeBossesIntoTheEndgame) {
-  ASSERT_EQ(Run({"--headless", "--battle", "--seed", "1", "--frames", "21000", "--autoplay", "perfect", "--trace",
+  ASSERT_EQ(Run({"--headless", "--battle", "--seed", "1", "--frames", "23000", "--autoplay", "perfect", "--trace",
                  "--data-dir", (dir / "data").string(), "--dump", (dir / "run.json").string()}),
             0);
   const nlohmann::json run = ReadJson(dir / "run.json");
@@ -306,6 +306,7 @@ TEST_F(HarnessRun, AMissingLayoutRectangleOrColourStopsTheStartNamingIt) {
       {"layout.json", [](nlohmann::json& j) { j["battleUi"].erase("lp"); }, "/battleUi/lp"},
       {"layout.json", [](nlohmann::json& j) { j["rewardUi"]["take"].erase("size"); }, "/rewardUi/take"},
       {"palette.json", [](nlohmann::json& j) { j.erase("gold"); }, "/gold"},
+      {"layout.json", [](nlohmann::json& j) { j["shop"]["listScroll"] = "diagonal"; }, "/shop/listScroll"},
   };
   int n = 0;
   for (const Case& c : cases) {

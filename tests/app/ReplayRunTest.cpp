@@ -227,6 +227,31 @@ TEST_F(ReplayRun, ARunWithPowersPlaysBackExactly) {
   EXPECT_EQ(Read(dir / "replayed.json"), recorded);
 }
 
+// A run revived by an advertisement: the offer, the advertisement's countdown on real time, the
+// revive and the run going on from there all come back on the same frames.
+TEST_F(ReplayRun, ARunRevivedByAnAdvertisementPlaysBackExactly) {
+  {
+    std::ofstream script(dir / "revive.txt");
+    // The human bot on seed 15 dies at frame 3793 with enough LP for the offer.
+    script << "3800 press RequestReviveAd\n";
+  }
+  std::string err;
+  ASSERT_EQ(Run({"--headless", "--battle", "--skip-tutorials", "--autoplay", "human", "--seed", "15", "--frames",
+                 "5200", "--script", (dir / "revive.txt").string(), "--trace", "--record", (dir / "run.rpl").string(),
+                 "--dump", (dir / "recorded.json").string()},
+                &err),
+            0)
+      << err;
+  const std::string recorded = Read(dir / "recorded.json");
+  ASSERT_NE(recorded.find("\"how\": \"ad\""), std::string::npos) << "the run was not revived";
+  ASSERT_EQ(
+      Run({"--headless", "--replay", (dir / "run.rpl").string(), "--trace", "--dump", (dir / "replayed.json").string()},
+          &err),
+      0)
+      << err;
+  EXPECT_EQ(Read(dir / "replayed.json"), recorded);
+}
+
 Replay WithLp(int64_t lp) {
   Replay r;
   r.header.gameVersion = std::string(kGameVersion);

@@ -1,6 +1,8 @@
 #include "engine/input/Replay.h"
 
-#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
@@ -15,10 +17,19 @@ struct Frame {
   std::vector<std::string> presses;
 };
 
+// The bits of a float or double (the browser build's library has no std::bit_cast).
+template <typename To, typename From>
+To Bits(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof(To));
+  return to;
+}
+
 bool SameEvent(const InputEvent& a, const InputEvent& b) {
   return a.kind == b.kind && a.fingerId == b.fingerId &&
-         std::bit_cast<uint32_t>(a.positionPixels.x) == std::bit_cast<uint32_t>(b.positionPixels.x) &&
-         std::bit_cast<uint32_t>(a.positionPixels.y) == std::bit_cast<uint32_t>(b.positionPixels.y);
+         Bits<uint32_t>(a.positionPixels.x) == Bits<uint32_t>(b.positionPixels.x) &&
+         Bits<uint32_t>(a.positionPixels.y) == Bits<uint32_t>(b.positionPixels.y);
 }
 
 ReplayHeader Header() {
@@ -86,7 +97,7 @@ TEST(Replay, PlaysBackExactlyWhatWasRecorded) {
   double seconds = 0;
   for (size_t i = 0; i < frames.size(); ++i) {
     ASSERT_TRUE(player.Next(seconds, events, presses)) << "frame " << i;
-    EXPECT_EQ(std::bit_cast<uint64_t>(seconds), std::bit_cast<uint64_t>(frames[i].seconds)) << "frame " << i;
+    EXPECT_EQ(Bits<uint64_t>(seconds), Bits<uint64_t>(frames[i].seconds)) << "frame " << i;
     ASSERT_EQ(events.size(), frames[i].events.size()) << "frame " << i;
     for (size_t k = 0; k < events.size(); ++k) EXPECT_TRUE(SameEvent(events[k], frames[i].events[k])) << i << "/" << k;
     EXPECT_EQ(presses, frames[i].presses) << "frame " << i;
@@ -205,6 +216,84 @@ TEST(Replay, TheRecorderSeesEveryEventPushedIntoInput) {
   input.Push(InputEvent::Up(0, {10, 20}));
   input.BeginFrame();
   EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+}
+
+// A finger sliding on is a byte or two a frame, exactly: steps that change by nothing, a little
+// and a lot, a second finger's move, a move beside another event, a move after a position off the
+// grid, and a move while the frame time changes all come back bit for bit, in about 1 byte a
+// frame for a smooth ten-minute drag.
+TEST(Replay, ASlidingFingerIsStoredCompactlyAndExactly) {
+  std::vector<Frame> frames;
+  auto move = [&](int finger, Vec2 at) { frames.push_back({1.0 / 60.0, {InputEvent::Move(finger, at)}, {}}); };
+  frames.push_back({1.0 / 60.0, {InputEvent::Down(0, {540, 960})}, {}});
+  move(0, {545, 960});          // a new step
+  move(0, {550, 960});          // the same step
+  move(0, {555.25f, 959.75f});  // changed by two eighths
+  move(0, {561, 959});          // by a few
+  move(0, {600, 900});          // by a lot
+  frames.push_back({1.0 / 60.0, {InputEvent::Down(1, {100, 100})}, {}});
+  move(1, {101, 101});
+  move(0, {639, 841});  // the other finger
+  frames.push_back({1.0 / 60.0, {InputEvent::Move(0, {640, 840}), InputEvent::Back()}, {}});
+  frames.push_back({1.0 / 60.0, {InputEvent::Move(0, {641, 839})}, {"Resume"}});
+  move(0, {641.3f, 839.1f});  // off the grid
+  move(0, {642.3f, 838.1f});
+  move(0, {643, 838});
+  frames.push_back({1.0 / 30.0, {InputEvent::Move(0, {644, 838})}, {}});
+  move(0, {645, 838});
+  frames.push_back({1.0 / 60.0, {InputEvent::Up(0, {646, 838})}, {}});
+
+  const Replay recorded = Record(frames);
+  auto decoded = DecodeReplay(EncodeReplay(recorded), "run.rpl");
+  ASSERT_TRUE(decoded) << decoded.GetError().Message();
+  ReplayPlayer player(decoded.Value());
+  std::vector<InputEvent> events;
+  std::vector<std::string> presses;
+  double seconds = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    ASSERT_TRUE(player.Next(seconds, events, presses)) << "frame " << i;
+    EXPECT_EQ(seconds, frames[i].seconds) << "frame " << i;
+    ASSERT_EQ(events.size(), frames[i].events.size()) << "frame " << i;
+    for (size_t k = 0; k < events.size(); ++k) EXPECT_TRUE(SameEvent(events[k], frames[i].events[k])) << i << "/" << k;
+    EXPECT_EQ(presses, frames[i].presses) << "frame " << i;
+    player.AfterFrame(CheckAt(static_cast<int>(i)));
+  }
+  EXPECT_TRUE(player.Done());
+
+  // Ten minutes of a smooth drag through Input, which keeps it on the grid.
+  Input input;
+  ReplayRecorder recorder(Header());
+  input.SetTap(&recorder);
+  input.Push(InputEvent::Down(0, {540.3f, 960.7f}));
+  for (int i = 0; i < 36000; ++i) {
+    const float t = static_cast<float>(i) * 0.0131f;
+    input.Push(InputEvent::Move(0, {540.3f + 300.1f * std::sin(t), 960.7f + 500.3f * std::cos(t * 0.7f)}));
+    input.BeginFrame();
+    recorder.EndFrame(1.0 / 60.0, {});
+  }
+  EXPECT_LT(EncodeReplay(recorder.Snapshot({})).size(), 50u * 1024u);
+}
+
+// Input keeps touches on the eighth-pixel grid, nearest first; what cannot be on it stays.
+TEST(Replay, InputKeepsTouchPositionsOnTheEighthPixelGrid) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    Vec2 pushed, kept;
+  } cases[] = {
+      {{540, 960}, {540, 960}},
+      {{540.3f, 960.7f}, {540.25f, 960.75f}},
+      {{0.06f, -0.07f}, {0.0f, -0.125f}},
+      {{1919.9999f, 1e8f}, {1920, 1e8f}},
+  };
+  for (const Case& c : cases) {
+    Input input;
+    input.Push(InputEvent::Down(0, c.pushed));
+    input.BeginFrame();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).position.x, c.kept.x) << c.pushed.x;
+    EXPECT_EQ(input.GetTouch(0).position.y, c.kept.y) << c.pushed.y;
+  }
+  EXPECT_TRUE(std::isnan(SnapTouchPosition({nan, 1}).x));
 }
 
 }  // namespace

@@ -359,6 +359,13 @@ TEST(Texture, IdsAreFreshAndSoftDiscsFadeOut) {
   EXPECT_EQ(alphaAt(0, 0), 0);
   EXPECT_GT(alphaAt(16, 16), alphaAt(16, 26));
   EXPECT_GT(alphaAt(16, 26), alphaAt(16, 31));
+  // A fade is clear at its bottom row, opaque at its top and never falls on the way up.
+  const TexturePtr fade = MakeVerticalFadeTexture(16);
+  ASSERT_EQ(fade->rgba.size(), 16u * 2 * 4);
+  auto fadeAt = [&](int y) { return fade->rgba[static_cast<size_t>(y) * 2 * 4 + 3]; };
+  EXPECT_EQ(fadeAt(0), 0);
+  EXPECT_EQ(fadeAt(15), 255);
+  for (int y = 1; y < 16; ++y) EXPECT_GE(fadeAt(y), fadeAt(y - 1)) << y;
 }
 
 }  // namespace

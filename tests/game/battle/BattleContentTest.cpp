@@ -41,14 +41,19 @@ TEST(BattleContent, EighteenTemplatesInThreeWavesWithTheirBosses) {
 TEST(BattleContent, TimingsHardenAndPerfectWindowsStayHittable) {
   const auto& t = Content().enemies.templates;
   for (const auto& d : t) EXPECT_GE(d.tp, content::kMinPerfectWindowSeconds) << d.name;
-  // Each wave is quicker than the one before, slot by slot and as a whole.
+  // Each wave is quicker than the one before, slot by slot and as a whole. A boss's approach runs
+  // to the exchange that can kill it, through the guarded ones before it: later bosses fight more
+  // of those, so theirs are compared by their windows.
   for (size_t i = 6; i < t.size(); ++i) {
-    EXPECT_LE(t[i].ta, t[i - 6].ta) << t[i].name;
+    if (!t[i].boss) {
+      EXPECT_LE(t[i].ta, t[i - 6].ta) << t[i].name;
+    }
+    EXPECT_LE(t[i].ts, t[i - 6].ts) << t[i].name;
     EXPECT_LE(t[i].tp, t[i - 6].tp) << t[i].name;
   }
   auto waveTotal = [&](size_t w) {
     float s = 0;
-    for (size_t i = w * 6; i < w * 6 + 6; ++i) s += t[i].ta + t[i].ts + t[i].tp;
+    for (size_t i = w * 6; i < w * 6 + 6; ++i) s += (t[i].boss ? 0 : t[i].ta) + t[i].ts + t[i].tp;
     return s;
   };
   EXPECT_GT(waveTotal(0), waveTotal(1));
@@ -76,7 +81,7 @@ TEST(BattleContent, EveryClipEventNamesARegisteredOperation) {
 TEST(BattleContent, EnemyClipsDriveTheStatesStrikeResolutionReads) {
   // Each enemy controller's clips set states 2 and 3, open the kill window and strike.
   const auto& lib = Content().animation;
-  for (const char* name : {"Swordsman", "Feinter", "Thrower", "BossBlink", "BossDoubleBlink"}) {
+  for (const char* name : {"Swordsman", "Feinter", "Thrower", "BossGolden", "BossSpear", "BossAssassin"}) {
     auto ctrl = lib.FindController(name);
     ASSERT_NE(ctrl, nullptr) << name;
     std::set<std::string> calls;

@@ -93,6 +93,7 @@ namespace {
 // through the session controller as the swipe recogniser would, and counts the kills.
 struct StrikeRun {
   int kills = 0;
+  int bossStrikes = 0;  // strikes that landed on a boss, the killing one included
   bool alive = true;
   std::vector<int> bossLanes;
   bool bossAliveAtEnd = true;
@@ -129,6 +130,7 @@ StrikeRun RunStrikingBattle(uint64_t seed, int fixedTemplate, int strikeKind, fl
       if (kind == strikeKind && (kind != 2 || e->killable == 1) && PlayerObjectControl::hasControl) {
         gm->SetPlayerAction(lane + 1);
         if (e->enemyDead) ++out.kills;
+        if (e->IsBoss()) ++out.bossStrikes;
       }
     }
     app.RunFrames(1);
@@ -174,12 +176,14 @@ TEST(BattleRun, StrikingAFeinterInItsTauntIsTheEarlyDeath) {
   EXPECT_LE(aggroDeaths, 9);
 }
 
-TEST(BattleRun, BossesJumpLanesAndFallOnlyToAPerfectStrike) {
+TEST(BattleRun, BossesJumpLanesAndFallOnlyToAPerfectStrikeAfterAnExchange) {
   for (int boss : {5, 11, 17}) {
     const StrikeRun swing = RunStrikingBattle(9, boss, 2, 8);
     EXPECT_EQ(swing.kills, 0) << "a boss parries swing strikes: " << boss;
-    const StrikeRun perfect = RunStrikingBattle(9, boss, 3, 10);
+    const StrikeRun perfect = RunStrikingBattle(9, boss, 3, 18);
     EXPECT_GE(perfect.kills, 1) << boss;
+    // It survives the perfect strikes of its guarded exchanges: only the last one kills.
+    EXPECT_GE(perfect.bossStrikes, 4) << boss;
     EXPECT_GE(perfect.bossLanes.size(), 2u) << "the boss blinked to another lane: " << boss;
     EXPECT_TRUE(perfect.alive) << boss;
   }

@@ -106,7 +106,9 @@ TEST(ScoringRun, PerfectStrikesCarryTheRunThroughTheFirstBoss) {
     EXPECT_EQ(gm->waveNumber, 2);
     EXPECT_FALSE(GameManager::bossFight);
     EXPECT_EQ(gm->killArray[5], 1) << "one boss";
-    EXPECT_EQ(gm->perfectCount, GameManager::killCount) << "every kill was perfect";
+    // Every kill was perfect, and so were the three strikes the boss survived (its guarded
+    // exchanges): they count in the streak without a kill.
+    EXPECT_EQ(gm->perfectCount, GameManager::killCount + 3) << "every kill was perfect";
     // Each enemy paid its value; the boss paid its level's whole budget of 400.
     int paid = 0;
     for (size_t t = 0; t < gm->killArray.size(); ++t)

@@ -76,5 +76,22 @@ TEST(Layout, ARectangleTheFileLacksIsAnErrorAtItsPointer) {
   }
 }
 
+TEST(Layout, AChoiceIsOneOfItsWordsOrItsFallbackWhenAbsent) {
+  const content::Layout layout = content::Layout::Parse(
+      nlohmann::json::parse(R"({"shop": {"listScroll": "horizontal", "odd": "diagonal", "list": {"size": [1, 1]}}})"),
+      "content/layout.json");
+  EXPECT_EQ(layout.Choice("shop/listScroll", {"vertical", "horizontal"}, "vertical"), "horizontal");
+  EXPECT_EQ(layout.Choice("shop/gridScroll", {"vertical", "horizontal"}, "vertical"), "vertical");
+  EXPECT_TRUE(layout.Has("shop/list"));
+  try {
+    (void)layout.Choice("shop/odd", {"vertical", "horizontal"}, "vertical");
+    ADD_FAILURE();
+  } catch (const content::ContentError& e) {
+    EXPECT_EQ(e.File(), "content/layout.json");
+    EXPECT_EQ(e.Pointer(), "/shop/odd");
+    EXPECT_NE(std::string(e.what()).find("\"horizontal\""), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace iaido

@@ -72,7 +72,8 @@ TEST_F(SwipeFixture, AnglesMapToDiagonalsWithAxisDeadZones) {
 TEST_F(SwipeFixture, DistanceAndThresholdEdges) {
   Stroke(45, 0);
   EXPECT_TRUE(codes.empty()) << "a tap where it began is no swipe";
-  Stroke(45, 0.25f);
+  // (Input keeps touches to an eighth of a pixel: half a pixel along the diagonal is 0.53 of one.)
+  Stroke(45, 0.5f);
   EXPECT_EQ(codes, std::vector<int32_t>{1}) << "a fraction of a pixel is enough";
   // Exactly the minimum distance counts; a hair less does not.
   codes.clear();

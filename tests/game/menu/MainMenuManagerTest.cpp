@@ -5,6 +5,7 @@
 
 #include "game/menu/MainMenuManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -238,6 +239,40 @@ TEST_F(MenuGame, CardsSortByFallingProgressEqualOnesStayAndTheBadgeShowsAClaim) 
     EXPECT_EQ(menu->achievmentAvailableNotification->ActiveSelf(), c.badge);
     EXPECT_TRUE(menu->achievemntPanel->ActiveSelf());
   }
+}
+
+// A claim on the real achievement screen: its own crystal figure climbs with the menu's counter
+// to the new total, and the badge follows the sort that closing the screen runs.
+TEST_F(MenuGame, AClaimOnTheScreenCountsItsCrystalsUpAndTheBadgeFollowsTheSortOnClosing) {
+  Load([] {
+    D::totalCrystal = 10;
+    D::totalKills = 150;  // "Defeat ? enemies": 100 for 20 is waiting, 250 next
+    D::perEnemyTotalKills[1] = 150;
+    for (int k = 0; k < 2; ++k) D::shrineList.emplace_back(k + 1, 900 - k, 1, 0, 0, 0, 0, 0, std::vector<int32_t>{1});
+  });
+  app->RunFrames(5);
+  EXPECT_TRUE(menu->achievmentAvailableNotification->ActiveSelf());
+  ButtonNamed("ShowAchievmentScreen").Click();
+  const ui::TextLabel* shown = scene->Find("AchievementScreen/Panel/Body/Crystals")->GetComponent<ui::TextLabel>();
+  app->RunFrames(1);
+  EXPECT_EQ(shown->text, "10");
+  ButtonNamed("CollectReward:4").Click();
+  std::vector<int> seen;
+  for (int f = 0; f < 70; ++f) {
+    app->RunFrames(1);
+    const int now = std::stoi(shown->text);
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+  }
+  EXPECT_EQ(D::totalCrystal, 30);
+  EXPECT_GT(seen.size(), 3u) << "counted up, not jumped";
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), 30);
+  // Nothing else is waiting: closing the screen sorts the cards and the badge goes.
+  EXPECT_TRUE(menu->achievmentAvailableNotification->ActiveSelf()) << "until the cards are sorted";
+  ButtonNamed("HideAchievmentScreen").Click();
+  EXPECT_FALSE(menu->achievmentAvailableNotification->ActiveSelf());
+  EXPECT_EQ(menu->achievementCardsObject->Child(0)->GetComponent<AchievementCard>()->cardID, 4)
+      << "the claimed card, 150 of 250, leads";
 }
 
 // The back key, screen by screen: what it does and where it leaves the menu's flags.

@@ -10,6 +10,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/battle/GameManager.h"
 #include "game/progress/SaveSystem.h"
+#include "tests/game/FakeReplays.h"
 #include "tests/game/battle/BattleTestWorld.h"
 #include "tests/game/progress/ProgressTestKit.h"
 
@@ -59,6 +60,11 @@ class EndGameScreen : public test::ProgressTest {
   SceneObject* adButton = nullptr;
   SceneObject* review = nullptr;
   SceneObject* record = nullptr;
+  SceneObject* watch = nullptr;
+  SceneObject* save = nullptr;
+  std::vector<bool> arranged;  // withSave of each arrangement of the replay's buttons
+  Services services;
+  testing::FakeReplays replays;
 
   ui::TextLabel* Label(const char* name) {
     SceneObject& o = world.scene->CreateObject(name);
@@ -79,8 +85,14 @@ class EndGameScreen : public test::ProgressTest {
     adButton = end->adBtn = &s.CreateObject("PressAdButton");
     review = end->reviewScreen = &s.CreateObject("Review");
     record = end->newhighScore = &s.CreateObject("NewBest");
+    watch = end->watchBtn = &s.CreateObject("WatchReplay");
+    save = end->saveReplayBtn = &s.CreateObject("SaveReplay");
+    end->arrangeReplayButtons = [this](bool withSave) { arranged.push_back(withSave); };
+    world.context.services = &services;
     review->SetActive(false);
     record->SetActive(false);
+    watch->SetActive(false);
+    save->SetActive(false);
     screen.SetActive(false);
     s.EndBuild();
   }
@@ -125,6 +137,76 @@ TEST_F(EndGameScreen, OpeningWritesTheProfileThenShowsTheRunAndMayInvite) {
   EXPECT_FALSE(review->ActiveSelf());
   world.Frames(20);
   EXPECT_TRUE(review->ActiveSelf());
+}
+
+// The kept replay ends at the run's last death: Watch offers it only when its LP and kills are
+// this run's, never inside a playback, and "Save replay" only where the platform hands files out.
+TEST_F(EndGameScreen, WatchIsOfferedOnlyForThisRunsKeptReplay) {
+  GameManager::lpScore = 1230;
+  GameManager::killCount = 12;
+  testing::FakeViewing playback;
+  end->endgameUI->SetActive(true);
+  struct Case {
+    const char* what;
+    bool service, watchable;
+    int64_t lp, kills;
+    bool exportable, inPlayback;
+    bool watchShown, saveShown;
+  } cases[] = {
+      {"no replays on this platform", false, true, 1230, 12, false, false, false, false},
+      {"missing or damaged", true, false, 1230, 12, false, false, false, false},
+      {"another run's (LP)", true, true, 1100, 12, false, false, false, false},
+      {"another run's (kills)", true, true, 1230, 11, false, false, false, false},
+      {"this run's", true, true, 1230, 12, false, false, true, false},
+      {"this run's, in a browser", true, true, 1230, 12, true, false, true, true},
+      {"inside a playback", true, true, 1230, 12, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    watch->SetActive(false);
+    save->SetActive(false);
+    arranged.clear();
+    replays.last = {c.watchable, c.lp, c.kills};
+    replays.exportable = c.exportable;
+    services.replays = c.service ? &replays : nullptr;
+    services.viewing = c.inPlayback ? &playback : nullptr;
+    end->SetStats();
+    EXPECT_EQ(watch->ActiveSelf(), c.watchShown);
+    EXPECT_EQ(save->ActiveSelf(), c.saveShown);
+    if (c.watchShown) {
+      EXPECT_EQ(arranged, std::vector<bool>{c.saveShown});
+    }
+    // (A press of a shown Watch leaves the screen: the next test.)
+    if (!c.watchShown) end->WatchReplay();
+    end->SaveReplay();
+    EXPECT_TRUE(replays.watched.empty()) << "a hidden Watch asks for nothing";
+    EXPECT_EQ(replays.exported.size(), c.saveShown ? 1u : 0u);
+    replays.watched.clear();
+    replays.exported.clear();
+  }
+  services = {};
+}
+
+// Watch leaves the screen for the replay: the run is written first, and a second press (or a
+// press of PLAY AGAIN or MENU after it) does nothing more.
+TEST_F(EndGameScreen, WatchWritesTheRunBeforeTheGameIsLeftForItsReplay) {
+  GameManager::lpScore = 500;
+  GameManager::killCount = 4;
+  D::runCount = 7;
+  D::sessionLP = 500;
+  services.replays = &replays;
+  replays.last = {true, 500, 4};
+  end->endgameUI->SetActive(true);
+  end->SetStats();
+  ASSERT_TRUE(watch->ActiveSelf());
+  end->WatchReplay();
+  end->WatchReplay();
+  end->CloseEndGameMenu();
+  EXPECT_EQ(replays.watched, std::vector<KeptReplay>{KeptReplay::LastRun});
+  const std::optional<PlayerData> stored = SaveSystem::LoadPlayer();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->runCount, 7);
+  services = {};
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include "game/scenes/ReplayScreens.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/menu/ReplayOpenButton.h"
+#include "game/shrines/ShrineReplayButtons.h"
+#include "game/ui/ReplayControlsScript.h"
+#include "game/ui/SimpleUIButtonScript.h"
+
+namespace iaido::scenes {
+
+ReplayControlsScript& BuildReplayControls(Scene& scene, const content::Layout& layout, const content::Palette& p) {
+  const auto at = [&](const char* path) -> const ui::Placement& { return layout[std::string("replay/") + path]; };
+  SceneObject& canvas = ui::UiBuilder::Canvas(scene, "Replay Controls", 95);
+  const ui::UiBuilder ui(scene, canvas);
+  auto& script = canvas.AddComponent<ReplayControlsScript>();
+
+  SceneObject& mark = ui.Box("Mark").Place(at("mark")).Color(p.vermilion);
+  ui.In(mark).Text("Caption").Place(at("markCaption")).Says("REPLAY").Color(p.paper);
+
+  // The controls' band along the bottom, clear of the gesture bar; no UI buttons (see the script).
+  SceneObject& band = ui.Box("Controls").Place(at("band")).Color(p.ink.WithAlpha(0.72f));
+  const ui::UiBuilder controls = ui.In(band);
+  auto control = [&](const char* name, const char* place, const char* text, Color face, Color ink) {
+    ui::UiElement b = controls.Box(name).Place(at(place)).Color(face);
+    controls.In(b).Text("Caption").Place(at("caption")).Says(text).Color(ink);
+    return b;
+  };
+  ui::UiElement fast = control("Fast", "fast", "2x", p.indigo, p.paper);
+  ui::UiElement skip = control("Skip", "skip", "SKIP", p.indigo, p.paper);
+  ui::UiElement leave = control("Leave", "leave", "LEAVE", p.vermilion, p.paper);
+  SceneObject& track = controls.Box("Progress").Place(at("progress")).Color(p.paper.WithAlpha(0.25f));
+  ui::Image& fill = *controls.In(track).Box("Fill").Stretch().Color(p.gold).Picture();
+  fill.type = ui::ImageType::Filled;
+  fill.fillMethod = ui::FillMethod::Horizontal;
+  fill.fillAmount = 0;
+  SceneObject& endNote = controls.Box("EndNote").Place(at("endNote")).Color(p.ink.WithAlpha(0.72f)).Hidden();
+  controls.In(endNote).Text("Caption").Place(at("endNoteCaption")).Says("End of the replay").Color(p.paper);
+
+  script.mark = &mark;
+  script.controls = &band;
+  script.fastButton = &fast.Rect();
+  script.skipButton = &skip.Rect();
+  script.leaveButton = &leave.Rect();
+  script.leaveAt = at("leave").position;
+  script.leaveAloneAt = at("leaveAlone").position;
+  script.fastFace = fast.Picture();
+  script.fastOn = p.gold;
+  script.fastOff = p.indigo;
+  script.progressFill = &fill;
+  script.endNote = &endNote;
+  mark.SetActive(false);
+  band.SetActive(false);
+  return script;
+}
+
+ShrineReplayButtons& BuildGalleryReplayButtons(Scene& scene, SceneObject& layer, const content::Layout& layout,
+                                               const content::Palette& p) {
+  const auto at = [&](const char* path) -> const ui::Placement& { return layout[std::string("replay/") + path]; };
+  const ui::UiBuilder ui(scene, layer);
+  SceneObject& row = ui.Rect("Replays").Place(at("galleryRow"));
+  auto& buttons = row.AddComponent<ShrineReplayButtons>();
+  const ui::UiBuilder in = ui.In(row);
+  auto button = [&](const char* operation, const char* place, const char* which) {
+    SceneObject& b = in.Box(operation).Place(at(place)).Color(p.indigo);
+    in.In(b).Text("Caption").Place(at("galleryCaption")).Says("Watch").Color(p.paper);
+    in.In(b).Text("Which").Place(at("galleryWhich")).Says(which).Color(p.paper.WithAlpha(0.8f));
+    auto& press = b.AddComponent<SimpleUIButtonScript>();
+    auto& click = b.AddComponent<ui::Button>();
+    click.AddClickHandler([&press] { press.ButtonPress(); });
+    b.SetActive(false);
+    return std::pair<SceneObject*, ui::Button*>{&b, &click};
+  };
+  auto [best, bestClick] = button("WatchBestReplay", "galleryBest", "best run");
+  auto [last, lastClick] = button("WatchLastReplay", "galleryLast", "last run");
+  ShrineReplayButtons* b = &buttons;
+  bestClick->AddClickHandler([b] { b->WatchBestReplay(); });
+  lastClick->AddClickHandler([b] { b->WatchLastReplay(); });
+  buttons.bestButton = best;
+  buttons.lastButton = last;
+  buttons.bestAt = at("galleryBest").position;
+  buttons.lastAt = at("galleryLast").position;
+  buttons.aloneAt = at("galleryAlone").position;
+  return buttons;
+}
+
+void BuildOpenReplayButton(Scene& scene, SceneObject& layer, const content::Layout& layout, const content::Palette& p) {
+  const ui::UiBuilder ui(scene, layer);
+  SceneObject& holder = ui.Rect("ReplayOpen").Stretch();
+  auto& open = holder.AddComponent<ReplayOpenButton>();
+  const ui::UiBuilder in = ui.In(holder);
+  SceneObject& b = in.Box("OpenReplay").Place(layout["replay/openButton"]).Color(p.indigo);
+  in.In(b).Text("Caption").Place(layout["replay/openCaption"]).Says("Open replay").Color(p.paper);
+  auto& press = b.AddComponent<SimpleUIButtonScript>();
+  auto& click = b.AddComponent<ui::Button>();
+  ReplayOpenButton* o = &open;
+  click.AddClickHandler([&press] { press.ButtonPress(); });
+  click.AddClickHandler([o] { o->OpenReplay(); });
+  b.SetActive(false);
+  open.button = &b;
+}
+
+}  // namespace iaido::scenes

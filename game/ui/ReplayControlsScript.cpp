@@ -1,0 +1,69 @@
+#include "game/ui/ReplayControlsScript.h"
+
+#include "engine/core/EngineContext.h"
+#include "engine/services/Services.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace iaido {
+
+namespace {
+
+void Show(SceneObject* o, bool shown) {
+  if (o && o->ActiveSelf() != shown) o->SetActive(shown);
+}
+
+bool Hit(const ui::RectTransform* r, Vec2 p) {
+  return r && r->Object().ActiveInHierarchy() && r->ContainsScreenPoint(p);
+}
+
+}  // namespace
+
+void ReplayControlsScript::OnStart() { Refresh(Engine().services ? Engine().services->viewing : nullptr); }
+
+void ReplayControlsScript::Touch(ReplayViewing& viewing, Vec2 p) {
+  shownFor_ = 0;
+  if (!ControlsShown()) {
+    Show(controls, true);
+    return;
+  }
+  if (Hit(fastButton, p))
+    viewing.SetFast(!viewing.Fast());
+  else if (Hit(skipButton, p))
+    viewing.SkipToEnd();
+  else if (Hit(leaveButton, p))
+    viewing.Leave();
+}
+
+void ReplayControlsScript::OnFrame() {
+  ReplayViewing* viewing = Engine().services ? Engine().services->viewing : nullptr;
+  if (viewing) {
+    float x = 0, y = 0;
+    while (viewing->TakeTouch(x, y)) Touch(*viewing, {x, y});
+    if (ControlsShown() && !viewing->Ended() && Engine().clock) {
+      shownFor_ += Engine().clock->UnscaledDeltaTime();
+      if (shownFor_ > showSeconds) Show(controls, false);
+    }
+  }
+  Refresh(viewing);
+}
+
+void ReplayControlsScript::Refresh(ReplayViewing* viewing) {
+  Show(mark, viewing != nullptr);
+  if (!viewing) {
+    Show(controls, false);
+    return;
+  }
+  // At the end the replay stands still on its last frame and the way out stays offered.
+  if (viewing->Ended()) Show(controls, true);
+  Show(endNote, viewing->Ended());
+  // Past the end only the way out is left.
+  for (ui::RectTransform* r : {fastButton, skipButton})
+    if (r) Show(&r->Object(), !viewing->Ended());
+  if (leaveButton) leaveButton->anchoredPosition = viewing->Ended() ? leaveAloneAt : leaveAt;
+  if (fastFace) fastFace->color = viewing->Fast() ? fastOn : fastOff;
+  if (progressFill) progressFill->fillAmount = viewing->Progress();
+}
+
+}  // namespace iaido
