@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/MusicPlayer.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PolygonPainter.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,6 +23,7 @@
 #include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/AchievementCards.h"
+#include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/ShrineViews.h"
 #include "game/ui/BG_Smudge_Animation.h"
@@ -137,6 +140,18 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   menu.battleHalfWidth = content->battle.cameraHalfWidth;
   menu.minHalfHeight = content->battle.cameraMinHalfHeight;
 
+  // The menu's music, under the menu so that a restart hides it before it ever sounds. The loop
+  // may still be rendering when the first menu shows: it begins once it is there rather than
+  // holding up the launch.
+  const SoundBank& bank = GameSoundBank();
+  if (bank.HasAnyMusic() && !bank.HasMusic(def.music.track))
+    throw content::ContentError(contentDir + "/menu.json", "/music/track", "the name of a track of music.json");
+  SceneObject& music = scene.CreateObject("MenuMusic", &menuObject);
+  auto& musicPlayer = music.AddComponent<MusicPlayer>(bank.PendingMusic(def.music.track), def.music.volume);
+  musicPlayer.SetStartWhenReady(true);
+  musicPlayer.SetFadeSeconds(def.music.fadeInSeconds, def.music.fadeOutSeconds);
+  menu.menuBGMusic = &music;
+
   // The camera rig: the battle's camera hangs under it where the battle frames it with the rig
   // at the battle's place; on the menu the rig stands higher (the field low on the screen).
   SceneObject& rig = scene.CreateObject("CameraRig");
@@ -221,9 +236,17 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   SceneObject& crystals = ui.Rect("Crystals").Place(L("crystals"));
   SceneObject& crystalIcon = Diamond(ui.In(crystals), "Icon", L("crystalIcon"), p.gold);
   menu.crystalText = ui.In(crystals).Text("Count").Place(L("crystalCount")).Says("0").Color(p.ink).Label();
+  menu.crystalText->align = TextAlign::Left;  // growing away from its mark, never over it
   menu.crystalEndPoint = &crystalIcon;
 
-  // The last run's panel: shown while its figures fly into the totals.
+  // The coming run, the best one and play.
+  menu.bestRunText = ui.Text("BestRun").Place(L("bestRun")).Says("").Color(p.indigo).Label();
+  menu.runCountText = ui.Text("RunCount").Place(L("runCount")).Says("#1").Color(p.ink).Label();
+  SceneObject& play = ActionButton(ui, "GameStart", L("play"), L("playCaption"), "PLAY", p);
+  menu.playButton = &Bind(play, [m] { m->GameStart(); });
+
+  // The last run's panel: shown while its figures fly into the totals, over the best run's line
+  // (it fades to reveal it).
   SceneObject& prev = ui.Rect("PreviousRun").Place(L("prevRun"));
   SceneObject& card = ui.In(prev).Box("Card").Place(L("prevRunCard")).Color(p.paper);
   card.AddComponent<ui::GroupAlpha>();
@@ -249,12 +272,6 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
     menu.crystalFXArray[static_cast<size_t>(i)] = &crystalDot;
   }
 
-  // The coming run, the best one and play.
-  menu.bestRunText = ui.Text("BestRun").Place(L("bestRun")).Says("").Color(p.indigo).Label();
-  menu.runCountText = ui.Text("RunCount").Place(L("runCount")).Says("#1").Color(p.ink).Label();
-  SceneObject& play = ActionButton(ui, "GameStart", L("play"), L("playCaption"), "PLAY", p);
-  menu.playButton = &Bind(play, [m] { m->GameStart(); });
-
   // The other screens.
   SceneObject& shrineButton = ui.Rect("ShrineButton").Place(L("shrines"));
   SecondaryButton(ui.In(shrineButton), "TransitionMainToShrine", L("buttonCaption"), L("buttonCaption"), "SHRINES", p,
@@ -269,7 +286,9 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   badge.SetActive(false);
   menu.achievmentAvailableNotification = &badge;
   menu.achievementsButton = &achievementsButton;
-  SecondaryButton(ui, "ExitButtonPress", L("exit"), L("exitCaption"), "EXIT", p, [m] { m->ExitButtonPress(); });
+  ui::Button& exit =
+      SecondaryButton(ui, "ExitButtonPress", L("exit"), L("exitCaption"), "EXIT", p, [m] { m->ExitButtonPress(); });
+  refs.leftHandedMirrored.push_back(exit.Object().GetComponent<ui::RectTransform>());
 
   // The shrine view: its buttons in the menu layer's child 1, the views apart in the world.
   ShrineViewParts views = BuildShrineViews(scene, content, contentDir, viewLayer);
@@ -285,6 +304,8 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   views.shrineBack->AddClickHandler([m] { m->TransitionShrineToMain(); });
   views.gardenOn->AddClickHandler([m] { m->ZenGardenModeON(); });
   views.gardenOff->AddClickHandler([m] { m->ZenGardenModeOFF(); });
+  refs.leftHandedMirrored.insert(refs.leftHandedMirrored.end(), views.leftHandedMirrored.begin(),
+                                 views.leftHandedMirrored.end());
 
   // The shop's layer: the shop builds its lists and its back button into it.
   SceneObject& store = CanvasLayer(scene, "StoreMenu", 54);
