@@ -50,26 +50,33 @@ SpritePtr RoundSprite(float innerFraction, int sizePixels = 256) {
       shape.points.push_back({0.5f + 0.49f * innerFraction * std::cos(a), 0.5f + 0.49f * innerFraction * std::sin(a)});
     }
   }
-  PolygonPainter painter(sizePixels);
-  painter.Fill(shape);
-  return MakeSprite(MakeTexture(sizePixels, sizePixels, painter.StraightRgba()), 100.0f);
+  return MakeSprite(MakeTextureOnDemand(sizePixels, sizePixels,
+                                        [shape, sizePixels] {
+                                          PolygonPainter painter(sizePixels);
+                                          painter.Fill(shape);
+                                          return painter.StraightRgba();
+                                        }),
+                    100.0f);
 }
 
 // A soft blob for the smudges: discs of falling opacity, one over the other.
 SpritePtr SoftSprite(int sizePixels = 256) {
   constexpr int kSides = 48;
   constexpr int kRings = 24;
-  PolygonPainter painter(sizePixels);
-  for (int r = 0; r < kRings; ++r) {
-    const float radius = 0.49f * (1.0f - static_cast<float>(r) / kRings);
-    PolygonShape shape{Color{1, 1, 1, 0.06f}, {}};
-    for (int i = 0; i < kSides; ++i) {
-      const float a = 2 * kPi * static_cast<float>(i) / kSides;
-      shape.points.push_back({0.5f + radius * std::cos(a), 0.5f + radius * std::sin(a)});
+  auto paint = [sizePixels] {
+    PolygonPainter painter(sizePixels);
+    for (int r = 0; r < kRings; ++r) {
+      const float radius = 0.49f * (1.0f - static_cast<float>(r) / kRings);
+      PolygonShape shape{Color{1, 1, 1, 0.06f}, {}};
+      for (int i = 0; i < kSides; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / kSides;
+        shape.points.push_back({0.5f + radius * std::cos(a), 0.5f + radius * std::sin(a)});
+      }
+      painter.Fill(shape);
     }
-    painter.Fill(shape);
-  }
-  return MakeSprite(MakeTexture(sizePixels, sizePixels, painter.StraightRgba()), 100.0f);
+    return painter.StraightRgba();
+  };
+  return MakeSprite(MakeTextureOnDemand(sizePixels, sizePixels, paint), 100.0f);
 }
 
 ui::UiElement Disc(const ui::UiBuilder& ui, const std::string& name, const ui::Placement& at, const SpritePtr& sprite,
