@@ -1,6 +1,9 @@
 #include "game/scenes/MenuScreen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/MusicPlayer.h"
@@ -59,22 +62,25 @@ SpritePtr RoundSprite(float innerFraction, int sizePixels = 256) {
                     100.0f);
 }
 
-// A soft blob for the smudges: discs of falling opacity, one over the other.
+// A soft blob for the smudges: as if 24 discs of 6 % white were laid one over the other, each a
+// little smaller, worked out per pixel (a smooth fall instead of 24 steps, and no painting).
 SpritePtr SoftSprite(int sizePixels = 256) {
-  constexpr int kSides = 48;
-  constexpr int kRings = 24;
+  constexpr float kRings = 24;
+  constexpr float kLayerAlpha = 0.06f;
   auto paint = [sizePixels] {
-    PolygonPainter painter(sizePixels);
-    for (int r = 0; r < kRings; ++r) {
-      const float radius = 0.49f * (1.0f - static_cast<float>(r) / kRings);
-      PolygonShape shape{Color{1, 1, 1, 0.06f}, {}};
-      for (int i = 0; i < kSides; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / kSides;
-        shape.points.push_back({0.5f + radius * std::cos(a), 0.5f + radius * std::sin(a)});
+    const auto n = static_cast<size_t>(sizePixels);
+    std::vector<uint8_t> px(n * n * 4, 255);
+    const float half = 0.5f * static_cast<float>(sizePixels);
+    const float rim = 0.49f * static_cast<float>(sizePixels);
+    for (size_t y = 0; y < n; ++y)
+      for (size_t x = 0; x < n; ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - half;
+        const float dy = static_cast<float>(y) + 0.5f - half;
+        const float layers = kRings * std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / rim);
+        const float a = 1.0f - std::pow(1.0f - kLayerAlpha, layers);
+        px[(y * n + x) * 4 + 3] = static_cast<uint8_t>(std::lround(a * 255.0f));
       }
-      painter.Fill(shape);
-    }
-    return painter.StraightRgba();
+    return px;
   };
   return MakeSprite(MakeTextureOnDemand(sizePixels, sizePixels, paint), 100.0f);
 }
