@@ -185,10 +185,11 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
     auto& sprite = back.AddComponent<SpriteRenderer>();
     sprite.sortingOrder = -100;
     sprite.flipX = true;
-    for (const content::PictureDef& picture : def.backgrounds) menu.bgImageArray.push_back(PaintPicture(picture, 512));
+    for (const content::PictureDef& picture : def.backgrounds) menu.bgImageArray.push_back(PaintPicture(picture, 256));
     sprite.sprite = menu.bgImageArray.front();
-    // Tall enough for the menu's view on any portrait screen (the sprite is 5.12 units wide).
-    const float side = 2.4f * menu.ZoomFor(menu.menuHalfWidth) / 5.12f;
+    // Tall enough for the menu's view on any portrait screen. The pictures are soft and far away:
+    // 256 pixels square are plenty, and paint in a quarter of the time 512 would take.
+    const float side = 2.4f * menu.ZoomFor(menu.menuHalfWidth) / menu.bgImageArray.front()->SizeUnits().x;
     back.SetLocalScale({side, side, 1});
     menu.bg = &sprite;
   }
