@@ -29,9 +29,19 @@ bool MusicPlayer::IsPlaying() const {
   return audio && audio->IsPlaying(voice_);
 }
 
+void MusicPlayer::OnFrame() {
+  if (waiting_ && pending_.Ready()) Start();
+}
+
 void MusicPlayer::Start() {
   AudioSystem* audio = Engine().audio;
-  if (!audio || !Clip()) return;
+  waiting_ = false;
+  if (!audio) return;
+  if (!clip_ && startWhenReady_ && !pending_.Ready()) {
+    waiting_ = true;
+    return;
+  }
+  if (!Clip()) return;
   audio->Stop(voice_);
   PlayParams p;
   p.volume = volume_;
@@ -42,6 +52,7 @@ void MusicPlayer::Start() {
 }
 
 void MusicPlayer::Stop(float fadeSeconds) {
+  waiting_ = false;
   if (AudioSystem* audio = Engine().audio) audio->Stop(voice_, fadeSeconds);
   voice_ = 0;
 }

@@ -29,10 +29,17 @@ class MusicPlayer : public Component {
   }
   float FadeInSeconds() const { return fadeInSeconds_; }
   float FadeOutSeconds() const { return fadeOutSeconds_; }
+  // On: a loop still rendering when the player is shown does not hold up the frame; the player
+  // begins it on the first frame it is ready (the first screen's music must not slow the
+  // launch). Off (the default): the player waits for the render, so it plays from that frame.
+  void SetStartWhenReady(bool on) { startWhenReady_ = on; }
   bool IsPlaying() const;
+  // Shown, but its loop is still rendering (with start-when-ready).
+  bool WaitingForClip() const { return waiting_; }
 
  protected:
   void OnEnable() override { Start(); }
+  void OnFrame() override;
   void OnDisable() override { Stop(fadeOutSeconds_); }
   void OnDestroy() override { Stop(0.0f); }
 
@@ -46,6 +53,8 @@ class MusicPlayer : public Component {
   float fadeInSeconds_ = 0.05f;
   float fadeOutSeconds_ = 0.4f;
   VoiceId voice_ = 0;
+  bool startWhenReady_ = false;
+  bool waiting_ = false;
 };
 
 }  // namespace iaido

@@ -111,6 +111,12 @@ void SoundBank::WaitForMusic() const {
   for (const Track& t : music_) t.clip.Get();
 }
 
+bool SoundBank::HasMusic(std::string_view name) const {
+  for (const Track& t : music_)
+    if (t.name == name) return true;
+  return false;
+}
+
 PendingClip SoundBank::PendingMusic(std::string_view name) const {
   for (const Track& t : music_)
     if (t.name == name) return t.clip;

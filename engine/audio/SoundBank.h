@@ -50,6 +50,8 @@ class SoundBank {
   // Music waits for the track when it is still rendering; PendingMusic does not.
   AudioClipPtr Music(std::string_view name) const;
   PendingClip PendingMusic(std::string_view name) const;
+  bool HasMusic(std::string_view name) const;
+  bool HasAnyMusic() const { return !music_.empty(); }
   // Waits until every music track has rendered.
   void WaitForMusic() const;
   // The labelled range codes of the sound table, in file order.

@@ -26,6 +26,7 @@ std::vector<ColoredShapes> ParsePieces(const nlohmann::json& j, std::string_view
     c.color = r.ColorValue("color");
     c.shapes = ParseShapes(r.Array("shapes"), file, ptr + "/shapes");
     if (c.shapes.empty()) r.Fail("shapes", "at least one shape");
+    c.glow = r.Bool("glow", false);
     r.Finish();
     out.push_back(std::move(c));
   }
@@ -39,6 +40,20 @@ ViewCameraDef ParseCamera(const nlohmann::json& j, std::string_view file, const 
   c.distance = r.Float("distance", 1, 500);
   c.orthographicSize = r.Float("orthographicSize", 0.5f, 100);
   c.background = r.ColorValue("background");
+  r.Finish();
+  return c;
+}
+
+StandCaptionDef ParseCaption(const nlohmann::json& j, std::string_view file, const std::string& pointer) {
+  JsonObjectReader r(j, file, pointer);
+  StandCaptionDef c;
+  c.position = r.Vector3("position", 20);
+  c.tiltDegrees = r.Float("tilt", 0, -90, 90);
+  c.plateSize = r.Vector3("plateSize", 20);
+  if (c.plateSize.x <= 0 || c.plateSize.y <= 0 || c.plateSize.z <= 0) r.Fail("plateSize", "three sizes above 0");
+  c.textSize = r.Float("textSize", 0.05f, 10);
+  c.plate = r.ColorValue("plate");
+  c.text = r.ColorValue("text");
   r.Finish();
   return c;
 }
@@ -94,6 +109,7 @@ ShrineViewsDef ParseShrineViewsDef(const nlohmann::json& j, std::string_view fil
     d.gallery.camera = ParseCamera(g.Object("camera"), file, "/gallery/camera");
     d.gallery.stands = ParsePositions(g, "stands", kGalleryStands);
     d.gallery.standScale = g.Float("standScale", 1, 0.05f, 20);
+    d.gallery.caption = ParseCaption(g.Object("caption"), file, "/gallery/caption");
     d.gallery.scenery = ParsePlacements(d, g, "scenery");
     g.Finish();
   }
@@ -123,6 +139,7 @@ ShrineViewsDef ParseShrineViewsDef(const nlohmann::json& j, std::string_view fil
       g.Fail("cameraStart", "a height from bottomLimit to the first top limit");
     z.stands = ParsePositions(g, "stands", static_cast<size_t>(kGardenStandsPerRegion * z.maxRegionCount));
     z.standScale = g.Float("standScale", 1, 0.05f, 20);
+    z.caption = ParseCaption(g.Object("caption"), file, "/garden/caption");
     z.clouds = ParsePlacements(d, g, "clouds");
     if (z.clouds.size() != static_cast<size_t>(z.maxRegionCount))
       g.Fail("clouds", "one cloud per region (" + std::to_string(z.maxRegionCount) + ")");

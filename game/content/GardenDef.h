@@ -30,11 +30,24 @@ struct PlacementDef {
   float scale = 1;
 };
 
+// The plate in front of each stand that shows its shrine's run number and LP in letters big
+// enough to read on a small phone (the statue's own labels are sized for a close look). Offsets
+// are in the stand's frame, before its scale.
+struct StandCaptionDef {
+  Vec3 position{};        // the plate's centre
+  float tiltDegrees = 0;  // about x: leaned back to face the view's camera
+  Vec3 plateSize{3, 0.8f, 0.1f};
+  float textSize = 0.6f;  // em height of the caption
+  Color plate;
+  Color text;
+};
+
 struct GalleryDef {
   Vec3 origin{};  // the gallery's centre in the world
   ViewCameraDef camera;
   std::vector<Vec3> stands;  // ten
   float standScale = 1;      // the statues' size on their stands
+  StandCaptionDef caption;
   std::vector<PlacementDef> scenery;
 };
 
@@ -49,6 +62,7 @@ struct GardenDef {
   float cameraStart = 0;        // the camera's y when the garden opens
   std::vector<Vec3> stands;     // 5 x maxRegionCount, region 1 first, each region's lowest first
   float standScale = 1;
+  StandCaptionDef caption;
   std::vector<PlacementDef> clouds;  // maxRegionCount; cloud k covers region k + 1
   std::vector<PlacementDef> scenery;
 };

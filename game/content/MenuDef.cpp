@@ -42,6 +42,14 @@ MenuDef ParseMenuDef(const nlohmann::json& j, std::string_view file, const Palet
     s.Finish();
     def.smudges.push_back(smudge);
   }
+  {
+    JsonObjectReader m(r.Object("music"), file, r.PointerOf("music"));
+    def.music.track = m.String("track");
+    def.music.volume = m.Float("volume", 0, 1);
+    def.music.fadeInSeconds = m.Float("fadeIn", 0, 10);
+    def.music.fadeOutSeconds = m.Float("fadeOut", 0, 10);
+    m.Finish();
+  }
   r.Finish();
   return def;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The game's input-action set: one map, "Touch", with "Contact" (the primary touch's press) and
-// "Position" (its position), built from the description the class carries.
+// "Position" (its position), built from the action-map text the class carries.
 
 #include <memory>
 #include <string>
@@ -43,7 +43,7 @@ class InputActions {
   // The embedded action description.
   static const char* const kDescription;
 
-  // Throws std::runtime_error naming what is missing when the description lacks the "Touch" map
+  // Throws std::runtime_error naming what is missing when the action-map text lacks the "Touch" map
   // or one of its actions: the set cannot exist without them.
   explicit InputActions(Input& input, const char* description = kDescription);
   ~InputActions();

@@ -114,6 +114,9 @@ void MainMenuManager::OnEnable() {
 void MainMenuManager::OnFrame() {
   const Input* input = Engine().input;
   if (!input || !input->BackPressed()) return;
+  // A powers screen over the menu closes first, as its close button does; during a run the menu
+  // leaves the key alone.
+  if (!started_ && closeOverlay && closeOverlay()) return;
   if (onMainMenu) {
     if (exitMenu) {
       ExitExitMenu();
@@ -348,6 +351,8 @@ void MainMenuManager::GameStart() {
   started_ = true;
   onMainMenu = false;
   ExitExitMenu();
+  // The menu's music fades out under the flight; the battle's begins with the run.
+  Show(menuBGMusic, false);
   SetPanelInteractable(false);
   TweenEngine* tweens = Engine().tweens;
   auto* panel = GroupOf(ChildOf(mainMenuUIObj, 0));
@@ -387,6 +392,7 @@ void MainMenuManager::EnterBattleAtOnce() {
   started_ = true;
   onMainMenu = false;
   ExitExitMenu();
+  Show(menuBGMusic, false);
   Show(mainMenuUIObj, false);
   if (bg) Show(&bg->Object(), false);
   if (menuBGSmudge) Show(menuBGSmudge, false);

@@ -115,6 +115,9 @@ class MainMenuManager : public Component {
   std::function<void()> buildShrineStands;                    // the stands' statues, once
   SceneObject* zenGarden = nullptr;                           // the garden with its camera
   SceneObject* zenGardenLayer = nullptr;                      // the garden's own buttons
+  // Closes a screen open over the menu's (the powers screens) and says whether there was one:
+  // the back key closes it before anything else.
+  std::function<bool()> closeOverlay;
 
   static void ResetStatics() { zenGardenMode = false; }
   // The camera's orthographic size for a view of that half-width on this screen.

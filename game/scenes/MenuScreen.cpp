@@ -1,8 +1,13 @@
 #include "game/scenes/MenuScreen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/MusicPlayer.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PolygonPainter.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,6 +26,7 @@
 #include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/AchievementCards.h"
+#include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/ShrineViews.h"
 #include "game/ui/BG_Smudge_Animation.h"
@@ -47,26 +53,36 @@ SpritePtr RoundSprite(float innerFraction, int sizePixels = 256) {
       shape.points.push_back({0.5f + 0.49f * innerFraction * std::cos(a), 0.5f + 0.49f * innerFraction * std::sin(a)});
     }
   }
-  PolygonPainter painter(sizePixels);
-  painter.Fill(shape);
-  return MakeSprite(MakeTexture(sizePixels, sizePixels, painter.StraightRgba()), 100.0f);
+  return MakeSprite(MakeTextureOnDemand(sizePixels, sizePixels,
+                                        [shape, sizePixels] {
+                                          PolygonPainter painter(sizePixels);
+                                          painter.Fill(shape);
+                                          return painter.StraightRgba();
+                                        }),
+                    100.0f);
 }
 
-// A soft blob for the smudges: discs of falling opacity, one over the other.
+// A soft blob for the smudges: as if 24 discs of 6 % white were laid one over the other, each a
+// little smaller, worked out per pixel (a smooth fall instead of 24 steps, and no painting).
 SpritePtr SoftSprite(int sizePixels = 256) {
-  constexpr int kSides = 48;
-  constexpr int kRings = 24;
-  PolygonPainter painter(sizePixels);
-  for (int r = 0; r < kRings; ++r) {
-    const float radius = 0.49f * (1.0f - static_cast<float>(r) / kRings);
-    PolygonShape shape{Color{1, 1, 1, 0.06f}, {}};
-    for (int i = 0; i < kSides; ++i) {
-      const float a = 2 * kPi * static_cast<float>(i) / kSides;
-      shape.points.push_back({0.5f + radius * std::cos(a), 0.5f + radius * std::sin(a)});
-    }
-    painter.Fill(shape);
-  }
-  return MakeSprite(MakeTexture(sizePixels, sizePixels, painter.StraightRgba()), 100.0f);
+  constexpr float kRings = 24;
+  constexpr float kLayerAlpha = 0.06f;
+  auto paint = [sizePixels] {
+    const auto n = static_cast<size_t>(sizePixels);
+    std::vector<uint8_t> px(n * n * 4, 255);
+    const float half = 0.5f * static_cast<float>(sizePixels);
+    const float rim = 0.49f * static_cast<float>(sizePixels);
+    for (size_t y = 0; y < n; ++y)
+      for (size_t x = 0; x < n; ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - half;
+        const float dy = static_cast<float>(y) + 0.5f - half;
+        const float layers = kRings * std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) / rim);
+        const float a = 1.0f - std::pow(1.0f - kLayerAlpha, layers);
+        px[(y * n + x) * 4 + 3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+      }
+    return px;
+  };
+  return MakeSprite(MakeTextureOnDemand(sizePixels, sizePixels, paint), 100.0f);
 }
 
 ui::UiElement Disc(const ui::UiBuilder& ui, const std::string& name, const ui::Placement& at, const SpritePtr& sprite,
@@ -137,6 +153,18 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   menu.battleHalfWidth = content->battle.cameraHalfWidth;
   menu.minHalfHeight = content->battle.cameraMinHalfHeight;
 
+  // The menu's music, under the menu so that a restart hides it before it ever sounds. The loop
+  // may still be rendering when the first menu shows: it begins once it is there rather than
+  // holding up the launch.
+  const SoundBank& bank = GameSoundBank();
+  if (bank.HasAnyMusic() && !bank.HasMusic(def.music.track))
+    throw content::ContentError(contentDir + "/menu.json", "/music/track", "the name of a track of music.json");
+  SceneObject& music = scene.CreateObject("MenuMusic", &menuObject);
+  auto& musicPlayer = music.AddComponent<MusicPlayer>(bank.PendingMusic(def.music.track), def.music.volume);
+  musicPlayer.SetStartWhenReady(true);
+  musicPlayer.SetFadeSeconds(def.music.fadeInSeconds, def.music.fadeOutSeconds);
+  menu.menuBGMusic = &music;
+
   // The camera rig: the battle's camera hangs under it where the battle frames it with the rig
   // at the battle's place; on the menu the rig stands higher (the field low on the screen).
   SceneObject& rig = scene.CreateObject("CameraRig");
@@ -157,10 +185,11 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
     auto& sprite = back.AddComponent<SpriteRenderer>();
     sprite.sortingOrder = -100;
     sprite.flipX = true;
-    for (const content::PictureDef& picture : def.backgrounds) menu.bgImageArray.push_back(PaintPicture(picture, 512));
+    for (const content::PictureDef& picture : def.backgrounds) menu.bgImageArray.push_back(PaintPicture(picture, 256));
     sprite.sprite = menu.bgImageArray.front();
-    // Tall enough for the menu's view on any portrait screen (the sprite is 5.12 units wide).
-    const float side = 2.4f * menu.ZoomFor(menu.menuHalfWidth) / 5.12f;
+    // Tall enough for the menu's view on any portrait screen. The pictures are soft and far away:
+    // 256 pixels square are plenty, and paint in a quarter of the time 512 would take.
+    const float side = 2.4f * menu.ZoomFor(menu.menuHalfWidth) / menu.bgImageArray.front()->SizeUnits().x;
     back.SetLocalScale({side, side, 1});
     menu.bg = &sprite;
   }
@@ -221,9 +250,17 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   SceneObject& crystals = ui.Rect("Crystals").Place(L("crystals"));
   SceneObject& crystalIcon = Diamond(ui.In(crystals), "Icon", L("crystalIcon"), p.gold);
   menu.crystalText = ui.In(crystals).Text("Count").Place(L("crystalCount")).Says("0").Color(p.ink).Label();
+  menu.crystalText->align = TextAlign::Left;  // growing away from its mark, never over it
   menu.crystalEndPoint = &crystalIcon;
 
-  // The last run's panel: shown while its figures fly into the totals.
+  // The coming run, the best one and play.
+  menu.bestRunText = ui.Text("BestRun").Place(L("bestRun")).Says("").Color(p.indigo).Label();
+  menu.runCountText = ui.Text("RunCount").Place(L("runCount")).Says("#1").Color(p.ink).Label();
+  SceneObject& play = ActionButton(ui, "GameStart", L("play"), L("playCaption"), "PLAY", p);
+  menu.playButton = &Bind(play, [m] { m->GameStart(); });
+
+  // The last run's panel: shown while its figures fly into the totals, over the best run's line
+  // (it fades to reveal it).
   SceneObject& prev = ui.Rect("PreviousRun").Place(L("prevRun"));
   SceneObject& card = ui.In(prev).Box("Card").Place(L("prevRunCard")).Color(p.paper);
   card.AddComponent<ui::GroupAlpha>();
@@ -249,12 +286,6 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
     menu.crystalFXArray[static_cast<size_t>(i)] = &crystalDot;
   }
 
-  // The coming run, the best one and play.
-  menu.bestRunText = ui.Text("BestRun").Place(L("bestRun")).Says("").Color(p.indigo).Label();
-  menu.runCountText = ui.Text("RunCount").Place(L("runCount")).Says("#1").Color(p.ink).Label();
-  SceneObject& play = ActionButton(ui, "GameStart", L("play"), L("playCaption"), "PLAY", p);
-  menu.playButton = &Bind(play, [m] { m->GameStart(); });
-
   // The other screens.
   SceneObject& shrineButton = ui.Rect("ShrineButton").Place(L("shrines"));
   SecondaryButton(ui.In(shrineButton), "TransitionMainToShrine", L("buttonCaption"), L("buttonCaption"), "SHRINES", p,
@@ -269,7 +300,9 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   badge.SetActive(false);
   menu.achievmentAvailableNotification = &badge;
   menu.achievementsButton = &achievementsButton;
-  SecondaryButton(ui, "ExitButtonPress", L("exit"), L("exitCaption"), "EXIT", p, [m] { m->ExitButtonPress(); });
+  ui::Button& exit =
+      SecondaryButton(ui, "ExitButtonPress", L("exit"), L("exitCaption"), "EXIT", p, [m] { m->ExitButtonPress(); });
+  refs.leftHandedMirrored.push_back(exit.Object().GetComponent<ui::RectTransform>());
 
   // The shrine view: its buttons in the menu layer's child 1, the views apart in the world.
   ShrineViewParts views = BuildShrineViews(scene, content, contentDir, viewLayer);
@@ -285,6 +318,8 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   views.shrineBack->AddClickHandler([m] { m->TransitionShrineToMain(); });
   views.gardenOn->AddClickHandler([m] { m->ZenGardenModeON(); });
   views.gardenOff->AddClickHandler([m] { m->ZenGardenModeOFF(); });
+  refs.leftHandedMirrored.insert(refs.leftHandedMirrored.end(), views.leftHandedMirrored.begin(),
+                                 views.leftHandedMirrored.end());
 
   // The shop's layer: the shop builds its lists and its back button into it.
   SceneObject& store = CanvasLayer(scene, "StoreMenu", 54);

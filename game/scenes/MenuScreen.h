@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Scene.h"
 #include "game/content/BattleContent.h"
@@ -16,6 +17,9 @@ class Camera;
 class DataManagerScript;
 class GameManager;
 class MainMenuManager;
+namespace ui {
+class RectTransform;
+}
 }  // namespace iaido
 
 namespace iaido::scenes {
@@ -31,6 +35,9 @@ struct MenuScreenRefs {
   // For the results screen: the menu layer shown behind it and the menu's controls hidden.
   SceneObject* mainMenuUI = nullptr;
   SceneObject* mainMenuElements = nullptr;
+  // What swaps sides in the left-handed layout, as the battle's pause button does: exit, and the
+  // shrine view's and the garden's back with their headings.
+  std::vector<ui::RectTransform*> leftHandedMirrored;
 };
 
 // Builds the menu into the game scene after the battle part (its camera, the session controller

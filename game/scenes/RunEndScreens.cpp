@@ -197,6 +197,8 @@ EndGameManagerScript& BuildResults(const Screens& s, GameManager& gm, DataManage
   adFace.Text("Caption").Place(s.At("results/adCaption")).Says("WATCH AN AD FOR").Color(p.paper);
   adFace.Text("Plus").Place(s.At("results/plus")).Says("+").Color(p.gold);
   ui::TextLabel& extra = *adFace.Text("ExtraCrystals").Place(s.At("results/extra")).Says("10").Color(p.gold).Label();
+  // The amount starts right after the plus, so three or four digits never run over it.
+  extra.align = TextAlign::Left;
 
   const ui::UiBuilder way = results.In(results.Rect("Way On").Place(s.At("results/wayOn")));
   s.Button(way, "RestartSession", "results/restart", "results/buttonCaption", "PLAY AGAIN", p.vermilion, p.paper,

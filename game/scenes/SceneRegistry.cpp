@@ -101,6 +101,18 @@ void BuildShopIntoMenu(Scene& scene, const content::BattleContent& c, const std:
   menu.storeBackButton = shop.backButton;
   MainMenuManager* m = &menu;
   shop.backButton->AddClickHandler([m] { m->TransitionShoptoMain(); });
+  menu.closeOverlay = [store] {
+    auto up = [](const SceneObject* o) { return o && o->ActiveInHierarchy(); };
+    if (up(store->activeConsumablesScreen)) {
+      store->CloseConsumablesActive();
+      return true;
+    }
+    if (up(store->passiveConsumablesScreen)) {
+      store->CloseConsumablesPassive();
+      return true;
+    }
+    return false;
+  };
   if (SceneObject* panel = menu.mainMenuUIObj ? menu.mainMenuUIObj->Child(0) : nullptr)
     scenes::AddPowerQuickButtons(scene, c, *panel, *store, "menu/activePowers", "menu/passivePowers", false);
   if (SceneObject* results = scene.Find("Results"))
@@ -131,7 +143,7 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
     end->mainMenuUI = menu.mainMenuUI;
     end->mainMenuElements = menu.mainMenuElements;
   }
-  scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout);
+  scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout, menu.leftHandedMirrored);
   BuildShopIntoMenu(scene, *battle, contentDir, dataManager, menu);
   if (menu.mainMenuElements)
     scenes::BuildOpenReplayButton(scene, *menu.mainMenuElements, battle->layout, battle->battle.palette);

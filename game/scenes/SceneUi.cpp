@@ -21,9 +21,15 @@ SceneObject& Card(const ui::UiBuilder& ui, const content::Layout& layout, const 
 }
 
 SpritePtr PaintPicture(const content::PictureDef& picture, int sizePixels) {
-  PolygonPainter painter(sizePixels);
-  painter.FillAll(picture);
-  return MakeSprite(MakeTexture(sizePixels, sizePixels, painter.StraightRgba()), 100.0f);
+  // Painted the first time a frame shows it: the menu keeps four backgrounds and shows one, and
+  // many cards are never opened in a session.
+  return MakeSprite(MakeTextureOnDemand(sizePixels, sizePixels,
+                                        [picture, sizePixels] {
+                                          PolygonPainter painter(sizePixels);
+                                          painter.FillAll(picture);
+                                          return painter.StraightRgba();
+                                        }),
+                    100.0f);
 }
 
 }  // namespace iaido::scenes

@@ -27,7 +27,7 @@ ui::TextLabel& SmallButton(const ui::UiBuilder& row, const std::string& name, co
 }  // namespace
 
 void BuildSettingsScreen(Scene& scene, DataManagerScript* dataManager, const content::Palette& p,
-                         const content::Layout& layout) {
+                         const content::Layout& layout, const std::vector<ui::RectTransform*>& alsoMirrored) {
   SceneObject& canvas = ui::UiBuilder::Canvas(scene, "Settings UI", 35);
   const ui::UiBuilder ui(scene, canvas);
   // Nearly opaque: the pause menu under it must not read through.
@@ -106,13 +106,16 @@ void BuildSettingsScreen(Scene& scene, DataManagerScript* dataManager, const con
                 [s] { s->Open(); });
   }
 
-  // Left-handed: the battle's pause and power buttons and the HUD swap sides.
+  // Left-handed: the battle's pause and power buttons and the HUD swap sides, and with them the
+  // menu's exit and the shrine views' back.
   // It lives on its own object: the settings canvas is inactive most of the time.
   auto& mirror = scene.CreateObject("LeftHandedLayout").AddComponent<LeftHandedLayout>();
   if (SceneObject* hud = scene.Find("Battle UI/Panel")) {
     for (int i = 0; i < hud->ChildCount(); ++i)
       if (auto* rect = hud->Child(i)->GetComponent<ui::RectTransform>()) mirror.Add(*rect);
   }
+  for (ui::RectTransform* rect : alsoMirrored)
+    if (rect) mirror.Add(*rect);
   LeftHandedLayout* m = &mirror;
   screen.onLayoutChanged = [m] { m->Apply(); };
 }

@@ -1,7 +1,10 @@
 #include "game/scenes/ShrineViews.h"
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
@@ -32,8 +35,10 @@ void PlaceModel(Scene& scene, SceneObject& parent, const content::ShrineViewsDef
   const auto& pieces = *d.Model(p.model);
   for (size_t k = 0; k < pieces.size(); ++k) {
     SceneObject& piece = pieces.size() == 1 ? o : scene.CreateObject("Piece" + std::to_string(k), &o);
-    piece.AddComponent<MeshRenderer>(MakeMesh(Mesh::FromParts(pieces[k].shapes, p.model)),
-                                     std::vector<Color>{pieces[k].color});
+    piece
+        .AddComponent<MeshRenderer>(MakeMesh(Mesh::FromParts(pieces[k].shapes, p.model)),
+                                    std::vector<Color>{pieces[k].color})
+        .lit = !pieces[k].glow;
   }
 }
 
@@ -58,9 +63,71 @@ ui::Button& BackButton(const ui::UiBuilder& ui, const std::string& name, const c
   return b.AddComponent<ui::Button>();
 }
 
-void Heading(const ui::UiBuilder& ui, const content::Layout& layout, const content::Palette& p, const char* text) {
+ui::RectTransform* Heading(const ui::UiBuilder& ui, const content::Layout& layout, const content::Palette& p,
+                           const char* text) {
   ui.Box("Band").Place(layout["shrineView/band"]).Color(p.ink.WithAlpha(0.72f));
-  ui.Text("Heading").Place(layout["shrineView/heading"]).Says(text).Color(p.paper);
+  return ui.Text("Heading")
+      .Place(layout["shrineView/heading"])
+      .Says(text)
+      .Color(p.paper)
+      .Object()
+      .GetComponent<ui::RectTransform>();
+}
+
+// The garden's camera keeps the width it was framed with on a 9:16 screen, so a taller phone sees
+// more of the garden rather than less of each row; it never shows less height than authored.
+class FitGardenCamera : public Component {
+ public:
+  Camera* camera = nullptr;
+  float authoredHalfHeight = 8;
+
+ protected:
+  void OnEnable() override { OnFrame(); }
+  void OnFrame() override {
+    if (!camera) return;
+    const float aspect = camera->Aspect();
+    if (aspect < 0.01f) return;
+    camera->orthographicSize = std::max(authoredHalfHeight, authoredHalfHeight * (9.0f / 16.0f) / aspect);
+  }
+};
+
+// Shows the stand's run number and LP on its plate, as the statue's own labels say them.
+class StandCaption : public Component {
+ public:
+  const TextRenderer* id = nullptr;
+  const TextRenderer* lp = nullptr;
+  TextRenderer* caption = nullptr;
+
+ protected:
+  void OnEnable() override { OnFrame(); }
+  void OnFrame() override {
+    if (!caption || !id || !lp) return;
+    std::string text = id->text + "   " + lp->text;
+    if (caption->text != text) caption->text = std::move(text);
+  }
+};
+
+void AddCaption(Scene& scene, SceneObject& stand, ShrineSetupScript& shrine, const content::StandCaptionDef& def) {
+  SceneObject& plate = scene.CreateObject("Caption", &stand);
+  // The shrine's decoration stays its last child (a build replaces the last child with its style).
+  plate.SetSiblingIndex(stand.ChildCount() - 2);
+  plate.SetLocalPosition(def.position);
+  plate.SetLocalEulerAngles({def.tiltDegrees, 0, 0});
+  MeshPartDef board;
+  board.size = def.plateSize;
+  plate.AddComponent<MeshRenderer>(MakeMesh(Mesh::FromParts({board}, "CaptionPlate")), std::vector<Color>{def.plate});
+  SceneObject& words = scene.CreateObject("Text", &plate);
+  words.SetLocalPosition({0, 0, -def.plateSize.z * 0.5f - 0.01f});
+  auto& text = words.AddComponent<TextRenderer>();
+  text.sizeUnits = def.textSize;
+  text.color = def.text;
+  auto& echo = plate.AddComponent<StandCaption>();
+  echo.id = shrine.shrineIDText;
+  echo.lp = shrine.lpText;
+  echo.caption = &text;
+  // The plate says it where a small screen can read it.
+  if (shrine.shrineIDText) shrine.shrineIDText->SetEnabled(false);
+  if (shrine.lpText) shrine.lpText->SetEnabled(false);
 }
 
 }  // namespace
@@ -102,6 +169,9 @@ ShrineViewParts BuildShrineViews(Scene& scene, std::shared_ptr<const content::Ba
     manager.clouds.push_back(gardenRoot.Child(gardenRoot.ChildCount() - 1));
   }
   manager.mainCam = &ViewCamera(scene, gardenRoot, "GardenCamera", g.camera, g.cameraStart);
+  auto& fit = manager.mainCam->AddComponent<FitGardenCamera>();
+  fit.camera = manager.mainCam->GetComponent<Camera>();
+  fit.authoredHalfHeight = g.camera.orthographicSize;
   manager.speedModifier = g.speedModifier;
   manager.regionNumber = g.regionNumber;
   manager.maxRegionCount = g.maxRegionCount;
@@ -114,8 +184,9 @@ ShrineViewParts BuildShrineViews(Scene& scene, std::shared_ptr<const content::Ba
   const ui::UiBuilder layer(scene, viewLayer);
   SceneObject& galleryLayer = layer.Rect("Gallery").Stretch();
   const ui::UiBuilder view(scene, galleryLayer);
-  Heading(view, layout, p, "Shrines");
+  parts.leftHandedMirrored.push_back(Heading(view, layout, p, "Shrines"));
   parts.shrineBack = &BackButton(view, "TransitionShrineToMain", layout, p);
+  parts.leftHandedMirrored.push_back(parts.shrineBack->Object().GetComponent<ui::RectTransform>());
   SceneObject& gardenButton = ActionButton(view, "ZenGardenModeON", layout["shrineView/gardenButton"],
                                            layout["shrineView/buttonCaption"], "ZEN GARDEN", p);
   parts.gardenOn = &gardenButton.AddComponent<ui::Button>();
@@ -124,8 +195,9 @@ ShrineViewParts BuildShrineViews(Scene& scene, std::shared_ptr<const content::Ba
 
   SceneObject& gardenLayer = layer.Rect("Garden").Stretch();
   const ui::UiBuilder zen(scene, gardenLayer);
-  Heading(zen, layout, p, "Zen garden");
+  parts.leftHandedMirrored.push_back(Heading(zen, layout, p, "Zen garden"));
   parts.gardenOff = &BackButton(zen, "ZenGardenModeOFF", layout, p);
+  parts.leftHandedMirrored.push_back(parts.gardenOff->Object().GetComponent<ui::RectTransform>());
   gardenLayer.SetActive(false);
   parts.gardenLayer = &gardenLayer;
 
@@ -133,17 +205,21 @@ ShrineViewParts BuildShrineViews(Scene& scene, std::shared_ptr<const content::Ba
   SceneObject* galleryObject = &galleryRoot;
   Garden* garden = &manager;
   parts.buildStands = [s, def, content, galleryObject, garden, gallery = &gallery] {
-    auto stand = [&](SceneObject& parent, const char* name, size_t k, Vec3 at, float scale) {
+    auto stand = [&](SceneObject& parent, const char* name, size_t k, Vec3 at, float scale,
+                     const content::StandCaptionDef& caption) {
       SceneObject& root = s->CreateObject(name + std::to_string(k), &parent);
       root.SetLocalPosition(at);
       root.SetLocalScale({scale, scale, scale});
-      return &BuildShrine(*s, root, *content);
+      ShrineSetupScript& shrine = BuildShrine(*s, root, *content);
+      AddCaption(*s, root, shrine, caption);
+      return &shrine;
     };
     for (size_t k = 0; k < def->gallery.stands.size(); ++k)
       gallery->shrineBases.push_back(
-          stand(*galleryObject, "Stand", k, def->gallery.stands[k], def->gallery.standScale));
+          stand(*galleryObject, "Stand", k, def->gallery.stands[k], def->gallery.standScale, def->gallery.caption));
     for (size_t k = 0; k < def->garden.stands.size(); ++k)
-      garden->shrineBases.push_back(stand(garden->Object(), "Stand", k, def->garden.stands[k], def->garden.standScale));
+      garden->shrineBases.push_back(
+          stand(garden->Object(), "Stand", k, def->garden.stands[k], def->garden.standScale, def->garden.caption));
   };
   return parts;
 }

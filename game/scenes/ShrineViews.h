@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Scene.h"
 #include "game/content/BattleContent.h"
@@ -20,7 +21,8 @@ class ShrineCollectionManagerScript;
 class ZenGardenShrineManagerScript;
 namespace ui {
 class Button;
-}
+class RectTransform;
+}  // namespace ui
 }  // namespace iaido
 
 namespace iaido::scenes {
@@ -38,6 +40,8 @@ struct ShrineViewParts {
   ui::Button* gardenOn = nullptr;       // ZenGardenModeON
   ui::Button* gardenOff = nullptr;      // ZenGardenModeOFF
   std::function<void()> buildStands;
+  // Back and the heading beside it, on both screens: mirrored in the left-handed layout.
+  std::vector<ui::RectTransform*> leftHandedMirrored;
   // The gallery's camera's half-width in world units (its size is set for a 9:16 screen).
   float galleryHalfWidth = 5;
 };

@@ -20,7 +20,7 @@ struct Settings {
   bool haptics = true;             // a short buzz on a kill, a longer one on a death or a shield break
   bool reduceFlashes = false;      // the hit flash and the boss fade to white become a gentle dim
   bool reduceShaking = false;      // camera shakes and the score jolt stay still
-  bool leftHanded = false;         // the battle's buttons and HUD mirrored
+  bool leftHanded = false;         // the battle's buttons and HUD, the menu's exit and the shrine views' back mirrored
 
   bool operator==(const Settings&) const = default;
 };

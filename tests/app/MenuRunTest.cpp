@@ -78,6 +78,70 @@ TEST_F(MenuRun, AutoplayPlaysFromTheMenuAndTheNextMenuCountsTheRunIn) {
   }
 }
 
+// The back key from every screen the menu opens: each press leads one step back, to the menu, and
+// from the menu into the exit dialog, whose EXIT ends the game. One run walks the table in order;
+// each row's screens are read from the dump a few frames after its step.
+TEST_F(MenuRun, TheBackKeyLeadsFromEveryScreenBackToTheMenuAndOut) {
+  WriteSaves(dir / "data", [] { AddShrines(5, 900); });
+  struct Step {
+    const char* action;  // a button to press, or "back"
+    const char* screen;  // where it leaves the player
+  };
+  struct Case {
+    const char* from;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"shop", {{"TransitionMaintoShop", "shop"}, {"back", "menu"}, {"back", "exitDialog"}, {"back", "menu"}}},
+      {"active powers over the menu",
+       {{"ShowConsumablesActive", "powersStore"}, {"back", "menu"}, {"back", "exitDialog"}, {"back", "menu"}}},
+      {"passive powers over the menu", {{"ShowConsumablesPassive", "powersStore"}, {"back", "menu"}}},
+      {"achievements",
+       {{"ShowAchievmentScreen", "achievements"}, {"back", "menu"}, {"back", "exitDialog"}, {"back", "menu"}}},
+      {"shrine view (counts as the menu)",
+       {{"TransitionMainToShrine", "shrineView"},
+        {"back", "exitDialog"},
+        {"back", "shrineView"},
+        {"TransitionShrineToMain", "menu"}}},
+      {"garden", {{"TransitionMainToShrine", "shrineView"}, {"ZenGardenModeON", "zenGarden"}, {"back", "menu"}}},
+      {"exit dialog, then out", {{"back", "exitDialog"}, {"ExitGame", "exitDialog"}}},
+  };
+  // Steps 60 frames apart: every screen's way in and out (fades, curtains) is over by then.
+  constexpr int kStepFrames = 60;
+  std::ostringstream script;
+  struct Check {
+    const Case* c;
+    const Step* step;
+    int frame;
+  };
+  std::vector<Check> checks;
+  int frame = 30;
+  for (const Case& c : cases) {
+    for (const Step& step : c.steps) {
+      script << frame << (std::string(step.action) == "back" ? " back" : std::string(" press ") + step.action) << "\n";
+      checks.push_back({&c, &step, frame + kStepFrames - 10});
+      frame += kStepFrames;
+    }
+  }
+  std::ofstream(dir / "s.txt") << script.str();
+  ASSERT_EQ(Run({"--headless", "--frames", std::to_string(frame + 100), "--data-dir", (dir / "data").string(),
+                 "--script", (dir / "s.txt").string(), "--dump", (dir / "d.jsonl").string(), "--dump-every", "10"}),
+            0);
+  const auto dumps = Lines(dir / "d.jsonl");
+  const int last = dumps.back().at("frame");
+  for (const Check& k : checks) {
+    SCOPED_TRACE(std::string(k.c->from) + ": " + k.step->action);
+    if (k.frame > last) {
+      // The game closed: only EXIT in the dialog may end it.
+      EXPECT_EQ(std::string(k.step->action), "ExitGame");
+      continue;
+    }
+    EXPECT_EQ(dumps.at(static_cast<size_t>(k.frame / 10 - 1)).at("screen").get<std::string>(), k.step->screen)
+        << "frame " << k.frame;
+  }
+  EXPECT_LT(last, frame) << "EXIT in the dialog ended the game";
+}
+
 TEST_F(MenuRun, ExitInTheDialogEndsTheRunAndTheDumpIsWritten) {
   std::ofstream(dir / "s.txt") << "40 back\n60 press ExitGame\n";
   ASSERT_EQ(

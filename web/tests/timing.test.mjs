@@ -1,6 +1,7 @@
 // How long the browser build takes, for the benchmark output (no timed assertions: a loaded
 // machine must not fail the suite). With a warm cache (the page loaded once before): navigation
-// to the first frame, navigation to the play prompt taking a tap, and the frame time of a battle.
+// to the first frame, navigation to the game taking a tap (the page's "Tap to play" card over the
+// first screen), and the frame time of a battle.
 // The figures go to the test's output and to IAIDO_WEB_OUT/web-timings.txt, which
 // tools/run-benchmarks.sh prints beside its goal.
 //
@@ -42,7 +43,7 @@ test('the figures of a warm start and of a battle frame', async () => {
 
   await page.goto(new URL('?battle&skip-tutorials&probe', url).href, {waitUntil: 'commit'});
   const firstFrameMs = await pageTimeUntil(() => window.Module && (Module.iaidoFrames | 0) >= 1);
-  const promptMs = await pageTimeUntil(() => window.Module && Module.iaidoReady === true);
+  const tapReadyMs = await pageTimeUntil(() => window.Module && Module.iaidoReady === true);
   await page.touchscreen.tap(phone.width / 2, phone.height / 2);
   await page.waitForFunction(() => Module.iaidoStarted === true, null, {timeout: 5000});
   const tappedMs = await page.evaluate(() => performance.now());
@@ -58,7 +59,7 @@ test('the figures of a warm start and of a battle frame', async () => {
 
   const lines = [
     `browser, warm cache: navigation to first frame ${firstFrameMs.toFixed(0)} ms`,
-    `browser, warm cache: navigation to the play prompt taking a tap ${promptMs.toFixed(0)} ms (goal <= 1500), tap taken at ${tappedMs.toFixed(0)} ms`,
+    `browser, warm cache: navigation to the game taking a tap (its Tap to play card) ${tapReadyMs.toFixed(0)} ms (goal <= 1500), tap taken at ${tappedMs.toFixed(0)} ms`,
     `browser battle: ${sample.frames} frames in ${sample.ms.toFixed(0)} ms, ${frameMs.toFixed(2)} ms per frame (the interval the browser paces frames at; longer means frames were missed)`,
   ];
   for (const l of lines) console.log(l);

@@ -189,6 +189,33 @@ TEST_F(AudioSceneFixture, MusicBuiltOnARenderStillRunningWaitsForItAndPlaysIt) {
   EXPECT_NEAR(MixFrames(audio, 48000)[2 * 47000], 0.2f, 1e-6f);
 }
 
+// The first screen's music: shown before its render ends, it holds up no frame and begins on the
+// first frame after the render; hidden while still waiting, it never begins.
+TEST_F(AudioSceneFixture, MusicThatStartsWhenReadyWaitsForNoRenderAndBeginsOnceItIsThere) {
+  std::promise<AudioClipPtr> render, late;
+  SceneObject& obj = scene->CreateObject("menuMusic");
+  MusicPlayer& music = obj.AddComponent<MusicPlayer>(PendingClip(render.get_future().share()), 0.5f);
+  music.SetStartWhenReady(true);
+  SceneObject& other = scene->CreateObject("menuMusicLeftEarly");
+  MusicPlayer& hidden = other.AddComponent<MusicPlayer>(PendingClip(late.get_future().share()), 0.5f);
+  hidden.SetStartWhenReady(true);
+  scene->EndBuild();  // would hang here without start-when-ready: the renders never end on their own
+  EXPECT_TRUE(music.WaitingForClip());
+  EXPECT_FALSE(music.IsPlaying());
+  scene->RunFramePass();
+  EXPECT_FALSE(music.IsPlaying()) << "still rendering";
+  render.set_value(FlatClip(0.4f, 480));
+  scene->RunFramePass();
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_FALSE(music.WaitingForClip());
+
+  other.SetActive(false);  // the screen was left before its loop was ready
+  late.set_value(FlatClip(0.4f, 480));
+  scene->RunFramePass();
+  EXPECT_FALSE(hidden.IsPlaying());
+  EXPECT_FALSE(hidden.WaitingForClip());
+}
+
 TEST_F(AudioSceneFixture, MusicFollowsTheMusicVolumeNotTheEffectsVolume) {
   SceneObject& obj = scene->CreateObject("menuMusic");
   obj.AddComponent<MusicPlayer>(FlatClip(0.4f, 480), 0.5f);

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/audio/MusicPlayer.h"
 #include "engine/files/FileStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -29,6 +31,10 @@
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/SaveSystem.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/settings/GameSettings.h"
+#include "game/shrines/ShrineCollectionManagerScript.h"
+#include "game/shrines/ShrineSetupScript.h"
+#include "game/shrines/ZenGardenShrineManagerScript.h"
 
 namespace iaido {
 namespace {
@@ -41,6 +47,7 @@ class MenuGame : public ::testing::Test {
   std::unique_ptr<Application> app;
   Scene* scene = nullptr;
   MainMenuManager* menu = nullptr;
+  bool leftHanded = false;  // the player's setting at launch
 
   void SetUp() override {
     static int counter = 0;
@@ -72,6 +79,7 @@ class MenuGame : public ::testing::Test {
       SaveSystem::SetFileStore(nullptr);
       ResetGameStatics();
     }
+    GameSettings::current.leftHanded = leftHanded;
     app = std::make_unique<Application>(ApplicationOptions{.dataFolder = folder.string(), .seed = 3});
     GameLaunch launch;
     launch.contentDir = std::string(IAIDO_SOURCE_DIR) + "/content";
@@ -333,6 +341,43 @@ TEST_F(MenuGame, TheBackKeyLeadsOutOfEveryScreenThroughTheExitDialog) {
   EXPECT_FALSE(menu->onMainMenu);
 }
 
+// The menu's loop plays on every screen of the menu and fades out at play, where the battle's
+// begins; a run restarted from the results screen goes straight on without it.
+TEST_F(MenuGame, TheMenuMusicPlaysUntilPlayAndNeverSoundsOnARestart) {
+  Load([] {});
+  ASSERT_NE(menu->menuBGMusic, nullptr);
+  auto* music = menu->menuBGMusic->GetComponent<MusicPlayer>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_NE(music->Clip(), nullptr) << "the menu's track is authored";
+  ButtonNamed("TransitionMaintoShop").Click();
+  app->RunFrames(30);
+  EXPECT_TRUE(music->IsPlaying()) << "the shop is part of the menu";
+  ButtonNamed("TransitionShoptoMain").Click();
+  app->RunFrames(60);
+  GameManager* gm = scene->FindComponent<GameManager>();
+  auto* battleMusic = gm->gameMusicObj->GetComponent<MusicPlayer>();
+  ButtonNamed("GameStart").Click();
+  EXPECT_FALSE(menu->menuBGMusic->ActiveSelf());
+  EXPECT_FALSE(music->IsPlaying());
+  app->RunFrames(60);
+  EXPECT_TRUE(battleMusic->IsPlaying());
+
+  TearDown();
+  SetUp();
+  Load([] {
+    D::restartButtonPressed = true;
+    D::sessionLP = 400;
+    D::totalLP = 400;
+  });
+  music = menu->menuBGMusic->GetComponent<MusicPlayer>();
+  EXPECT_FALSE(menu->menuBGMusic->ActiveSelf());
+  EXPECT_FALSE(music->IsPlaying());
+  app->RunFrames(60);
+  EXPECT_FALSE(music->IsPlaying());
+  EXPECT_FALSE(menu->onMainMenu) << "the restart pressed play by itself";
+}
+
 TEST_F(MenuGame, PlayFliesTheRigToTheBattleAndStartsTheRunWhenTheMenuHasFaded) {
   Load([] {});
   const Vec3 menuAt = menu->cameraObj->Position();
@@ -352,6 +397,77 @@ TEST_F(MenuGame, PlayFliesTheRigToTheBattleAndStartsTheRunWhenTheMenuHasFaded) {
   // The battle's own shakes return the camera to where the flight left it.
   EXPECT_NEAR(gm->cameraOriginalPosition.y, menu->mainCamera->Object().Position().y, 1e-3f);
   EXPECT_NEAR(gm->cameraOriginalSize, menu->mainCamera->orthographicSize, 1e-3f);
+}
+
+// Left-handed, exit and the shrine views' back change sides with the battle's pause button; the
+// rest of the menu stays where it is.
+TEST_F(MenuGame, TheLeftHandedLayoutMirrorsExitAndBackAsTheBattleMirrorsPause) {
+  struct Side {
+    float exit, pause, shrineBack, play;
+  };
+  auto centreX = [&](const char* path) {
+    SceneObject* o = scene->Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    SceneObject* canvas = o;
+    while (canvas->Parent()) canvas = canvas->Parent();
+    const Rect screen = canvas->GetComponent<ui::RectTransform>()->ScreenRect();
+    const Rect r = o->GetComponent<ui::RectTransform>()->ScreenRect();
+    return (r.x + r.width * 0.5f - screen.x) / screen.width;
+  };
+  auto sides = [&](bool left) {
+    TearDown();
+    SetUp();
+    leftHanded = left;
+    Load([] {
+      D::shrineList.clear();
+      for (int k = 0; k < 5; ++k) D::shrineList.emplace_back(k + 1, 900 - k, 1, 0, 0, 0, 0, 0, std::vector<int32_t>{1});
+    });
+    app->RunFrames(1);
+    const float exit = centreX("ExitButtonPress"), play = centreX("GameStart");
+    ButtonNamed("TransitionMainToShrine").Click();
+    app->RunFrames(2);
+    // The battle's layer is not laid out before a run: its anchor tells the side.
+    const float pause = scene->Find("Battle UI/Panel/Pause Button")->GetComponent<ui::RectTransform>()->anchorMin.x;
+    return Side{exit, pause, centreX("TransitionShrineToMain"), play};
+  };
+  const Side right = sides(false);
+  const Side left = sides(true);
+  EXPECT_LT(right.exit, 0.5f);
+  EXPECT_GT(right.pause, 0.5f);
+  EXPECT_LT(right.shrineBack, 0.5f);
+  EXPECT_NEAR(left.exit, 1 - right.exit, 1e-3f);
+  EXPECT_NEAR(left.pause, 1 - right.pause, 1e-3f);
+  EXPECT_NEAR(left.shrineBack, 1 - right.shrineBack, 1e-3f);
+  EXPECT_NEAR(left.play, right.play, 1e-3f);
+}
+
+// The plate before each stand reads the shrine on it, in the gallery and in the garden, in place
+// of the statue's own small labels.
+TEST_F(MenuGame, EachStandsPlateReadsItsShrinesRunNumberAndLP) {
+  Load([] {
+    D::shrineList.clear();
+    for (int k = 0; k < 12; ++k)
+      D::shrineList.emplace_back(20 - k, 9600 - 300 * k, 1, 0, 0, 0, 0, 0, std::vector<int32_t>{1});
+  });
+  ButtonNamed("TransitionMainToShrine").Click();
+  app->RunFrames(2);
+  auto plateOf = [](ShrineSetupScript* stand) -> std::string {
+    SceneObject* caption = stand->Object().Find("Caption");
+    if (!caption || !caption->ActiveInHierarchy()) return "(none)";
+    return caption->Find("Text")->GetComponent<TextRenderer>()->text;
+  };
+  const auto& gallery = menu->shrineCollection->shrineBases;
+  ASSERT_EQ(gallery.size(), 10u);
+  EXPECT_EQ(plateOf(gallery[0]), "#20   9600 LP");
+  EXPECT_EQ(plateOf(gallery[9]), "#11   6900 LP");
+  EXPECT_FALSE(gallery[0]->lpText->IsActiveAndEnabled()) << "the plate says it instead";
+  ButtonNamed("ZenGardenModeON").Click();
+  app->RunFrames(2);
+  auto* garden = scene->FindComponent<ZenGardenShrineManagerScript>();
+  ASSERT_EQ(garden->regionNumber, 3);
+  EXPECT_EQ(plateOf(garden->shrineBases[14]), "#20   9600 LP") << "the best on the highest stand";
+  EXPECT_EQ(plateOf(garden->shrineBases[3]), "#9   6300 LP");
+  EXPECT_EQ(plateOf(garden->shrineBases[2]), "(none)") << "an empty stand shows no plate";
 }
 
 TEST_F(MenuGame, TheExitDialogsExitQuitsTheGame) {
