@@ -80,7 +80,7 @@ win=$(wait_window '^Iaido$') || { cat "$out/game.log" >&2; fail "the game opened
 xdotool windowmove "$win" 0 0
 focus "$win"
 # Nobody strikes: the first enemy ends the run, and the results screen comes up.
-wait_for results 60 results_up || { alive "during the run"; fail "the run did not end on the results screen (see $out/results.png)"; }
+wait_for results 45 results_up || { alive "during the run"; fail "the run did not end on the results screen (see $out/results.png)"; }
 [ -f "$data/replay-last.rpl" ] || { cat "$out/game.log" >&2; fail "no replay was kept"; }
 wait_folder_settled
 b_results=$(brightness "$out/results.png")

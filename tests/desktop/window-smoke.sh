@@ -59,7 +59,7 @@ alive() { kill -0 "$gamepid" 2>/dev/null || { cat "$out/game.log" >&2; fail "the
 win=$(wait_window '^Iaido$') || { cat "$out/game.log" >&2; fail "the game opened no window"; }
 xdotool windowmove "$win" 0 0
 focus "$win"
-wait_for menu 40 menu_up || { alive "before its first screen"; fail "the first screen did not come up (see $out/menu.png)"; }
+wait_for menu 30 menu_up || { alive "before its first screen"; fail "the first screen did not come up (see $out/menu.png)"; }
 
 xdotool mousemove 270 614 click 1
 wait_for battle 20 battle_on || { alive "after PLAY"; fail "a click on PLAY did not start the battle (see $out/battle.png)"; }
