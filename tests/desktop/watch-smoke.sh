@@ -16,7 +16,7 @@ for tool in Xvfb xdotool import convert xmessage; do
   fi
 done
 mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.md5 "$out"/results.last
+rm -f "$out"/*.png "$out"/*.md5 "$out"/results.last "$out"/leave-moved
 source "$(dirname "$0")/x-session.sh"
 # A display number nobody uses (apart from the window smoke test's range, which may run beside it).
 start_display 150 200
@@ -56,6 +56,17 @@ menu_up() {
   echo "brightness $(brightness "$1"), PLAY $(colour "$1" "$play_at")"
   is_red "$1" "$play_at"
 }
+# Back on the menu after LEAVE. The run may reach its end between a shot and the click, moving
+# LEAVE from the right of the band to its middle under the pointer: then it is clicked there.
+back_on_menu() {
+  menu_up "$1" && return 0
+  if [ ! -e "$out/leave-moved" ] && is_red "$1" "$leave_at_end"; then
+    touch "$out/leave-moved"
+    echo "(the run played to its end: LEAVE in the middle)"
+    xdotool mousemove 270 860 click 1
+  fi
+  return 1
+}
 # The data folder's files, their sizes and times: the same twice a second apart once the game has
 # written what the end of the run writes.
 folder_state() { (cd "$data" && ls -l --time-style=+%s.%N); }
@@ -94,9 +105,10 @@ if is_red "$out/controls.png" "$leave_at"; then
   xdotool mousemove 435 860 click 1
 else
   echo "$tag: the run had played to its end"
+  touch "$out/leave-moved"
   xdotool mousemove 270 860 click 1
 fi
-wait_for back 20 menu_up || { alive "after LEAVE"; fail "LEAVE did not come back to the menu (see $out/back.png)"; }
+wait_for back 20 back_on_menu || { alive "after LEAVE"; fail "LEAVE did not come back to the menu (see $out/back.png)"; }
 (cd "$data" && md5sum ./*) >"$out/after.md5"
 alive "at the end"
 diff "$out/before.md5" "$out/after.md5" || fail "watching changed the data folder"
