@@ -23,31 +23,41 @@ if [ ! -f "$gtest/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
 fi
 prefix="$(pwd)/$gtest/install"
 
-if [ ! -f "$build/build.ninja" ]; then
-  # Exceptions on, as on the desktop: the suites check thrown errors.
-  cmake --preset web -B "$build" -DIAIDO_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" -DGTest_DIR="$prefix/lib/cmake/GTest" \
-    -DCMAKE_CXX_FLAGS=-fexceptions \
-    "-DCMAKE_EXE_LINKER_FLAGS=-fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB" \
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=$node;--no-experimental-fetch"
-fi
+# Configured every time (quick once done), so a folder made by an older version of this script
+# takes the current settings. Exceptions on, as on the desktop: the suites check thrown errors.
+# The suites' own link settings for node are in tests/CMakeLists.txt.
+cmake --preset web -B "$build" -DIAIDO_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DGTest_DIR="$prefix/lib/cmake/GTest" \
+  -DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_EXE_LINKER_FLAGS=-fexceptions \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$node;--no-experimental-fetch" > "$build.configure.log" 2>&1 ||
+  { cat "$build.configure.log" >&2; exit 1; }
 
-# The backend and app suites drive SDL and the headless GL path: desktop only.
-suites=$(ninja -C "$build" -t targets all | sed -n 's/^\(\(engine_[a-z]*\|game\|nrbf\)_tests\): .*/\1/p' | sort -u)
+# Every suite the browser build of the tests defines (the ones that need the desktop backends,
+# SDL's window and the headless GL, are left out there: tests/CMakeLists.txt).
+suites=$(ninja -C "$build" -t targets all | sed -n 's/^\([a-z_]*_tests\): phony$/\1/p' | grep -v '^cmake_' | sort -u)
+[ -n "$suites" ] || { echo "web-unit-tests: no test suites in $build" >&2; exit 1; }
 cmake --build "$build" -j "$jobs" --target $suites
 
-# Need threads (the audio device thread, worker threads rendering sounds) or fork (a killed
-# save): the browser build has neither, and the game leaves them off there.
-skip='AudioSystemThreads.*:SoundBank.WorkerThreads*:KillDuringSave.*'
+# Need threads (the audio device thread, worker threads rendering sounds and music, a music
+# render still running when it is asked for, a reward paid from the ad service's thread) or fork
+# (a killed save): the browser build has neither, and the game leaves them off there. A thread
+# that cannot start there throws, or leaves a wait that never ends: a suite that hangs is
+# stopped after `suite_seconds` and counted as failed.
+skip='AudioSystemThreads.*:SoundBank.WorkerThreads*:SoundBank.BackgroundMusicIsTheSameMusicWhenAskedFor'
+skip+=':AudioSceneFixture.MusicBuiltOnARenderStillRunningWaitsForItAndPlaysIt'
+skip+=':AdManagerTest.TwoRewardsFromAnotherThreadPayOnceOnTheFixedStep:KillDuringSave.*'
+suite_seconds=${WASM_SUITE_SECONDS:-300}
 failed=()
 passed=0
 for suite in $suites; do
   js="$build/tests/$suite.js"
-  [ -f "$js" ] || continue
+  [ -f "$js" ] || { failed+=("$suite (not built)"); continue; }
   echo "== $suite"
-  if (cd "$build/tests" && "$node" --no-experimental-fetch "$suite.js" --gtest_filter="-$skip" --gtest_brief=1); then
+  if (cd "$build/tests" && timeout "$suite_seconds" "$node" --no-experimental-fetch "$suite.js" --gtest_filter="-$skip" --gtest_brief=1); then
     passed=$((passed + 1))
   else
+    rc=$?
+    [ "$rc" -eq 124 ] && echo "web-unit-tests: $suite still running after $suite_seconds s: stopped" >&2
     failed+=("$suite")
   fi
 done

@@ -3,82 +3,113 @@
 # Watch plays the run again in the window (the battle's light field under the REPLAY mark instead
 # of the slate results), a click shows the controls and LEAVE comes back to the game's menu; the
 # data folder's files keep every byte meanwhile, and the game is still running at the end.
+# Each step waits for the screen it needs (x-session.sh), so a busy machine only makes it slower.
 # usage: watch-smoke.sh GAME_BINARY OUT_DIR        exit 77: skipped (a tool is missing)
 set -euo pipefail
 game=$1
 out=$2
+tag=watch-smoke
 for tool in Xvfb xdotool import convert xmessage; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "watch-smoke: skipped: $tool is missing (apt-get install xvfb xdotool imagemagick x11-utils; make test installs them)"
+    echo "$tag: skipped: $tool is missing (apt-get install xvfb xdotool imagemagick x11-utils; make test installs them)"
     exit 77
   fi
 done
 mkdir -p "$out"
-data=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  rm -rf "$data"
-}
-trap cleanup EXIT
-
+rm -f "$out"/*.png "$out"/*.md5 "$out"/results.last "$out"/leave-moved
+source "$(dirname "$0")/x-session.sh"
 # A display number nobody uses (apart from the window smoke test's range, which may run beside it).
-display=""
-for n in $(seq 150 200); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "watch-smoke: no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+start_display 150 200
 
-wait_window() {  # name -> window id
-  for _ in $(seq 1 200); do
-    if id=$(xdotool search --name "$1" 2>/dev/null | head -1) && [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.05
-  done
+# Where the screens show themselves in the 540x960 window: Watch centred at the top of the
+# results, above the run's shrine; the REPLAY mark at the top left of the replay; LEAVE, the right
+# control of the band along the bottom while the run plays, alone in its middle once the run is
+# over (a busy machine may take that long to see the replay start); the menu's PLAY in the middle.
+watch_at=100x16+220+82
+replay_mark_at=60x12+64+144
+leave_at=60x16+405+852
+leave_at_end=60x16+240+852
+play_at=80x16+230+606
+
+# The results screen: slate under Watch's blue, done fading in (as bright as the shot before).
+results_up() {
+  local b before
+  b=$(brightness "$1")
+  before=$(cat "$out/results.last" 2>/dev/null || echo 9)
+  echo "$b" >"$out/results.last"
+  echo "brightness $b (before $before), Watch $(colour "$1" "$watch_at")"
+  holds 'a < 0.5 && a - b < 0.01 && b - a < 0.01' "$b" "$before" && is_blue "$1" "$watch_at"
+}
+# The run plays again: the battle's light field (much brighter than the results) under REPLAY.
+b_results=1
+watching() {
+  local b
+  b=$(brightness "$1")
+  echo "brightness $b (results $b_results), REPLAY $(colour "$1" "$replay_mark_at")"
+  holds 'a > 1.5 * b' "$b" "$b_results" && is_red "$1" "$replay_mark_at"
+}
+controls_up() {
+  echo "LEAVE on the right $(colour "$1" "$leave_at"), in the middle $(colour "$1" "$leave_at_end")"
+  is_red "$1" "$leave_at" || is_red "$1" "$leave_at_end"
+}
+menu_up() {
+  echo "brightness $(brightness "$1"), PLAY $(colour "$1" "$play_at")"
+  is_red "$1" "$play_at"
+}
+# Back on the menu after LEAVE. The run may reach its end between a shot and the click, moving
+# LEAVE from the right of the band to its middle under the pointer: then it is clicked there.
+back_on_menu() {
+  menu_up "$1" && return 0
+  if [ ! -e "$out/leave-moved" ] && is_red "$1" "$leave_at_end"; then
+    touch "$out/leave-moved"
+    echo "(the run played to its end: LEAVE in the middle)"
+    xdotool mousemove 270 860 click 1
+  fi
   return 1
 }
-# Mean brightness (0..1) of the game's 540x960 window at the top left of the screen.
-brightness() { convert "$1" -crop 540x960+0+0 +repage -colorspace gray -format '%[fx:mean]' info:; }
-shot() { import -window root "$out/$1.png"; }
+# The data folder's files, their sizes and times: the same twice a second apart once the game has
+# written what the end of the run writes.
+folder_state() { (cd "$data" && ls -l --time-style=+%s.%N); }
+wait_folder_settled() {
+  local before after deadline=$(($(now_ms) + 20000))
+  before=$(folder_state)
+  while :; do
+    sleep 1
+    after=$(folder_state)
+    [ "$after" != "$before" ] || return 0
+    [ "$(now_ms)" -lt "$deadline" ] || fail "the data folder was still changing after 20 s: $after"
+    before=$after
+  done
+}
 
 unset SDL_VIDEODRIVER
 SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" --battle --skip-tutorials >"$out/game.log" 2>&1 &
 pids+=($!)
 gamepid=$!
-win=$(wait_window '^Iaido$') || { echo "watch-smoke: the game opened no window" >&2; cat "$out/game.log" >&2; exit 1; }
-xdotool windowmove "$win" 0 0 windowfocus --sync "$win"
+alive() { kill -0 "$gamepid" 2>/dev/null || { cat "$out/game.log" >&2; fail "the game quit $1"; }; }
+win=$(wait_window '^Iaido$') || { cat "$out/game.log" >&2; fail "the game opened no window"; }
+xdotool windowmove "$win" 0 0
+focus "$win"
 # Nobody strikes: the first enemy ends the run, and the results screen comes up.
-for _ in $(seq 1 60); do
-  [ -f "$data/replay-last.rpl" ] && [ -f "$data/shrines.ozk" ] && break
-  sleep 0.5
-done
-sleep 2.5
-shot results
-[ -f "$data/replay-last.rpl" ] || { echo "watch-smoke: no replay was kept" >&2; cat "$out/game.log" >&2; exit 1; }
-(cd "$data" && md5sum ./*) > "$out/before.md5"
-
-# Watch stands centred at the top of the 540x960 window, above the run's shrine.
-xdotool mousemove 270 90 click 1
-sleep 2.5
-shot watching
-xdotool mousemove 270 300 click 1
-sleep 0.5
-shot controls
-# LEAVE: the right control of the band along the bottom.
-xdotool mousemove 435 860 click 1
-sleep 2.5
-shot back
-(cd "$data" && md5sum ./*) > "$out/after.md5"
-kill -0 "$gamepid" || { echo "watch-smoke: the game quit" >&2; cat "$out/game.log" >&2; exit 1; }
-
+wait_for results 45 results_up || { alive "during the run"; fail "the run did not end on the results screen (see $out/results.png)"; }
+[ -f "$data/replay-last.rpl" ] || { cat "$out/game.log" >&2; fail "no replay was kept"; }
+wait_folder_settled
 b_results=$(brightness "$out/results.png")
-b_watching=$(brightness "$out/watching.png")
-echo "watch-smoke: brightness results $b_results, watching $b_watching"
-brighter() { python3 -c "import sys; sys.exit(0 if float('$1') > 1.5 * float('$2') else 1)"; }
-brighter "$b_watching" "$b_results" || { echo "watch-smoke: Watch did not play the run (see $out/watching.png)" >&2; exit 1; }
-diff "$out/before.md5" "$out/after.md5" || { echo "watch-smoke: watching changed the data folder" >&2; exit 1; }
-echo "watch-smoke: ok"
+(cd "$data" && md5sum ./*) >"$out/before.md5"
+
+xdotool mousemove 270 90 click 1
+wait_for watching 20 watching || { alive "after Watch"; fail "Watch did not play the run (see $out/watching.png)"; }
+xdotool mousemove 270 300 click 1
+wait_for controls 10 controls_up || { alive "while watching"; fail "a click did not show the controls (see $out/controls.png)"; }
+if is_red "$out/controls.png" "$leave_at"; then
+  xdotool mousemove 435 860 click 1
+else
+  echo "$tag: the run had played to its end"
+  touch "$out/leave-moved"
+  xdotool mousemove 270 860 click 1
+fi
+wait_for back 20 back_on_menu || { alive "after LEAVE"; fail "LEAVE did not come back to the menu (see $out/back.png)"; }
+(cd "$data" && md5sum ./*) >"$out/after.md5"
+alive "at the end"
+diff "$out/before.md5" "$out/after.md5" || fail "watching changed the data folder"
+echo "$tag: ok"

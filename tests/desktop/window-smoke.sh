@@ -3,84 +3,82 @@
 # clicks the mouse. The window opens, a click on PLAY passes the first screen, a mouse drag
 # strikes, and moving the focus to another window pauses the battle, which stays paused after
 # the focus comes back (screenshots with ImageMagick's import, checked for the pause menu).
+# Each step waits for the screen it needs (x-session.sh), so a busy machine only makes it slower.
 # usage: window-smoke.sh GAME_BINARY OUT_DIR       exit 77: skipped (a tool is missing)
 set -euo pipefail
 game=$1
 out=$2
+tag=window-smoke
 for tool in Xvfb xdotool import convert xmessage; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "window-smoke: skipped: $tool is missing (apt-get install xvfb xdotool imagemagick x11-utils; make test installs them)"
+    echo "$tag: skipped: $tool is missing (apt-get install xvfb xdotool imagemagick x11-utils; make test installs them)"
     exit 77
   fi
 done
 mkdir -p "$out"
-data=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  rm -rf "$data"
-}
-trap cleanup EXIT
+rm -f "$out"/*.png
+source "$(dirname "$0")/x-session.sh"
+start_display 90 140
 
-# A display number nobody uses.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "window-smoke: no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+# Where the screens show themselves in the 540x960 window: PLAY in the middle, 346 px above the
+# bottom (36 % of the height); the battle's pause button at the top right; the pause menu's RESUME.
+play_at=80x16+230+606
+pause_button_at=12x30+471+65
+resume_at=80x16+230+664
 
-wait_window() {  # name -> window id
-  for _ in $(seq 1 200); do
-    if id=$(xdotool search --name "$1" 2>/dev/null | head -1) && [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.05
-  done
-  return 1
+# The first screen is up once PLAY shows its red (the window opens black while the game starts).
+menu_up() {
+  local b
+  b=$(brightness "$1")
+  echo "brightness $b, PLAY $(colour "$1" "$play_at")"
+  is_red "$1" "$play_at"
 }
-# Mean brightness (0..1) of the game's 540x960 window at the top left of the screen.
-brightness() { convert "$1" -crop 540x960+0+0 +repage -colorspace gray -format '%[fx:mean]' info:; }
-shot() { import -window root "$out/$1.png"; }
+# The battle is on once its pause button stands at the top right over the light field.
+battle_on() {
+  local b p
+  b=$(brightness "$1")
+  p=$(brightness "$1" "$pause_button_at")
+  echo "brightness $b, pause button $p"
+  holds 'a > 0.6 && b < 0.4' "$b" "$p" && ! is_red "$1" "$play_at"
+}
+# The pause menu dims the field under an ink shade, RESUME on it: the screen is much darker than
+# the battle was, and not because the run ended (the results screen has no RESUME there).
+b_battle=1
+paused() {
+  local b
+  b=$(brightness "$1")
+  echo "brightness $b (battle $b_battle), RESUME $(colour "$1" "$resume_at")"
+  holds 'a < 0.7 * b' "$b" "$b_battle" && is_red "$1" "$resume_at"
+}
 
 unset SDL_VIDEODRIVER
 SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" --skip-tutorials >"$out/game.log" 2>&1 &
 pids+=($!)
 gamepid=$!
-win=$(wait_window '^Iaido$') || { echo "window-smoke: the game opened no window" >&2; cat "$out/game.log" >&2; exit 1; }
-xdotool windowmove "$win" 0 0 windowfocus --sync "$win"
-sleep 1.5
-shot menu
+alive() { kill -0 "$gamepid" 2>/dev/null || { cat "$out/game.log" >&2; fail "the game quit $1"; }; }
+win=$(wait_window '^Iaido$') || { cat "$out/game.log" >&2; fail "the game opened no window"; }
+xdotool windowmove "$win" 0 0
+focus "$win"
+wait_for menu 30 menu_up || { alive "before its first screen"; fail "the first screen did not come up (see $out/menu.png)"; }
 
-# PLAY sits in the middle, 346 px above the bottom of a 540x960 window (36 % of its height).
 xdotool mousemove 270 614 click 1
-sleep 1.0
+wait_for battle 20 battle_on || { alive "after PLAY"; fail "a click on PLAY did not start the battle (see $out/battle.png)"; }
+b_battle=$(brightness "$out/battle.png")
 # A drag toward the upper right: a strike, through the touch path.
 xdotool mousemove 270 480 mousedown 1 mousemove 320 430 mousemove 370 380 mouseup 1
-sleep 0.5
-kill -0 "$gamepid" || { echo "window-smoke: the game quit during the battle" >&2; cat "$out/game.log" >&2; exit 1; }
-shot battle
+alive "during the battle"
 
 # Another window takes the focus.
 xmessage -geometry 300x100+700+100 "elsewhere" &
 pids+=($!)
-other=$(wait_window '^xmessage$') || { echo "window-smoke: the second window did not open" >&2; exit 1; }
-xdotool windowfocus --sync "$other"
-sleep 0.7
-shot away
-xdotool windowfocus --sync "$win"
+other=$(wait_window '^xmessage$') || fail "the second window did not open"
+focus "$other"
+wait_for away 15 paused || fail "losing the focus did not pause the battle (see $out/away.png)"
+focus "$win"
+# The focus is back: a second later the battle must still be paused.
 sleep 1.0
 shot back
-
-b_battle=$(brightness "$out/battle.png")
-b_away=$(brightness "$out/away.png")
-b_back=$(brightness "$out/back.png")
-echo "window-smoke: brightness battle $b_battle, focus elsewhere $b_away, focus back $b_back"
-# The pause menu dims the field under an ink shade: the screen is much darker while it is up.
-dimmed() { python3 -c "import sys; sys.exit(0 if float('$1') < 0.7 * float('$2') else 1)"; }
-dimmed "$b_away" "$b_battle" || { echo "window-smoke: losing the focus did not pause the battle (see $out/away.png)" >&2; exit 1; }
-dimmed "$b_back" "$b_battle" || { echo "window-smoke: the battle resumed by itself (see $out/back.png)" >&2; exit 1; }
-kill -0 "$gamepid" || { echo "window-smoke: the game quit" >&2; exit 1; }
-echo "window-smoke: ok"
+said=$(paused "$out/back.png") || fail "the battle resumed by itself: $said (see $out/back.png)"
+echo "$tag: back after 1.0 s: $said"
+alive "at the end"
+echo "$tag: ok"

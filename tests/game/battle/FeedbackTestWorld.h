@@ -37,6 +37,9 @@ class FeedbackTest : public ::testing::Test {
 
   // The boss kill's close-up: its two cameras, the buttons it hides, the samurai's spot it
   // shakes around and the reward screen after it, all handed to the controller (call before Begin).
+  // Public: a fixture names it in its list of bases, where clang (the browser build's compiler)
+  // does not yet count that fixture as derived from this one.
+ public:
   struct BossCloseUp {
     SceneObject* buttons = nullptr;
     SceneObject* powerObj = nullptr;
@@ -47,6 +50,8 @@ class FeedbackTest : public ::testing::Test {
     Camera* close2 = nullptr;
     PostwaveRewardScreenScript* screen = nullptr;
   };
+
+ protected:
   BossCloseUp AddBossCloseUp(bool powerObjShown) {
     BossCloseUp r;
     r.buttons = Hidden("Buttons", true);
