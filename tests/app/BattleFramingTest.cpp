@@ -38,12 +38,6 @@ struct Screen {
 constexpr Screen kScreens[] = {
     {"phone 9:16", {270, 480}}, {"tall phone 9:19.5", {270, 585}}, {"tablet 3:4", {360, 480}}};
 
-void BuildBattleWithOverlays(Scene& scene) {
-  auto content = scenes::BattleContentFrom(content::DefaultContentDir());
-  scenes::BattleSceneRefs refs = scenes::BuildBattlePart(scene, content);
-  scenes::BuildBattleOverlays(scene, *refs.gameManager);
-}
-
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -69,7 +63,7 @@ class BattleFramingTest : public ::testing::Test {
     platform = std::make_unique<headless::HeadlessPlatform>(o);
     app = std::make_unique<Application>();
     app->SetPlatform(platform.get());
-    app->Scenes().Register(0, "Battle", &BuildBattleWithOverlays);
+    app->Scenes().Register(0, "Battle", &testing::BuildBattleWithOverlays);
     app->Scenes().LoadScene(0);
     app->RunFrames(1);
     scene = app->Scenes().ActiveScene();

@@ -30,12 +30,6 @@
 namespace iaido {
 namespace {
 
-void BuildBattleWithOverlays(Scene& scene) {
-  auto content = scenes::BattleContentFrom(content::DefaultContentDir());
-  scenes::BattleSceneRefs refs = scenes::BuildBattlePart(scene, content);
-  scenes::BuildBattleOverlays(scene, *refs.gameManager);
-}
-
 class BattleOverlaysTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,7 +44,7 @@ class BattleOverlaysTest : public ::testing::Test {
     return *platformStore;
   }
   void Load() {
-    app.Scenes().Register(0, "Battle", &BuildBattleWithOverlays);
+    app.Scenes().Register(0, "Battle", &testing::BuildBattleWithOverlays);
     app.Scenes().LoadScene(0);
     app.SetPlatform(platformStore.get());
     app.RunFrames(1);

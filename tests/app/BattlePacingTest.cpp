@@ -25,12 +25,6 @@
 namespace iaido {
 namespace {
 
-void BuildBattleWithOverlays(Scene& scene) {
-  auto content = scenes::BattleContentFrom(content::DefaultContentDir());
-  scenes::BattleSceneRefs refs = scenes::BuildBattlePart(scene, content);
-  scenes::BuildBattleOverlays(scene, *refs.gameManager);
-}
-
 // One wave's set pieces: scaled seconds of empty field at each moment, and the boss fight.
 struct WaveRecord {
   float giantWaveFirst = -1;   // from the last kill before the giant wave to its first enemy's entry
@@ -58,7 +52,7 @@ class BattlePacingTest : public ::testing::Test {
     app = std::make_unique<Application>(
         ApplicationOptions{.dataFolder = std::string(IAIDO_BINARY_DIR) + "/battle-pacing-data", .seed = seed});
     app->SetPlatform(platform.get());
-    app->Scenes().Register(0, "Battle", &BuildBattleWithOverlays);
+    app->Scenes().Register(0, "Battle", &testing::BuildBattleWithOverlays);
     app->Scenes().LoadScene(0);
     app->RunFrames(1);
     Scene* scene = app->Scenes().ActiveScene();

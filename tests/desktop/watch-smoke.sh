@@ -9,15 +9,8 @@ set -euo pipefail
 game=$1
 out=$2
 tag=watch-smoke
-for tool in Xvfb xdotool import convert xmessage; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "$tag: skipped: $tool is missing (apt-get install xvfb xdotool imagemagick x11-utils; make test installs them)"
-    exit 77
-  fi
-done
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/*.md5 "$out"/results.last "$out"/leave-moved
 source "$(dirname "$0")/x-session.sh"
+rm -f "$out"/*.png "$out"/*.md5 "$out"/results.last "$out"/leave-moved
 # A display number nobody uses (apart from the window smoke test's range, which may run beside it).
 start_display 150 200
 
@@ -82,14 +75,7 @@ wait_folder_settled() {
   done
 }
 
-unset SDL_VIDEODRIVER
-SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" --battle --skip-tutorials >"$out/game.log" 2>&1 &
-pids+=($!)
-gamepid=$!
-alive() { kill -0 "$gamepid" 2>/dev/null || { cat "$out/game.log" >&2; fail "the game quit $1"; }; }
-win=$(wait_window '^Iaido$') || { cat "$out/game.log" >&2; fail "the game opened no window"; }
-xdotool windowmove "$win" 0 0
-focus "$win"
+start_game --battle --skip-tutorials
 # Nobody strikes: the first enemy ends the run, and the results screen comes up.
 wait_for results 45 results_up || { alive "during the run"; fail "the run did not end on the results screen (see $out/results.png)"; }
 [ -f "$data/replay-last.rpl" ] || { cat "$out/game.log" >&2; fail "no replay was kept"; }

@@ -9,15 +9,8 @@ set -euo pipefail
 game=$1
 out=$2
 tag=window-smoke
-for tool in Xvfb xdotool import convert xmessage; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "$tag: skipped: $tool is missing (apt-get install xvfb xdotool imagemagick x11-utils; make test installs them)"
-    exit 77
-  fi
-done
-mkdir -p "$out"
-rm -f "$out"/*.png
 source "$(dirname "$0")/x-session.sh"
+rm -f "$out"/*.png
 start_display 90 140
 
 # Where the screens show themselves in the 540x960 window: PLAY in the middle, 346 px above the
@@ -51,14 +44,7 @@ paused() {
   holds 'a < 0.7 * b' "$b" "$b_battle" && is_red "$1" "$resume_at"
 }
 
-unset SDL_VIDEODRIVER
-SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" --skip-tutorials >"$out/game.log" 2>&1 &
-pids+=($!)
-gamepid=$!
-alive() { kill -0 "$gamepid" 2>/dev/null || { cat "$out/game.log" >&2; fail "the game quit $1"; }; }
-win=$(wait_window '^Iaido$') || { cat "$out/game.log" >&2; fail "the game opened no window"; }
-xdotool windowmove "$win" 0 0
-focus "$win"
+start_game --skip-tutorials
 wait_for menu 30 menu_up || { alive "before its first screen"; fail "the first screen did not come up (see $out/menu.png)"; }
 
 xdotool mousemove 270 614 click 1

@@ -4,6 +4,15 @@
 # needs, up to a deadline, instead of sleeping a fixed time; when the deadline passes the wait
 # says what the last screenshots showed.
 # Before sourcing: `tag` (the test's name in its messages) and `out` (the folder for the shots).
+# Without the X tools the test is skipped (exit 77).
+
+for tool in Xvfb xdotool import convert xmessage; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "$tag: skipped: $tool is missing (apt-get install xvfb xdotool imagemagick x11-utils; make test installs them)"
+    exit 77
+  fi
+done
+mkdir -p "$out"
 
 pids=()
 data=$(mktemp -d)
@@ -109,3 +118,17 @@ wait_for() {
     sleep 0.1
   done
 }
+
+# start_game ARGS...: the game in its window on this display with the session's data folder,
+# its log in $out/game.log, the window at the top left with the focus. Sets `gamepid` and `win`;
+# `alive WHEN` fails with the log when the game has quit.
+start_game() {
+  unset SDL_VIDEODRIVER
+  SDL_AUDIODRIVER=dummy "$game" --data-dir "$data" "$@" >"$out/game.log" 2>&1 &
+  pids+=($!)
+  gamepid=$!
+  win=$(wait_window '^Iaido$') || { cat "$out/game.log" >&2; fail "the game opened no window"; }
+  xdotool windowmove "$win" 0 0
+  focus "$win"
+}
+alive() { kill -0 "$gamepid" 2>/dev/null || { cat "$out/game.log" >&2; fail "the game quit $1"; }; }

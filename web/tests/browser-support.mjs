@@ -41,6 +41,16 @@ export async function launchPhone(extraArgs = []) {
 // A phone-sized browser on the game page with the given query (e.g. '?battle&probe'), past the
 // loading card: the page has loaded, the game is ready and the first tap has started it.
 // `problems` collects console errors and page errors for the test to check at its end.
+// Where a button the game drew is on the page, in CSS pixels, or null while it is not showing.
+export async function buttonOnPage(page, name) {
+  return page.evaluate((n) => {
+    const b = window.Module.iaidoButtons && window.Module.iaidoButtons[n];
+    if (!b) return null;
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return {x: r.left + b.x * r.width, y: r.top + b.y * r.height};
+  }, name);
+}
+
 export async function openGame(url, query) {
   const browser = await launchPhone();
   const page = browser.context.pages()[0] || await browser.context.newPage();

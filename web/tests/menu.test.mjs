@@ -5,7 +5,7 @@
 
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {openGame, phone} from './browser-support.mjs';
+import {buttonOnPage, openGame, phone} from './browser-support.mjs';
 
 const url = process.env.IAIDO_WEB_URL;
 const {width, height} = phone;
@@ -21,24 +21,15 @@ after(async () => {
   if (browser) await browser.close();
 });
 
-// Where a button is on the page, in CSS pixels, or null while it is not showing.
-async function buttonOnPage(name) {
-  return page.evaluate((n) => {
-    const b = window.Module.iaidoButtons && window.Module.iaidoButtons[n];
-    if (!b) return null;
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return {x: r.left + b.x * r.width, y: r.top + b.y * r.height};
-  }, name);
-}
 
 test('a tap on PLAY starts a run', async () => {
   await page.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.GameStart, null, {timeout: 20000});
   const battle = () => page.evaluate(() => window.Module.iaidoBattle || {running: false});
   assert.equal((await battle()).running, false, 'a run started before PLAY was pressed');
-  const play = await buttonOnPage('GameStart');
+  const play = await buttonOnPage(page, 'GameStart');
   assert.ok(play.x > 0 && play.x < width && play.y > 0 && play.y < height, `PLAY is off the page: ${JSON.stringify(play)}`);
   await page.touchscreen.tap(play.x, play.y);
   await page.waitForFunction(() => Module.iaidoBattle && Module.iaidoBattle.running, null, {timeout: 10000});
-  assert.equal(await buttonOnPage('GameStart'), null, 'the menu is still up');
+  assert.equal(await buttonOnPage(page, 'GameStart'), null, 'the menu is still up');
   assert.deepEqual(problems, []);
 });

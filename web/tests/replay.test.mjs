@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {openGame} from './browser-support.mjs';
+import {buttonOnPage, openGame} from './browser-support.mjs';
 
 const url = process.env.IAIDO_WEB_URL;
 
@@ -26,24 +26,15 @@ after(async () => {
   if (browser) await browser.close();
 });
 
-async function buttonOnPage(name) {
-  return page.evaluate((n) => {
-    const b = window.Module.iaidoButtons && window.Module.iaidoButtons[n];
-    if (!b) return null;
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return {x: r.left + b.x * r.width, y: r.top + b.y * r.height};
-  }, name);
-}
-
 async function tap(name) {
   await page.waitForFunction((n) => Module.iaidoButtons && Module.iaidoButtons[n], name, {timeout: 40000});
-  const at = await buttonOnPage(name);
+  const at = await buttonOnPage(page, name);
   await page.touchscreen.tap(at.x, at.y);
 }
 
 test('the results screen saves the run as a replay file', async () => {
   await page.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.SaveReplay, null, {timeout: 40000});
-  assert.ok(await buttonOnPage('WatchReplay'), 'Watch is not offered beside Save replay');
+  assert.ok(await buttonOnPage(page, 'WatchReplay'), 'Watch is not offered beside Save replay');
   const download = page.waitForEvent('download', {timeout: 10000});
   await tap('SaveReplay');
   const file = await download;
