@@ -30,7 +30,8 @@ std::vector<uint8_t> Sampled(const TextureData& atlas, Rect uv) {
   out.push_back(static_cast<uint8_t>(h));
   for (int y = y0 + h - 1; y >= y0; --y)
     for (int x = x0; x < x0 + w; ++x)
-      out.push_back(atlas.rgba[(static_cast<size_t>(y) * static_cast<size_t>(atlas.width) + static_cast<size_t>(x)) * 4 + 3]);
+      out.push_back(
+          atlas.rgba[(static_cast<size_t>(y) * static_cast<size_t>(atlas.width) + static_cast<size_t>(x)) * 4 + 3]);
   return out;
 }
 

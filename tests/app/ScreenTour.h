@@ -40,6 +40,7 @@ inline const std::vector<ScreenVisit>& AllScreens() {
   static const std::vector<ScreenVisit> screens{
       {"menu", false, {}},
       {"shop", false, {"TransitionMaintoShop"}},
+      {"shopTooDear", false, {"TransitionMaintoShop", "UnlockItem:112"}},
       {"activePowers", false, {"ShowConsumablesActive"}},
       {"passivePowers", false, {"ShowConsumablesPassive"}},
       {"achievements", false, {"ShowAchievmentScreen"}},
@@ -74,8 +75,8 @@ inline void Visit(const ScreenVisit& visit, Vec2i size, int settleFrames,
                   const std::function<void(Application&, int frame)>& onFrame,
                   const std::function<void(Application&)>& onSettled) {
   SCOPED_TRACE(visit.name + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("iaido-screen-tour-" + std::to_string(::getpid()) + "-" + visit.name);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("iaido-screen-tour-" + std::to_string(::getpid()) + "-" + visit.name);
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   WriteSettledPlayer(dir);
