@@ -24,8 +24,8 @@ namespace iaido::app {
 namespace {
 
 struct Shown {
-  std::string what;  // "button NAME" or "label 'TEXT'"
-  Rect rect;         // screen pixels
+  std::string what;                   // "button NAME" or "label 'TEXT'"
+  Rect rect;                          // screen pixels
   const ui::Button* owner = nullptr;  // the button itself, or the button a caption belongs to
   bool isButton = false;
 };
@@ -71,7 +71,8 @@ std::vector<Shown> WhatTheScreenShows(Application& app, Vec2i size, float scale,
   size_t first = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     const Rect r = ui::TransformBounds(items[i].toScreen, items[i].rect);
-    const bool covers = r.x <= 1 && r.y <= 1 && r.x + r.width >= screen.width - 1 && r.y + r.height >= screen.height - 1;
+    const bool covers =
+        r.x <= 1 && r.y <= 1 && r.x + r.width >= screen.width - 1 && r.y + r.height >= screen.height - 1;
     if (covers && items[i].tint.a >= 0.3f && !dynamic_cast<const ui::TextLabel*>(items[i].graphic)) first = i + 1;
   }
   std::vector<Shown> shown;
@@ -139,9 +140,8 @@ TEST(ScreenLayout, NoControlsOrLabelsOverlapAndAllSitInTheSafeArea) {
             // A caption sits on its own button, and two captions of one button may stack (a price
             // under its word); a card that is a button holds its own buttons and their captions.
             if (a.owner != nullptr && b.owner != nullptr && Within(*a.owner, *b.owner)) continue;
-            EXPECT_FALSE(Overlap(a.rect, b.rect, 2 * scale))
-                << where << a.what << " at " << Describe(a.rect) << " overlaps " << b.what << " at "
-                << Describe(b.rect);
+            EXPECT_FALSE(Overlap(a.rect, b.rect, 2 * scale)) << where << a.what << " at " << Describe(a.rect)
+                                                             << " overlaps " << b.what << " at " << Describe(b.rect);
           }
         }
       });
