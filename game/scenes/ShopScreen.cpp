@@ -203,10 +203,12 @@ StoreItemDisplay& ListCard(const Build& b, const ui::UiBuilder& list, const cont
   face.Box("ArtFrame").Place(b.At("shop", "cardArtFrame")).Color(p.paper.WithAlpha(0.7f));
   ui::Image* art = face.Box("Art").Place(b.At("shop", "cardArt")).Color(e.cardColor).Picture();
   ui::TextLabel* name = face.Text("Name").Place(b.At("shop", "cardName")).Says(e.itemName).Color(p.ink).Label();
-  ui::TextLabel* level = face.Text("Level").Place(b.At("shop", "cardLevel")).Color(p.ink.WithAlpha(0.75f)).Label();
+  ui::TextLabel* level = face.Text("Level").Place(b.At("shop", "cardLevel")).Color(p.ink).Label();
   SceneObject& unlock = face.Box("UnlockItem:" + id).Place(b.At("shop", "cardButton")).Color(p.vermilion);
   const ui::UiBuilder unlockFace = face.In(unlock);
   unlockFace.Text("Caption").Place(b.At("shop", "unlockCaption")).Says("UNLOCK").Color(p.paper);
+  // A price is a chip: gold on ink, whatever the button's face.
+  unlockFace.Box("PriceChip").Place(b.At("shop", "cardCostChip")).Color(p.ink);
   ui::TextLabel* cost = unlockFace.Text("Cost").Place(b.At("shop", "cardCost")).Color(p.gold).Label();
   SceneObject& equip = face.Box("EquipItem:" + id).Place(b.At("shop", "cardButton")).Color(p.indigo).Hidden();
   ui::TextLabel* equipText =
@@ -412,6 +414,7 @@ SceneObject& PowersScreen(const Build& b, StoreManager& store, bool active, cons
     SceneObject& buy = face.Box((active ? "PurchaseActiveConsumable:" : "PurchasePassiveConsumable:") + type)
                            .Place(b.At(group, "buy"))
                            .Color(p.vermilion);  // 5
+    face.In(buy).Box("PriceChip").Place(b.At(group, "priceChip")).Color(p.ink);
     face.In(buy).Text("Price").Place(b.At(group, "price")).Says("0").Color(p.gold);
     face.In(buy).Text("Caption").Place(b.At(group, "buyCaption")).Says("BUY").Color(p.paper);
     buy.AddComponent<ui::Button>().AddClickHandler(
@@ -529,7 +532,8 @@ ShopRefs BuildShop(Scene& scene, const content::BattleContent& content, const st
     script.dash = &dash;
     script.contentBot = list.Object().Parent();
     script.activeColor = p.indigo;
-    script.inactiveColor = p.indigo.WithAlpha(0.5f);
+    // Ink where the chosen tab is indigo: apart at a glance, and dark enough for its caption.
+    script.inactiveColor = p.ink.WithAlpha(0.8f);
     views.tabs[static_cast<size_t>(k)] = &script;
     tab.AddComponent<ui::Button>().AddClickHandler([v, k] { v->ShowTab(k); });
   }
