@@ -106,8 +106,9 @@ ThrowEffect BuildThrowEffect(Scene& scene, const content::BattleContent& content
   // The streak points along its own +z, which the throw turns toward the target.
   fx.streak = &scene.CreateObject("Swoosh", &rig);
   SceneObject& arc = scene.CreateObject("Arc", fx.streak);
-  Shape(scene, arc, "Core", Mesh::Box({0.09f, 0.09f, 1.6f}), p.vermilion, {0, 0, 0.8f}, {}, false);
-  Shape(scene, arc, "Edge", Mesh::Box({0.2f, 0.03f, 1.1f}), p.gold, {0, 0.08f, 0.55f}, {}, false);
+  // Lifted off its point: the throw sinks it toward the ground as it plays.
+  Shape(scene, arc, "Core", Mesh::Box({0.16f, 0.16f, 2.2f}), p.vermilion, {0, 0.45f, 1.1f}, {}, false);
+  Shape(scene, arc, "Edge", Mesh::Box({0.34f, 0.05f, 1.5f}), p.gold, {0, 0.58f, 0.75f}, {}, false);
   fx.streak->SetActive(false);
   // The flash at the body as the weapon leaves the hand.
   fx.blink = &scene.CreateObject("Blink", &rig);
