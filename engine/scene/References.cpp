@@ -1,8 +1,7 @@
 #include "engine/scene/References.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
@@ -44,8 +43,8 @@ Status CheckComponent(const Component& c, const std::string& sceneName, const Re
   c.DeclareReferences(refs);
   for (const References::Entry& e : refs.Entries()) {
     if (e.set || !e.required) continue;
-    return Error{"scene \"" + sceneName + "\"", ComponentName(c) + " on " + c.Object().Path() +
-                                                    " leaves required reference " + e.field + " unset"};
+    return Error{"scene \"" + sceneName + "\"",
+                 ComponentName(c) + " on " + c.Object().Path() + " leaves required reference " + e.field + " unset"};
   }
   if (!options.templates || depth >= kTemplateDepth) return Status::Success();
   for (const auto& [field, recipe] : refs.Templates()) {

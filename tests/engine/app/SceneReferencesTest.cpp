@@ -17,11 +17,11 @@ struct Lamp : Component {};
 
 // A component with one of each kind of reference.
 struct Keeper : Component {
-  Lamp* lamp = nullptr;                   // required
-  std::vector<SceneObject*> marks;        // required, every entry
-  std::vector<SceneObject*> later;        // may be empty, every entry that is there
-  SceneObject* spare = nullptr;           // optional
-  Template spawn;                         // required, and what it makes is checked too
+  Lamp* lamp = nullptr;             // required
+  std::vector<SceneObject*> marks;  // required, every entry
+  std::vector<SceneObject*> later;  // may be empty, every entry that is there
+  SceneObject* spare = nullptr;     // optional
+  Template spawn;                   // required, and what it makes is checked too
   void DeclareReferences(References& r) const override {
     r.Required("lamp", lamp);
     r.Required("marks", marks);
