@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "app/Replays.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/Application.h"
+#include "engine/audio/SoundBank.h"
+#include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/GameTrace.h"
@@ -169,8 +172,18 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     });
   }
   struct TraceReset {
-    ~TraceReset() { GameTrace::SetSink(nullptr); }
-  } traceReset;
+    AudioSystem& audio;
+    ~TraceReset() {
+      GameTrace::SetSink(nullptr);
+      audio.SetPlayListener(nullptr);
+    }
+  } traceReset{app.Audio()};
+  if (options.trace) {
+    // Every sound as it starts, on the frame that started it.
+    app.Audio().SetPlayListener([](const PlayEvent& e) {
+      GameTrace::Report("sound", {{"sound", e.clipName}, {"bus", e.bus == AudioBus::Music ? "music" : "effects"}});
+    });
+  }
 
   GameLaunch launch;
   launch.contentDir = options.contentDir;
@@ -219,6 +232,22 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   if (GameLaunchFailed(app, error)) {
     err << error << "\n";
     return 2;
+  }
+  // A loop still rendering would start on whichever frame its thread finished: what is heard
+  // and traced waits for the music, so it starts on the same frame on every machine.
+  if (options.trace || !options.audioOutPath.empty()) GameSoundBank().WaitForMusic();
+
+  // The final mix, pulled from the mixer after each frame for exactly the frame's time: the WAV
+  // of N frames of 1/60 s holds N/60 s. Nothing waits on a device, so the bytes depend only on
+  // the run.
+  WavWriter audioOut;
+  std::vector<float> mixBuffer;
+  double pendingAudioFrames = 0.0;
+  if (!options.audioOutPath.empty()) {
+    if (!audioOut.Open(options.audioOutPath, app.Audio().SampleRate())) {
+      err << options.audioOutPath << ": cannot write the sound\n";
+      return 2;
+    }
   }
 
   std::ofstream everyOut;
@@ -293,6 +322,16 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     bot.BeforeFrame(app, frame, now);
     for (const InputEvent& e : now) app.GetInput().Push(e);
     app.RunFrames(1, frameSeconds);
+    if (audioOut.IsOpen()) {
+      pendingAudioFrames += frameSeconds * app.Audio().SampleRate();
+      const int n = static_cast<int>(std::floor(pendingAudioFrames + 1e-6));
+      pendingAudioFrames -= n;
+      mixBuffer.resize(2 * static_cast<size_t>(std::max(n, 0)));
+      if (n > 0) {
+        app.Audio().Mix(mixBuffer.data(), n);
+        audioOut.Write(mixBuffer.data(), n);
+      }
+    }
     const ReplayCheck check = probe.Check(app, frame);
     if (recorder) recorder->EndFrame(frameSeconds, check);
     if (player) player->AfterFrame(check);
@@ -338,6 +377,10 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   }
   if (GameLaunchFailed(app, error)) {
     err << error << "\n";
+    return 2;
+  }
+  if (audioOut.IsOpen() && !audioOut.Close()) {
+    err << options.audioOutPath << ": cannot write the sound\n";
     return 2;
   }
   if (recorder) {
