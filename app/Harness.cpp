@@ -19,7 +19,6 @@
 #include "app/Replays.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/Application.h"
-#include "engine/audio/SoundBank.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -233,10 +232,6 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     err << error << "\n";
     return 2;
   }
-  // A loop still rendering would start on whichever frame its thread finished: what is heard
-  // and traced waits for the music, so it starts on the same frame on every machine.
-  if (options.trace || !options.audioOutPath.empty()) GameSoundBank().WaitForMusic();
-
   // The final mix, pulled from the mixer after each frame for exactly the frame's time: the WAV
   // of N frames of 1/60 s holds N/60 s. Nothing waits on a device, so the bytes depend only on
   // the run.
