@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     // One thread: the page's way, one sound or loop a frame; the longest is what one frame pays.
     double longest = 0.0;
     bank.StartBackground();
-    for (auto s0 = Clock::now(); bank.PrepareNext(); s0 = Clock::now()) longest = std::max(longest, MillisecondsSince(s0));
+    for (auto s0 = Clock::now(); bank.PrepareNext(); s0 = Clock::now())
+      longest = std::max(longest, MillisecondsSince(s0));
     bank.WaitForMusic();
     musicReadyMs = MillisecondsSince(t0);
     if (threads == 1) std::printf("made a piece a call: the longest piece %.1f ms (goal <= 50)\n", longest);

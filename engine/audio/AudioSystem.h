@@ -132,7 +132,7 @@ class AudioSystem {
     float fade = 1.0f;      // 0..1
     float fadeStep = 0.0f;  // per output frame; negative while stopping
     float panLeft = 1.0f, panRight = 1.0f;
-    float send = 0.0f;                    // to the effects room
+    float send = 0.0f;                   // to the effects room
     std::shared_ptr<SequenceState> seq;  // a loop played from its notes
   };
 

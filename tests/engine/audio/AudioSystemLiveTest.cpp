@@ -27,7 +27,9 @@ AudioClipPtr NoteLoop(float reverbMix) {
   for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 700.0f;
   for (size_t i = 0; i < buzz.size(); ++i) buzz[i] = (i % 7 < 3) ? 0.6f : -0.4f;
   seq->sounds = {ramp, buzz};
-  seq->notes = {{0, 0, 1.0f, 0.5f, 0.3f}, {1000, 1, 0.2f, 0.9f, 0.0f}, {1200, 0, 0.7f, 0.7f, 0.0f},
+  seq->notes = {{0, 0, 1.0f, 0.5f, 0.3f},
+                {1000, 1, 0.2f, 0.9f, 0.0f},
+                {1200, 0, 0.7f, 0.7f, 0.0f},
                 {2600, 1, 1.0f, 1.0f, 0.5f}};  // the last rings on 500 frames into the next time round
   auto clip = std::make_shared<AudioClip>();
   clip->name = "loop";
