@@ -4,8 +4,8 @@
 // its pixels fully the first picture has the text's colour and the second what lies behind it.
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -103,19 +103,20 @@ TEST(ScreenContrast, EveryTextStandsOutFromWhatIsBehindIt) {
             for (const Rect& r : j.glyphs)
               for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(size.y, static_cast<int>(r.y + r.height));
                    ++y)
-                for (int x = std::max(0, static_cast<int>(r.x));
-                     x < std::min(size.x, static_cast<int>(r.x + r.width)); ++x) {
+                for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(size.x, static_cast<int>(r.x + r.width));
+                     ++x) {
                   const Rgba8 a = with.At(x, y), b = without.At(x, y);
-                  samples.push_back({std::fabs(Luminance(a) - Luminance(b)) + ChannelDistance(a, b) / 2550.0f,
-                                     Contrast(a, b)});
+                  samples.push_back(
+                      {std::fabs(Luminance(a) - Luminance(b)) + ChannelDistance(a, b) / 2550.0f, Contrast(a, b)});
                 }
             if (samples.size() < 20) continue;
-            std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) { return a.change < b.change; });
+            std::sort(samples.begin(), samples.end(),
+                      [](const Sample& a, const Sample& b) { return a.change < b.change; });
             const float contrast = samples[samples.size() * 95 / 100].contrast;
             const float needed = j.sizeUnits >= 48 ? 3.0f : 4.5f;
-            EXPECT_GE(contrast, needed) << visit.name << ": '" << j.label->text << "' ("
-                                        << j.label->Object().Name() << ", " << j.sizeUnits << " px) stands at "
-                                        << contrast << ":1 against what is behind it";
+            EXPECT_GE(contrast, needed) << visit.name << ": '" << j.label->text << "' (" << j.label->Object().Name()
+                                        << ", " << j.sizeUnits << " px) stands at " << contrast
+                                        << ":1 against what is behind it";
           }
         },
         true);
