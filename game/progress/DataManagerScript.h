@@ -36,49 +36,17 @@ class DataManagerScript : public Component {
   static constexpr int32_t kActivePowerKinds = 4;
   static constexpr int32_t kPassivePowerKinds = 3;
 
-  // ---- Class-wide profile fields, in declaration order ----
-  // What the profile file stores of them, and what a reset gives them: ProfileFields.
+  // ---- Class-wide profile fields ----
   // LP unit of the level curve; 3000, never stored.
   static inline int32_t lvlLPThreshold = kDefaultLvlLPThreshold;
-  static inline int32_t runCount = 0;  // finished runs; also the id of the newest shrine
-  static inline int32_t totalLP = 0;
-  static inline int32_t sessionLP = 0;  // LP of the last run until the menu has shown it
-  static inline int32_t playerLevel = 0;
-  static inline int32_t bestLP = 0;
-  static inline int32_t totalCrystal = 0;
-  // Crystals of the last run until the menu has shown them.
-  static inline int32_t sessionCrystal = 0;
-  static inline int32_t equippedPowerActive = 0;   // 0 none, else 1-based into activePowerCount
-  static inline int32_t equippedPowerPassive = 0;  // 0 none, else 1-based into passivePowerCount
-  static inline int32_t playerGender = 0;          // 0 male, 1 female
-  static inline int32_t playerSkin = 0;
-  static inline int32_t playerWeapon = 0;
-  static inline int32_t shrinBaseMaterial = 0;
-  static inline int32_t shrineStyle = 0;
-  static inline int32_t totalKills = 0;
-  static inline int32_t bestRunNumber = 0;
-  static inline int32_t reviewRequestNumber = 0;
+  // The stored fields, one per line of IAIDO_PROFILE_FIELDS (ProfileRecord.h), which says what
+  // each holds, what a reset gives it and the range a load keeps it in.
+#define IAIDO_LIVE_FIELD(kind, live, ...) static inline ProfileLive<ProfileKind::kind> live{};
+  IAIDO_PROFILE_FIELDS(IAIDO_LIVE_FIELD)
+#undef IAIDO_LIVE_FIELD
   // The last run's kills per enemy kind; never stored.
   static inline std::vector<int32_t> sessionKills;
-  static inline std::vector<int32_t> perEnemyTotalKills;  // empty when a stored profile had none
-  static inline std::vector<int32_t> activePowerCount;    // 4 entries once loaded
-  static inline std::vector<int32_t> passivePowerCount;   // 3 entries once loaded
-  static inline std::vector<int32_t> achievementArray;    // indexed by the card's cardID
-  static inline std::vector<bool> tutorialCompletion;     // at least 15 entries once loaded
-  static inline float globalDiff = 0.0f;
-  static inline float sessionDifficultyLevelModifier = 0.0f;
-  static inline float timeplayed = 0.0f;  // unscaled seconds over all runs
-  static inline bool restartButtonPressed = false;
   static inline std::vector<Shrine> shrineList;  // highest shrineLP first, at most 50
-  static inline std::vector<int32_t> shopDataID;
-  static inline std::vector<int32_t> shopDataStatus;  // same length as shopDataID
-  static inline int32_t bestPerfectCount = 0;
-  static inline int32_t bestKillCount = 0;
-  static inline int32_t kunaiUseCounter = 0;
-  static inline int32_t shurikenUseCounter = 0;
-  static inline int32_t bombUseCounter = 0;
-  static inline int32_t lightningUseCounter = 0;
-  static inline int32_t shieldUseCounter = 0;
 
   // Puts every class-wide field back to its process-start value (tests; one fixture calls it).
   static void ResetStatics();
