@@ -36,7 +36,7 @@ constexpr uint8_t kGridPosition = 1u << 4;  // two zigzag deltas in eighths of a
 constexpr uint8_t kRawPosition = 1u << 5;   // two zigzag steps of the floats' bits
 constexpr float kGrid = kTouchGridPerPixel;
 constexpr uint32_t kMaxName = 4096;
-constexpr uint64_t kMaxFileBytes = 64ull << 20;
+constexpr uint64_t kMaxFileBytes = kMaxReplayFileBytes;
 
 void PutVarint(std::vector<uint8_t>& out, uint64_t v) {
   while (v >= 0x80) {

@@ -31,6 +31,8 @@
 namespace iaido {
 
 inline constexpr int kReplayCheckValues = 4;
+// The largest replay file read (the saves it carries included); larger files are refused unread.
+inline constexpr size_t kMaxReplayFileBytes = 64u << 20;
 using ReplayCheck = std::array<int64_t, kReplayCheckValues>;
 
 struct ReplayHeader {

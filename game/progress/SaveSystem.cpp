@@ -156,14 +156,7 @@ Loaded<T> Read(std::string_view name, DecodeFn decode) {
     case FileStore::EntryKind::File: break;
   }
   // A file far larger than any profile is refused before it is read.
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(store.PathOf(name), ec);
-  if (!ec && size > SaveSystem::kMaxFileBytes) {
-    out.kind = K::Unusable;
-    out.reason = std::to_string(size) + " bytes, over the limit of " + std::to_string(SaveSystem::kMaxFileBytes);
-    return out;
-  }
-  Result<std::vector<uint8_t>> bytes = store.ReadAll(name);
+  Result<std::vector<uint8_t>> bytes = store.ReadAll(name, SaveSystem::kMaxFileBytes);
   if (!bytes.Ok()) {
     out.kind = K::Unusable;
     out.reason = bytes.GetError().reason;
