@@ -81,7 +81,12 @@ Result<std::string> ReadContentText(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return Error{path, "is a folder, not a file"};
   Result<std::string> text = ReadTextBounded(path, kMaxContentFileBytes);
-  if (!text) return Error{path, "cannot be read (" + text.GetError().reason + ")"};
+  if (!text) {
+    // A missing or unopenable file is simply unreadable; a device, a FIFO or an oversized file
+    // says which.
+    const std::string& why = text.GetError().reason;
+    return Error{path, why.rfind("cannot open", 0) == 0 ? "cannot be read" : "cannot be read (" + why + ")"};
+  }
   return text;
 }
 

@@ -35,6 +35,14 @@ class DataManagerScript : public Component {
   static constexpr int32_t kTutorialCount = 15;
   static constexpr int32_t kActivePowerKinds = 4;
   static constexpr int32_t kPassivePowerKinds = 3;
+  // The most shrines the collection keeps (the shrine builder inserts by LP and drops the 51st).
+  static constexpr int32_t kMaxShrines = 50;
+  // Bounds a load keeps a profile within, so that every profile the game holds saves within the
+  // read limit: an array (tutorial flags, achievement levels, power counts, kills per kind) keeps
+  // at most kMaxArrayEntries entries, room for a later build's additions; the shop lists keep
+  // at most kMaxShopRecords items, each id once. A shrine keeps one kill count per enemy kind.
+  static constexpr size_t kMaxArrayEntries = 256;
+  static constexpr size_t kMaxShopRecords = 4096;
 
   // ---- Class-wide profile fields ----
   // LP unit of the level curve; 3000, never stored.
@@ -92,15 +100,26 @@ class DataManagerScript : public Component {
   void LoadShrineData();
   // Every stored field to its default, then writes the shrine file and the profile file.
   void ResetData();
+  // The player's reset from the settings screen: every stored field to its default and both
+  // files written as one step, the old files kept aside first ("<name>.damaged-<n>"). When the
+  // old files cannot be kept aside nothing changes (false).
+  bool ResetProgress();
   // Writes the profile file.
   void SaveData();
   // Writes the shrine file.
   void SaveShrineData();
+  // The end of a run: the shrine file and the profile written as one step (SaveSystem::SavePair),
+  // so a game killed between the two writes never keeps the run without its shrine.
+  void SaveRunEnd();
 
  protected:
   void OnCreate() override;
 
  private:
+  // Every stored field to its value after a reset (the last run's figures are kept).
+  void ResetFields();
+  // What a load brings in, kept to what the game itself can produce (one log line per field).
+  void KeepInBounds(PlayerData& data) const;
   int32_t EnemyKindCount() const;
   int32_t AchievementCardCount() const;
   int32_t LengthOf(ProfileFields::Length length) const;

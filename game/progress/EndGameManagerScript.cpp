@@ -68,10 +68,9 @@ void EndGameManagerScript::EndGame() {
   }
   SetupShrine();
   SetStats();
-  // The run first, then its shrine: a game killed here keeps both, and the next shrine's number
-  // follows this one's.
-  Save();
-  if (datamanager) datamanager->SaveShrineData();
+  // The run and its shrine are written as one: a game killed between the two writes finds the
+  // pair finished at its next start, and the next shrine's number follows this one's.
+  if (datamanager) datamanager->SaveRunEnd();
 }
 
 void EndGameManagerScript::SetupShrine() {

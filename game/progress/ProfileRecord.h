@@ -99,8 +99,8 @@ inline constexpr double kMaxSeconds = std::numeric_limits<float>::max();
   X(Int32, reviewRequestNumber, reviewRequestNumber, 0, 0, profile_bounds::kMaxInt, None, None)                  \
   /* difficulty carried into the next run: 0.9, 0.5 or 0 after a run */                                         \
   X(Single, globalDiff, globalDiff, 0.5, 0, 0.9, None, None)                                                     \
-  /* difficulty modifier read when a battle starts (a stored 0 is read as 1) */                                 \
-  X(Single, sessionDifficultyLevelModifier, sessionDifficultyLevelModifier, 1.0, 0, 1.0, None, None)             \
+  /* difficulty modifier read when a battle starts (a stored 0 is read as 1); it scales the perfect window */  \
+  X(Single, sessionDifficultyLevelModifier, sessionDifficultyLevelModifier, 1.0, 0, 2.0, None, None)             \
   /* unscaled seconds of play over all runs */                                                                  \
   X(Single, timeplayed, timeplayed, 0, 0, profile_bounds::kMaxSeconds, None, None)                               \
   /* the results screen's restart was used: the reloaded menu starts the next run */                            \
