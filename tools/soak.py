@@ -106,6 +106,93 @@ def quote(args):
     return " ".join(a if a and all(c.isalnum() or c in "-_./:=," for c in a) else repr(a) for a in args)
 
 
+# ---- a tour of every screen -------------------------------------------------------------------
+
+def catalogue_ids():
+    import json
+    cat = json.loads((ROOT / "content" / "catalogue.json").read_text(encoding="utf-8"))
+    return {k: [item["itemID"] for item in cat[k]] for k in ("skins", "weapons", "shrineBases", "shrineStyles")}
+
+
+def card_ids():
+    import json
+    cards = json.loads((ROOT / "content" / "achievements.json").read_text(encoding="utf-8"))["cards"]
+    return [c["cardID"] for c in cards]
+
+
+TABS = {"skins": "ShowSkins", "weapons": "ShowWeapons", "shrineBases": "ShowShrineBases",
+        "shrineStyles": "ShowShrineStyles"}
+
+
+def tour_script(rng, ids, cards, reset=False):
+    """A script that walks through the menu, the shop, the powers, the awards, the shrines and the
+    garden and the settings (a run's pause), buying, equipping and claiming on the way. Presses on
+    hidden or disabled buttons are ignored, so the walk is valid whatever the profile holds."""
+    lines = []
+    # A profile may start the game in a run (the results screen's restart): it ends by itself, as
+    # nobody strikes, and its results screen is closed.
+    lines += [f"{f} press CloseEndGameMenu" for f in range(300, 1500, 50)]
+    frame = [rng.randint(1500, 1600)]
+
+    def at(cmd, gap=(15, 70)):
+        lines.append(f"{frame[0]} {cmd}")
+        frame[0] += rng.randint(*gap)
+
+    stops = ["shop", "powers", "awards", "shrines"]
+    rng.shuffle(stops)
+    for stop in stops:
+        if stop == "shop":
+            at("press TransitionMaintoShop", (60, 120))
+            for kind in rng.sample(list(TABS), rng.randint(1, 4)):
+                at(f"press {TABS[kind]}")
+                for item in rng.sample(ids[kind], min(len(ids[kind]), rng.randint(1, 4))):
+                    at(f"press PressItem:{item}")
+                    at(f"press UnlockItem:{item}")
+                    at(f"press EquipItem:{item}")
+            at(f"press {rng.choice(['CameraShifttoShopShrine', 'CameraShifttoShopChar'])}")
+            at("press TransitionShoptoMain", (60, 120))
+        elif stop == "powers":
+            which = rng.choice(["Active", "Passive"])
+            at(f"press ShowConsumables{which}", (30, 60))
+            for _ in range(rng.randint(1, 6)):
+                t = rng.randint(1, 4 if which == "Active" else 3)
+                at(f"press Purchase{which}Consumable:{t}", (5, 30))
+            at(f"press Set{which}Consumable:{rng.randint(1, 4 if which == 'Active' else 3)}")
+            at(f"press CloseConsumables{which}", (30, 60))
+        elif stop == "awards":
+            at("press ShowAchievmentScreen", (30, 60))
+            for card in rng.sample(cards, min(len(cards), rng.randint(1, 8))):
+                at(f"press CollectReward:{card}", (5, 30))
+            at("press HideAchievmentScreen", (30, 60))
+        else:
+            at("press TransitionMainToShrine", (90, 150))
+            at("press ZenGardenModeON", (90, 150))
+            x, y = 540, 900
+            lines.append(f"{frame[0]} down {x} {y}")
+            for k in range(1, 6):
+                lines.append(f"{frame[0] + k} move {x} {y + k * rng.randint(-60, 60)}")
+            lines.append(f"{frame[0] + 6} up {x} {y}")
+            frame[0] += 30
+            at("press ZenGardenModeOFF", (90, 150))
+            at(f"press {rng.choice(['WatchBestReplay', 'WatchLastReplay', 'TransitionShrineToMain'])}", (30, 60))
+            at("press TransitionShrineToMain", (90, 150))
+    # A run, paused into the settings (and, now and then, the player's reset), then played out.
+    at("press GameStart", (240, 400))
+    at("back", (30, 60))
+    at("press SettingsButton", (30, 60))
+    for name in rng.sample(["MusicDown", "MusicUp", "EffectsDown", "EffectsUp", "HapticsToggle", "ReduceFlashesToggle",
+                            "ReduceShakingToggle", "LeftHandedToggle"], 3):
+        at(f"press {name}", (5, 20))
+    if reset:
+        at("press ResetProgressButton", (20, 40))
+        at("press ResetConfirmButton", (20, 40))
+    at("press SettingsCloseButton", (20, 40))
+    at("press Resume", (20, 40))
+    # The run ends by itself; its results screen is closed and the menu counts it in.
+    lines += [f"{frame[0] + f} press CloseEndGameMenu" for f in range(200, 1400, 50)]
+    return "\n".join(lines) + "\n", frame[0] + 1800
+
+
 # ---- save mutants ------------------------------------------------------------------------------
 
 def mutate_save(rng, data):
