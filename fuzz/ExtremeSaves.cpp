@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
     p.shopDataStatus->resize(std::min(p.shopDataStatus->size(), p.shopDataID->size()));
   }
   std::vector<uint8_t> shrineBytes = SaveLayout::EncodeShrines(s, lib);
-  if (shrineBytes.size() <= iaido::SaveSystem::kMaxFileBytes) written += Write(dir + "/shrines.ozk", shrineBytes) ? 1 : 0;
+  if (shrineBytes.size() <= iaido::SaveSystem::kMaxFileBytes)
+    written += Write(dir + "/shrines.ozk", shrineBytes) ? 1 : 0;
   std::printf("%d\n", written);
   return 0;
 }

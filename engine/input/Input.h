@@ -178,7 +178,7 @@ class Input {
   void NotifyPrimary();
 
   std::vector<InputEvent> queue_;
-  size_t queuedTouchEvents_ = 0;  // touch events in queue_
+  size_t queuedTouchEvents_ = 0;     // touch events in queue_
   std::vector<InputEvent> carried_;  // events held back for the next frame, in order
   std::vector<Touch> touches_;
   std::vector<PrimaryTouchListener*> listeners_;
