@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Clock.h"
@@ -191,7 +192,7 @@ void GameManager::FrameTick() {
 void GameManager::HandleDeath(bool& endTick) {
   if (shieldCount >= 1) {
     StartShieldBreak();
-    DataManagerScript::shieldUseCounter += 1;
+    AddSaturating(DataManagerScript::shieldUseCounter, 1);
     GameTrace::Report("shieldBreak", {{"shieldsLeft", shieldCount - 1}});
     HapticBuzz(Engine(), GameSettings::kHapticHeavyMilliseconds);
     endTick = true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/app/SceneManager.h"
+#include "engine/core/Saturating.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
@@ -141,8 +142,8 @@ void EndGameManagerScript::RewardCrystals() {
   if (extraCrystalText) Show(&extraCrystalText->Object(), false);
   Show(adBtn, false);
   Show(extraBG, false);
-  D::sessionCrystal += bonus;
-  D::totalCrystal += bonus;
+  AddSaturating(D::sessionCrystal, bonus);
+  AddSaturating(D::totalCrystal, bonus);
   GameTrace::Report("adBonus", {{"crystals", bonus}});
   Save();
 }
