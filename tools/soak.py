@@ -271,14 +271,20 @@ def game_saves(t, deadline, game, keep, seed, work_root):
                     break
                 d = root / f"trial-{trial}"
                 shutil.copytree(warm, d)
-                if pair_at is not None and trial % 2 == 0:
-                    wait = max(0.0, pair_at + r.uniform(-0.004, 0.03))  # aimed at the run's two files
-                else:
-                    wait = r.uniform(0, duration)
+                aimed = pair_at is not None and trial % 2 == 0
+                wait = r.uniform(0, duration)
                 proc = subprocess.Popen([str(game)] + base + ["--data-dir", str(d), "--frames", str(frames)],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                         env=dict(os.environ, **SAN_ENV), start_new_session=True)
-                time.sleep(wait)
+                if aimed:
+                    # Watch for the journal, the first of the end of a run's writes, and kill in the
+                    # moments after it appears: between the two files, or just before or after.
+                    journal_path = d / "saves.journal"
+                    while proc.poll() is None and not journal_path.exists():
+                        time.sleep(0.0001)
+                    time.sleep(r.uniform(0, 0.003))
+                else:
+                    time.sleep(wait)
                 killed = proc.poll() is None
                 if killed:
                     os.killpg(proc.pid, signal.SIGKILL)
@@ -286,7 +292,7 @@ def game_saves(t, deadline, game, keep, seed, work_root):
                 journal = (d / "saves.journal").exists()
                 if journal:
                     stats["journals"] += 1
-                if pair_at is not None and trial % 2 == 0:
+                if aimed:
                     stats["pair"] += 1
                 # The next start: it finishes what the kill cut short before reading anything.
                 code, err = run_game(game, ["--headless", "--data-dir", str(d), "--frames", "1", "--autoplay", "off"], 120)
@@ -304,7 +310,7 @@ def game_saves(t, deadline, game, keep, seed, work_root):
                     shutil.rmtree(dest, ignore_errors=True)
                     shutil.copytree(root, dest, ignore=shutil.ignore_patterns("trial-*"))
                     shutil.copytree(d, dest / "killed")
-                    repro = (f"({wrong}; killed after {wait:.3f}s) {game} " +
+                    repro = (f"({wrong}; killed {'after the journal appeared' if aimed else f'after {wait:.3f}s'}) {game} " +
                              quote(base + ["--data-dir", str(dest / "killed"), "--frames", str(frames)]))
                 t.record(wrong is None, repro)
                 shutil.rmtree(d, ignore_errors=True)

@@ -231,16 +231,16 @@ void DataManagerScript::LoadData() {
       const std::vector<int32_t>& ids = *data.shopDataID;
       const std::vector<int32_t> noStatus;
       const std::vector<int32_t>& statuses = data.shopDataStatus ? *data.shopDataStatus : noStatus;
-      // The shop looks an item up by its first record: a repeated id adds nothing, and a list
-      // longer than any catalogue is cut (a later build's items stay while there is room).
+      // The shop looks an item up by its first record: a repeated id adds nothing. The shop's
+      // own items are all kept; others (a later build's) while there is room for them.
       std::unordered_set<int32_t> seen;
-      size_t repeated = 0, dropped = 0, statusesMoved = 0;
+      size_t repeated = 0, dropped = 0, statusesMoved = 0, unknown = 0;
       for (size_t i = 0; i < ids.size(); ++i) {
         if (!seen.insert(ids[i]).second) {
           ++repeated;
           continue;
         }
-        if (shopDataID.size() >= kMaxShopRecords) {
+        if (!(sellsItem && sellsItem(ids[i])) && unknown++ >= kMaxUnknownShopRecords) {
           ++dropped;
           continue;
         }
@@ -254,9 +254,9 @@ void DataManagerScript::LoadData() {
       const std::string file = ProfilePath();
       if (repeated > 0) Brought(file, "shopDataID", "repeats " + std::to_string(repeated) + " ids; each is kept once");
       if (dropped > 0)
-        Brought(
-            file, "shopDataID",
-            "has more than " + std::to_string(kMaxShopRecords) + " items; " + std::to_string(dropped) + " are dropped");
+        Brought(file, "shopDataID",
+                "has more than " + std::to_string(kMaxUnknownShopRecords) + " items the shop does not sell; " +
+                    std::to_string(dropped) + " are dropped");
       if (statusesMoved > 0)
         Brought(file, "shopDataStatus",
                 std::to_string(statusesMoved) + " entries outside 0 to 3 are brought within it");

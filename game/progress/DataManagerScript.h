@@ -40,9 +40,10 @@ class DataManagerScript : public Component {
   // Bounds a load keeps a profile within, so that every profile the game holds saves within the
   // read limit: an array (tutorial flags, achievement levels, power counts, kills per kind) keeps
   // at most kMaxArrayEntries entries, room for a later build's additions; the shop lists keep
-  // at most kMaxShopRecords items, each id once. A shrine keeps one kill count per enemy kind.
+  // each id once, every item the shop sells and at most kMaxUnknownShopRecords others (a later
+  // build's items). A shrine keeps one kill count per enemy kind.
   static constexpr size_t kMaxArrayEntries = 256;
-  static constexpr size_t kMaxShopRecords = 4096;
+  static constexpr size_t kMaxUnknownShopRecords = 1024;
 
   // ---- Class-wide profile fields ----
   // LP unit of the level curve; 3000, never stored.
@@ -88,6 +89,8 @@ class DataManagerScript : public Component {
   // Counts read from the scene: the session controller's enemyArray and the menu's achievement
   // cards. The scene wiring binds them; unbound, the counts below are used.
   std::function<int32_t()> enemyKindCount;
+  // Whether the shop sells an item of that id (its catalogue); unbound, no id is known.
+  std::function<bool(int32_t id)> sellsItem;
   std::function<int32_t()> achievementCardCount;
   static constexpr int32_t kFallbackEnemyKinds = 18;
   static constexpr int32_t kFallbackAchievementCards = 0;
