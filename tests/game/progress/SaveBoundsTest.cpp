@@ -188,7 +188,10 @@ TEST_F(SaveBoundsTest, LoadedValuesAreKeptToWhatTheGameProducesOneLinePerField) 
     bool (*loaded)();
   };
   const Case cases[] = {
-      {"achievementArray", [](PlayerData& d) { d.achievementArray = std::vector<int32_t>{-3, 2, -1000}; },
+      {"achievementArray",
+       [](PlayerData& d) {
+         d.achievementArray = std::vector<int32_t>{-3, 2, -1000};
+       },
        [] { return D::achievementArray[0] == 0 && D::achievementArray[1] == 2 && D::achievementArray[2] == 0; }},
       {"totalCrystal", [](PlayerData& d) { d.totalCrystal = -29810; }, [] { return D::totalCrystal == 0; }},
       {"globalDiff", [](PlayerData& d) { d.globalDiff = 3.4e38f; }, [] { return D::globalDiff == 0.9f; }},
@@ -199,8 +202,13 @@ TEST_F(SaveBoundsTest, LoadedValuesAreKeptToWhatTheGameProducesOneLinePerField) 
       {"equippedPowerActive", [](PlayerData& d) { d.equippedPowerActive = kMax; },
        [] { return D::equippedPowerActive == 4; }},
       {"playerLevel", [](PlayerData& d) { d.playerLevel = kMax; }, [] { return D::playerLevel == 846; }},
-      {"activePowerCount", [](PlayerData& d) { d.activePowerCount = std::vector<int32_t>{-1, 5, 0, 0}; },
-       [] { return D::activePowerCount == std::vector<int32_t>{0, 5, 0, 0}; }},
+      {"activePowerCount",
+       [](PlayerData& d) {
+         d.activePowerCount = std::vector<int32_t>{-1, 5, 0, 0};
+       },
+       [] {
+         return D::activePowerCount == std::vector<int32_t>{0, 5, 0, 0};
+       }},
       {"tutorialCompletion", [](PlayerData& d) { d.tutorialCompletion = std::vector<bool>(100000, true); },
        [] { return D::tutorialCompletion == std::vector<bool>(D::kMaxArrayEntries, true); }},
       {"shopDataStatus",
@@ -208,7 +216,9 @@ TEST_F(SaveBoundsTest, LoadedValuesAreKeptToWhatTheGameProducesOneLinePerField) 
          d.shopDataID = std::vector<int32_t>{101, 102};
          d.shopDataStatus = std::vector<int32_t>{-1, 9};
        },
-       [] { return D::shopDataStatus == std::vector<int32_t>{0, 3}; }},
+       [] {
+         return D::shopDataStatus == std::vector<int32_t>{0, 3};
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.member);
@@ -224,10 +234,10 @@ TEST_F(SaveBoundsTest, LoadedValuesAreKeptToWhatTheGameProducesOneLinePerField) 
     EXPECT_EQ(D::runCount, 12) << "the rest of the profile loads";
     size_t lines = 0;
     for (const auto& line : log.Lines())
-      lines += line.level == LogLevel::Warning && line.text.find(": " + std::string(c.member) + " ") !=
-                                                      std::string::npos
-                   ? 1
-                   : 0;
+      lines +=
+          line.level == LogLevel::Warning && line.text.find(": " + std::string(c.member) + " ") != std::string::npos
+              ? 1
+              : 0;
     EXPECT_EQ(lines, 1u) << "one line names the field";
   }
 }
@@ -251,8 +261,7 @@ TEST_F(SaveBoundsTest, ALaterBuildsProfileLoadsAroundWhatItAdds) {
   EXPECT_EQ(D::totalCrystal, 485);
   EXPECT_FALSE(Exists("profile.ozk.damaged-1"));
   size_t named = 0;
-  for (const auto& line : log.Lines())
-    named += line.text.find("seasonLevel, premium") != std::string::npos ? 1 : 0;
+  for (const auto& line : log.Lines()) named += line.text.find("seasonLevel, premium") != std::string::npos ? 1 : 0;
   EXPECT_EQ(named, 1u);
 }
 
