@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/FileStore.h"
+#include "engine/scene/References.h"
 #include "game/progress/SaveSystem.h"
 
 namespace iaido {
@@ -386,6 +387,12 @@ bool DataManagerScript::ResetProgress() {
   }
   shrineList = std::move(shrinesBefore);
   return false;
+}
+
+void DataManagerScript::DeclareReferences(References& r) const {
+  r.Required("mainMenuMgr", mainMenuMgr);
+  r.Required("storeManager", storeManager);
+  r.Required("gameMgr", gameMgr);
 }
 
 }  // namespace iaido
