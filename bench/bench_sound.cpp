@@ -104,8 +104,9 @@ int main(int argc, char** argv) {
         return 1;
       }
       const Measured m = Measure(wav.samples.data(), wav.Frames(), wav.sampleRate);
-      std::printf("%s: integrated %.1f LUFS, true peak %.2f dBTP, sample peak %.2f dBFS, loudest short-term %.1f LUFS\n",
-                  argv[i], m.integrated, m.truePeak, m.samplePeak, m.shortTerm);
+      std::printf(
+          "%s: integrated %.1f LUFS, true peak %.2f dBTP, sample peak %.2f dBFS, loudest short-term %.1f LUFS\n",
+          argv[i], m.integrated, m.truePeak, m.samplePeak, m.shortTerm);
     }
     return 0;
   }
@@ -131,7 +132,8 @@ int main(int argc, char** argv) {
     const char* file;
     std::vector<std::string> args;
   } runs[] = {
-      {"battle, human bot, 3 min", "battle.wav",
+      {"battle, human bot, 3 min",
+       "battle.wav",
        {"--battle", "--skip-tutorials", "--autoplay", "human", "--seed", "1", "--frames", "10800"}},
       {"menu, 1 min", "menu.wav", {"--frames", "3600", "--skip-tutorials"}},
   };
@@ -148,7 +150,8 @@ int main(int argc, char** argv) {
         "%s: integrated %.1f LUFS (goal -18 +/- 2: %s), true peak %.2f dBTP (goal <= -1: %s), sample peak %.2f dBFS, "
         "loudest short-term %.1f LUFS, loudest momentary %.1f LUFS\n",
         r.what, m.integrated, Mark(levelOk), m.truePeak, Mark(peakOk), m.samplePeak, m.shortTerm, m.momentary);
-    if (!pngDir.empty()) WriteWaveform((fs::path(pngDir) / (std::string(r.file) + ".png")).string(), wav.samples, 1600, 400);
+    if (!pngDir.empty())
+      WriteWaveform((fs::path(pngDir) / (std::string(r.file) + ".png")).string(), wav.samples, 1600, 400);
   }
 
   // Each sound alone, as the mixer plays it (its table volume, its room, the limiter idle).
@@ -174,8 +177,8 @@ int main(int argc, char** argv) {
     const Measured m = Measure(out.data(), frames, rate);
     loudest = std::max(loudest, m.momentary);
     quietest = std::min(quietest, m.momentary);
-    std::printf("%-4zu %-16s %-18s %9.2f %14.1f %15.1f\n", i, e.name.c_str(), clip->name.c_str(), m.truePeak, m.momentary,
-                m.shortTerm);
+    std::printf("%-4zu %-16s %-18s %9.2f %14.1f %15.1f\n", i, e.name.c_str(), clip->name.c_str(), m.truePeak,
+                m.momentary, m.shortTerm);
     if (!wavDir.empty()) {
       iaido::WavWriter w;
       if (w.Open((keep / ("sound_" + clip->name + ".wav")).string(), rate)) {
