@@ -474,7 +474,8 @@ void GameManager::GameStart() {
 }
 
 void GameManager::LoadCustomData() {
-  if (!player) return;
+  // The body too: the shop's gender toggle may have changed it since the scene was built.
+  player->UpdatePlayerGender();
   player->UpdatePlayerMaterial(DataManagerScript::playerSkin);
   player->UpdatePlayerWeapon(DataManagerScript::playerWeapon);
 }
