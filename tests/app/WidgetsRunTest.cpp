@@ -60,16 +60,50 @@ class WidgetsRun : public HarnessFolderTest {
 TEST_F(WidgetsRun, EveryPrimaryButtonPunchesAndPlayBreathes) {
   StartMenu();
   // Every button a player presses to move through the game, by the name `press` knows it.
-  const char* primary[] = {
-      "GameStart", "TransitionMaintoShop", "TransitionMainToShrine", "ShowAchievmentScreen", "ExitButtonPress",
-      "ExitExitMenu", "ExitGame", "TransitionShoptoMain", "CameraShifttoShopChar", "CameraShifttoShopShrine",
-      "GenderToggle", "ShowConsumablesActive", "ShowConsumablesPassive", "PurchaseActiveConsumable:1",
-      "SetActiveConsumable:1", "CloseConsumablesActive", "PurchasePassiveConsumable:1", "SetPassiveConsumable:1",
-      "CloseConsumablesPassive", "UnlockItem:102", "EquipItem:102", "HideAchievmentScreen", "TransitionShrineToMain",
-      "ZenGardenModeON", "ZenGardenModeOFF", "Pause Button", "Resume", "SettingsButton", "SettingsCloseButton",
-      "ResetConfirmButton", "ResetCancelButton", "TutorialDismissButton", "RewardButton1", "RewardButton2",
-      "ReviveWithCrystal", "RequestReviveAd", "RestartSession", "CloseEndGameMenu", "PressAdButton",
-      "CloseAdvertisement", "RequestReview", "ReviewLater", "WatchReplay", "WatchBestReplay"};
+  const char* primary[] = {"GameStart",
+                           "TransitionMaintoShop",
+                           "TransitionMainToShrine",
+                           "ShowAchievmentScreen",
+                           "ExitButtonPress",
+                           "ExitExitMenu",
+                           "ExitGame",
+                           "TransitionShoptoMain",
+                           "CameraShifttoShopChar",
+                           "CameraShifttoShopShrine",
+                           "GenderToggle",
+                           "ShowConsumablesActive",
+                           "ShowConsumablesPassive",
+                           "PurchaseActiveConsumable:1",
+                           "SetActiveConsumable:1",
+                           "CloseConsumablesActive",
+                           "PurchasePassiveConsumable:1",
+                           "SetPassiveConsumable:1",
+                           "CloseConsumablesPassive",
+                           "UnlockItem:102",
+                           "EquipItem:102",
+                           "HideAchievmentScreen",
+                           "TransitionShrineToMain",
+                           "ZenGardenModeON",
+                           "ZenGardenModeOFF",
+                           "Pause Button",
+                           "Resume",
+                           "SettingsButton",
+                           "SettingsCloseButton",
+                           "ResetConfirmButton",
+                           "ResetCancelButton",
+                           "TutorialDismissButton",
+                           "RewardButton1",
+                           "RewardButton2",
+                           "ReviveWithCrystal",
+                           "RequestReviveAd",
+                           "RestartSession",
+                           "CloseEndGameMenu",
+                           "PressAdButton",
+                           "CloseAdvertisement",
+                           "RequestReview",
+                           "ReviewLater",
+                           "WatchReplay",
+                           "WatchBestReplay"};
   for (const char* name : primary) {
     bool found = false;
     Game().ForEachComponent([&](Component& c) {
@@ -113,9 +147,7 @@ TEST_F(WidgetsRun, TheGenderToggleDressesThePreviewTheBattleAndNewShrines) {
   auto* views = Game().FindComponent<scenes::ShopViewControls>();
   ASSERT_NE(views, nullptr);
   PlayerObjectControl* preview = views->preview;
-  auto body = [](PlayerObjectControl* figure) {
-    return figure->Object().Child(1)->GetComponent<MeshRenderer>()->mesh;
-  };
+  auto body = [](PlayerObjectControl* figure) { return figure->Object().Child(1)->GetComponent<MeshRenderer>()->mesh; };
   EXPECT_EQ(body(preview), preview->playerMeshArray[0]);
   SceneObject& toggle = FindButton(App(), "GenderToggle")->Object();
   const auto* caption = toggle.GetComponent<SimpleUIButtonScript>()->displayText;
