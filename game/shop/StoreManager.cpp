@@ -5,6 +5,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "game/GameTrace.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/shop/ShopListScript.h"
@@ -123,9 +124,11 @@ void StoreManager::Purchase(const Group& g, int32_t type) {
   if (type < 1 || type > g.kinds) return;
   const int32_t price = g.costs[type - 1];
   if (DM::totalCrystal < price) {
+    GameTrace::Report("notEnoughCrystals");
     if (mainMenuMgr) mainMenuMgr->PlayPopup(kNotEnoughCrystals);
     return;
   }
+  GameTrace::Report("purchase", {{"cost", price}});
   g.counts[static_cast<size_t>(type - 1)] += 1;
   if (mainMenuMgr)
     mainMenuMgr->TweenCrystalValue(static_cast<float>(DM::totalCrystal), static_cast<float>(DM::totalCrystal - price));
