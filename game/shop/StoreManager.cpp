@@ -1,5 +1,7 @@
 #include "game/shop/StoreManager.h"
 
+#include <limits>
+
 #include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
@@ -128,8 +130,11 @@ void StoreManager::Purchase(const Group& g, int32_t type) {
     if (mainMenuMgr) mainMenuMgr->PlayPopup(kNotEnoughCrystals);
     return;
   }
+  // A count at its limit takes no more: nothing is bought and nothing is charged.
+  int32_t& count = g.counts[static_cast<size_t>(type - 1)];
+  if (count == std::numeric_limits<int32_t>::max()) return;
   GameTrace::Report("purchase", {{"cost", price}});
-  g.counts[static_cast<size_t>(type - 1)] += 1;
+  count += 1;
   if (mainMenuMgr)
     mainMenuMgr->TweenCrystalValue(static_cast<float>(DM::totalCrystal), static_cast<float>(DM::totalCrystal - price));
   DM::totalCrystal -= price;

@@ -114,7 +114,7 @@ const std::set<std::string>* CueFor(const std::map<std::string, std::set<std::st
 // cue: the bots' battles (a perfect one with a shuriken and a shield through the first boss and
 // the giant wave, a random one that dies, a swinging one), a session through the shop, the awards and a run, and
 // a purchase without the crystals for it. The headless capture has no device buffer, so "on its
-// frame" is exact here; a device adds its buffer (about 20 ms on the desktop) to when it is heard.
+// frame" is exact here; a device adds its buffer (512 frames, about 11 ms, on the desktop).
 TEST_F(HarnessSound, EveryHeardEventSoundsOnItsFrame) {
   using D = DataManagerScript;
   const auto cues = CueClips();
