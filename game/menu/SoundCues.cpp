@@ -62,9 +62,11 @@ void SoundCues::Hear(std::string_view kind, const std::vector<TraceField>& field
     float pan = 0.0f;
     for (const TraceField& f : fields) {
       if (!f.isText && !cue.countField.empty() && f.key == cue.countField)
-        semitones = std::clamp(static_cast<float>(f.number) * cue.semitonesPerCount, -cue.maxSemitones, cue.maxSemitones);
+        semitones =
+            std::clamp(static_cast<float>(f.number) * cue.semitonesPerCount, -cue.maxSemitones, cue.maxSemitones);
       // Lanes 1 and 2 lie to the samurai's right, 3 and 4 to his left.
-      if (!f.isText && f.key == "dir" && f.number >= 1 && f.number <= 4) pan = f.number <= 2 ? cue.lanePan : -cue.lanePan;
+      if (!f.isText && f.key == "dir" && f.number >= 1 && f.number <= 4)
+        pan = f.number <= 2 ? cue.lanePan : -cue.lanePan;
     }
     PlayParams p;
     // Both draws every time, so one cue's settings never shift another's variation.
