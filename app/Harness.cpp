@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/Autoplay.h"
+#include "app/Daily.h"
 #include "app/HarnessDump.h"
 #include "app/HarnessScript.h"
 #include "app/Replays.h"
@@ -107,7 +108,9 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     }
     replay = std::move(loaded).Value();
   }
-  const uint64_t seed = replay ? replay->header.seed : options.seed;
+  // The daily run's battle is the date's: its seed comes from the --local-time date.
+  const std::string dailyDate = options.daily ? DailyRun::DateOf(options.localTime) : std::string();
+  const uint64_t seed = replay ? replay->header.seed : options.daily ? DailyRun::Seed(dailyDate) : options.seed;
   const Vec2i screen = replay ? replay->header.framebufferPixels : options.sizePixels;
 
   Log::SetQuietInfo(true);
@@ -174,12 +177,16 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
 
   GameLaunch launch;
   launch.contentDir = options.contentDir;
-  launch.startBattle = replay ? (replay->header.launchFlags & kReplayStartBattle) != 0 : options.battle;
+  launch.startBattle = options.battle;
+  launch.skipTutorials = options.skipTutorials;
+  launch.dailyDate = dailyDate;
+  if (replay) ApplyReplayLaunch(replay->header, launch);
   app.StandInServices().Ads().SetFill(options.adsReady);
-  launch.skipTutorials = replay ? (replay->header.launchFlags & kReplaySkipTutorials) != 0 : options.skipTutorials;
   launch.settingsPath = options.settingsPath;
   std::optional<ReplayRecorder> recorder;
-  if (!options.recordPath.empty()) {
+  // A daily run is always recorded: the day's best keeps its replay beside the saves.
+  bool dailyKept = false;
+  if (!options.recordPath.empty() || options.daily) {
     recorder.emplace(SessionHeader(app.Files(), launch, seed, screen, ContentHash(options.contentDir)));
     app.GetInput().SetTap(&*recorder);
   }
@@ -295,6 +302,11 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     app.RunFrames(1, frameSeconds);
     const ReplayCheck check = probe.Check(app, frame);
     if (recorder) recorder->EndFrame(frameSeconds, check);
+    if (recorder && options.daily && !dailyKept && DailyRun::finished) {
+      dailyKept = true;
+      KeepDailyRun(app.Files(), recorder->Snapshot(probe.Result()), dailyDate, *DailyRun::finished,
+                   DailyRun::finishedIsBest);
+    }
     if (player) player->AfterFrame(check);
     if (Scene* active = app.Scenes().ActiveScene(); active != lastScene) {
       lastScene = active;
@@ -340,8 +352,10 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     err << error << "\n";
     return 2;
   }
-  if (recorder) {
-    const std::vector<uint8_t> bytes = EncodeReplay(recorder->Snapshot(probe.Result()));
+  if (recorder && !options.recordPath.empty()) {
+    Replay recorded = recorder->Snapshot(probe.Result());
+    if (options.daily && DailyRun::finished) recorded.header.note = FormatClaim({dailyDate, *DailyRun::finished});
+    const std::vector<uint8_t> bytes = EncodeReplay(recorded);
     const std::filesystem::path target = std::filesystem::absolute(options.recordPath);
     FileStore folder(target.parent_path().string());
     if (Status written = folder.WriteAllAtomic(target.filename().string(), bytes); !written) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/FileStore.h"
+#include "game/progress/DailyRun.h"
 #include "game/progress/SaveSystem.h"
 
 namespace iaido {
@@ -65,6 +66,7 @@ void DataManagerScript::OnCreate() {
   if (Engine().files != nullptr) SaveSystem::SetFileStore(Engine().files);
   LoadData();
   LoadShrineData();
+  if (DailyRun::Active()) UseDailyStartingValues();
 }
 
 int32_t DataManagerScript::EnemyKindCount() const {
@@ -104,9 +106,14 @@ float FiniteOr(float stored, float fallback, const char* member) {
 
 }  // namespace
 
-void DataManagerScript::SaveData() { SaveSystem::SavePlayer(*this); }
+// A daily run is a mode of its own: nothing of it reaches the player's files.
+void DataManagerScript::SaveData() {
+  if (!DailyRun::Active()) SaveSystem::SavePlayer(*this);
+}
 
-void DataManagerScript::SaveShrineData() { SaveSystem::SaveShrineData(*this); }
+void DataManagerScript::SaveShrineData() {
+  if (!DailyRun::Active()) SaveSystem::SaveShrineData(*this);
+}
 
 void DataManagerScript::LoadData() {
   std::optional<PlayerData> stored = SaveSystem::LoadPlayer();
@@ -193,7 +200,7 @@ void DataManagerScript::LoadShrineData() {
   if (n <= 1) Call(hideAchievementsButton);
 }
 
-void DataManagerScript::ResetData() {
+void DataManagerScript::ResetFields() {
   for (const ProfileFields::Field& f : ProfileFields::All()) {
     if (f.keptByReset) continue;
     const auto length = static_cast<size_t>(LengthOf(f.resetLength));
@@ -206,6 +213,28 @@ void DataManagerScript::ResetData() {
       case ProfileFields::Kind::BoolArray: f.bools->assign(length, false); break;
     }
   }
+}
+
+void DataManagerScript::UseDailyStartingValues() {
+  const int32_t gender = playerGender, skin = playerSkin, weapon = playerWeapon, base = shrinBaseMaterial,
+                style = shrineStyle;
+  std::vector<int32_t> ids = shopDataID, statuses = shopDataStatus;
+  ResetFields();
+  sessionLP = 0;
+  sessionCrystal = 0;
+  sessionKills.clear();
+  playerGender = gender;
+  playerSkin = skin;
+  playerWeapon = weapon;
+  shrinBaseMaterial = base;
+  shrineStyle = style;
+  shopDataID = std::move(ids);
+  shopDataStatus = std::move(statuses);
+  for (size_t i = 0; i < tutorialCompletion.size(); ++i) tutorialCompletion[i] = true;
+}
+
+void DataManagerScript::ResetData() {
+  ResetFields();
   shrineList.clear();
   // A damaged profile says nothing about the collection: a shrine file that still reads is
   // left as it is (the shrine load that follows brings it back), never written over empty.

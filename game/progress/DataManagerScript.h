@@ -124,6 +124,10 @@ class DataManagerScript : public Component {
   void LoadShrineData();
   // Every stored field to its default, then writes the shrine file and the profile file.
   void ResetData();
+  // The daily run's starting values (DailyRun): every field as a fresh profile has it, but the
+  // looks (gender, skin, weapon, shrine base and style, and the shop's records of what is owned
+  // and equipped) as the player has them, and every tutorial done. Nothing is written.
+  void UseDailyStartingValues();
   // Writes the profile file.
   void SaveData();
   // Writes the shrine file.
@@ -136,6 +140,7 @@ class DataManagerScript : public Component {
   int32_t EnemyKindCount() const;
   int32_t AchievementCardCount() const;
   int32_t LengthOf(ProfileFields::Length length) const;
+  void ResetFields();
 };
 
 }  // namespace iaido
