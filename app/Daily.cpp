@@ -9,6 +9,7 @@
 #include "app/Replays.h"
 #include "engine/core/Log.h"
 #include "engine/files/FileStore.h"
+#include "game/content/DailyContent.h"
 #include "game/scenes/SceneRegistry.h"
 
 namespace iaido::app {
@@ -68,7 +69,8 @@ std::optional<DailyClaim> ParseClaim(std::string_view note) {
   if (w[2] != "lp" || w[4] != "kills" || w[6] != "perfectStreak" || w[8] != "frames" || !Whole(w[3], INT32_MAX, lp) ||
       !Whole(w[5], INT32_MAX, kills) || !Whole(w[7], INT32_MAX, streak) || !Whole(w[9], INT32_MAX, frames))
     return std::nullopt;
-  claim.result = DailyResult{static_cast<int32_t>(lp), static_cast<int32_t>(kills), static_cast<int32_t>(streak), frames};
+  claim.result =
+      DailyResult{static_cast<int32_t>(lp), static_cast<int32_t>(kills), static_cast<int32_t>(streak), frames};
   return claim;
 }
 
@@ -116,7 +118,8 @@ DailyVerdict VerifyDailyReplay(const Replay& replay, const std::string& where, c
     ReplayWatch watch(replay, where);
     GameLaunch launch;
     launch.contentDir = contentDir;
-    if (Status started = watch.Start(nullptr, scratch, launch); !started) return refuse(2, started.GetError().Message());
+    if (Status started = watch.Start(nullptr, scratch, launch); !started)
+      return refuse(2, started.GetError().Message());
     watch.SkipToEnd();
     while (!watch.Ended()) watch.ShowFrame(1.0);
     watch.ShowFrame(0);
@@ -132,6 +135,25 @@ DailyVerdict VerifyDailyReplay(const Replay& replay, const std::string& where, c
   v.claim = claim;
   v.message = claim->date + ": " + Describe(*made);
   return v;
+}
+
+std::string VerifiedCaption(const Replay& replay, const std::string& where, const std::string& contentDir) {
+  if ((replay.header.launchFlags & kReplayDaily) == 0) return {};
+  const DailyVerdict verdict = VerifyDailyReplay(replay, where, contentDir);
+  content::DailyContent captions;
+  try {
+    captions = content::LoadDailyContent(contentDir.empty() ? DefaultContentDir() : contentDir);
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+    return {};
+  }
+  if (verdict.exitCode != 0) {
+    Log::Warning(verdict.message);
+    const std::string why = verdict.message.substr(std::min(verdict.message.size(), where.size() + 2));
+    return content::Fill(captions.notVerified, {{"why", why}});
+  }
+  const DailyClaim& c = *verdict.claim;
+  return content::Fill(captions.verified, {{"lp", content::Grouped(c.result->lp)}, {"date", c.date}});
 }
 
 int RunVerify(const std::string& path, const std::string& contentDir, std::ostream& out, std::ostream& err) {

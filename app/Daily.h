@@ -44,11 +44,14 @@ void KeepDailyRun(FileStore& files, Replay replay, const std::string& date, cons
 
 // What a daily replay's frames produce, played again headless from a scratch folder.
 struct DailyVerdict {
-  int exitCode = 0;  // 0 verified, 2 unusable, 5 its claim is not what its frames make
+  int exitCode = 0;     // 0 verified, 2 unusable, 5 its claim is not what its frames make
   std::string message;  // the verified line ("2027-01-05: 4210 LP, 37 kills, perfect streak 12") or what is wrong
   std::optional<DailyClaim> claim;  // the verified claim (exit 0)
 };
 DailyVerdict VerifyDailyReplay(const Replay& replay, const std::string& where, const std::string& contentDir);
+// The line shown over a daily replay's playback: "Verified: 4,210 LP on 2027-01-05" (worded by
+// content/daily.json), "Not verified: ..." when its claim fails, empty for an ordinary replay.
+std::string VerifiedCaption(const Replay& replay, const std::string& where, const std::string& contentDir);
 // `iaido --verify FILE`: the verified line on `out`, exit 0; else the reason on `err`, exit 2 or 5.
 int RunVerify(const std::string& path, const std::string& contentDir, std::ostream& out, std::ostream& err);
 

@@ -70,6 +70,8 @@ struct TemporaryFolderGuard {
 struct HarnessViewing : ReplayViewing {
   const ReplayPlayer* player = nullptr;
   int frameCount = 0;
+  std::string caption;
+  std::string Caption() const override { return caption; }
   bool Fast() const override { return false; }
   void SetFast(bool) override {}
   void SkipToEnd() override {}
@@ -114,6 +116,8 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   const Vec2i screen = replay ? replay->header.framebufferPixels : options.sizePixels;
 
   Log::SetQuietInfo(true);
+  // A daily replay shows its score over the playback once it has been checked (played headless first).
+  const std::string verifiedCaption = replay ? VerifiedCaption(*replay, options.replayPath, options.contentDir) : "";
   ResetGameStatics();
   SaveSystem::ClearFailedSaves();
   TemporaryFolderGuard temporary;
@@ -204,6 +208,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   if (player) {
     viewing.player = &*player;
     viewing.frameCount = replay->frameCount;
+    viewing.caption = verifiedCaption;
     app.GetServices().viewing = &viewing;
   } else {
     app.GetServices().replays = &kept;

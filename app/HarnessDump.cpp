@@ -365,8 +365,7 @@ const char* ScreenName(Application& app) {
 // The daily run: the date the game goes by (the daily run's while one is played, else today's by
 // the local clock), its seed, the best result of that date in the records and the days in a row.
 json DailyJson(Application& app) {
-  const std::string date =
-      DailyRun::Active() ? DailyRun::date : DailyRun::DateOf(app.GetServices().localClock->Now());
+  const std::string date = DailyRun::Active() ? DailyRun::date : DailyRun::DateOf(app.GetServices().localClock->Now());
   const DailyRecords records = DailyRecords::Load(app.Files());
   json best = nullptr;
   if (const auto b = records.Best(date))

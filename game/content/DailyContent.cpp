@@ -9,24 +9,24 @@ namespace iaido::content {
 DailyContent ParseDailyContent(const nlohmann::json& j, std::string_view file) {
   JsonObjectReader r(j, file, "");
   DailyContent c;
-  for (auto [key, field] : std::initializer_list<std::pair<const char*, std::string*>>{
-           {"button", &c.button},
-           {"bestToday", &c.bestToday},
-           {"noRunToday", &c.noRunToday},
-           {"streakOne", &c.streakOne},
-           {"streakMany", &c.streakMany},
-           {"resultsTitle", &c.resultsTitle},
-           {"resultsDate", &c.resultsDate},
-           {"resultsLP", &c.resultsLP},
-           {"resultsKills", &c.resultsKills},
-           {"resultsStreak", &c.resultsStreak},
-           {"resultsBest", &c.resultsBest},
-           {"resultsNewBest", &c.resultsNewBest},
-           {"share", &c.share},
-           {"menu", &c.menu},
-           {"shared", &c.shared},
-           {"verified", &c.verified},
-           {"notVerified", &c.notVerified}})
+  for (auto [key, field] :
+       std::initializer_list<std::pair<const char*, std::string*>>{{"button", &c.button},
+                                                                   {"bestToday", &c.bestToday},
+                                                                   {"noRunToday", &c.noRunToday},
+                                                                   {"streakOne", &c.streakOne},
+                                                                   {"streakMany", &c.streakMany},
+                                                                   {"resultsTitle", &c.resultsTitle},
+                                                                   {"resultsDate", &c.resultsDate},
+                                                                   {"resultsLP", &c.resultsLP},
+                                                                   {"resultsKills", &c.resultsKills},
+                                                                   {"resultsStreak", &c.resultsStreak},
+                                                                   {"resultsBest", &c.resultsBest},
+                                                                   {"resultsNewBest", &c.resultsNewBest},
+                                                                   {"share", &c.share},
+                                                                   {"menu", &c.menu},
+                                                                   {"shared", &c.shared},
+                                                                   {"verified", &c.verified},
+                                                                   {"notVerified", &c.notVerified}})
     *field = r.String(key);
   r.Finish();
   return c;

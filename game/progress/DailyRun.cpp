@@ -176,14 +176,16 @@ int DailyRecords::Streak(std::string_view today) const {
 }
 
 bool DailyRecords::Enter(std::string_view date, const DailyResult& result) {
-  auto at = std::lower_bound(days_.begin(), days_.end(), date, [](const Day& d, std::string_view v) { return d.date < v; });
+  auto at =
+      std::lower_bound(days_.begin(), days_.end(), date, [](const Day& d, std::string_view v) { return d.date < v; });
   if (at != days_.end() && at->date == date) {
     if (!Better(result, at->best)) return false;
     at->best = result;
     return true;
   }
   days_.insert(at, Day{std::string(date), result});
-  if (days_.size() > kMaxDays) days_.erase(days_.begin(), days_.begin() + static_cast<ptrdiff_t>(days_.size() - kMaxDays));
+  if (days_.size() > kMaxDays)
+    days_.erase(days_.begin(), days_.begin() + static_cast<ptrdiff_t>(days_.size() - kMaxDays));
   return true;
 }
 

@@ -65,8 +65,12 @@ int32_t DataManagerScript::LevelForLP(int32_t lp, int32_t threshold) {
 void DataManagerScript::OnCreate() {
   if (Engine().files != nullptr) SaveSystem::SetFileStore(Engine().files);
   LoadData();
+  // The daily run raises no shrine and shows no collection.
+  if (DailyRun::Active()) {
+    UseDailyStartingValues();
+    return;
+  }
   LoadShrineData();
-  if (DailyRun::Active()) UseDailyStartingValues();
 }
 
 int32_t DataManagerScript::EnemyKindCount() const {

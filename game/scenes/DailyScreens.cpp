@@ -48,7 +48,9 @@ void BuildDailyMenuButton(Scene& scene, SceneObject& layer, const content::Layou
 void BuildDailyResults(Scene& scene, GameManager& gm, const content::Layout& layout, const content::Palette& p,
                        const std::string& contentDir) {
   const content::DailyContent captions = content::LoadDailyContent(contentDir);
-  auto at = [&layout](const char* path) -> const ui::Placement& { return layout[std::string("daily/results/") + path]; };
+  auto at = [&layout](const char* path) -> const ui::Placement& {
+    return layout[std::string("daily/results/") + path];
+  };
   SceneObject& canvas = ui::UiBuilder::Canvas(scene, "Daily Results", 45);
   const ui::UiBuilder ui(scene, canvas);
   ui.Box("Shade").Stretch().Color(p.ink.WithAlpha(0.85f));

@@ -86,7 +86,8 @@ class BattleAutoStart : public Component {
   void OnStart() override {
     if (skipTutorials) SkipTutorials();
     if (DailyRun::Active())
-      GameTrace::Report("dailyStart", {{"date", DailyRun::date}, {"seed", static_cast<double>(DailyRun::Seed(DailyRun::date))}});
+      GameTrace::Report("dailyStart",
+                        {{"date", DailyRun::date}, {"seed", static_cast<double>(DailyRun::Seed(DailyRun::date))}});
     if (menu) menu->EnterBattleAtOnce();
     scenes::StartBattle(OwnerScene());
     OwnerScene().Destroy(*this);

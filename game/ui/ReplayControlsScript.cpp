@@ -5,6 +5,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 
 namespace iaido {
 
@@ -51,6 +52,9 @@ void ReplayControlsScript::OnFrame() {
 
 void ReplayControlsScript::Refresh(ReplayViewing* viewing) {
   Show(mark, viewing != nullptr);
+  const std::string caption = viewing ? viewing->Caption() : std::string();
+  Show(captionBox, !caption.empty());
+  if (captionText && captionText->text != caption) captionText->text = caption;
   if (!viewing) {
     Show(controls, false);
     return;
