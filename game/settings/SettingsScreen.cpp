@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/progress/DailyRun.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/SaveSystem.h"
 
@@ -62,6 +63,8 @@ void SettingsScreen::Toggle(Switch which) {
 }
 
 void SettingsScreen::AskReset() {
+  // A daily run never touches the player's files: the reset waits for the ordinary game.
+  if (DailyRun::Active()) return;
   if (confirm) confirm->SetActive(true);
 }
 
@@ -71,6 +74,7 @@ void SettingsScreen::CancelReset() {
 
 void SettingsScreen::ConfirmReset() {
   if (confirm) confirm->SetActive(false);
+  if (DailyRun::Active()) return;
   // Nothing is reset unless the old files are safely aside.
   if (!SaveSystem::KeepFilesAsideForReset()) return;
   if (dataManager) dataManager->ResetData();
