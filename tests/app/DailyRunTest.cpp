@@ -2,6 +2,8 @@
 // the looks and is never written, the records keep each date's best with its replay, and --verify
 // checks a daily replay's claimed score by playing it again.
 
+#include "game/progress/DailyRun.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,7 +13,6 @@
 #include "app/Daily.h"
 #include "app/Replays.h"
 #include "engine/input/Replay.h"
-#include "game/progress/DailyRun.h"
 #include "game/progress/DataManagerScript.h"
 #include "tests/app/DumpEvents.h"
 #include "tests/app/HarnessFixture.h"
@@ -31,9 +32,19 @@ class DailyRunTest : public HarnessFolderTest {
   json Daily(const fs::path& data, const char* localTime = kDay, const char* autoplay = "human",
              const std::string& record = "") {
     fs::create_directories(data);
-    std::vector<std::string> args = {"--headless", "--daily",  "--local-time", localTime,          "--autoplay",
-                                     autoplay,     "--frames", "6500",         "--trace",          "--data-dir",
-                                     data.string(), "--dump",  (dir / "dump.json").string()};
+    std::vector<std::string> args = {"--headless",
+                                     "--daily",
+                                     "--local-time",
+                                     localTime,
+                                     "--autoplay",
+                                     autoplay,
+                                     "--frames",
+                                     "6500",
+                                     "--trace",
+                                     "--data-dir",
+                                     data.string(),
+                                     "--dump",
+                                     (dir / "dump.json").string()};
     if (!record.empty()) args.insert(args.end(), {"--record", record});
     std::string err;
     EXPECT_EQ(Run(args, &err), 0) << err;
@@ -213,12 +224,12 @@ TEST_F(DailyRunTest, VerifyAcceptsARealDailyReplayAndRefusesAnEditedOne) {
        },
        5},
       {"no claim", [](Replay& r) { r.header.note.clear(); }, 2},
-      {"an ordinary session",
-       [](Replay& r) {
-         r.header.launchFlags &= ~static_cast<uint32_t>(kReplayDaily);
+      {"an ordinary session", [](Replay& r) { r.header.launchFlags &= ~static_cast<uint32_t>(kReplayDaily); }, 2},
+      {"a run that never ended",
+       [&](Replay& r) {
+         r.header.note = FormatClaim({claim.date, std::nullopt});
        },
        2},
-      {"a run that never ended", [&](Replay& r) { r.header.note = FormatClaim({claim.date, std::nullopt}); }, 2},
       {"another version", [](Replay& r) { r.header.gameVersion = "0.9"; }, 2},
   };
   for (const Case& c : cases) {
