@@ -50,7 +50,7 @@ struct DailyVerdict {
 };
 DailyVerdict VerifyDailyReplay(const Replay& replay, const std::string& where, const std::string& contentDir);
 // The line shown over a daily replay's playback: "Verified: 4,210 LP on 2027-01-05" (worded by
-// content/daily.json), "Not verified: ..." when its claim fails, empty for an ordinary replay.
+// content/captions.json), "Not verified: ..." when its claim fails, empty for an ordinary replay.
 std::string VerifiedCaption(const Replay& replay, const std::string& where, const std::string& contentDir);
 // `iaido --verify FILE`: the verified line on `out`, exit 0; else the reason on `err`, exit 2 or 5.
 int RunVerify(const std::string& path, const std::string& contentDir, std::ostream& out, std::ostream& err);

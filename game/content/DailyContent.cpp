@@ -1,13 +1,10 @@
 #include "game/content/DailyContent.h"
 
-#include <nlohmann/json.hpp>
-
-#include "game/content/ContentError.h"
+#include "game/content/Captions.h"
 
 namespace iaido::content {
 
-DailyContent ParseDailyContent(const nlohmann::json& j, std::string_view file) {
-  JsonObjectReader r(j, file, "");
+DailyContent DailyContentFrom(const Captions& captions) {
   DailyContent c;
   for (auto [key, field] :
        std::initializer_list<std::pair<const char*, std::string*>>{{"button", &c.button},
@@ -27,15 +24,11 @@ DailyContent ParseDailyContent(const nlohmann::json& j, std::string_view file) {
                                                                    {"shared", &c.shared},
                                                                    {"verified", &c.verified},
                                                                    {"notVerified", &c.notVerified}})
-    *field = r.String(key);
-  r.Finish();
+    *field = captions[std::string("daily/") + key];
   return c;
 }
 
-DailyContent LoadDailyContent(const std::string& contentDir) {
-  const std::string file = contentDir + "/daily.json";
-  return ParseDailyContent(ReadContentFile(file), file);
-}
+DailyContent LoadDailyContent(const std::string& contentDir) { return DailyContentFrom(LoadCaptions(contentDir)); }
 
 std::string Fill(std::string_view caption, std::initializer_list<std::pair<std::string_view, std::string>> values) {
   std::string out;

@@ -1,11 +1,10 @@
 #pragma once
-// The daily run's captions (content/daily.json): the menu's DAILY button and its note, the daily
-// results screen, and the line over a daily replay whose score was verified. Captions hold
-// {date}, {lp}, {kills}, {streak} and {days}, filled in by Fill.
+// The daily run's captions (the "daily" group of content/captions.json): the menu's DAILY button
+// and its notes, the daily results screen, and the line over a daily replay whose score was
+// verified. Captions hold {date}, {lp}, {kills}, {streak}, {days}, {file} and {why}, filled in by Fill.
 
 #include <cstdint>
 #include <initializer_list>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,8 +17,9 @@ struct DailyContent {
   std::string share, menu, shared, verified, notVerified;
 };
 
-DailyContent ParseDailyContent(const nlohmann::json& j, std::string_view file);
-// Reads daily.json from a content folder; throws ContentError on a bad file.
+class Captions;
+DailyContent DailyContentFrom(const Captions& captions);
+// Reads the captions of a content folder; throws ContentError on a bad file or a missing caption.
 DailyContent LoadDailyContent(const std::string& contentDir);
 
 // The caption with each "{name}" replaced by its value.

@@ -1,7 +1,8 @@
 #pragma once
 // The daily run's screens: the menu's DAILY button (StartDaily) with the day's best and the days
 // in a row, and the daily results (ShareDaily, CloseDailyResults). Placed by the layout's "daily"
-// group, worded by content/daily.json.
+// group, worded by the "daily" group of
+// content/captions.json.
 
 #include <string>
 
