@@ -1,6 +1,7 @@
 #include "game/menu/DailyMenuButton.h"
 
 #include "engine/core/EngineContext.h"
+#include "engine/scene/References.h"
 #include "engine/services/Services.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
@@ -16,7 +17,7 @@ std::string DailyMenuButton::Today(const EngineContext& engine) {
 
 void DailyMenuButton::OnEnable() {
   const std::string today = Today(Engine());
-  if (dateText) dateText->text = today;
+  dateText->text = today;
   std::optional<DailyResult> best;
   int streak = 0;
   if (Engine().files) {
@@ -25,12 +26,16 @@ void DailyMenuButton::OnEnable() {
     streak = records.Streak(today);
   }
   using content::Fill;
-  if (bestText)
-    bestText->text = best ? Fill(captions.bestToday, {{"lp", content::Grouped(best->lp)}}) : captions.noRunToday;
-  if (streakText)
-    streakText->text = streak == 0   ? std::string()
-                       : streak == 1 ? captions.streakOne
-                                     : Fill(captions.streakMany, {{"days", std::to_string(streak)}});
+  bestText->text = best ? Fill(captions.bestToday, {{"lp", content::Grouped(best->lp)}}) : captions.noRunToday;
+  streakText->text = streak == 0   ? std::string()
+                     : streak == 1 ? captions.streakOne
+                                   : Fill(captions.streakMany, {{"days", std::to_string(streak)}});
+}
+
+void DailyMenuButton::DeclareReferences(References& r) const {
+  r.Required("dateText", dateText);
+  r.Required("bestText", bestText);
+  r.Required("streakText", streakText);
 }
 
 void DailyMenuButton::StartDaily() {

@@ -22,6 +22,7 @@ class DailyMenuButton : public Component {
   void StartDaily();
   // Today's date by the local clock ("YYYY-MM-DD"; the harness's default moment without one).
   static std::string Today(const EngineContext& engine);
+  void DeclareReferences(References& refs) const override;
 
  protected:
   void OnEnable() override;

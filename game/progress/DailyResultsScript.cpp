@@ -1,6 +1,7 @@
 #include "game/progress/DailyResultsScript.h"
 
 #include "engine/app/SceneManager.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 #include "engine/time/Clock.h"
@@ -15,9 +16,7 @@ namespace {
 
 constexpr int kGameScene = 1;
 
-void SetLabel(ui::TextLabel* label, const std::string& text) {
-  if (label) label->text = text;
-}
+void SetLabel(ui::TextLabel* label, const std::string& text) { label->text = text; }
 
 ReplayService* Replays(const EngineContext& engine) {
   Services* s = engine.services;
@@ -26,7 +25,18 @@ ReplayService* Replays(const EngineContext& engine) {
 
 }  // namespace
 
-bool DailyResultsScript::Shown() const { return screen && screen->ActiveSelf(); }
+bool DailyResultsScript::Shown() const { return screen->ActiveSelf(); }
+
+void DailyResultsScript::DeclareReferences(References& r) const {
+  r.Required("screen", screen);
+  r.Required("shareButton", shareButton);
+  r.Required("dateText", dateText);
+  r.Required("lpText", lpText);
+  r.Required("killsText", killsText);
+  r.Required("streakText", streakText);
+  r.Required("bestText", bestText);
+  r.Required("noteText", noteText);
+}
 
 void DailyResultsScript::ShowResults(const GameManager& gm) {
   DailyResult result;
@@ -56,8 +66,8 @@ void DailyResultsScript::ShowResults(const GameManager& gm) {
   SetLabel(streakText, Fill(captions.resultsStreak, {{"streak", std::to_string(result.perfectStreak)}}));
   SetLabel(bestText, Fill(captions.resultsBest, {{"lp", Grouped(dayBest->lp)}}));
   SetLabel(noteText, best ? captions.resultsNewBest : "");
-  if (shareButton) shareButton->SetActive(!watched);
-  if (screen) screen->SetActive(true);
+  shareButton->SetActive(!watched);
+  screen->SetActive(true);
 }
 
 void DailyResultsScript::ShareDaily() {

@@ -33,6 +33,7 @@ class DailyResultsScript : public Component {
   void ShareDaily();
   void CloseDailyResults();
   bool Shown() const;
+  void DeclareReferences(References& refs) const override;
 
  private:
   bool leaving_ = false;

@@ -1,6 +1,7 @@
 #include "game/ui/ReplayControlsScript.h"
 
 #include "engine/core/EngineContext.h"
+#include "engine/scene/References.h"
 #include "engine/services/Services.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
@@ -54,7 +55,7 @@ void ReplayControlsScript::Refresh(ReplayViewing* viewing) {
   Show(mark, viewing != nullptr);
   const std::string caption = viewing ? viewing->Caption() : std::string();
   Show(captionBox, !caption.empty());
-  if (captionText && captionText->text != caption) captionText->text = caption;
+  if (captionText->text != caption) captionText->text = caption;
   if (!viewing) {
     Show(controls, false);
     return;
@@ -68,6 +69,19 @@ void ReplayControlsScript::Refresh(ReplayViewing* viewing) {
   if (leaveButton) leaveButton->anchoredPosition = viewing->Ended() ? leaveAloneAt : leaveAt;
   if (fastFace) fastFace->color = viewing->Fast() ? fastOn : fastOff;
   if (progressFill) progressFill->fillAmount = viewing->Progress();
+}
+
+void ReplayControlsScript::DeclareReferences(References& r) const {
+  r.Required("mark", mark);
+  r.Required("controls", controls);
+  r.Required("fastButton", fastButton);
+  r.Required("skipButton", skipButton);
+  r.Required("leaveButton", leaveButton);
+  r.Required("fastFace", fastFace);
+  r.Required("progressFill", progressFill);
+  r.Required("endNote", endNote);
+  r.Required("captionBox", captionBox);
+  r.Required("captionText", captionText);
 }
 
 }  // namespace iaido
