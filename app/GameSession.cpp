@@ -51,14 +51,15 @@ void GameSession::Begin(Platform* platform, const GameLaunch& launch, Vec2i fram
   app_->SetFrameEndHook([this](double seconds) {
     const ReplayCheck check = probe_.Check(*app_, recorder_->FrameCount());
     recorder_->EndFrame(seconds, check);
+    // A session past what a recording holds keeps the replays it has.
     if (!dailyDate_.empty()) {
       if (DailyRun::Active()) dailySeen_ = true;
-      if (!dailyKept_ && DailyRun::finished) {
+      if (!dailyKept_ && DailyRun::finished && !recorder_->Full()) {
         dailyKept_ = true;
         KeepDailyRun(app_->Files(), recorder_->Snapshot(probe_.Result()), dailyDate_, *DailyRun::finished,
                      DailyRun::finishedIsBest);
       }
-    } else if (probe_.DiedThisFrame()) {
+    } else if (probe_.DiedThisFrame() && !recorder_->Full()) {
       KeepRun(app_->Files(), recorder_->Snapshot(probe_.Result()));
     }
     if (afterFrame) afterFrame();

@@ -11,7 +11,6 @@
 #include "engine/ui/TextLabel.h"
 #include "game/progress/DailyRun.h"
 #include "game/progress/DataManagerScript.h"
-#include "game/progress/SaveSystem.h"
 
 namespace iaido {
 
@@ -76,9 +75,9 @@ void SettingsScreen::CancelReset() {
 void SettingsScreen::ConfirmReset() {
   if (confirm) confirm->SetActive(false);
   if (DailyRun::Active()) return;
-  // Nothing is reset unless the old files are safely aside.
-  if (!SaveSystem::KeepFilesAsideForReset()) return;
-  if (dataManager) dataManager->ResetData();
+  // The old files are kept aside and the fresh ones written as one step; nothing is reset unless
+  // that step can start.
+  if (dataManager) dataManager->ResetProgress();
 }
 
 void SettingsScreen::Refresh() {
