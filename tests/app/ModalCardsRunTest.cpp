@@ -82,8 +82,7 @@ TEST_F(ModalCardsRun, AScriptedPressUnderTheExitDialogIsRefusedWithOneLogLine) {
   EXPECT_EQ(at.at(395).at("screen"), "battle") << "the same press once the dialog is gone";
   int refusals = 0;
   for (const LogCapture::Line& l : log.Lines())
-    if (l.text.find("press GameStart refused at frame 260: the exit dialog covers it") != std::string::npos)
-      ++refusals;
+    if (l.text.find("press GameStart refused at frame 260: the exit dialog covers it") != std::string::npos) ++refusals;
   EXPECT_EQ(refusals, 1);
 }
 
