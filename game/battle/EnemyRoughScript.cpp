@@ -112,9 +112,9 @@ void EnemyRoughScript::SpawnEnemy() {
     anim->SetFloat(perfectsp_hash, t_an_p / tp);
     anim->SetFloat(dir_hash, static_cast<float>(enemyDir));
   }
-  if (enemyObject) enemyObject->SetPosition(enemyPos);
+  enemyObject->SetPosition(enemyPos);
   FaceLane(enemyDir);
-  if (hitConfirmationAnimation) hitConfirmationAnimation->SetEulerAngles(enemy_rules::kHitConfirmationEuler);
+  hitConfirmationAnimation->SetEulerAngles(enemy_rules::kHitConfirmationEuler);
   // A dead boss sent to entry again (its body is gone) does not bring its fight back.
   if (IsBoss() && !enemyDead) GameManager::bossAlive = true;
   entered_ = true;
@@ -123,8 +123,8 @@ void EnemyRoughScript::SpawnEnemy() {
 
 void EnemyRoughScript::FaceLane(int lane) {
   const enemy_rules::LaneFacing facing = enemy_rules::FacingForLane(lane);
-  if (enemyObject) enemyObject->SetEulerAngles(facing.body);
-  if (stateIndicator) stateIndicator->SetEulerAngles(facing.marker);
+  enemyObject->SetEulerAngles(facing.body);
+  stateIndicator->SetEulerAngles(facing.marker);
 }
 
 void EnemyRoughScript::OnDestroy() {
@@ -149,13 +149,10 @@ void EnemyRoughScript::WriteState(float state) {
 }
 
 void EnemyRoughScript::ShowMarkerChild(int child) {
-  if (!stateIndicator) return;
   for (int i = 0; i < stateIndicator->ChildCount(); ++i) stateIndicator->Child(i)->SetActive(i == child);
 }
 
-void EnemyRoughScript::HideStateMarker() {
-  if (stateIndicator) stateIndicator->SetActive(false);
-}
+void EnemyRoughScript::HideStateMarker() { stateIndicator->SetActive(false); }
 
 void EnemyRoughScript::SetEnemyState(float state) {
   if (enemyDead) return;
@@ -176,8 +173,7 @@ void EnemyRoughScript::AttackTriggerRoll() {
 }
 
 void EnemyRoughScript::HitConfirmation(int child) {
-  if (!hitConfirmationAnimation) return;
-  if (stateIndicator) hitConfirmationAnimation->SetPosition(stateIndicator->Position());
+  hitConfirmationAnimation->SetPosition(stateIndicator->Position());
   if (child >= hitConfirmationAnimation->ChildCount()) return;
   SceneObject* target = hitConfirmationAnimation->Child(child);
   target->SetActive(true);
@@ -235,7 +231,7 @@ void EnemyRoughScript::AggroKillPlayer() {
 }
 
 void EnemyRoughScript::ZapDeath() {
-  if (zapFX) zapFX->EnableAnim();
+  zapFX->EnableAnim();
   if (anim) anim->SetTrigger(zapTrigger_hash);
   // The instance's root goes to the body; the body itself stays where it stands (the root waits
   // far off the field, so moving it alone would carry the falling body out of sight).
@@ -279,7 +275,6 @@ bool IsUnder(const SceneObject* object, const SceneObject* root) {
 
 void EnemyRoughScript::DestroyEnemyObject() {
   ClearFromField();
-  if (!enemyObject) return;
   // Forget every part of the body before it goes, so later clip events find nothing to touch.
   SceneObject* body = enemyObject;
   auto forget = [body](auto*& ref) {
@@ -310,7 +305,7 @@ void EnemyRoughScript::EnemyReload() {
 void EnemyRoughScript::ResetEnemy() {
   if (enemyDead) return;
   enemyState = 1;
-  if (stateIndicator) stateIndicator->SetActive(true);
+  stateIndicator->SetActive(true);
   if (anim) {
     anim->SetFloat(state_hash, 1);
     anim->Play(resetAnimName, 0, resetAnimPercent);
@@ -354,18 +349,14 @@ void EnemyRoughScript::NewFXPlay(int32_t i) {
     FXArray[static_cast<size_t>(i - 1)]->EnableAnim();
 }
 
-void EnemyRoughScript::zapFXPlay() {
-  if (zapFX) zapFX->EnableAnim();
-}
+void EnemyRoughScript::zapFXPlay() { zapFX->EnableAnim(); }
 
 void EnemyRoughScript::AttackIndicatorState(int32_t state) {
   AttackIndicatorScript* indicator = enemy_rules::UsesTopIndicator(enemyDir) ? attackIndTop : attackIndBot;
   if (indicator) indicator->SetIndicatorState(state);
 }
 
-void EnemyRoughScript::PlaySound(float num) {
-  if (audioManager) audioManager->PlaySound(num);
-}
+void EnemyRoughScript::PlaySound(float num) { audioManager->PlaySound(num); }
 
 namespace {
 void PlayCopy(Scene& scene, const Template& recipe, Vec3 at) {
@@ -375,13 +366,9 @@ void PlayCopy(Scene& scene, const Template& recipe, Vec3 at) {
 }
 }  // namespace
 
-void EnemyRoughScript::BlinkSmokeFX() {
-  if (baseBone) PlayCopy(OwnerScene(), blinkSmokeFX, baseBone->Position());
-}
+void EnemyRoughScript::BlinkSmokeFX() { PlayCopy(OwnerScene(), blinkSmokeFX, baseBone->Position()); }
 
-void EnemyRoughScript::PerfectHitFX() {
-  if (bloodOrigin) PlayCopy(OwnerScene(), onetimeSparkFX, bloodOrigin->Position());
-}
+void EnemyRoughScript::PerfectHitFX() { PlayCopy(OwnerScene(), onetimeSparkFX, bloodOrigin->Position()); }
 
 void EnemyRoughScript::HideObject(int32_t i) {
   if (i >= 0 && static_cast<size_t>(i) < hideObj.size() && hideObj[static_cast<size_t>(i)])

@@ -76,13 +76,9 @@ void GameManager::UpdatePowerUpLevel(float points) {
           .Id();
 }
 
-void GameManager::UpdatePowerUpMeterDisplay(float value) {
-  powerupMeter->fillAmount = value;
-}
+void GameManager::UpdatePowerUpMeterDisplay(float value) { powerupMeter->fillAmount = value; }
 
-void GameManager::ResetPowerupMeterColor() {
-  powerupMeter->color = powerupMeterRestColor;
-}
+void GameManager::ResetPowerupMeterColor() { powerupMeter->color = powerupMeterRestColor; }
 
 void GameManager::ShowShieldIcons() {
   const int icons = static_cast<int>(shieldObj.size());
