@@ -112,7 +112,7 @@ void EnemyRoughScript::SpawnEnemy() {
     anim->SetFloat(perfectsp_hash, t_an_p / tp);
     anim->SetFloat(dir_hash, static_cast<float>(enemyDir));
   }
-  enemyObject->SetPosition(enemyPos);
+  if (enemyObject) enemyObject->SetPosition(enemyPos);
   FaceLane(enemyDir);
   hitConfirmationAnimation->SetEulerAngles(enemy_rules::kHitConfirmationEuler);
   // A dead boss sent to entry again (its body is gone) does not bring its fight back.
@@ -123,7 +123,7 @@ void EnemyRoughScript::SpawnEnemy() {
 
 void EnemyRoughScript::FaceLane(int lane) {
   const enemy_rules::LaneFacing facing = enemy_rules::FacingForLane(lane);
-  enemyObject->SetEulerAngles(facing.body);
+  if (enemyObject) enemyObject->SetEulerAngles(facing.body);
   stateIndicator->SetEulerAngles(facing.marker);
 }
 
@@ -231,7 +231,7 @@ void EnemyRoughScript::AggroKillPlayer() {
 }
 
 void EnemyRoughScript::ZapDeath() {
-  zapFX->EnableAnim();
+  if (zapFX) zapFX->EnableAnim();
   if (anim) anim->SetTrigger(zapTrigger_hash);
   // The instance's root goes to the body; the body itself stays where it stands (the root waits
   // far off the field, so moving it alone would carry the falling body out of sight).
@@ -349,7 +349,9 @@ void EnemyRoughScript::NewFXPlay(int32_t i) {
     FXArray[static_cast<size_t>(i - 1)]->EnableAnim();
 }
 
-void EnemyRoughScript::zapFXPlay() { zapFX->EnableAnim(); }
+void EnemyRoughScript::zapFXPlay() {
+  if (zapFX) zapFX->EnableAnim();
+}
 
 void EnemyRoughScript::AttackIndicatorState(int32_t state) {
   AttackIndicatorScript* indicator = enemy_rules::UsesTopIndicator(enemyDir) ? attackIndTop : attackIndBot;
@@ -366,9 +368,15 @@ void PlayCopy(Scene& scene, const Template& recipe, Vec3 at) {
 }
 }  // namespace
 
-void EnemyRoughScript::BlinkSmokeFX() { PlayCopy(OwnerScene(), blinkSmokeFX, baseBone->Position()); }
+// The parts of the body are let go when it is destroyed (DestroyEnemyObject): a clip event after
+// that plays nothing.
+void EnemyRoughScript::BlinkSmokeFX() {
+  if (baseBone) PlayCopy(OwnerScene(), blinkSmokeFX, baseBone->Position());
+}
 
-void EnemyRoughScript::PerfectHitFX() { PlayCopy(OwnerScene(), onetimeSparkFX, bloodOrigin->Position()); }
+void EnemyRoughScript::PerfectHitFX() {
+  if (bloodOrigin) PlayCopy(OwnerScene(), onetimeSparkFX, bloodOrigin->Position());
+}
 
 void EnemyRoughScript::HideObject(int32_t i) {
   if (i >= 0 && static_cast<size_t>(i) < hideObj.size() && hideObj[static_cast<size_t>(i)])
