@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -78,10 +79,8 @@ std::string Shown(std::string_view name) {
   return base;
 }
 
-bool WriteBytes(std::string_view name, const std::vector<uint8_t>& bytes) {
-  FileStore& store = SaveSystem::Store();
-  const std::string path = store.PathOf(name);
-  const Status status = store.WriteAllAtomic(name, bytes);
+// A write's outcome: a failure is counted and logged, naming the save file.
+bool NoteWrite(const std::string& path, const Status& status) {
   WriteFailures& failures = Failures();
   if (!status.Ok()) {
     ++failures.count;
@@ -97,8 +96,19 @@ bool WriteBytes(std::string_view name, const std::vector<uint8_t>& bytes) {
     return false;
   }
   failures.lastLine.erase(path);
-  GameTrace::Report("save", {{"file", std::string(name)}});
   return true;
+}
+
+// The game's stores write in the background: the save is made when it is handed over and its
+// outcome is noted when the write is done. A store that writes at once answers here.
+bool WriteBytes(std::string_view name, std::vector<uint8_t> bytes) {
+  FileStore& store = SaveSystem::Store();
+  auto outcome = std::make_shared<std::optional<bool>>();
+  store.WriteLater(name, std::move(bytes),
+                   [path = store.PathOf(name), outcome](const Status& status) { *outcome = NoteWrite(path, status); });
+  const bool made = outcome->value_or(true);
+  if (made) GameTrace::Report("save", {{"file", std::string(name)}});
+  return made;
 }
 
 // A free name "<name>.<tag>-<n>" beside a file, or "" when none is left.
@@ -249,7 +259,10 @@ FileStore& SaveSystem::Store() {
   return fallback;
 }
 
-int SaveSystem::FailedSaves() { return Failures().count; }
+int SaveSystem::FailedSaves() {
+  Store().Flush();
+  return Failures().count;
+}
 
 void SaveSystem::ClearFailedSaves() { Failures() = {}; }
 
