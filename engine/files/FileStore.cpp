@@ -1,13 +1,13 @@
 #include "engine/files/FileStore.h"
 
-#include "engine/files/BackgroundWriter.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/files/BackgroundWriter.h"
 
 namespace iaido {
 
@@ -110,8 +110,9 @@ void FileStore::SetWriteInBackground(bool on) {
     writer_.reset();  // waits for its queue and runs the callbacks
     return;
   }
-  writer_ = std::make_unique<BackgroundWriter>(
-      [this](const std::string& name, const std::vector<uint8_t>& bytes) { return WriteNow(name, bytes.data(), bytes.size()); });
+  writer_ = std::make_unique<BackgroundWriter>([this](const std::string& name, const std::vector<uint8_t>& bytes) {
+    return WriteNow(name, bytes.data(), bytes.size());
+  });
 }
 
 void FileStore::WriteLater(std::string_view name, std::vector<uint8_t> bytes, WriteDone done) {

@@ -66,7 +66,8 @@ class SaveSystem {
   static bool KeepFilesAsideForReset();
 
   // Saves that could not be written since the count was last cleared (the harness exits 2 when
-  // there were any); waits for the writes still queued first. Each failure is logged once per file and reason, naming the file.
+  // there were any); waits for the writes still queued first. Each failure is logged once per file and reason, naming
+  // the file.
   static int FailedSaves();
   static void ClearFailedSaves();
 };

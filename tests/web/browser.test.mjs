@@ -91,6 +91,10 @@ test('the page loads with no errors, a 9:16 canvas at full size and its manifest
 test('a tap passes the loading card and lets the sound start', async () => {
   assert.equal(await page.isVisible('#cover'), true);
   assert.equal(await page.textContent('#message'), 'Tap to play');
+  // The test's own calls into the page count as gestures for the browser, so this tells only if
+  // the page itself waits for a real tap: before it, no audio context at all.
+  await frameAfter();
+  assert.equal(await page.evaluate(() => Module.iaidoAudioState()), 'none', 'an audio context before any tap');
   fs.mkdirSync(outDir, {recursive: true});
   await page.screenshot({path: path.join(outDir, 'web-loading.png')});
   await page.touchscreen.tap(width / 2, height / 2);

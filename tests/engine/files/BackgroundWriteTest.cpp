@@ -32,7 +32,7 @@ struct Recorder {
   bool holdFirst = false;
   bool released = false;
   bool firstStarted = false;
-  std::vector<std::string> writes;  // "name=bytes", in the order written
+  std::vector<std::string> writes;   // "name=bytes", in the order written
   std::vector<std::string> failing;  // names whose writes fail
 
   BackgroundWriter::Write Function() {
