@@ -164,7 +164,10 @@ test('hiding the page sends the back key once and cancels the finger that was do
   const before = await page.evaluate(() => ({events: Module.iaidoPointerEvents | 0, backs: Module.iaidoBackKeys | 0}));
   try {
     await setHidden(true);
+    // No sound from a page in the background: the audio context itself is suspended.
+    await page.waitForFunction(() => Module.iaidoAudioState() === 'suspended', null, {timeout: 5000});
     await setHidden(false);
+    await page.waitForFunction(() => Module.iaidoAudioState() === 'running', null, {timeout: 5000});
     await frameAfter();
     // the finger lifts after the page came back: the game no longer knows it
     await touch('touchEnd', []);
