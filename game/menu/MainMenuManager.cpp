@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
@@ -56,6 +57,14 @@ float MainMenuManager::ZoomFor(float halfWidth) const {
   return std::max(halfWidth / (aspect > 0.01f ? aspect : 9.0f / 16.0f), minHalfHeight);
 }
 
+Vec3 MainMenuManager::MenuRigPosition() const {
+  const float phoneZoom = std::max(menuHalfWidth * 16.0f / 9.0f, minHalfHeight);
+  const float k = phoneZoom > 0 ? std::min(1.0f, ZoomFor(menuHalfWidth) / phoneZoom) : 1.0f;
+  // The battle's own framing already sets the samurai lower on such a screen: the rise shrinks
+  // by half as much again to make up for it.
+  return kBattleRigPosition + (kMenuRigPosition - kBattleRigPosition) * (k - (1 - k) * 0.5f);
+}
+
 void MainMenuManager::OnCreate() {
   crystalLTArray.assign(kTransferParticles, 0);
   lpLTArray.assign(kTransferParticles, 0);
@@ -81,6 +90,7 @@ void MainMenuManager::OnEnable() {
     shrineCam->orthographicSize = shrineCamHalfWidth / (aspect > 0.01f ? aspect : 9.0f / 16.0f);
   }
   if (mainCamera) mainCamera->orthographicSize = ZoomFor(menuHalfWidth);
+  if (cameraObj && !started_) cameraObj->SetPosition(MenuRigPosition());
   // A first start hands the menu no run (the profile was just made): show the fresh totals.
   if (!statsSet_) {
     playerLvl = std::max(D::playerLevel, 1);
@@ -504,7 +514,7 @@ void MainMenuManager::TransitionShrineToMain() {
       rect->anchoredPosition = {0, kCurtainAbove};
     }
   }
-  MoveRig(kMenuRigPosition, 0.8f, Ease::OutQuad, 0.1f);
+  MoveRig(MenuRigPosition(), 0.8f, Ease::OutQuad, 0.1f);
   if (!hidden) HideShrineCollection();
 }
 
@@ -563,7 +573,7 @@ void MainMenuManager::TransitionShoptoMain() {
   if (!storeMode) return;
   storeMode = false;
   onMainMenu = true;
-  MoveRig(kMenuRigPosition, 0.6f, Ease::InOutQuad);
+  MoveRig(MenuRigPosition(), 0.6f, Ease::InOutQuad);
   SetPanelInteractable(true);
   if (auto* panel = GroupOf(ChildOf(mainMenuUIObj, 0))) {
     if (Engine().tweens) {
@@ -656,6 +666,53 @@ void MainMenuManager::ExitGame() {
 
 void MainMenuManager::PlayPopup(const std::string& text) {
   if (popupAlertBox) popupAlertBox->PopupAlert(text);
+}
+
+void MainMenuManager::DeclareReferences(References& r) const {
+  r.Required("mainMenuUIObj", mainMenuUIObj);
+  r.Required("prevSessObj", prevSessObj);
+  r.Required("levelObj", levelObj);
+  r.Required("gameMgr", gameMgr);
+  r.Required("dataMgr", dataMgr);
+  r.Required("playButton", playButton);
+  r.Required("shrineTransition1", shrineTransition1);
+  r.Required("shrineTransition2", shrineTransition2);
+  r.Required("shrineBGSmudge", shrineBGSmudge);
+  r.Required("shrineCam", shrineCam);
+  r.Required("storeMenu", storeMenu);
+  r.Required("shrineButton", shrineButton);
+  r.Required("achievementsButton", achievementsButton);
+  r.Required("cameraObj", cameraObj);
+  r.Required("crystalFXArray", crystalFXArray);
+  r.Required("lpFXArray", lpFXArray);
+  r.Required("crystalEndPoint", crystalEndPoint);
+  r.Required("lpEndPoint", lpEndPoint);
+  r.Required("lpText", lpText);
+  r.Required("crystalText", crystalText);
+  r.Required("lvlText", lvlText);
+  r.Required("sessionLPText", sessionLPText);
+  r.Required("sessionCrystalText", sessionCrystalText);
+  r.Required("runCountText", runCountText);
+  r.Required("bestRunText", bestRunText);
+  r.Required("lpMeter", lpMeter);
+  r.Required("menuBGSmudge", menuBGSmudge);
+  r.Required("achievementArray", achievementArray);
+  r.Required("achievementCardsObject", achievementCardsObject);
+  r.Required("achievemntPanel", achievemntPanel);
+  r.Required("achievmentAvailableNotification", achievmentAvailableNotification);
+  r.Required("popupAlertBox", popupAlertBox);
+  r.Required("reloadCurtain", reloadCurtain);
+  r.Required("menuBGMusic", menuBGMusic);
+  r.Required("exitMenuDisplay", exitMenuDisplay);
+  r.Required("shrineBackButton", shrineBackButton);
+  r.Required("storeBackButton", storeBackButton);
+  r.Required("bg", bg);
+  r.Required("mainCamera", mainCamera);
+  r.Required("shrineCollection", shrineCollection);
+  r.Optional("buildShrineStands", buildShrineStands, "it builds the stands once, the first time the view opens");
+  r.Required("zenGarden", zenGarden);
+  r.Required("zenGardenLayer", zenGardenLayer);
+  r.Required("closeOverlay", closeOverlay);
 }
 
 }  // namespace iaido

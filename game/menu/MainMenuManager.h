@@ -22,6 +22,8 @@
 
 namespace iaido {
 
+class References;
+
 class AchievementCard;
 class Camera;
 class DataManagerScript;
@@ -37,6 +39,7 @@ class TextLabel;
 
 class MainMenuManager : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int kTransferParticles = 9;
   // Where the camera rig stands on the menu, and in the battle once play has flown it there.
   static constexpr Vec3 kMenuRigPosition{-5, 7, -5};
@@ -122,6 +125,10 @@ class MainMenuManager : public Component {
   static void ResetStatics() { zenGardenMode = false; }
   // The camera's orthographic size for a view of that half-width on this screen.
   float ZoomFor(float halfWidth) const;
+  // The rig's place on the menu for this screen: on a screen wider than a phone's (a tablet) the
+  // view is zoomed in, and the rig rises less above the battle's place so that the field and the
+  // samurai keep their part of the screen instead of sinking under the menu's buttons.
+  Vec3 MenuRigPosition() const;
 
   // ---- Operations ----
   void SetStats(int32_t prevlp, int32_t prevcrystal);
