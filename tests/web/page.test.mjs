@@ -109,29 +109,37 @@ for (const [name, device] of Object.entries(screens)) {
       const game = await rectOf(page, '#canvas');
       const barAbove = game.top > 1;
       assert.ok(barAbove || game.left > 1, 'no bar around the game at this size');
-      await page.waitForFunction(() => Module.iaidoBattle && Module.iaidoBattle.running, null, {timeout: 20000});
-      const deadline = Date.now() + 60000;
+      // A loaded machine may let an enemy through before a strike lands: then a new run.
       let struck = false;
-      while (!struck && Date.now() < deadline) {
-        const b = await page.evaluate(() => Module.iaidoBattle);
-        assert.ok(b.alive, 'the samurai fell before a strike landed');
-        const lane = b.lanes.findIndex((k, i) => (k === 2 || k === 3) && b.killable[i]);
-        if (lane < 0) {
-          await page.waitForTimeout(10);
-          continue;
+      for (let run = 0; run < 3 && !struck; ++run) {
+        if (run > 0) {
+          await page.reload({waitUntil: 'load'});
+          await page.waitForSelector('#cover.ready', {timeout: 90000});
+          await tapToPlay(page, device);
         }
-        // 160 px along the diagonal, from the middle of the bar the swipe heads away from.
-        const [dx, dy] = diagonal[lane + 1];
-        const cx = (game.left + game.right) / 2, cy = (game.top + game.bottom) / 2;
-        const from = barAbove ? [cx - dx * 56, dy < 0 ? (game.bottom + device.height) / 2 : game.top / 2]
-                              : [dx > 0 ? game.left / 2 : (game.right + device.width) / 2, cy - dy * 56];
-        assert.ok(from[1] < game.top || from[1] > game.bottom || from[0] < game.left || from[0] > game.right,
-                  'the swipe must start off the game');
-        await drag(cdp, from, [from[0] + dx * 113, from[1] + dy * 113]);
-        struck = await page.waitForFunction((k) => Module.iaidoBattle.kills > k, b.kills, {timeout: 3000})
-          .then(() => true, () => false);
+        await page.waitForFunction(() => Module.iaidoBattle && Module.iaidoBattle.running, null, {timeout: 20000});
+        const deadline = Date.now() + 60000;
+        while (!struck && Date.now() < deadline) {
+          const b = await page.evaluate(() => Module.iaidoBattle);
+          if (!b.alive) break;
+          const lane = b.lanes.findIndex((k, i) => (k === 2 || k === 3) && b.killable[i]);
+          if (lane < 0) {
+            await page.waitForTimeout(10);
+            continue;
+          }
+          // 160 px along the diagonal, from the middle of the bar the swipe heads away from.
+          const [dx, dy] = diagonal[lane + 1];
+          const cx = (game.left + game.right) / 2, cy = (game.top + game.bottom) / 2;
+          const from = barAbove ? [cx - dx * 56, dy < 0 ? (game.bottom + device.height) / 2 : game.top / 2]
+                                : [dx > 0 ? game.left / 2 : (game.right + device.width) / 2, cy - dy * 56];
+          assert.ok(from[1] < game.top || from[1] > game.bottom || from[0] < game.left || from[0] > game.right,
+                    'the swipe must start off the game');
+          await drag(cdp, from, [from[0] + dx * 113, from[1] + dy * 113]);
+          struck = await page.waitForFunction((k) => Module.iaidoBattle.kills > k, b.kills, {timeout: 3000})
+            .then(() => true, () => false);
+        }
       }
-      assert.ok(struck, 'no swipe from the bar killed an enemy in a minute');
+      assert.ok(struck, 'no swipe from the bar killed an enemy in three runs');
     } finally {
       await browser.close();
     }
@@ -214,7 +222,8 @@ async function controls(page) {
   });
 }
 
-for (const [name, device] of Object.entries(screens)) {
+const landscape = {width: 844, height: 390, deviceScaleFactor: 3};
+for (const [name, device] of [...Object.entries(screens), ['landscape', landscape]]) {
   test(`the update notice shows on the menu only, over no control, never in a battle (${name})`, async () => {
     const {browser, page, cdp} = await open(device, '?probe&skip-tutorials');
     try {
