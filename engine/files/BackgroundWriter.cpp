@@ -30,15 +30,27 @@ BackgroundWriter::~BackgroundWriter() {
 }
 
 void BackgroundWriter::Queue(std::string name, std::vector<uint8_t> bytes, Done done) {
-  Job job{std::move(name), std::move(bytes), {}};
+  Job job{std::move(name), std::move(bytes), {}, {}};
   if (done) job.done.push_back(std::move(done));
+  Add(std::move(job));
+}
+
+void BackgroundWriter::QueueTask(std::function<Status()> task, Done done) {
+  Job job{{}, {}, {}, std::move(task)};
+  if (done) job.done.push_back(std::move(done));
+  Add(std::move(job));
+}
+
+void BackgroundWriter::Add(Job job) {
   if (!kThreads) {
     WriteOne(job);
     return;
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto older = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.name == job.name; });
+    auto older = job.task ? queue_.end() : std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) {
+      return !j.task && j.name == job.name;
+    });
     if (older != queue_.end()) {
       // The older save's outcome is this write's: its callbacks come along, in front.
       older->done.insert(older->done.end(), std::make_move_iterator(job.done.begin()),
@@ -53,7 +65,7 @@ void BackgroundWriter::Queue(std::string name, std::vector<uint8_t> bytes, Done 
 }
 
 void BackgroundWriter::WriteOne(Job& job) {
-  Status status = write_(job.name, job.bytes);
+  Status status = job.task ? job.task() : write_(job.name, job.bytes);
   std::lock_guard<std::mutex> lock(mutex_);
   ++written_;
   outcomes_.push_back({std::move(status), std::move(job.done)});

@@ -37,6 +37,9 @@ class BackgroundWriter {
   BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
   void Queue(std::string name, std::vector<uint8_t> bytes, Done done = {});
+  // Work of several steps that must keep its place in the order (a group of files written one
+  // after another): run on the writer thread; never replaced, and it replaces nothing.
+  void QueueTask(std::function<Status()> task, Done done = {});
   // Runs the callbacks of the writes finished so far.
   void Finished();
   // Waits until every write queued so far is on disk (or has failed), then runs the callbacks.
@@ -51,11 +54,13 @@ class BackgroundWriter {
     std::string name;
     std::vector<uint8_t> bytes;
     std::vector<Done> done;  // one per save this write stands for
+    std::function<Status()> task;  // set: run instead of writing `bytes` to `name`
   };
   struct Outcome {
     Status status;
     std::vector<Done> done;
   };
+  void Add(Job job);
   void Run();
   void WriteOne(Job& job);
 

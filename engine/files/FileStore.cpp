@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/BoundedRead.h"
 #include "engine/files/BackgroundWriter.h"
 
 namespace iaido {
@@ -124,6 +125,25 @@ void FileStore::WriteLater(std::string_view name, std::vector<uint8_t> bytes, Wr
   writer_->Queue(std::string(name), std::move(bytes), std::move(done));
 }
 
+Status FileStore::WriteGroupNow(const std::vector<GroupFile>& files, const std::string& removeAfter) const {
+  for (const GroupFile& f : files) {
+    if (Status s = WriteNow(f.name, f.bytes.data(), f.bytes.size()); !s) return s;
+  }
+  return removeAfter.empty() ? Status::Success() : RemoveNow(removeAfter);
+}
+
+void FileStore::WriteGroupLater(std::vector<GroupFile> files, std::string removeAfter, WriteDone done) {
+  if (!writer_) {
+    Flush();
+    const Status status = WriteGroupNow(files, removeAfter);
+    if (done) done(status);
+    return;
+  }
+  writer_->QueueTask([this, files = std::move(files), removeAfter = std::move(removeAfter)] {
+    return WriteGroupNow(files, removeAfter);
+  }, std::move(done));
+}
+
 void FileStore::Flush() const {
   if (writer_) writer_->Flush();
 }
@@ -176,32 +196,11 @@ FileStore::Entry FileStore::Probe(std::string_view name) const {
   return {EntryKind::NotAFile, "it is not a regular file"};
 }
 
-Result<std::vector<uint8_t>> FileStore::ReadAll(std::string_view name) const {
+Result<std::vector<uint8_t>> FileStore::ReadAll(std::string_view name, size_t maxBytes) const {
   Flush();
   std::string path = PathOf(name);
   if (path.empty()) return Error{std::string(name), "not a valid file name"};
-  int fd = OpenRetry(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    int err = errno;
-    return Error{path, Reason("cannot open", err)};
-  }
-  std::vector<uint8_t> bytes;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  uint8_t buffer[16 * 1024];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      return Error{path, Reason("cannot read", err)};
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  ::close(fd);
-  return bytes;
+  return ReadFileBounded(path, maxBytes);
 }
 
 Status FileStore::WriteAllAtomic(std::string_view name, const void* data, size_t size) {
@@ -265,6 +264,10 @@ Status FileStore::Rename(std::string_view from, std::string_view to) {
 
 Status FileStore::Remove(std::string_view name) {
   Flush();
+  return RemoveNow(name);
+}
+
+Status FileStore::RemoveNow(std::string_view name) const {
   std::string path = PathOf(name);
   if (path.empty()) return Error{std::string(name), "not a valid file name"};
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) {

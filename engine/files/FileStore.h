@@ -54,7 +54,10 @@ class FileStore {
     std::string reason;
   };
   Entry Probe(std::string_view name) const;
-  Result<std::vector<uint8_t>> ReadAll(std::string_view name) const;
+  // The whole file, which must be a regular file of at most maxBytes (engine/core/BoundedRead.h:
+  // a folder, a device, a FIFO or a larger file is refused at once, naming the path).
+  static constexpr size_t kDefaultReadLimit = 64u << 20;
+  Result<std::vector<uint8_t>> ReadAll(std::string_view name, size_t maxBytes = kDefaultReadLimit) const;
   Status WriteAllAtomic(std::string_view name, const void* data, size_t size);
   Status WriteAllAtomic(std::string_view name, const std::vector<uint8_t>& bytes) {
     return WriteAllAtomic(name, bytes.data(), bytes.size());
@@ -75,6 +78,14 @@ class FileStore {
   void SetWriteInBackground(bool on);
   bool WritesInBackground() const { return writer_ != nullptr; }
   void WriteLater(std::string_view name, std::vector<uint8_t> bytes, WriteDone done = {});
+  // Files written one after another, in this order, then `removeAfter` removed (when not empty);
+  // the first step that fails stops the rest and is the outcome. In the background it is one
+  // queued job (never replaced); otherwise it happens at once.
+  struct GroupFile {
+    std::string name;
+    std::vector<uint8_t> bytes;
+  };
+  void WriteGroupLater(std::vector<GroupFile> files, std::string removeAfter, WriteDone done = {});
   // Waits for every queued write, then runs their callbacks.
   void Flush() const;
   // Runs the callbacks of the queued writes finished so far (once a frame).
@@ -98,6 +109,8 @@ class FileStore {
   Status Fault(WriteStep step, size_t bytesWritten) const;
   // The atomic write itself (the writer thread calls it too).
   Status WriteNow(std::string_view name, const void* data, size_t size) const;
+  Status RemoveNow(std::string_view name) const;
+  Status WriteGroupNow(const std::vector<GroupFile>& files, const std::string& removeAfter) const;
   std::string folder_;
   FaultHook faultHook_;
   size_t chunkBytes_ = 64 * 1024;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
@@ -175,13 +176,13 @@ void GameManager::PowerKill(int32_t lane, int32_t* useCounter) {
   if (!enemy) return;
   const int32_t d = enemy->enemyDiff;
   enemy->ZapDeath();
-  if (useCounter) *useCounter += 1;  // the counters count kills, not uses
-  killCount += 1;
-  if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) killArray[static_cast<size_t>(d - 1)] += 1;
+  if (useCounter) AddSaturating(*useCounter, 1);  // the counters count kills, not uses
+  AddSaturating(killCount, 1);
+  if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) AddSaturating(killArray[static_cast<size_t>(d - 1)], 1);
   // The level budget is charged in double precision, the score booked in single: a difficulty 3
   // kill removes 131 and scores 130.
   LPLeft -= LPPerfectCharge(d, lpscoreUnit) + 1;
-  lpScore += LPFullValue(d, lpscoreUnit);
+  AddSaturating(lpScore, LPFullValue(d, lpscoreUnit));
   if (maxEnemyCount <= 3 && tempLPLeft > 0) maxEnemyCount += 1;
   GameTrace::Report("powerKill", {{"dir", lane + 1}, {"enemyDiff", d}});
   UpdatePowerUpLevel(kPowerKillMeterPoints);

@@ -1,5 +1,7 @@
 #include "game/shop/StoreManager.h"
 
+#include <limits>
+
 #include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
@@ -126,7 +128,10 @@ void StoreManager::Purchase(const Group& g, int32_t type) {
     if (mainMenuMgr) mainMenuMgr->PlayPopup(kNotEnoughCrystals);
     return;
   }
-  g.counts[static_cast<size_t>(type - 1)] += 1;
+  // A count at its limit takes no more: nothing is bought and nothing is charged.
+  int32_t& count = g.counts[static_cast<size_t>(type - 1)];
+  if (count == std::numeric_limits<int32_t>::max()) return;
+  count += 1;
   if (mainMenuMgr)
     mainMenuMgr->TweenCrystalValue(static_cast<float>(DM::totalCrystal), static_cast<float>(DM::totalCrystal - price));
   DM::totalCrystal -= price;

@@ -2,6 +2,7 @@
 // unlocking and equipping, buying and equipping powers, and what the profile file holds after.
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -378,6 +379,22 @@ TEST_F(PowersStoreTest, BuyingWithExactlyThePriceSucceedsAndTheFirstPurchaseEqui
   EXPECT_EQ(DM::totalCrystal, 0);
   EXPECT_EQ(DM::activePowerCount, (std::vector<int32_t>{0, 1, 0, 0}));
   EXPECT_EQ(DM::equippedPowerActive, 2);
+}
+
+// A power count at its limit takes no more: the purchase neither wraps the count nor charges.
+TEST_F(PowersStoreTest, APowerCountAtItsLimitIsNeitherRaisedNorCharged) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    int32_t count, countAfter, crystalsAfter;
+  } cases[] = {{0, 1, 85}, {kMax - 1, kMax, 85}, {kMax, kMax, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    StartWith(100);
+    DM::activePowerCount = {c.count, 0, 0, 0};
+    store->PurchaseActiveConsumable(1);
+    EXPECT_EQ(DM::activePowerCount[0], c.countAfter);
+    EXPECT_EQ(DM::totalCrystal, c.crystalsAfter);
+  }
 }
 
 TEST_F(PowersStoreTest, LaterPurchasesKeepTheEquippedType) {
