@@ -53,7 +53,7 @@ class BackgroundWriter {
   struct Job {
     std::string name;
     std::vector<uint8_t> bytes;
-    std::vector<Done> done;  // one per save this write stands for
+    std::vector<Done> done;        // one per save this write stands for
     std::function<Status()> task;  // set: run instead of writing `bytes` to `name`
   };
   struct Outcome {

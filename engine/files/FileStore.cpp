@@ -139,9 +139,9 @@ void FileStore::WriteGroupLater(std::vector<GroupFile> files, std::string remove
     if (done) done(status);
     return;
   }
-  writer_->QueueTask([this, files = std::move(files), removeAfter = std::move(removeAfter)] {
-    return WriteGroupNow(files, removeAfter);
-  }, std::move(done));
+  writer_->QueueTask([this, files = std::move(files),
+                      removeAfter = std::move(removeAfter)] { return WriteGroupNow(files, removeAfter); },
+                     std::move(done));
 }
 
 void FileStore::Flush() const {

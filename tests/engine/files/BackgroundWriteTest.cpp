@@ -191,6 +191,36 @@ TEST_F(BackgroundStoreTest, AStoreGoneOrTurnedBackToDirectWritesHasWrittenItsQue
   EXPECT_FALSE(store.WritesInBackground());
 }
 
+// The end of a run's files: one job, written in order, the first failure stopping the rest (so
+// the journal stays for the next start to finish from), the same at once and in the background.
+TEST_F(BackgroundStoreTest, AGroupIsWrittenInOrderAndStopsAtItsFirstFailure) {
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background ? "in the background" : "at once");
+    FileStore store(folder + (background ? "/queued" : "/direct"));
+    store.SetWriteInBackground(background);
+    std::vector<std::string> outcomes;
+    auto note = [&](const Status& s) { outcomes.push_back(s.Ok() ? "ok" : s.GetError().reason); };
+    store.WriteGroupLater({{"journal", Bytes("j1")}, {"a", Bytes("a1")}, {"b", Bytes("b1")}}, "journal", note);
+    store.Flush();
+    EXPECT_FALSE(store.Exists("journal")) << "removed once both files are written";
+    EXPECT_EQ(Text(store.ReadAll("a").Value()), "a1");
+    EXPECT_EQ(Text(store.ReadAll("b").Value()), "b1");
+
+    int opens = 0;  // the second file of the group cannot be written
+    store.SetFaultHook([&](FileStore::WriteStep step, size_t) -> Status {
+      if (step == FileStore::WriteStep::Open && ++opens == 2) return Error{"", "disk full"};
+      return {};
+    });
+    store.WriteGroupLater({{"journal", Bytes("j2")}, {"a", Bytes("a2")}, {"b", Bytes("b2")}}, "journal", note);
+    store.Flush();
+    store.SetFaultHook({});
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"ok", "disk full"}));
+    EXPECT_EQ(Text(store.ReadAll("journal").Value()), "j2") << "the journal stays for the next start";
+    EXPECT_EQ(Text(store.ReadAll("a").Value()), "a1");
+    EXPECT_EQ(Text(store.ReadAll("b").Value()), "b1") << "nothing after the failed step is written";
+  }
+}
+
 // A file of `size` bytes that says which save it was in every byte group: a torn or mixed file
 // shows as groups that disagree.
 std::string Pattern(long version, size_t size) {
