@@ -6,6 +6,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/References.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +24,7 @@
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/MobileNotificationScript.h"
 #include "game/menu/SceneLoaderScript.h"
+#include "game/menu/SoundCues.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DailyRun.h"
 #include "game/progress/DataManagerScript.h"
@@ -155,6 +157,9 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   for (const SoundEntry& e : Bank().Sounds())
     audioManager.sounds.push_back({e.name, e.clip, e.volume, e.pitch, nullptr});
   AddSoundSlices(scene, launch.soundThreads);
+  auto& cues = audioObject.AddComponent<SoundCues>();
+  cues.bank = &Bank();
+  cues.Listen();
   scenes::BuildGameScene(scene, contentDir);
   const auto battle = scenes::BattleContentFrom(contentDir);
   GameManager* gm = scene.FindComponent<GameManager>();
@@ -179,6 +184,13 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   scenes::BuildReplayControls(scene, battle->layout, battle->battle.palette);
   scene.CreateObject("Notifications").AddComponent<MobileNotificationScript>().reminders =
       content::LoadReminderContent(contentDir);
+  // Every button of the screens says when it is pressed, so its tap is heard on that frame.
+  scene.ForEachComponent([](Component& c) {
+    if (auto* button = ComponentCast<ui::Button>(&c)) {
+      const std::string name = button->Object().Name();
+      button->AddClickHandler([name] { GameTrace::Report("buttonPress", {{"button", name}}); });
+    }
+  });
   if (launch.skipTutorials || launch.startBattle) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
     if (launch.startBattle) {
