@@ -246,7 +246,8 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   menu.lpMeter = &meter;
   menu.lpText = lp.Label();
   menu.lvlText = lvl;
-  menu.lpEndPoint = &lp.Object();
+  // The LP flies into the level bar it fills, beside its figures rather than onto them.
+  menu.lpEndPoint = &meter.Object();
 
   // Crystals.
   SceneObject& crystals = ui.Rect("Crystals").Place(L("crystals"));
