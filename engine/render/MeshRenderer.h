@@ -18,9 +18,11 @@ namespace iaido {
 
 class MeshRenderer : public Component, public AlphaTarget, public ColorTarget {
  public:
-  MeshRenderer() = default;
+  MeshRenderer() { MarkDrawn(); }
   explicit MeshRenderer(MeshPtr meshIn, std::vector<Color> materialsIn = {})
-      : mesh(std::move(meshIn)), materials(std::move(materialsIn)) {}
+      : mesh(std::move(meshIn)), materials(std::move(materialsIn)) {
+    MarkDrawn();
+  }
 
   MeshPtr mesh;                  // shared, immutable; null draws nothing
   std::vector<Color> materials;  // one colour per part

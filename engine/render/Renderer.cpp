@@ -156,7 +156,7 @@ void Renderer::BuildFrame(const std::vector<const Scene*>& scenes, DrawList& out
   cameras_.clear();
   for (const Scene* scene : scenes)
     if (scene)
-      scene->ForEachComponent([&](const Component& c) {
+      scene->ForEachDrawn([&](const Component& c) {
         if (auto* cam = ComponentCast<Camera>(&c); cam && cam->IsActiveAndEnabled()) cameras_.push_back(cam);
       });
   StableSortInPlace(cameras_.begin(), cameras_.end(),
@@ -219,7 +219,7 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
     }
   };
   for (const Scene* scene : scenes)
-    if (scene) scene->ForEachComponent(visit);
+    if (scene) scene->ForEachDrawn(visit);
 
   // Opaque world, near to far so the depth test throws away hidden pixels before shading them.
   // Gathered in sequence order, so the sequence breaks ties as a stable sort would, and std::sort
