@@ -80,79 +80,75 @@ struct HarnessViewing : ReplayViewing {
   bool TakeTouch(float&, float&) override { return false; }
 };
 
-}  // namespace
+// The exit codes a run ends with (docs/harness.md).
+constexpr int kRunOk = 0;
+constexpr int kBadInput = 2;  // a file that cannot be read or written, a refused replay, a failed start
+constexpr int kNoScreenshot = 3;
+constexpr int kNoButton = 4;
+constexpr int kDiverged = 5;
 
-int RunHarness(const HarnessOptions& options, std::ostream& err) {
-  std::vector<ScriptCommand> script;
-  if (!options.scriptPath.empty()) {
-    std::string text;
-    if (!ReadText(options.scriptPath, text)) {
-      err << options.scriptPath << ": cannot read the script\n";
-      return 2;
-    }
-    ScriptParseResult parsed = ParseScript(text, options.scriptPath);
-    if (!parsed.ok()) {
-      err << parsed.error << "\n";
-      return 2;
-    }
-    script = std::move(parsed.commands);
+// The commands of --script, none without it.
+int ReadScriptFile(const HarnessOptions& options, std::vector<ScriptCommand>& script, std::ostream& err) {
+  if (options.scriptPath.empty()) return kRunOk;
+  std::string text;
+  if (!ReadText(options.scriptPath, text)) {
+    err << options.scriptPath << ": cannot read the script\n";
+    return kBadInput;
   }
-
-  std::optional<Replay> replay;
-  if (!options.replayPath.empty()) {
-    auto loaded = LoadReplayFile(options.replayPath, ContentHash(options.contentDir));
-    if (!loaded) {
-      err << loaded.GetError().Message() << "\n";
-      return 2;
-    }
-    replay = std::move(loaded).Value();
+  ScriptParseResult parsed = ParseScript(text, options.scriptPath);
+  if (!parsed.ok()) {
+    err << parsed.error << "\n";
+    return kBadInput;
   }
-  const uint64_t seed = replay ? replay->header.seed : options.seed;
-  const Vec2i screen = replay ? replay->header.framebufferPixels : options.sizePixels;
+  script = std::move(parsed.commands);
+  return kRunOk;
+}
 
-  Log::SetQuietInfo(true);
-  ResetGameStatics();
-  SaveSystem::ClearFailedSaves();
-  TemporaryFolderGuard temporary;
-  temporary.keep = options.keepData;
-  temporary.err = &err;
-  if (options.dataDir.empty()) temporary.path = TemporaryDataFolder(seed);
-  if (replay) {
-    // The saves the session started from, in a folder of its own: a playback never writes the
-    // player's files.
-    FileStore scratch(temporary.path);
-    for (const auto& [name, bytes] : replay->header.files) {
-      if (Status written = scratch.WriteAllAtomic(name, bytes); !written) {
-        err << written.GetError().Message() << "\n";
-        return 2;
-      }
+// The recording of --replay, none without it.
+int ReadReplayFile(const HarnessOptions& options, std::optional<Replay>& replay, std::ostream& err) {
+  if (options.replayPath.empty()) return kRunOk;
+  auto loaded = LoadReplayFile(options.replayPath, ContentHash(options.contentDir));
+  if (!loaded) {
+    err << loaded.GetError().Message() << "\n";
+    return kBadInput;
+  }
+  replay = std::move(loaded).Value();
+  return kRunOk;
+}
+
+// The saves a recorded session started from, into a folder of its own: a playback never writes
+// the player's files.
+int CopyReplaySaves(const Replay& replay, const std::string& folder, std::ostream& err) {
+  FileStore scratch(folder);
+  for (const auto& [name, bytes] : replay.header.files) {
+    if (Status written = scratch.WriteAllAtomic(name, bytes); !written) {
+      err << written.GetError().Message() << "\n";
+      return kBadInput;
     }
   }
-  ApplicationOptions appOptions;
-  appOptions.seed = seed;
-  appOptions.dataFolder = options.dataDir.empty() ? temporary.path : options.dataDir;
-  // The platform outlives the application, which detaches from it on the way out.
-  std::unique_ptr<headless::HeadlessPlatform> platform;
-  Application app(appOptions);
-  app.GetRenderer().SetFramebufferPixels(screen);
-  // The local clock starts at a fixed moment and moves with the loop, so reminders land alike on
-  // every machine.
-  app.StandInServices().Clock().Pin(options.localTime, [&app] { return app.GetClock().PreciseUnscaledTime(); });
+  return kRunOk;
+}
 
-  if (!options.screenshots.empty()) {
-    headless::HeadlessOptions ho;
-    ho.framebufferPixels = screen;
-    ho.offscreenGl = true;
-    platform = std::make_unique<headless::HeadlessPlatform>(ho);
-    if (!platform->HasGl()) {
-      err << "--screenshot: no offscreen GL context: " << platform->GlError() << "\n";
-      return 3;
-    }
-    app.SetPlatform(platform.get());
+// Screenshots need a renderer that draws: an offscreen GL context behind the headless platform.
+int AttachScreenshotPlatform(Application& app, Vec2i screen, std::unique_ptr<headless::HeadlessPlatform>& platform,
+                             std::ostream& err) {
+  headless::HeadlessOptions ho;
+  ho.framebufferPixels = screen;
+  ho.offscreenGl = true;
+  platform = std::make_unique<headless::HeadlessPlatform>(ho);
+  if (!platform->HasGl()) {
+    err << "--screenshot: no offscreen GL context: " << platform->GlError() << "\n";
+    return kNoScreenshot;
   }
+  app.SetPlatform(platform.get());
+  return kRunOk;
+}
 
-  json events = json::array();
-  if (options.trace) {
+// With the trace on, every trace event into events, stamped with its frame; no sink once the run
+// ends either way.
+struct TraceCollector {
+  TraceCollector(Application& app, json& events, bool on) {
+    if (!on) return;
     GameTrace::SetSink([&app, &events](std::string_view kind, const std::vector<TraceField>& fields) {
       json e;
       e["frame"] = app.GetClock().FrameCount();
@@ -168,92 +164,33 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
       events.push_back(std::move(e));
     });
   }
-  struct TraceReset {
-    ~TraceReset() { GameTrace::SetSink(nullptr); }
-  } traceReset;
+  TraceCollector(const TraceCollector&) = delete;
+  TraceCollector& operator=(const TraceCollector&) = delete;
+  ~TraceCollector() { GameTrace::SetSink(nullptr); }
+};
 
+// How the game starts: from the command line, or as the recording says.
+GameLaunch LaunchFor(const HarnessOptions& options, const std::optional<Replay>& replay) {
   GameLaunch launch;
   launch.contentDir = options.contentDir;
   launch.startBattle = replay ? (replay->header.launchFlags & kReplayStartBattle) != 0 : options.battle;
-  app.StandInServices().Ads().SetFill(options.adsReady);
   launch.skipTutorials = replay ? (replay->header.launchFlags & kReplaySkipTutorials) != 0 : options.skipTutorials;
   launch.settingsPath = options.settingsPath;
-  std::optional<ReplayRecorder> recorder;
-  if (!options.recordPath.empty()) {
-    recorder.emplace(SessionHeader(app.Files(), launch, seed, screen, ContentHash(options.contentDir)));
-    app.GetInput().SetTap(&*recorder);
-  }
-  struct TapReset {
-    Input& input;
-    ~TapReset() { input.SetTap(nullptr); }
-  } tapReset{app.GetInput()};
-  std::optional<ReplayPlayer> player;
-  if (replay) player.emplace(*replay);
-  // The kept replays of the data folder: the results screen and the gallery offer them, and a
-  // Watch is only noted (the dump's watchRequested, the trace's watchReplay). A playback offers none.
-  const std::string contentDir = options.contentDir;
-  KeptReplays kept(app.Files(), [contentDir] { return ContentHash(contentDir); });
-  HarnessViewing viewing;
-  if (player) {
-    viewing.player = &*player;
-    viewing.frameCount = replay->frameCount;
-    app.GetServices().viewing = &viewing;
-  } else {
-    app.GetServices().replays = &kept;
-  }
-  struct ServicesReset {
-    Services& services;
-    ~ServicesReset() {
-      services.replays = nullptr;
-      services.viewing = nullptr;
-    }
-  } servicesReset{app.GetServices()};
-  ReplayProbe probe;
   // Synthesis renders the same samples on any number of threads; start-up is most of a short run.
   launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::string error;
-  if (Status started = StartGame(app, launch); !started) {
-    err << started.GetError().Message() << "\n";
-    return 2;
-  }
-  if (GameLaunchFailed(app, error)) {
-    err << error << "\n";
-    return 2;
-  }
+  return launch;
+}
 
-  std::ofstream everyOut;
-  if (options.dumpEvery > 0 && !options.dumpPath.empty()) {
-    everyOut.open(options.dumpPath, std::ios::trunc);
-    if (!everyOut) {
-      err << options.dumpPath << ": cannot write the dump\n";
-      return 2;
-    }
-  }
-
-  Autoplay bot(options.autoplay, seed);
-  if (recorder) bot.onPress = [&recorder](const std::string& name) { recorder->Press(name); };
-  ScheduledEvents scheduled;  // synthetic strokes spread over frames
+// The script's commands due before this frame, as touches and keys for it (and strokes spread over
+// the next frames); presses click at once.
+struct ScriptFeed {
+  const std::vector<ScriptCommand>& script;
+  const std::string& path;
   size_t next = 0;
-  bool quit = false;
-  Scene* lastScene = nullptr;
-  const int frames = player ? replay->frameCount : options.frames;
-  std::vector<InputEvent> now;
-  std::vector<std::string> presses;
-  for (int frame = 0; frame < frames && !quit; ++frame) {
-    now.clear();
-    double frameSeconds = Application::kDefaultFrameSeconds;
-    if (player) {
-      if (!player->Next(frameSeconds, now, presses)) break;
-      for (const std::string& name : presses) {
-        ui::Button* b = FindButton(app, name);
-        if (!b) {
-          err << options.replayPath << ": replay diverged at frame " << frame << ": no button named '" << name
-              << "' to press\n";
-          return 5;
-        }
-        b->Click();
-      }
-    }
+  ScheduledEvents scheduled;  // synthetic strokes spread over frames
+
+  int Feed(Application& app, int frame, Vec2i screen, ReplayRecorder* recorder, std::vector<InputEvent>& now,
+           bool& quit, std::ostream& err) {
     for (; next < script.size() && script[next].frame <= frame; ++next) {
       const ScriptCommand& c = script[next];
       switch (c.verb) {
@@ -277,9 +214,8 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
         case ScriptVerb::Press: {
           ui::Button* b = FindButton(app, c.name);
           if (!b) {
-            err << options.scriptPath << ":" << c.line << ": no button named '" << c.name << "' at frame " << frame
-                << "\n";
-            return 4;
+            err << path << ":" << c.line << ": no button named '" << c.name << "' at frame " << frame << "\n";
+            return kNoButton;
           }
           if (recorder) recorder->Press(c.name);
           b->Click();
@@ -288,80 +224,275 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
         case ScriptVerb::Quit: quit = true; break;
       }
     }
-    if (quit) break;
-    ReleaseDueEvents(scheduled, frame, now);
-    bot.BeforeFrame(app, frame, now);
-    for (const InputEvent& e : now) app.GetInput().Push(e);
-    app.RunFrames(1, frameSeconds);
-    const ReplayCheck check = probe.Check(app, frame);
-    if (recorder) recorder->EndFrame(frameSeconds, check);
-    if (player) player->AfterFrame(check);
-    if (Scene* active = app.Scenes().ActiveScene(); active != lastScene) {
-      lastScene = active;
-      if (active) GameTrace::Report("sceneLoad", {{"index", active->BuildIndex()}});
-      if (options.quitWhenInteractive && active && active->BuildIndex() == 1) {
-        std::printf("interactive at frame %d\n", frame);
-        std::fflush(stdout);
-        quit = true;
+    return kRunOk;
+  }
+};
+
+// The clicks a recording made on this frame, on the buttons of those names.
+int PressRecordedButtons(Application& app, const std::vector<std::string>& presses, int frame,
+                         const std::string& replayPath, std::ostream& err) {
+  for (const std::string& name : presses) {
+    ui::Button* b = FindButton(app, name);
+    if (!b) {
+      err << replayPath << ": replay diverged at frame " << frame << ": no button named '" << name << "' to press\n";
+      return kDiverged;
+    }
+    b->Click();
+  }
+  return kRunOk;
+}
+
+// The screenshots asked for this frame (a negative frame: the last one).
+int TakeScreenshots(const HarnessOptions& options, headless::HeadlessPlatform* platform, int frame, int frames,
+                    std::ostream& err) {
+  for (const ScreenshotRequest& s : options.screenshots) {
+    bool last = s.frame < 0 && frame + 1 == frames;
+    if ((s.frame != frame && !last) || !platform) continue;
+    std::string why;
+    if (std::getenv("IAIDO_HARNESS_DEBUG"))
+      err << "frame " << frame << ": " << platform->LastFrame().batches << " batches, "
+          << platform->LastFrame().clears.size() << " clears\n";
+    if (!platform->WriteScreenshot(s.path, &why)) {
+      err << s.path << ": " << why << "\n";
+      return kNoScreenshot;
+    }
+  }
+  return kRunOk;
+}
+
+// The state after the last frame, with the trace's events when it is on.
+int WriteFinalDump(const HarnessOptions& options, Application& app, const json& events, std::ostream& err) {
+  json d = DumpState(app);
+  if (options.trace) d["events"] = events;
+  std::ofstream out(options.dumpPath, std::ios::trunc);
+  out << d.dump(2) << "\n";
+  if (!out) {
+    err << options.dumpPath << ": cannot write the dump\n";
+    return kBadInput;
+  }
+  return kRunOk;
+}
+
+// The session's recording, written whole or not at all.
+int WriteRecording(const HarnessOptions& options, const ReplayRecorder& recorder, const ReplayProbe& probe,
+                   std::ostream& err) {
+  const std::vector<uint8_t> bytes = EncodeReplay(recorder.Snapshot(probe.Result()));
+  const std::filesystem::path target = std::filesystem::absolute(options.recordPath);
+  FileStore folder(target.parent_path().string());
+  if (Status written = folder.WriteAllAtomic(target.filename().string(), bytes); !written) {
+    err << options.recordPath << ": cannot write the replay: " << written.GetError().reason << "\n";
+    return kBadInput;
+  }
+  return kRunOk;
+}
+
+// One run's frames: the recording's or the script's input, the bot, a frame of the game, then
+// the checks, the scene trace, the screenshots and the periodic dump of that frame.
+struct FrameLoop {
+  const HarnessOptions& options;
+  Application& app;
+  headless::HeadlessPlatform* platform;
+  ScriptFeed& feed;
+  Autoplay& bot;
+  ReplayRecorder* recorder;
+  ReplayPlayer* player;
+  ReplayProbe& probe;
+  const json& events;
+  std::ofstream& everyOut;
+  Vec2i screen;
+  int frames;
+  std::ostream& err;
+
+  int Run() {
+    bool quit = false;
+    Scene* lastScene = nullptr;
+    std::vector<InputEvent> now;
+    std::vector<std::string> presses;
+    std::string error;
+    for (int frame = 0; frame < frames && !quit; ++frame) {
+      now.clear();
+      double frameSeconds = Application::kDefaultFrameSeconds;
+      if (player) {
+        if (!player->Next(frameSeconds, now, presses)) break;
+        if (int code = PressRecordedButtons(app, presses, frame, options.replayPath, err); code != kRunOk) return code;
       }
+      if (int code = feed.Feed(app, frame, screen, recorder, now, quit, err); code != kRunOk) return code;
+      if (quit) break;
+      ReleaseDueEvents(feed.scheduled, frame, now);
+      bot.BeforeFrame(app, frame, now);
+      for (const InputEvent& e : now) app.GetInput().Push(e);
+      app.RunFrames(1, frameSeconds);
+      const ReplayCheck check = probe.Check(app, frame);
+      if (recorder) recorder->EndFrame(frameSeconds, check);
+      if (player) player->AfterFrame(check);
+      if (NoteSceneChange(lastScene, frame)) quit = true;
+      if (int code = TakeScreenshots(options, platform, frame, frames, err); code != kRunOk) return code;
+      if (options.dumpEvery > 0 && everyOut.is_open() && (frame + 1) % options.dumpEvery == 0) WriteDumpLine();
+      if (app.QuitRequested()) break;
+      if (GameLaunchFailed(app, error)) break;
     }
-    for (const ScreenshotRequest& s : options.screenshots) {
-      bool last = s.frame < 0 && frame + 1 == frames;
-      if ((s.frame != frame && !last) || !platform) continue;
-      std::string why;
-      if (std::getenv("IAIDO_HARNESS_DEBUG"))
-        err << "frame " << frame << ": " << platform->LastFrame().batches << " batches, "
-            << platform->LastFrame().clears.size() << " clears\n";
-      if (!platform->WriteScreenshot(s.path, &why)) {
-        err << s.path << ": " << why << "\n";
-        return 3;
-      }
-    }
-    if (options.dumpEvery > 0 && everyOut.is_open() && (frame + 1) % options.dumpEvery == 0) {
-      json d = DumpState(app);
-      if (options.trace) d["events"] = events;
-      everyOut << d.dump() << "\n";
-    }
-    if (app.QuitRequested()) break;
-    if (GameLaunchFailed(app, error)) break;
+    return kRunOk;
   }
 
-  if (!options.dumpPath.empty() && options.dumpEvery == 0) {
+  // Traces a scene that became active; true when --quit-when-interactive has seen the game scene.
+  bool NoteSceneChange(Scene*& lastScene, int frame) {
+    Scene* active = app.Scenes().ActiveScene();
+    if (active == lastScene) return false;
+    lastScene = active;
+    if (active) GameTrace::Report("sceneLoad", {{"index", active->BuildIndex()}});
+    if (options.quitWhenInteractive && active && active->BuildIndex() == 1) {
+      std::printf("interactive at frame %d\n", frame);
+      std::fflush(stdout);
+      return true;
+    }
+    return false;
+  }
+
+  void WriteDumpLine() {
     json d = DumpState(app);
     if (options.trace) d["events"] = events;
-    std::ofstream out(options.dumpPath, std::ios::trunc);
-    out << d.dump(2) << "\n";
-    if (!out) {
-      err << options.dumpPath << ": cannot write the dump\n";
-      return 2;
-    }
+    everyOut << d.dump() << "\n";
+  }
+};
+
+// What the game is offered for replays: a playback shows its mark and offers no kept replays; a
+// session offers the data folder's (a Watch is only noted: the dump's watchRequested, the trace's
+// watchReplay). Taken back when the run ends.
+struct ReplayOffer {
+  Services& services;
+  ReplayOffer(Services& s, ReplayViewing* viewing, KeptReplays* kept) : services(s) {
+    if (viewing)
+      services.viewing = viewing;
+    else
+      services.replays = kept;
+  }
+  ReplayOffer(const ReplayOffer&) = delete;
+  ReplayOffer& operator=(const ReplayOffer&) = delete;
+  ~ReplayOffer() {
+    services.replays = nullptr;
+    services.viewing = nullptr;
+  }
+};
+
+}  // namespace
+
+int RunHarness(const HarnessOptions& options, std::ostream& err) {
+  std::vector<ScriptCommand> script;
+  if (int code = ReadScriptFile(options, script, err); code != kRunOk) return code;
+  std::optional<Replay> replay;
+  if (int code = ReadReplayFile(options, replay, err); code != kRunOk) return code;
+  const uint64_t seed = replay ? replay->header.seed : options.seed;
+  const Vec2i screen = replay ? replay->header.framebufferPixels : options.sizePixels;
+
+  Log::SetQuietInfo(true);
+  ResetGameStatics();
+  SaveSystem::ClearFailedSaves();
+  TemporaryFolderGuard temporary;
+  temporary.keep = options.keepData;
+  temporary.err = &err;
+  if (options.dataDir.empty()) temporary.path = TemporaryDataFolder(seed);
+  if (replay) {
+    if (int code = CopyReplaySaves(*replay, temporary.path, err); code != kRunOk) return code;
+  }
+  ApplicationOptions appOptions;
+  appOptions.seed = seed;
+  appOptions.dataFolder = options.dataDir.empty() ? temporary.path : options.dataDir;
+  // The platform outlives the application, which detaches from it on the way out.
+  std::unique_ptr<headless::HeadlessPlatform> platform;
+  Application app(appOptions);
+  app.GetRenderer().SetFramebufferPixels(screen);
+  // The local clock starts at a fixed moment and moves with the loop, so reminders land alike on
+  // every machine.
+  app.StandInServices().Clock().Pin(options.localTime, [&app] { return app.GetClock().PreciseUnscaledTime(); });
+  if (!options.screenshots.empty()) {
+    if (int code = AttachScreenshotPlatform(app, screen, platform, err); code != kRunOk) return code;
+  }
+
+  json events = json::array();
+  TraceCollector trace(app, events, options.trace);
+
+  GameLaunch launch = LaunchFor(options, replay);
+  app.StandInServices().Ads().SetFill(options.adsReady);
+  std::optional<ReplayRecorder> recorder;
+  if (!options.recordPath.empty()) {
+    recorder.emplace(SessionHeader(app.Files(), launch, seed, screen, ContentHash(options.contentDir)));
+    app.GetInput().SetTap(&*recorder);
+  }
+  struct TapReset {
+    Input& input;
+    ~TapReset() { input.SetTap(nullptr); }
+  } tapReset{app.GetInput()};
+  std::optional<ReplayPlayer> player;
+  if (replay) player.emplace(*replay);
+  const std::string contentDir = options.contentDir;
+  KeptReplays kept(app.Files(), [contentDir] { return ContentHash(contentDir); });
+  HarnessViewing viewing;
+  if (player) {
+    viewing.player = &*player;
+    viewing.frameCount = replay->frameCount;
+  }
+  ReplayOffer offer(app.GetServices(), player ? &viewing : nullptr, &kept);
+  ReplayProbe probe;
+  std::string error;
+  if (Status started = StartGame(app, launch); !started) {
+    err << started.GetError().Message() << "\n";
+    return kBadInput;
   }
   if (GameLaunchFailed(app, error)) {
     err << error << "\n";
-    return 2;
+    return kBadInput;
+  }
+
+  std::ofstream everyOut;
+  if (options.dumpEvery > 0 && !options.dumpPath.empty()) {
+    everyOut.open(options.dumpPath, std::ios::trunc);
+    if (!everyOut) {
+      err << options.dumpPath << ": cannot write the dump\n";
+      return kBadInput;
+    }
+  }
+
+  Autoplay bot(options.autoplay, seed);
+  if (recorder) bot.onPress = [&recorder](const std::string& name) { recorder->Press(name); };
+  ScriptFeed feed{script, options.scriptPath, 0, {}};
+  FrameLoop loop{options,
+                 app,
+                 platform.get(),
+                 feed,
+                 bot,
+                 recorder ? &*recorder : nullptr,
+                 player ? &*player : nullptr,
+                 probe,
+                 events,
+                 everyOut,
+                 screen,
+                 player ? replay->frameCount : options.frames,
+                 err};
+  if (int code = loop.Run(); code != kRunOk) return code;
+
+  if (!options.dumpPath.empty() && options.dumpEvery == 0) {
+    if (int code = WriteFinalDump(options, app, events, err); code != kRunOk) return code;
+  }
+  if (GameLaunchFailed(app, error)) {
+    err << error << "\n";
+    return kBadInput;
   }
   if (recorder) {
-    const std::vector<uint8_t> bytes = EncodeReplay(recorder->Snapshot(probe.Result()));
-    const std::filesystem::path target = std::filesystem::absolute(options.recordPath);
-    FileStore folder(target.parent_path().string());
-    if (Status written = folder.WriteAllAtomic(target.filename().string(), bytes); !written) {
-      err << options.recordPath << ": cannot write the replay: " << written.GetError().reason << "\n";
-      return 2;
-    }
+    if (int code = WriteRecording(options, *recorder, probe, err); code != kRunOk) return code;
   }
   if (player) {
     player->Finish(probe.Result());
     if (const auto& d = player->Divergence()) {
       err << options.replayPath << ": " << DescribeDivergence(*d) << "\n";
-      return 5;
+      return kDiverged;
     }
   }
   // Each failed save has been reported with its file and reason as it happened.
   if (const int failed = SaveSystem::FailedSaves(); failed > 0) {
     err << failed << (failed == 1 ? " save" : " saves") << " could not be written\n";
-    return 2;
+    return kBadInput;
   }
-  return 0;
+  return kRunOk;
 }
 
 }  // namespace iaido::app

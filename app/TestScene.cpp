@@ -242,7 +242,7 @@ int RunTestScene(const TestSceneOptions& options) {
     app.Run();
   }
   if (!options.screenshotPath.empty()) {
-    Image shot;
+    PixelImage shot;
     std::string error;
     if (!active->ReadPixels(shot) || !WritePng(options.screenshotPath, shot, &error)) {
       std::fprintf(stderr, "iaido: no screenshot: %s\n", error.empty() ? "nothing was drawn" : error.c_str());

@@ -24,7 +24,7 @@ using bench::WallClock;
 
 struct Row {
   const char* name;
-  std::vector<Image> pictures;
+  std::vector<PixelImage> pictures;
   std::vector<double> ms;
 };
 
@@ -59,7 +59,7 @@ bool WriteSheet(const std::vector<Row>& rows, int size, const std::string& path)
   const int gap = 8;
   size_t columns = 0;
   for (const Row& r : rows) columns = std::max(columns, r.pictures.size());
-  Image sheet;
+  PixelImage sheet;
   sheet.width = static_cast<int>(columns) * (size + gap) + gap;
   sheet.height = static_cast<int>(rows.size()) * (size + gap) + gap;
   sheet.rgba.assign(static_cast<size_t>(sheet.width * sheet.height * 4), 0);
@@ -69,7 +69,7 @@ bool WriteSheet(const std::vector<Row>& rows, int size, const std::string& path)
   }
   for (size_t r = 0; r < rows.size(); ++r) {
     for (size_t k = 0; k < rows[r].pictures.size(); ++k) {
-      const Image& p = rows[r].pictures[k];
+      const PixelImage& p = rows[r].pictures[k];
       if (p.Empty()) continue;
       const int ox = gap + static_cast<int>(k) * (size + gap);
       // Rows run bottom first: the first kind sits at the top of the sheet.
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
               size, samples, samples, kRuns, loadMs);
   for (const Row& r : rows) {
     size_t rowBytes = 0;
-    for (const Image& p : r.pictures) rowBytes += p.rgba.size();
+    for (const PixelImage& p : r.pictures) rowBytes += p.rgba.size();
     pictures += r.pictures.size();
     bytes += rowBytes;
     std::printf("  %-15s %2zu pictures  median %6.2f ms each, slowest %6.2f ms\n", r.name, r.pictures.size(),

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser version, serves it on a free loopback port, runs the browser tests in
-# headless Chromium (web/tests) and stops the server again, whatever happens.
+# headless Chromium (tests/web) and stops the server again, whatever happens.
 # usage: tools/web-test.sh [BUILD_DIR]     (default build/web; screenshots go to BUILD_DIR/test-out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,8 +8,8 @@ root=$(pwd)
 build=${1:-build/web}
 bash tools/web-build.sh "$build"
 
-if [ ! -d web/node_modules/playwright-core ]; then
-  (cd web && npm ci --no-audit --no-fund)
+if [ ! -d tests/web/node_modules/playwright-core ]; then
+  (cd tests/web && npm ci --no-audit --no-fund)
 fi
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
@@ -24,5 +24,5 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 
-cd web
-IAIDO_WEB_URL="http://127.0.0.1:$port/" IAIDO_WEB_OUT="$root/$build/test-out" node --test tests/
+cd tests/web
+IAIDO_WEB_URL="http://127.0.0.1:$port/" IAIDO_WEB_OUT="$root/$build/test-out" node --test ./*.test.mjs

@@ -488,7 +488,7 @@ void GlRenderer::ReleaseOffscreen() {
   fboSize_ = {};
 }
 
-bool GlRenderer::ReadPixels(Vec2i px, Image& out) {
+bool GlRenderer::ReadPixels(Vec2i px, PixelImage& out) {
   out = {};
   if (!ready_ || px.x <= 0 || px.y <= 0) return false;
   Api& g = *gl_;

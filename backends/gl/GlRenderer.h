@@ -13,7 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 
 namespace iaido::gl {
 
@@ -51,7 +51,7 @@ class GlRenderer {
   bool UseOffscreenTarget(Vec2i pixels, std::string* error = nullptr);
   void UseWindowTarget();
   // Reads the current target's pixels (RGBA, rows bottom first).
-  bool ReadPixels(Vec2i pixels, Image& out);
+  bool ReadPixels(Vec2i pixels, PixelImage& out);
   // Waits for the GPU to finish (for timing).
   void Finish();
 

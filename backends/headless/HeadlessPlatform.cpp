@@ -83,7 +83,7 @@ void HeadlessPlatform::Present(const DrawList& list) {
 #endif
 }
 
-bool HeadlessPlatform::ReadPixels(Image& out) {
+bool HeadlessPlatform::ReadPixels(PixelImage& out) {
   out = {};
   if (!window_ || !drewWithGl_) return false;
 #if IAIDO_HEADLESS_GL
@@ -95,7 +95,7 @@ bool HeadlessPlatform::ReadPixels(Image& out) {
 }
 
 bool HeadlessPlatform::WriteScreenshot(const std::string& path, std::string* error) {
-  Image image;
+  PixelImage image;
   if (!ReadPixels(image)) {
     if (error) *error = window_ ? "nothing was presented yet" : "no offscreen GL: " + glError_;
     return false;

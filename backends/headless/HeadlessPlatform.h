@@ -46,7 +46,7 @@ class HeadlessPlatform : public Platform {
   void PumpEvents(Input& input) override;
   Vec2i FramebufferPixels() const override { return options_.framebufferPixels; }
   void Present(const DrawList& list) override;
-  bool ReadPixels(Image& out) override;
+  bool ReadPixels(PixelImage& out) override;
   double TimeSeconds() override { return static_cast<double>(framesPresented_) * options_.frameSeconds; }
   bool QuitRequested() const override { return quit_; }
   void RequestQuit() override { quit_ = true; }

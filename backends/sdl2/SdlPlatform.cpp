@@ -60,7 +60,7 @@ void SdlPlatform::Present(const DrawList& list) {
   window_->Swap();
 }
 
-bool SdlPlatform::ReadPixels(Image& out) {
+bool SdlPlatform::ReadPixels(PixelImage& out) {
   out = lastFrame_;
   return !out.Empty();
 }

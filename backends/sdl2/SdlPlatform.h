@@ -27,7 +27,7 @@ class SdlPlatform : public Platform {
   Vec2i FramebufferPixels() const override;
   void Present(const DrawList& list) override;
   // The last presented frame, when capture is on (reading back costs a GPU sync each frame).
-  bool ReadPixels(Image& out) override;
+  bool ReadPixels(PixelImage& out) override;
   double TimeSeconds() override;
   bool QuitRequested() const override { return quit_; }
   void RequestQuit() override { quit_ = true; }
@@ -45,7 +45,7 @@ class SdlPlatform : public Platform {
   SdlHaptics haptics_;
   SdlInputMapper mapper_;
   std::vector<InputEvent> events_;
-  Image lastFrame_;
+  PixelImage lastFrame_;
   bool capture_ = false;
   bool quit_ = false;
   uint64_t startTicks_ = 0;

@@ -268,7 +268,7 @@ void WebPlatform::Present(const DrawList& list) {
   presented_ = true;
 }
 
-bool WebPlatform::ReadPixels(Image& out) {
+bool WebPlatform::ReadPixels(PixelImage& out) {
   if (!presented_) return false;
   emscripten_webgl_make_context_current(context_);
   return renderer_.ReadPixels(bufferPixels_, out);

@@ -47,7 +47,7 @@ class WebPlatform : public Platform {
   void PumpEvents(Input& input) override;
   Vec2i FramebufferPixels() const override { return bufferPixels_; }
   void Present(const DrawList& list) override;
-  bool ReadPixels(Image& out) override;
+  bool ReadPixels(PixelImage& out) override;
   double TimeSeconds() override;
   bool QuitRequested() const override { return quit_; }
   void RequestQuit() override { quit_ = true; }

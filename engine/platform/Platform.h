@@ -9,7 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 
 namespace iaido {
 
@@ -45,7 +45,7 @@ class Platform {
 
   // The pixels of the last presented frame (RGBA, rows bottom first). False, leaving out empty,
   // when this platform has no pixels (no GL) or nothing was presented yet.
-  virtual bool ReadPixels(Image& out) = 0;
+  virtual bool ReadPixels(PixelImage& out) = 0;
 
   // Monotonic seconds for the loop's clock. Headless: advances by a fixed step per Present.
   virtual double TimeSeconds() = 0;

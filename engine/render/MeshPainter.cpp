@@ -125,7 +125,7 @@ void Raster(Samples& s, const Vec3 p[3], Color c, bool opaque) {
 
 // Clear pixels beside the outline take the colour of their shown neighbours (alpha stays 0), so
 // a filtered texture fades the edge into the model's colour rather than into black.
-void BleedEdges(Image& image) {
+void BleedEdges(PixelImage& image) {
   const int w = image.width, h = image.height;
   const std::vector<uint8_t> src = image.rgba;
   auto at = [w](int x, int y) {
@@ -159,10 +159,10 @@ std::vector<PaintedMesh> PaintedMeshesOf(const SceneObject& root) {
   return out;
 }
 
-Image PaintMeshes(const std::vector<PaintedMesh>& meshes, const PictureView& view) {
+PixelImage PaintMeshes(const std::vector<PaintedMesh>& meshes, const PictureView& view) {
   const int size = std::max(1, view.sizePixels);
   const int per = std::clamp(view.samples, 1, 4);
-  Image image;
+  PixelImage image;
   image.width = image.height = size;
   image.rgba.assign(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
 

@@ -11,8 +11,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
-#include "engine/render/Image.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/Renderer.h"
 
 namespace iaido {
@@ -46,8 +46,8 @@ struct PictureView {
 std::vector<PaintedMesh> PaintedMeshesOf(const SceneObject& root);
 
 // A transparent picture of view.sizePixels square with the meshes in it, straight alpha, row 0 at
-// the bottom (as Image and textures hold rows). The clear pixels along the outline carry their
+// the bottom (as PixelImage and textures hold rows). The clear pixels along the outline carry their
 // neighbours' colour at alpha 0, so a filtered texture does not darken the edge.
-Image PaintMeshes(const std::vector<PaintedMesh>& meshes, const PictureView& view);
+PixelImage PaintMeshes(const std::vector<PaintedMesh>& meshes, const PictureView& view);
 
 }  // namespace iaido

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/InputActions.h"
+#include "engine/input/InputActionAsset.h"
 
 namespace iaido {
 

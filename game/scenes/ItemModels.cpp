@@ -125,8 +125,8 @@ std::vector<PaintedMesh> EmptySlotModel(const content::BattleContent& c) {
   return PaintedMeshesOf(m.root);
 }
 
-Image Paint(const content::BattleContent& c, const std::vector<PaintedMesh>& meshes,
-            const content::ItemPictureView& v) {
+PixelImage Paint(const content::BattleContent& c, const std::vector<PaintedMesh>& meshes,
+                 const content::ItemPictureView& v) {
   if (meshes.empty()) return {};
   PictureView view;
   view.sizePixels = c.pictures.sizePixels;
@@ -177,12 +177,12 @@ std::vector<PaintedMesh> PowerModel(const content::BattleContent& c, PowerGroup 
   return group == PowerGroup::Active ? ActivePowerModel(c, type) : PassivePowerModel(c, type);
 }
 
-Image PaintItemPicture(const content::BattleContent& c, int cardType, int index) {
+PixelImage PaintItemPicture(const content::BattleContent& c, int cardType, int index) {
   const content::ItemPictureView* view = ViewOf(c, cardType);
-  return view ? Paint(c, ItemModel(c, cardType, index), *view) : Image{};
+  return view ? Paint(c, ItemModel(c, cardType, index), *view) : PixelImage{};
 }
 
-Image PaintPowerPicture(const content::BattleContent& c, PowerGroup group, int type) {
+PixelImage PaintPowerPicture(const content::BattleContent& c, PowerGroup group, int type) {
   return Paint(c, PowerModel(c, group, type), c.pictures.power);
 }
 

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "engine/render/Image.h"
 #include "engine/render/MeshPainter.h"
+#include "engine/render/PixelImage.h"
 #include "game/content/BattleContent.h"
 #include "game/scenes/ItemPictures.h"
 
@@ -33,7 +33,7 @@ bool HasItemPicture(const content::BattleContent& c, int cardType, int index);
 bool HasPowerPicture(PowerGroup group, int type);
 
 // One picture, drawn as content/item-pictures.json says (empty when there is no such look).
-Image PaintItemPicture(const content::BattleContent& c, int cardType, int index);
-Image PaintPowerPicture(const content::BattleContent& c, PowerGroup group, int type);
+PixelImage PaintItemPicture(const content::BattleContent& c, int cardType, int index);
+PixelImage PaintPowerPicture(const content::BattleContent& c, PowerGroup group, int type);
 
 }  // namespace iaido::scenes

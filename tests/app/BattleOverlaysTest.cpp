@@ -12,7 +12,7 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Button.h"
@@ -212,7 +212,7 @@ TEST_F(BattleOverlaysTest, Screenshots) {
   ASSERT_NO_FATAL_FAILURE(Load());
   ASSERT_TRUE(scenes::StartBattle(*scene));
   auto shot = [&](const std::string& name) {
-    Image image;
+    PixelImage image;
     ASSERT_TRUE(platform.ReadPixels(image));
     std::string error;
     EXPECT_TRUE(WritePng(std::string(dir) + "/" + name + ".png", image, &error)) << error;

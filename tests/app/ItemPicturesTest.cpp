@@ -21,7 +21,7 @@ using scenes::PowerGroup;
 
 struct PictureCase {
   std::string what;
-  Image image;
+  PixelImage image;
 };
 
 // Every picture the shop can show: each look of each kind, each power and the empty slots.
@@ -89,7 +89,7 @@ TEST_F(ItemPicturesTest, EveryLookAndPowerHasAFilledPictureOfSeveralColours) {
 
 // Pixels showing `base` lit as the frame lights a face of the model (turned by the view's turn)
 // that faces the view's camera: the figures and the shrines are boxes along their axes.
-int LitPixelsOf(const Image& image, Color base, const content::ItemPictureView& view) {
+int LitPixelsOf(const PixelImage& image, Color base, const content::ItemPictureView& view) {
   const Lighting lighting;
   const Vec3 forward = Quat::Euler(view.camera) * Vec3::Forward();
   std::vector<Rgba8> shades;
@@ -113,10 +113,10 @@ int LitPixelsOf(const Image& image, Color base, const content::ItemPictureView& 
 
 TEST_F(ItemPicturesTest, EachSkinAndBaseShowsItsOwnColourLitAsInTheGame) {
   const content::BattleContent& c = *content_;
-  auto picture = [&](int kind, int index) -> const Image& {
+  auto picture = [&](int kind, int index) -> const PixelImage& {
     for (const PictureCase& p : *pictures_)
       if (p.what == "item " + std::to_string(kind) + ":" + std::to_string(index)) return p.image;
-    static const Image none;
+    static const PixelImage none;
     return none;
   };
   for (int k = 0; k < scenes::ItemLookCount(c, scenes::kSkinCard); ++k)
@@ -142,7 +142,7 @@ TEST_F(ItemPicturesTest, DifferentLooksAndPowersGiveDifferentPictures) {
 
 TEST_F(ItemPicturesTest, DrawingAgainGivesTheSameBytes) {
   for (auto [kind, index] : {std::pair{1, 0}, std::pair{2, 3}, std::pair{3, 1}, std::pair{4, 2}}) {
-    const Image again = scenes::PaintItemPicture(*content_, kind, index);
+    const PixelImage again = scenes::PaintItemPicture(*content_, kind, index);
     for (const PictureCase& p : *pictures_)
       if (p.what == "item " + std::to_string(kind) + ":" + std::to_string(index)) {
         EXPECT_EQ(again.rgba, p.image.rgba) << p.what;

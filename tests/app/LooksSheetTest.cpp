@@ -6,7 +6,7 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/content/BattleContent.h"
@@ -147,7 +147,7 @@ TEST_F(LooksSheet, EveryLookOfAKindDrawsItsOwnPicture) {
     application.Scenes().LoadScene(0);
     application.SetPlatform(platform.get());
     application.RunFrames(2);
-    Image shot;
+    PixelImage shot;
     ASSERT_TRUE(platform->ReadPixels(shot));
     EXPECT_TRUE(WritePng(std::string(IAIDO_BINARY_DIR) + "/" + sheet.file, shot));
 

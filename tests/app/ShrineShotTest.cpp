@@ -5,7 +5,7 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 #include "engine/scene/Scene.h"
 #include "game/content/BattleContent.h"
 #include "game/scenes/ShrineArt.h"
@@ -61,7 +61,7 @@ TEST_P(ShrineShot, StacksPillarsAndFigureShowInTheirColours) {
   application.SetPlatform(platform.get());
   application.RunFrames(2);
 
-  Image shot;
+  PixelImage shot;
   ASSERT_TRUE(platform->ReadPixels(shot));
   ASSERT_EQ(shot.width, size.x);
   const std::string path =

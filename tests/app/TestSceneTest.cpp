@@ -42,7 +42,7 @@ TEST_F(TestSceneShot, ShowsTheBackgroundAndTheSamuraiWhereTheCameraPutsThem) {
   Application application;
   Show(application);
 
-  Image shot;
+  PixelImage shot;
   ASSERT_TRUE(platform->ReadPixels(shot));
   ASSERT_EQ(shot.width, 540);
   ASSERT_EQ(shot.height, 960);

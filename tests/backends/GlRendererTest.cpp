@@ -25,9 +25,9 @@ class GlDraw : public ::testing::Test {
     if (!platform->HasGl()) GTEST_SKIP() << "no offscreen GL context: " << platform->GlError();
     list.framebufferPixels = {kSize, kSize};
   }
-  Image Render() {
+  PixelImage Render() {
     platform->Present(list);
-    Image image;
+    PixelImage image;
     EXPECT_TRUE(platform->ReadPixels(image));
     EXPECT_EQ(image.width, kSize);
     EXPECT_EQ(image.height, kSize);
@@ -44,7 +44,7 @@ class GlDraw : public ::testing::Test {
     b.blend = blend;
     return b;
   }
-  static void ExpectPixel(const Image& img, int x, int y, Rgba8 want, int tolerance = 2) {
+  static void ExpectPixel(const PixelImage& img, int x, int y, Rgba8 want, int tolerance = 2) {
     const Rgba8 got = img.At(x, y);
     EXPECT_LE(ChannelDistance(got, want), tolerance)
         << "at (" << x << ", " << y << "): got " << int(got.r) << "," << int(got.g) << "," << int(got.b) << ","
@@ -59,7 +59,7 @@ constexpr Rgba8 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 2
 TEST_F(GlDraw, ClearsFillOnlyTheirViewportAndTheRestStartsBlack) {
   AppendClear(list, {0, 0, 32, 64}, Color{0, 0, 1, 1}, true, true);
   AppendClear(list, {16, 32, 16, 32}, Color{0, 1, 0, 1}, true, true);
-  const Image img = Render();
+  const PixelImage img = Render();
   ExpectPixel(img, 2, 2, kBlue);
   ExpectPixel(img, 20, 40, kGreen);
   ExpectPixel(img, 50, 10, kBlack);
@@ -74,7 +74,7 @@ TEST_F(GlDraw, DepthTestKeepsTheNearerSurfaceWhateverTheOrder) {
   Quad(world, -1, -1, 1, 1, 0.5f, {0, 0, 1, 1});   // far, everywhere, drawn second
   DrawBatch flat = Screen();
   Quad(flat, 0.5f, -1, 1, 1, 0.9f, {0, 1, 0, 1});  // no depth test: simply drawn over
-  const Image img = Render();
+  const PixelImage img = Render();
   ExpectPixel(img, 10, 32, kRed);
   ExpectPixel(img, 40, 32, kBlue);
   ExpectPixel(img, 60, 32, kGreen);
@@ -84,7 +84,7 @@ TEST_F(GlDraw, BlendModesMixWithWhatIsThere) {
   AppendClear(list, {0, 0, kSize, kSize}, Color{0, 0, 1, 1}, true, true);
   Quad(Screen(BlendMode::Alpha), -1, -1, 0, 1, 0, {1, 0, 0, 0.5f});
   Quad(Screen(BlendMode::Additive), 0, -1, 1, 1, 0, {1, 0, 0, 1});
-  const Image img = Render();
+  const PixelImage img = Render();
   ExpectPixel(img, 10, 32, {128, 0, 127, 255});
   ExpectPixel(img, 50, 32, {255, 0, 255, 255});
 }
@@ -96,7 +96,7 @@ TEST_F(GlDraw, TexturesSampleBottomRowFirstAndReuploadOnChange) {
   b.texture = tex->id;
   UseTexture(list, tex.get());
   Quad(b, -1, -1, 1, 1, 0, Color::White());
-  Image img = Render();
+  PixelImage img = Render();
   ExpectPixel(img, 5, 5, kRed);
   ExpectPixel(img, 60, 5, kGreen);
   ExpectPixel(img, 5, 60, kBlue);
@@ -117,7 +117,7 @@ TEST_F(GlDraw, AnOnDemandTextureShowsThePixelsItsFirstFrameDraws) {
   b.texture = tex->id;
   UseTexture(list, tex.get());
   Quad(b, -1, -1, 1, 1, 0, Color::White());
-  const Image img = Render();
+  const PixelImage img = Render();
   ExpectPixel(img, 5, 30, kBlue);
   ExpectPixel(img, 60, 30, kGreen);
 }
@@ -131,7 +131,7 @@ TEST_F(GlDraw, ViewportsAndScissorsConfineTheBatch) {
   cut.hasScissor = true;
   cut.scissorPixels = {40, 40, 10, 10};
   Quad(cut, -1, -1, 1, 1, 0, {0, 1, 0, 1});
-  const Image img = Render();
+  const PixelImage img = Render();
   ExpectPixel(img, 16, 16, kRed);
   ExpectPixel(img, 48, 16, kBlack);
   ExpectPixel(img, 45, 45, kGreen);
@@ -154,7 +154,7 @@ TEST_F(GlDraw, BackFaceCullingDropsCounterClockwiseTriangles) {
   const DrawVertex counterTop[3] = {
       {{1, 1, 0}, {0, 0, 1, 1}, {}}, {{0.2f, 1, 0}, {0, 0, 1, 1}, {}}, {{1, 0.2f, 0}, {0, 0, 1, 1}, {}}};
   AppendTriangles(list, open, counterTop, 3);
-  const Image img = Render();
+  const PixelImage img = Render();
   ExpectPixel(img, 6, 10, kRed);
   ExpectPixel(img, 58, 10, kBlack);
   ExpectPixel(img, 60, 60, kBlue);
@@ -187,7 +187,7 @@ TEST(HeadlessPlatform, RecordsFramesAndKeepsAFixedClockWithoutGl) {
   EXPECT_EQ(p.LastFrame().texturedBatches, 1u);
   EXPECT_EQ(p.LastFrame().blendedBatches, 1u);
   ASSERT_EQ(p.LastFrame().clears.size(), 1u);
-  Image img;
+  PixelImage img;
   EXPECT_FALSE(p.ReadPixels(img)) << "no pixels without GL";
   EXPECT_TRUE(img.Empty());
   std::string error;
@@ -206,7 +206,7 @@ TEST(HeadlessPlatform, RecordsFramesAndKeepsAFixedClockWithoutGl) {
 }
 
 TEST(Png, WritesWhatWasGivenAndRefusesEmptyImages) {
-  Image img;
+  PixelImage img;
   std::string error;
   EXPECT_FALSE(WritePng(std::string(IAIDO_BINARY_DIR) + "/empty.png", img, &error));
   EXPECT_FALSE(error.empty());

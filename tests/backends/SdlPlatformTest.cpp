@@ -61,7 +61,7 @@ TEST_F(SdlPlatformRun, CapturesThePresentedFrameWhenAsked) {
   DrawList list;
   list.framebufferPixels = platform->FramebufferPixels();
   AppendClear(list, {0, 0, 90, 160}, Color{1, 0, 0, 1}, true, true);
-  Image img;
+  PixelImage img;
   platform->Present(list);
   EXPECT_FALSE(platform->ReadPixels(img)) << "no capture unless asked";
   platform->SetCaptureFrames(true);

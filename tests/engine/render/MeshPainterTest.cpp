@@ -29,7 +29,7 @@ PictureView Front(int size, float margin) {
   return v;
 }
 
-int OpaqueCount(const Image& image) {
+int OpaqueCount(const PixelImage& image) {
   int n = 0;
   for (size_t i = 3; i < image.rgba.size(); i += 4) n += image.rgba[i] == 255;
   return n;
@@ -38,7 +38,7 @@ int OpaqueCount(const Image& image) {
 TEST(MeshPainter, CubeSeenHeadOnFillsItsSquareInTheFrontFacesShade) {
   // The margin puts the square's edges on pixel boundaries: no pixel is partly covered.
   const PictureView view = Front(64, 0.25f);
-  const Image image = PaintMeshes({Placed(Mesh::Box({1, 1, 1}), Color::Hex(0x3366cc), {}, {}, true)}, view);
+  const PixelImage image = PaintMeshes({Placed(Mesh::Box({1, 1, 1}), Color::Hex(0x3366cc), {}, {}, true)}, view);
   ASSERT_EQ(image.width, 64);
   ASSERT_EQ(image.height, 64);
   const Rgba8 front = Rgba8::From(ShadeFace(view.lighting, {0, 0, -1}, Color::Hex(0x3366cc)));
@@ -56,7 +56,7 @@ TEST(MeshPainter, CubeAtThreeQuartersShowsItsThreeLitFacesAndSoftEdges) {
   PictureView view = Front(96, 0.05f);
   view.eulerDegrees = {30, 45, 0};
   const Color base = Color::Hex(0xd9a441);
-  const Image image = PaintMeshes({Placed(Mesh::Box({1, 1, 1}), base, {}, {}, true)}, view);
+  const PixelImage image = PaintMeshes({Placed(Mesh::Box({1, 1, 1}), base, {}, {}, true)}, view);
   // The faces toward the camera, each in the frame's shade for its normal.
   const Vec3 forward = Quat::Euler(view.eulerDegrees) * Vec3::Forward();
   std::vector<Rgba8> expected;
@@ -82,7 +82,7 @@ TEST(MeshPainter, TheNearerOfTwoQuadsCoversTheFartherInEitherOrder) {
   const PaintedMesh nearSmall = Placed(Mesh::Quad(1, 1), red, {0, 0, 0});
   const PaintedMesh farLarge = Placed(Mesh::Quad(2, 2), blue, {0, 0, 1});
   for (const auto& order : {std::vector{nearSmall, farLarge}, std::vector{farLarge, nearSmall}}) {
-    const Image image = PaintMeshes(order, Front(40, 0));
+    const PixelImage image = PaintMeshes(order, Front(40, 0));
     EXPECT_EQ(image.At(20, 20), Rgba8::From(red));
     EXPECT_EQ(image.At(2, 2), Rgba8::From(blue));
     EXPECT_EQ(image.At(37, 37), Rgba8::From(blue));
@@ -101,20 +101,20 @@ TEST(MeshPainter, SeeThroughFacesBlendOverWhatIsNearerNotOverWhatIsFarther) {
   const PaintedMesh wall = Placed(Mesh::Quad(2, 2), red, {0, 0, 1});
   // In front: blended once over the wall, evenly (the two triangles of a quad never both take a
   // sample on their shared edge).
-  const Image over = PaintMeshes({Placed(Mesh::Quad(2, 2), glass, {0, 0, 0}), wall}, Front(24, 0));
+  const PixelImage over = PaintMeshes({Placed(Mesh::Quad(2, 2), glass, {0, 0, 0}), wall}, Front(24, 0));
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 24; ++x) ASSERT_EQ(over.At(x, y), (Rgba8{128, 0, 128, 255})) << x << "," << y;
   // Behind: hidden.
-  const Image under = PaintMeshes({Placed(Mesh::Quad(2, 2), glass, {0, 0, 2}), wall}, Front(24, 0));
+  const PixelImage under = PaintMeshes({Placed(Mesh::Quad(2, 2), glass, {0, 0, 2}), wall}, Front(24, 0));
   EXPECT_EQ(under.At(12, 12), Rgba8::From(red));
   // Alone: the same alpha everywhere.
-  const Image alone = PaintMeshes({Placed(Mesh::Quad(2, 2), glass, {})}, Front(24, 0));
+  const PixelImage alone = PaintMeshes({Placed(Mesh::Quad(2, 2), glass, {})}, Front(24, 0));
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 24; ++x) ASSERT_EQ(alone.At(x, y), (Rgba8{0, 0, 255, 128})) << x << "," << y;
 }
 
 TEST(MeshPainter, NothingToPaintGivesATransparentPicture) {
-  const Image image = PaintMeshes({}, Front(8, 0));
+  const PixelImage image = PaintMeshes({}, Front(8, 0));
   EXPECT_EQ(image.width, 8);
   EXPECT_EQ(OpaqueCount(image), 0);
   PaintedMesh clear = Placed(Mesh::Box({1, 1, 1}), Color::Clear(), {});
@@ -125,7 +125,7 @@ TEST(MeshPainter, FrameFitsPartOfTheOutlineAndLetsTheRestRunOff) {
   // The top half of a tall box fitted: the box runs off the bottom edge, not off the top.
   PictureView view = Front(32, 0);
   view.frameFrom = {0, 0.5f};
-  const Image image = PaintMeshes({Placed(Mesh::Box({1, 4, 1}), Color::White(), {})}, view);
+  const PixelImage image = PaintMeshes({Placed(Mesh::Box({1, 4, 1}), Color::White(), {})}, view);
   EXPECT_EQ(image.At(16, 0).a, 255);
   EXPECT_EQ(image.At(16, 31).a, 255);
   EXPECT_EQ(image.At(1, 16).a, 0);  // half the fitted height wide: clear at the sides

@@ -15,7 +15,7 @@ struct Rgba8 {
   static Rgba8 From(Color c);
 };
 
-struct Image {
+struct PixelImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, row 0 at the bottom
@@ -30,6 +30,6 @@ int ChannelDistance(Rgba8 a, Rgba8 b);
 
 // Writes the image as a PNG (top row first, as viewers expect). False with a message in error
 // when the image is empty or the file cannot be written.
-bool WritePng(const std::string& path, const Image& image, std::string* error = nullptr);
+bool WritePng(const std::string& path, const PixelImage& image, std::string* error = nullptr);
 
 }  // namespace iaido

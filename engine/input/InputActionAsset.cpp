@@ -1,4 +1,4 @@
-#include "engine/input/InputActions.h"
+#include "engine/input/InputActionAsset.h"
 
 #include <algorithm>
 #include <array>

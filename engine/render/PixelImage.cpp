@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/PixelImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ Rgba8 Rgba8::From(Color c) {
   return {q(c.r), q(c.g), q(c.b), q(c.a)};
 }
 
-Rgba8 Image::At(int x, int y) const {
+Rgba8 PixelImage::At(int x, int y) const {
   const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
   return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
@@ -36,7 +36,7 @@ int ChannelDistance(Rgba8 a, Rgba8 b) {
   return std::max(d, std::abs(a.a - b.a));
 }
 
-bool WritePng(const std::string& path, const Image& image, std::string* error) {
+bool WritePng(const std::string& path, const PixelImage& image, std::string* error) {
   if (image.Empty() || image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
     if (error) *error = "cannot write " + path + ": the image is empty";
     return false;
