@@ -25,7 +25,7 @@ struct GlDrawStats {
   size_t textureUploads = 0;
   size_t vertexBytes = 0;        // the frame's own vertices
   size_t staticUploadBytes = 0;  // static buffers filled again this frame
-  size_t fenceWaits = 0;  // 1 when this frame waited for an earlier one to finish on the GPU
+  size_t fenceWaits = 0;         // 1 when this frame waited for an earlier one to finish on the GPU
 };
 
 class GlRenderer {

@@ -12,8 +12,8 @@ bool SameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, siz
 }  // namespace
 
 bool SameBatchState(const DrawBatch& a, const DrawBatch& b) {
-  return a.texture == b.texture && a.buffer == b.buffer && a.blend == b.blend && a.depthTest == b.depthTest && a.depthWrite == b.depthWrite &&
-         a.cullBackFaces == b.cullBackFaces && a.hasScissor == b.hasScissor &&
+  return a.texture == b.texture && a.buffer == b.buffer && a.blend == b.blend && a.depthTest == b.depthTest &&
+         a.depthWrite == b.depthWrite && a.cullBackFaces == b.cullBackFaces && a.hasScissor == b.hasScissor &&
          (!a.hasScissor || a.scissorPixels == b.scissorPixels) && a.viewportPixels == b.viewportPixels &&
          SameMatrix(a.viewProjection, b.viewProjection);
 }

@@ -2,8 +2,9 @@
 // What one frame asks the backend to draw: the seam between engine/render (and engine/ui) and
 // the GL backends. The engine fills it on the CPU; a backend uploads the vertices once and
 // draws the batches in order. Scenery that stays put comes in buffers of its own that keep
-// their contents from frame to frame: a backend uploads one again only when its version moves. Lighting is already baked into the vertex colours (flat shading
-// is computed per face on the CPU), so one shader serves every batch: colour * texture.
+// their contents from frame to frame: a backend uploads one again only when its version moves. Lighting is already
+// baked into the vertex colours (flat shading is computed per face on the CPU), so one shader serves every batch:
+// colour * texture.
 
 #include <cstdint>
 #include <functional>

@@ -58,13 +58,17 @@ class MeshRenderer : public Component, public AlphaTarget, public ColorTarget {
     uint64_t serial = 0;  // 0: never worked out; a fresh number each time they are
     MeshPtr mesh;         // kept, so a new mesh can never take the old one's address
     Mat4 world;
-    std::vector<Color> colors;  // per part, before lighting
+    // Per part, before lighting: most meshes have a few parts, kept in place.
+    Color fewColors[8];
+    std::vector<Color> manyColors;
+    size_t colorCount = 0;
+    const Color* Colors() const { return colorCount <= 8 ? fewColors : manyColors.data(); }
     uint64_t lighting = 0;
     bool lit = true, alphaBlended = false;
     std::vector<DrawVertex> opaque, translucent;
     bool anyOpaque = false, anyTranslucent = false;  // faces of that kind (invisible ones too)
-    uint64_t frame = 0;      // the renderer's frame that last looked
-    uint32_t steadyFrames = 0;  // frames in a row they stayed the same
+    uint64_t frame = 0;                              // the renderer's frame that last looked
+    uint32_t steadyFrames = 0;                       // frames in a row they stayed the same
   };
   mutable Shading shading_;
 };

@@ -128,8 +128,8 @@ const Renderer::Shading& Renderer::Shade(const MeshRenderer& mr) {
   for (int p = 0; p < parts; ++p) colorScratch_[static_cast<size_t>(p)] = mr.PartColor(p);
   const bool same = s.serial != 0 && s.mesh == mr.mesh && s.lighting == lightingVersion_ && s.lit == mr.lit &&
                     s.alphaBlended == mr.alphaBlended && SameBits(s.world.m, world.m, sizeof world.m) &&
-                    s.colors.size() == colorScratch_.size() &&
-                    SameBits(s.colors.data(), colorScratch_.data(), colorScratch_.size() * sizeof(Color));
+                    s.colorCount == colorScratch_.size() &&
+                    SameBits(s.Colors(), colorScratch_.data(), colorScratch_.size() * sizeof(Color));
   if (same) {
     if (s.frame != frame_) {
       s.frame = frame_;
@@ -142,7 +142,12 @@ const Renderer::Shading& Renderer::Shade(const MeshRenderer& mr) {
   s.serial = ++nextSerial;
   s.mesh = mr.mesh;
   s.world = world;
-  s.colors.assign(colorScratch_.begin(), colorScratch_.end());
+  s.colorCount = colorScratch_.size();
+  if (s.colorCount <= 8)
+    std::copy(colorScratch_.begin(), colorScratch_.end(), s.fewColors);
+  else
+    s.manyColors.assign(colorScratch_.begin(), colorScratch_.end());
+  const Color* colors = s.Colors();
   s.lighting = lightingVersion_;
   s.lit = mr.lit;
   s.alphaBlended = mr.alphaBlended;
@@ -154,7 +159,7 @@ const Renderer::Shading& Renderer::Shade(const MeshRenderer& mr) {
   // Room for every face first, so the lists are allocated once (or taken from spare storage).
   size_t opaqueFaces = 0, translucentFaces = 0;
   for (const MeshTriangle& t : mr.mesh->Triangles()) {
-    const Color base = s.colors[t.part];
+    const Color base = colors[t.part];
     const bool faceTranslucent = mr.alphaBlended || base.a < 0.999f;
     (faceTranslucent ? s.anyTranslucent : s.anyOpaque) = true;
     if (base.a > 0.0f) ++(faceTranslucent ? translucentFaces : opaqueFaces);
@@ -166,7 +171,7 @@ const Renderer::Shading& Renderer::Shade(const MeshRenderer& mr) {
   }
   const bool mirrored = Determinant3(world) < 0;
   for (const MeshTriangle& t : mr.mesh->Triangles()) {
-    const Color base = s.colors[t.part];
+    const Color base = colors[t.part];
     const bool faceTranslucent = mr.alphaBlended || base.a < 0.999f;
     if (base.a <= 0.0f) continue;
     const Vec3 a = world.TransformPoint(t.a);
@@ -289,8 +294,8 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
           {kSpriteItem, sr->sortingOrder, box.view.TransformPoint(sr->Object().Position()).z, sequence, sr, nullptr});
     } else if (auto* tr = ComponentCast<TextRenderer>(&c)) {
       if (!Visible(camera.cullingMask, tr->layer) || tr->text.empty() || tr->color.a <= 0) return;
-      items.push_back({kTextItem, tr->sortingOrder, box.view.TransformPoint(tr->Object().Position()).z, sequence, tr,
-                       nullptr});
+      items.push_back(
+          {kTextItem, tr->sortingOrder, box.view.TransformPoint(tr->Object().Position()).z, sequence, tr, nullptr});
     } else if (auto* mask = ComponentCast<SpriteMask>(&c)) {
       masks.push_back(mask);
     }

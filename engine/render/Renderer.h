@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <deque>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -40,9 +40,9 @@ struct RenderStats {
   int meshes = 0;
   int sprites = 0;
   int texts = 0;
-  size_t triangles = 0;  // world triangles, every camera counted
-  size_t batches = 0;    // the whole list, overlays included
-  size_t vertices = 0;   // the frame's own, uploaded each frame
+  size_t triangles = 0;       // world triangles, every camera counted
+  size_t batches = 0;         // the whole list, overlays included
+  size_t vertices = 0;        // the frame's own, uploaded each frame
   size_t staticVertices = 0;  // drawn from the static buffers
   size_t staticUploads = 0;   // static buffers whose contents changed this frame
   size_t meshesShaded = 0;    // meshes whose faces were lit again this frame (the rest were copied)
