@@ -83,12 +83,22 @@ struct DrawList {
   std::vector<const TextureData*> textures;
   // The static buffers the batches draw from.
   std::vector<StaticVertices> staticBuffers;
+  // Each texture's size when the list first used it. Texture coordinates are fractions of the
+  // size, so a texture that grew later in the frame (a font atlas baking new glyphs) leaves the
+  // batches before the growth pointing at the wrong pixels: TexturesResized() says so.
+  std::vector<Vec2i> textureSizes;
   void Clear() {
     staticBuffers.clear();
     vertices.clear();
     batches.clear();
     clears.clear();
     textures.clear();
+    textureSizes.clear();
+  }
+  bool TexturesResized() const {
+    for (size_t i = 0; i < textures.size(); ++i)
+      if (textures[i]->width != textureSizes[i].x || textures[i]->height != textureSizes[i].y) return true;
+    return false;
   }
 };
 

@@ -51,6 +51,17 @@ std::string& BankDir() {
   return dir;
 }
 
+// Where there is no worker thread (the page), the sounds not made yet are made one a frame, after
+// the frame's work: each is a few milliseconds, so no frame waits long for them.
+class SoundSlices final : public Component {
+ protected:
+  void OnFrame() override { Bank().PrepareNext(); }
+};
+
+void AddSoundSlices(Scene& scene, int soundThreads) {
+  if (soundThreads <= 1) scene.CreateObject("SoundSlices").AddComponent<SoundSlices>();
+}
+
 void BuildLoadingScene(Scene& scene, const content::Palette& p, const content::Layout& layout) {
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
   auto& camera = cameraObject.AddComponent<Camera>();
@@ -129,6 +140,7 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   auto& audioManager = audioObject.AddComponent<AudioManager>();
   for (const SoundEntry& e : Bank().Sounds())
     audioManager.sounds.push_back({e.name, e.clip, e.volume, e.pitch, nullptr});
+  AddSoundSlices(scene, launch.soundThreads);
   scenes::BuildGameScene(scene, contentDir);
   const auto battle = scenes::BattleContentFrom(contentDir);
   GameManager* gm = scene.FindComponent<GameManager>();
@@ -217,13 +229,14 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
     SoundBank fresh;
     fresh.SetWorkerThreads(launch.soundThreads);
     const int rate = app.Audio().SampleRate();
-    // The music first: with threads it renders in the background while the sounds render and
-    // the first screen is built; the game's music players wait for it if it is not ready yet.
+    // Only the recipes are read here: every sound and loop is made in the background or when
+    // first played, so the first screen waits for none of them.
     Status loaded = fresh.LoadMusic(contentDir + "/music.json", rate);
     if (loaded) loaded = fresh.LoadSounds(contentDir + "/sounds.json", rate);
     if (!loaded) return loaded;
     Bank() = std::move(fresh);
     BankDir() = contentDir;
+    Bank().StartBackground();
   }
   // Build the game scene once on the side, never activated: every file its builders read is
   // checked now, not in the middle of a frame.
@@ -234,9 +247,10 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   } catch (const std::exception& e) {
     return Error{"", e.what()};
   }
-  app.Scenes().Register(0, "Loading", [contentDir](Scene& scene) {
+  app.Scenes().Register(0, "Loading", [contentDir, threads = launch.soundThreads](Scene& scene) {
     const auto battle = scenes::BattleContentFrom(contentDir);
     BuildLoadingScene(scene, battle->battle.palette, battle->layout);
+    AddSoundSlices(scene, threads);
   });
   // A run at once is for the first game scene only: the scenes loaded after a run (the results
   // screen's close) show the menu, unless the results screen asked for the next run.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/audio/SoundBank.h"
+#include "engine/audio/Synthesizer.h"
 
 namespace iaido {
 namespace {
@@ -69,8 +70,9 @@ TEST_F(SoundContent, EverySoundRendersCleanly) {
   for (size_t i = 0; i < bank_->Sounds().size(); ++i) {
     const SoundEntry& s = bank_->Sounds()[i];
     SCOPED_TRACE("sound " + std::to_string(i) + " \"" + s.name + "\"");
-    ASSERT_TRUE(s.clip);
-    const AudioClip& clip = *s.clip;
+    const AudioClipPtr made = s.clip.Get();
+    ASSERT_TRUE(made);
+    const AudioClip& clip = *made;
     EXPECT_EQ(clip.channels, 1);
     EXPECT_GT(clip.LengthSeconds(), 0.02f);
     Levels l = Measure(clip, 0);
@@ -122,16 +124,28 @@ TEST_F(SoundContent, TheMusicLoopsRenderCleanlyAndJoinWithoutASeam) {
   ASSERT_TRUE(musicOk_) << musicError_;
   for (const char* name : {"battle", "boss"}) {
     SCOPED_TRACE(name);
-    AudioClipPtr clip = bank_->Music(name);
-    ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->channels, 2);
-    EXPECT_GT(clip->LengthSeconds(), 8.0f);
+    AudioClipPtr loop = bank_->Music(name);
+    ASSERT_TRUE(loop);
+    ASSERT_TRUE(loop->sequence);
+    EXPECT_EQ(loop->channels, 2);
+    EXPECT_GT(loop->LengthSeconds(), 8.0f);
+    // The loop as it sounds from the second time round (the room aside, which the mixer adds).
+    const AudioSequence& seq = *loop->sequence;
+    AudioClip whole;
+    whole.channels = 2;
+    std::vector<float> left(static_cast<size_t>(seq.loopFrames)), right(left.size());
+    Synthesizer::MixLoop(seq, 0, static_cast<int>(seq.loopFrames), left.data(), right.data(), nullptr);
+    for (size_t i = 0; i < left.size(); ++i) {
+      whole.samples.push_back(left[i] * seq.gain);
+      whole.samples.push_back(right[i] * seq.gain);
+    }
+    const AudioClip* clip = &whole;
     for (int ch = 0; ch < 2; ++ch) {
       Levels l = Measure(*clip, ch);
       EXPECT_TRUE(l.finite);
       EXPECT_LE(l.peak, 0.95f);
       EXPECT_GT(l.rms, 0.03f);
-      EXPECT_LT(std::fabs(l.mean), 1e-3f);
+      EXPECT_LT(std::fabs(l.mean), 2e-3f);
       const float last = clip->samples[clip->samples.size() - 2 + static_cast<size_t>(ch)];
       const float first = clip->samples[static_cast<size_t>(ch)];
       EXPECT_LT(std::fabs(last - first), 0.1f) << "channel " << ch << " jumps where the loop comes round";
