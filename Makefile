@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: deps play test asan bench fuzz soak web serve-web test-web test-wasm clean
+.PHONY: deps play test asan bench sound-report fuzz soak web serve-web test-web test-wasm clean
 
 deps:
 	@bash tools/deps.sh
@@ -37,6 +37,14 @@ bench: deps
 	cmake --preset release -DIAIDO_BUILD_BENCH=ON
 	cmake --build --preset release -j $(JOBS)
 	bash tools/run-benchmarks.sh build/release
+
+# The sound report (also part of make bench): the loudness and true peak of a captured three-minute
+# battle and of the menu against their goals, and a table of every sound alone. ARGS="--wav DIR
+# --png DIR" keeps the captures and draws their waveforms.
+sound-report: deps
+	cmake --preset release -DIAIDO_BUILD_BENCH=ON
+	cmake --build --preset release -j $(JOBS) --target iaido bench_sound
+	./build/release/bench/bench_sound $(ARGS)
 
 # The browser version: `make web` builds build/web/site, `make serve-web` serves it (add
 # WEB_HOST=0.0.0.0 to reach it from a phone on the same network), `make test-web` runs it in

@@ -58,8 +58,9 @@ class AudioSystem {
   static constexpr float kMaxPitch = 8.0f;
   // The shortest stop: a click-free ramp of about 5 ms.
   static constexpr float kMinFadeSeconds = 0.005f;
-  // The limiter keeps the output peak at or below this.
-  static constexpr float kLimiterThreshold = 0.9f;
+  // The limiter keeps every output sample at or below this (-2 dBFS), which leaves room for the
+  // peaks between samples to stay under -1 dBTP.
+  static constexpr float kLimiterThreshold = 0.79f;
 
   explicit AudioSystem(int sampleRate = 48000, int maxVoices = 48);
   AudioSystem(const AudioSystem&) = delete;

@@ -17,6 +17,7 @@ namespace iaido {
 class SceneObject;
 class Scene;
 class ActiveList;
+class References;
 
 class Component {
  public:
@@ -39,6 +40,9 @@ class Component {
   // The dense index of this component's class (see ComponentCast.h), set when it is added to an
   // object; UINT32_MAX before that.
   uint32_t TypeIndex() const { return typeIndex_; }
+  // The references this component needs, required and optional (engine/scene/References.h);
+  // building a scene checks that every required one is set.
+  virtual void DeclareReferences(References& refs) const { (void)refs; }
 
  protected:
   // Renderers and cameras say so when they are made: the renderer visits only these.

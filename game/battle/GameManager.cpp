@@ -6,10 +6,12 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/References.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
 #include "game/battle/BlockadeObject.h"
 #include "game/battle/EnemyRoughScript.h"
@@ -93,6 +95,76 @@ EnemyRoughScript* GameManager::EnemyInLane(int lane) const {
   return root ? root->GetComponentInChildren<EnemyRoughScript>() : nullptr;
 }
 
+// ---- Scene references ----
+
+void GameManager::DeclareReferences(References& r) const {
+  r.Required("player", player);
+  for (const EnemyTemplate& t : enemyArray) r.Required("enemyArray", t.recipe);
+  r.Required("lpScoreText", lpScoreText);
+  r.Required("gameUIObject", gameUIObject);
+  r.Required("deathMessageImage", deathMessageImage);
+  r.Required("deathMessage_wrongway", deathMessage_wrongway);
+  r.Required("deathMessage_late", deathMessage_late);
+  r.Required("deathMessage_early", deathMessage_early);
+  r.Required("pasueUI", pasueUI);
+  r.Required("tutMgr", tutMgr);
+  r.Required("mainCamera", mainCamera);
+  r.Required("blockadeObj", blockadeObj);
+  r.Required("gameMusicObj", gameMusicObj);
+  r.Required("bossMusicObj", bossMusicObj);
+  // Scoring
+  r.Required("perfectText", perfectText);
+  r.Required("perfectCountText", perfectCountText);
+  r.Required("speedlines", speedlines);
+  r.Required("lpCheckPointText", lpCheckPointText);
+  r.Required("prevLPCheckPointText", prevLPCheckPointText);
+  r.Required("lpMarker", lpMarker);
+  r.Required("lpCheckPointObj", lpCheckPointObj);
+  r.Required("prevLPCheckPointObj", prevLPCheckPointObj);
+  // Effects
+  r.Required("bossCamera", bossCamera);
+  r.Required("bossCamera2", bossCamera2);
+  r.Required("playerLocation", playerLocation);
+  r.Required("cameraBorderFX", cameraBorderFX);
+  r.Required("bossKillImageTop", bossKillImageTop);
+  r.Required("actionButtons", actionButtons);
+  r.Required("BG_ImageSprite", BG_ImageSprite);
+  r.Required("bossfightoverlay", bossfightoverlay);
+  r.Required("waveIncomingOverlay", waveIncomingOverlay);
+  r.Required("postwaveRewardScreen", postwaveRewardScreen);
+  r.Required("gongTemplate", gongTemplate);
+  // Powers
+  r.Required("powerupMeter", powerupMeter);
+  r.Required("shieldObj", shieldObj);
+  r.Required("shieldCountText", shieldCountText);
+  r.Required("shieldBreakFXStart", shieldBreakFXStart);
+  r.Required("powerObj", powerObj);
+  r.Required("powerCatchProjectile", powerCatchProjectile);
+  r.Required("powerButton", powerButton);
+  r.Required("powerButtonObject", powerButtonObject);
+  r.Required("powerFX", powerFX);
+  r.Required("dirBtnGlowObj", dirBtnGlowObj);
+  r.Required("powerShockwave", powerShockwave);
+  r.Required("kunaiFXObj", kunaiFXObj);
+  r.Required("shurikenFXObj", shurikenFXObj);
+  r.Required("bombFXObj", bombFXObj);
+  r.Required("lightningFXObj", lightningFXObj);
+  r.Required("smokeSpinFXObj", smokeSpinFXObj);
+  // Shield
+  r.Required("shieldBreakFX", shieldBreakFX);
+  r.Required("shieldbreak_bubble", shieldbreak_bubble);
+  // Run end
+  r.Required("preEndGameObj", preEndGameObj);
+  r.Required("preEndGameTimer", preEndGameTimer);
+  r.Required("crystalReviveButton", crystalReviveButton);
+  r.Required("adReviveBtn", adReviveBtn);
+  r.Required("environmentFX", environmentFX);
+  r.Required("pauseButton", pauseButton);
+  r.Required("runEndHidden", runEndHidden);
+  r.Required("endgameManager", endgameManager);
+  r.Required("adMgr", adMgr);
+}
+
 // ---- Lifecycle ----
 
 void GameManager::OnCreate() {
@@ -128,7 +200,7 @@ void GameManager::OnStart() {
   perfectCount = 0;
   killCount = 0;
   lpScore = 0;
-  lpScoreText.SetText("0");
+  lpScoreText->text = "0";
   difficulty_Level = 1;
   killerEnemyDir = 0;
   killerEnemyType = 0;
@@ -185,8 +257,8 @@ void GameManager::OnStart() {
 
   lpCheckPoint = 1000;
   prevLPCheckpoint = 0;
-  prevLPCheckPointText.SetText("0");
-  lpCheckPointText.SetText("1000");
+  prevLPCheckPointText->text = "0";
+  lpCheckPointText->text = "1000";
 }
 
 void GameManager::OnFrame() { FrameTick(); }

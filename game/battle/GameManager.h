@@ -33,7 +33,8 @@ class Camera;
 class OneTimeFX;
 namespace ui {
 class Image;
-}
+class TextLabel;
+}  // namespace ui
 class Clock;
 class SimpleUIButtonScript;
 class EndGameManagerScript;
@@ -49,18 +50,6 @@ struct EnemyDef;
 struct EnemyTemplate {
   const content::EnemyDef* def = nullptr;
   Template recipe;
-};
-
-// A text label of the battle interface. The scene binds it to the UI's text component.
-struct BattleLabel {
-  std::function<void(const std::string&)> setText;
-  std::function<void(Color)> setColor;
-  void SetText(const std::string& text) const {
-    if (setText) setText(text);
-  }
-  void SetColor(Color c) const {
-    if (setColor) setColor(c);
-  }
 };
 
 // Who asks for a time scale. The battle's time scale has one writer, GameManager::WriteTimeScale,
@@ -104,7 +93,7 @@ class GameManager : public Component {
   float spawnPosWidth = 0;
   float spawnPosHeight = 0;
   std::vector<EnemyTemplate> enemyArray;
-  BattleLabel lpScoreText;
+  ui::TextLabel* lpScoreText = nullptr;
   SceneObject* gameUIObject = nullptr;
   SceneObject* deathMessageImage = nullptr;
   SceneObject* deathMessage_wrongway = nullptr;
@@ -200,8 +189,8 @@ class GameManager : public Component {
   // ======== GameManagerScoring.cpp: strikes, the LP they book, the perfect streak, the chaining
   // ======== timer and the LP checkpoint bar ========
 
-  BattleLabel perfectText;
-  BattleLabel perfectCountText;
+  ui::TextLabel* perfectText = nullptr;
+  ui::TextLabel* perfectCountText = nullptr;
   std::vector<Color> colorArray;
   SceneObject* speedlines = nullptr;
   int32_t perfectCount = 0;
@@ -212,8 +201,8 @@ class GameManager : public Component {
   // the two marks are children of one bar object and their first children carry the labels.
   float lpCheckPoint = 1000;
   float prevLPCheckpoint = 0;
-  BattleLabel lpCheckPointText;
-  BattleLabel prevLPCheckPointText;
+  ui::TextLabel* lpCheckPointText = nullptr;
+  ui::TextLabel* prevLPCheckPointText = nullptr;
   SceneObject* lpMarker = nullptr;  // the bar's fill: the ui::Image on it has the fill amount
   SceneObject* lpCheckPointObj = nullptr;
   SceneObject* prevLPCheckPointObj = nullptr;
@@ -271,7 +260,6 @@ class GameManager : public Component {
   SceneObject* cameraBorderFX = nullptr;
   SceneObject* bossKillImageTop = nullptr;
   SceneObject* actionButtons = nullptr;
-  SceneObject* lpScoreTextObject = nullptr;     // the LP label's object: the score shake jolts it
   class ColorTarget* BG_ImageSprite = nullptr;  // the background the flash tints
   class BossBattleOverlayScript* bossfightoverlay = nullptr;
   class BossBattleOverlayScript* waveIncomingOverlay = nullptr;
@@ -324,8 +312,8 @@ class GameManager : public Component {
   float powerUpPoints = 0;
   float powerUPNextGoal = 200;
   float powerUpLevel = 1;
-  std::vector<SceneObject*> shieldObj;  // icon k shows while shieldCount > k
-  BattleLabel shieldCountText;          // beside the last icon: the shields beyond the icons
+  std::vector<SceneObject*> shieldObj;       // icon k shows while shieldCount > k
+  ui::TextLabel* shieldCountText = nullptr;  // beside the last icon: the shields beyond the icons
   SceneObject* shieldBreakFXStart = nullptr;
   int meterTweenId = 0;  // the meter's running fill tween (0: none)
   // Pickups: the four slots under powerObj (child i: direction code i + 1).
@@ -392,12 +380,10 @@ class GameManager : public Component {
   RoutineHandle endGameRoutine;
   // The revive offer: its first child is the card that pops in (it carries a group alpha).
   SceneObject* preEndGameObj = nullptr;
-  BattleLabel preEndGameTimer;
-  SceneObject* preEndGameTimerObject = nullptr;  // the countdown digit's object (it jumps at "1")
+  ui::TextLabel* preEndGameTimer = nullptr;  // the countdown digit (it jumps at "1")
   SimpleUIButtonScript* crystalReviveButton = nullptr;
   SimpleUIButtonScript* adReviveBtn = nullptr;
   SceneObject* environmentFX = nullptr;
-  SceneObject* perfectTextObject = nullptr;
   SceneObject* pauseButton = nullptr;
   // More of the battle interface that goes with the run's end (the power meter, the power
   // button); a revive gives each back the state it had at the death.
@@ -428,6 +414,9 @@ class GameManager : public Component {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
+
+ public:
+  void DeclareReferences(References& refs) const override;
 
  private:
   // GameManagerPowers.cpp: one thrown power at lane dir, with `ricochets` more kills elsewhere.

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
 #include "game/battle/BlockadeObject.h"
 #include "game/battle/EnemyRoughScript.h"
@@ -90,7 +91,7 @@ void GameManager::ShowShieldIcons() {
     if (SceneObject* icon = shieldObj[static_cast<size_t>(k)]) icon->SetActive(shieldCount > k);
   // More shields than icons: the last icon stands for the rest too, with their count beside it.
   const int beyond = shieldCount - icons;
-  shieldCountText.SetText(beyond > 0 ? "+" + std::to_string(beyond) : "");
+  shieldCountText->text = beyond > 0 ? "+" + std::to_string(beyond) : "";
 }
 
 // ---- Pickups ----
@@ -268,11 +269,11 @@ void GameManager::Throw(int32_t dir, int32_t power, const Template& fx, int32_t&
     const Vec3 target = WorldOf(enemy->baseBone);
     if (PowerKillable(aimed)) {
       PlayProjectile(fx, from, target);
-      if (player) player->PlayShurikenThrowFX(target);
+      player->PlayShurikenThrowFX(target);
       PowerKill(aimed, &useCounter);
     } else {
       // It glances off: a puff of smoke where it struck, nobody dies.
-      if (player) player->PlayShurikenThrowFX(target);
+      player->PlayShurikenThrowFX(target);
       if (smokeSpinFXObj) {
         SceneObject& smoke = OwnerScene().Instantiate(smokeSpinFXObj, target, Quat::Identity());
         if (auto* puff = smoke.GetComponentInChildren<FX_Script>()) puff->EnableAnim();

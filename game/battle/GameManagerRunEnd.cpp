@@ -13,6 +13,7 @@
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/GroupAlpha.h"
+#include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
@@ -63,8 +64,8 @@ void GameManager::ShowBattleHud(bool shown) {
       Show(runEndHidden[k], runEndHiddenWasShown_[k]);
   }
   Show(actionButtons, shown);
-  Show(lpScoreTextObject, shown);
-  Show(perfectTextObject, shown);
+  Show(&lpScoreText->Object(), shown);
+  Show(&perfectText->Object(), shown);
   if (lpMarker) Show(lpMarker->Parent(), shown);
   Show(pauseButton, shown);
 }
@@ -123,11 +124,12 @@ Routine GameManager::EndGameRoutine() {
     }
     GameTrace::Report("reviveOffered", {{"ad", adReviveChancesLeft > 0 ? 1 : 0}, {"crystal", canPay ? 1 : 0}});
     for (int digit = 5; digit >= 1; --digit) {
-      if (digit == 1 && preEndGameTimerObject && Engine().tweens) {
-        preEndGameTimerObject->SetLocalScale({2, 2, 0});
-        Engine().tweens->Scale(*preEndGameTimerObject, {1, 1, 1}, 0.6f).Ease(Ease::OutElastic);
+      if (digit == 1 && Engine().tweens) {
+        SceneObject& digitObject = preEndGameTimer->Object();
+        digitObject.SetLocalScale({2, 2, 0});
+        Engine().tweens->Scale(digitObject, {1, 1, 1}, 0.6f).Ease(Ease::OutElastic);
       }
-      preEndGameTimer.SetText(std::to_string(digit));
+      preEndGameTimer->text = std::to_string(digit);
       co_await WaitRealSeconds{1.0f};
     }
     // An advertisement asked for in the last moment gets one more second of game time.

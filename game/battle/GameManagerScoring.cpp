@@ -9,6 +9,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
@@ -254,17 +255,17 @@ void GameManager::SetPerfectCount() {
     // Past the last colour the streak keeps the last one.
     size_t tens = static_cast<size_t>(perfectCount < 0 ? 0 : perfectCount / 10);
     if (tens >= colorArray.size()) tens = colorArray.size() - 1;
-    perfectCountText.SetColor(colorArray[tens]);
+    perfectCountText->color = colorArray[tens];
   }
-  perfectText.SetColor(Color{1, 1, 1, 1});
-  perfectCountText.SetText("x" + std::to_string(perfectCount));
+  perfectText->color = Color{1, 1, 1, 1};
+  perfectCountText->text = "x" + std::to_string(perfectCount);
   if (perfectCount >= maxPerfectCount) maxPerfectCount = perfectCount;
 }
 
 void GameManager::ResetPerfectCount() {
   perfectCount = 0;
-  perfectText.SetColor(Color{1, 1, 1, 0});
-  perfectCountText.SetColor(Color{1, 1, 1, 0});
+  perfectText->color = Color{1, 1, 1, 0};
+  perfectCountText->color = Color{1, 1, 1, 0};
 }
 
 // ---- The chaining timer ----
@@ -338,8 +339,8 @@ void GameManager::UpdateCheckpointBar() {
 }
 
 void GameManager::UpdateLPCheckPoints() {
-  prevLPCheckPointText.SetText(GeneralNumber(prevLPCheckpoint));
-  lpCheckPointText.SetText(GeneralNumber(lpCheckPoint));
+  prevLPCheckPointText->text = GeneralNumber(prevLPCheckpoint);
+  lpCheckPointText->text = GeneralNumber(lpCheckPoint);
   lpBarSlideTweenId = 0;
   SceneObject* bar = lpCheckPointObj ? lpCheckPointObj->Parent() : nullptr;
   if (!bar || !prevLPCheckPointObj) return;

@@ -16,11 +16,14 @@
 
 namespace iaido {
 
+class References;
+
 class EndGameManagerScript;
 class GameManager;
 
 class AdManagerScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int32_t kReviveReward = 1;
   static constexpr int32_t kCrystalReward = 2;
 

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
@@ -665,6 +666,53 @@ void MainMenuManager::ExitGame() {
 
 void MainMenuManager::PlayPopup(const std::string& text) {
   if (popupAlertBox) popupAlertBox->PopupAlert(text);
+}
+
+void MainMenuManager::DeclareReferences(References& r) const {
+  r.Required("mainMenuUIObj", mainMenuUIObj);
+  r.Required("prevSessObj", prevSessObj);
+  r.Required("levelObj", levelObj);
+  r.Required("gameMgr", gameMgr);
+  r.Required("dataMgr", dataMgr);
+  r.Required("playButton", playButton);
+  r.Required("shrineTransition1", shrineTransition1);
+  r.Required("shrineTransition2", shrineTransition2);
+  r.Required("shrineBGSmudge", shrineBGSmudge);
+  r.Required("shrineCam", shrineCam);
+  r.Required("storeMenu", storeMenu);
+  r.Required("shrineButton", shrineButton);
+  r.Required("achievementsButton", achievementsButton);
+  r.Required("cameraObj", cameraObj);
+  r.Required("crystalFXArray", crystalFXArray);
+  r.Required("lpFXArray", lpFXArray);
+  r.Required("crystalEndPoint", crystalEndPoint);
+  r.Required("lpEndPoint", lpEndPoint);
+  r.Required("lpText", lpText);
+  r.Required("crystalText", crystalText);
+  r.Required("lvlText", lvlText);
+  r.Required("sessionLPText", sessionLPText);
+  r.Required("sessionCrystalText", sessionCrystalText);
+  r.Required("runCountText", runCountText);
+  r.Required("bestRunText", bestRunText);
+  r.Required("lpMeter", lpMeter);
+  r.Required("menuBGSmudge", menuBGSmudge);
+  r.Required("achievementArray", achievementArray);
+  r.Required("achievementCardsObject", achievementCardsObject);
+  r.Required("achievemntPanel", achievemntPanel);
+  r.Required("achievmentAvailableNotification", achievmentAvailableNotification);
+  r.Required("popupAlertBox", popupAlertBox);
+  r.Required("reloadCurtain", reloadCurtain);
+  r.Required("menuBGMusic", menuBGMusic);
+  r.Required("exitMenuDisplay", exitMenuDisplay);
+  r.Required("shrineBackButton", shrineBackButton);
+  r.Required("storeBackButton", storeBackButton);
+  r.Required("bg", bg);
+  r.Required("mainCamera", mainCamera);
+  r.Required("shrineCollection", shrineCollection);
+  r.Optional("buildShrineStands", buildShrineStands, "it builds the stands once, the first time the view opens");
+  r.Required("zenGarden", zenGarden);
+  r.Required("zenGardenLayer", zenGardenLayer);
+  r.Required("closeOverlay", closeOverlay);
 }
 
 }  // namespace iaido

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
@@ -225,6 +226,19 @@ void AchievementCard::CollectReward() {
 
 void AchievementCard::DisableCollectFX() {
   if (collectFXOverlay) collectFXOverlay->Object().SetActive(false);
+}
+
+void AchievementCard::DeclareReferences(References& r) const {
+  r.Required("title", title);
+  r.Required("milestone", milestone);
+  r.Required("reward", reward);
+  r.Required("collectButton", collectButton);
+  r.Required("progessBar", progessBar);
+  r.Required("crystal", crystal);
+  r.Required("dataMgr", dataMgr);
+  r.Required("mainMenuMgr", mainMenuMgr);
+  r.Required("collectFXOverlay", collectFXOverlay);
+  r.Required("cardLevelDisplay", cardLevelDisplay);
 }
 
 }  // namespace iaido

@@ -23,6 +23,8 @@
 
 namespace iaido {
 
+class References;
+
 class DataManagerScript;
 class MainMenuManager;
 namespace ui {
@@ -33,6 +35,7 @@ class TextLabel;
 
 class AchievementCard : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int kTrackedCounters = 32;
   // Tracking entries 12 + k are the kills of enemy kind k, for k up to 17.
   static constexpr int kFirstEnemyKillEntry = 12;

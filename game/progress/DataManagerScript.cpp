@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/files/FileStore.h"
+#include "engine/scene/References.h"
 #include "game/progress/SaveSystem.h"
 
 namespace iaido {
@@ -211,6 +212,12 @@ void DataManagerScript::ResetData() {
   // left as it is (the shrine load that follows brings it back), never written over empty.
   if (!SaveSystem::KeepShrineFileThroughReset()) SaveShrineData();
   SaveData();
+}
+
+void DataManagerScript::DeclareReferences(References& r) const {
+  r.Required("mainMenuMgr", mainMenuMgr);
+  r.Required("storeManager", storeManager);
+  r.Required("gameMgr", gameMgr);
 }
 
 }  // namespace iaido

@@ -23,12 +23,15 @@
 
 namespace iaido {
 
+class References;
+
 class GameManager;
 class MainMenuManager;
 class StoreManager;
 
 class DataManagerScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int32_t kDefaultLvlLPThreshold = 3000;
   static constexpr float kDefaultGlobalDiff = 0.5f;
   static constexpr float kDefaultDifficultyModifier = 1.0f;

@@ -5,6 +5,7 @@
 
 #include "engine/app/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 #include "engine/time/Clock.h"
@@ -185,6 +186,29 @@ void EndGameManagerScript::RestartGame() {
   SetTimeScale(1);
   Save();
   if (Engine().scenes) Engine().scenes->LoadScene(kGameScene);
+}
+
+void EndGameManagerScript::DeclareReferences(References& r) const {
+  r.Required("datamanager", datamanager);
+  r.Required("endgameUI", endgameUI);
+  r.Required("endgameObj", endgameObj);
+  r.Required("bestLPTtitle", bestLPTtitle);
+  r.Required("newhighScore", newhighScore);
+  r.Required("sessionLPText", sessionLPText);
+  r.Required("sessionCrystalText", sessionCrystalText);
+  r.Required("sessionKillsText", sessionKillsText);
+  r.Required("bestLPText", bestLPText);
+  r.Required("extraCrystalText", extraCrystalText);
+  r.Required("adBtn", adBtn);
+  r.Required("extraBG", extraBG);
+  r.Required("watchBtn", watchBtn);
+  r.Required("saveReplayBtn", saveReplayBtn);
+  r.Required("sceneloadUI", sceneloadUI);
+  r.Required("reviewScreen", reviewScreen);
+  r.Required("mainMenuUI", mainMenuUI);
+  r.Required("mainMenuElements", mainMenuElements);
+  r.Required("adMgr", adMgr);
+  r.Required("mainCam", mainCam);
 }
 
 }  // namespace iaido

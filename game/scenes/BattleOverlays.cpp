@@ -368,7 +368,6 @@ BattleOverlayRefs BuildBattleOverlays(Scene& scene, GameManager& gm, const std::
     tint.wash = p.vermilion;
     gm.BG_ImageSprite = &tint;
   }
-  gm.lpScoreTextObject = scene.Find("Battle UI/Panel/LP");
   if (gm.gameUIObject && gm.gameUIObject->ChildCount() > 0)
     gm.actionButtons = scene.Find("Battle UI/Panel/Pause Button");
 

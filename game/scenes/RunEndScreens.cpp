@@ -145,8 +145,7 @@ void BuildReviveOffer(const Screens& s, GameManager& gm) {
   SceneObject& offerObject = offer.Parent();
   offerObject.SetActive(false);
   gm.preEndGameObj = &offerObject;
-  gm.preEndGameTimer.setText = [&timer](const std::string& t) { timer.text = t; };
-  gm.preEndGameTimerObject = &timer.Object();
+  gm.preEndGameTimer = &timer;
   gm.crystalReviveButton = &crystal;
   gm.adReviveBtn = &ad;
 }
@@ -321,7 +320,6 @@ void BuildRunEndScreens(Scene& scene, GameManager& gm, DataManagerScript& data, 
   gm.endgameManager = &end;
   gm.adMgr = &ads;
   gm.pauseButton = scene.Find("Battle UI/Panel/Pause Button");
-  gm.perfectTextObject = scene.Find("Battle UI/Panel/Perfect");
   for (SceneObject* o : {scene.Find("Battle UI/Panel/Power Meter"), gm.powerButtonObject})
     if (o) gm.runEndHidden.push_back(o);
 }

@@ -6,6 +6,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/scene/References.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupAlpha.h"
@@ -242,20 +243,23 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   // checked now, not in the middle of a frame.
   try {
     EngineContext probeContext;
-    Scene probe(probeContext, 1, "ContentCheck");
+    Scene probe(probeContext, 1, "Game");
     BuildGame(probe, launch, contentDir);
+    // Every reference a component needs is set, in the scene and in what its templates make.
+    if (Status wired = CheckReferences(probe, ReferenceCheck{.templates = true}); !wired) return wired;
   } catch (const std::exception& e) {
     return Error{"", e.what()};
   }
-  app.Scenes().Register(0, "Loading", [contentDir, threads = launch.soundThreads](Scene& scene) {
+  app.Scenes().RegisterChecked(0, "Loading", [contentDir, threads = launch.soundThreads](Scene& scene) {
     const auto battle = scenes::BattleContentFrom(contentDir);
     BuildLoadingScene(scene, battle->battle.palette, battle->layout);
     AddSoundSlices(scene, threads);
+    return Status::Success();
   });
   // A run at once is for the first game scene only: the scenes loaded after a run (the results
   // screen's close) show the menu, unless the results screen asked for the next run.
   auto startPending = std::make_shared<bool>(launch.startBattle);
-  app.Scenes().RegisterFallible(1, "Game", [launch, contentDir, startPending](Scene& scene) -> Status {
+  app.Scenes().RegisterChecked(1, "Game", [launch, contentDir, startPending](Scene& scene) -> Status {
     try {
       GameLaunch thisLoad = launch;
       thisLoad.startBattle = *startPending;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -109,6 +110,17 @@ void LeftHandedLayout::Apply() {
     r.pivot.x = mirrored ? 1.0f - k.pivotX : k.pivotX;
     r.anchoredPosition.x = mirrored ? -k.positionX : k.positionX;
   }
+}
+
+void SettingsScreen::DeclareReferences(References& r) const {
+  r.Required("panel", panel);
+  r.Required("confirm", confirm);
+  r.Required("musicValue", musicValue);
+  r.Required("effectsValue", effectsValue);
+  r.Required("musicBar", musicBar);
+  r.Required("effectsBar", effectsBar);
+  r.Required("switchCaptions", switchCaptions);
+  r.Required("dataManager", dataManager);
 }
 
 }  // namespace iaido

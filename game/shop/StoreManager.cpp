@@ -1,5 +1,6 @@
 #include "game/shop/StoreManager.h"
 
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Image.h"
@@ -161,5 +162,26 @@ void StoreManager::SetActiveConsumable(int32_t type) { SetConsumable(Active(), t
 void StoreManager::SetPassiveConsumable(int32_t type) { SetConsumable(Passive(), type); }
 void StoreManager::UpdateActiveObjectDisplay() { UpdateDisplay(Active()); }
 void StoreManager::UpdatePassiveObjectDisplay() { UpdateDisplay(Passive()); }
+
+void StoreManager::DeclareReferences(References& r) const {
+  r.Required("mainMenuMgr", mainMenuMgr);
+  r.Required("dataMgr", dataMgr);
+  r.Required("charSkin", charSkin);
+  r.Required("charWeapon", charWeapon);
+  r.Required("shrineSkin", shrineSkin);
+  r.Required("shrineStyle", shrineStyle);
+  r.Required("charSkinShop", charSkinShop);
+  r.Required("weaponShop", weaponShop);
+  r.Required("shrineSkinShop", shrineSkinShop);
+  r.Required("shrineStyleShop", shrineStyleShop);
+  r.Required("activeConsumablesScreen", activeConsumablesScreen);
+  r.Required("passiveConsumablesScreen", passiveConsumablesScreen);
+  r.Required("activeConsumableItems", activeConsumableItems);
+  r.Required("passiveConsumableItems", passiveConsumableItems);
+  r.Required("activeConsumableMainMenuBtn", activeConsumableMainMenuBtn);
+  r.Required("passiveConsumableMainMenuBtn", passiveConsumableMainMenuBtn);
+  r.Required("activeConsumableEndScreenBtn", activeConsumableEndScreenBtn);
+  r.Required("passiveConsumableEndScreenBtn", passiveConsumableEndScreenBtn);
+}
 
 }  // namespace iaido

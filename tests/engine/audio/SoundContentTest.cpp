@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Loudness.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/Synthesizer.h"
 
@@ -151,6 +153,41 @@ TEST_F(SoundContent, TheMusicLoopsRenderCleanlyAndJoinWithoutASeam) {
       EXPECT_LT(std::fabs(last - first), 0.1f) << "channel " << ch << " jumps where the loop comes round";
     }
   }
+}
+
+// The loudest moment a battle has: four kills (each a swish, a thud, a slice and a cry) and a bomb
+// landing on the same frame over the boss music. The mix stays under -1 dBTP and never reaches
+// full scale.
+TEST_F(SoundContent, FourKillsAndABombTogetherStayUnderMinusOneDbtp) {
+  ASSERT_TRUE(soundsOk_ && musicOk_);
+  AudioSystem audio(48000);
+  PlayParams music;
+  music.bus = AudioBus::Music;
+  music.loop = true;
+  audio.Play(bank_->Music("boss"), music);
+  std::vector<float> out(2 * 48000 * 3);
+  audio.Mix(out.data(), 48000);
+  auto play = [&](const char* name, float pan) {
+    for (const SoundEntry& e : bank_->Sounds()) {
+      const AudioClipPtr clip = e.clip.Get();
+      if (clip->name != name) continue;
+      PlayParams p;
+      p.volume = e.volume;
+      p.pan = pan;
+      ASSERT_NE(audio.Play(clip, p), 0u) << name;
+      return;
+    }
+    FAIL() << "no sound plays " << name;
+  };
+  for (float pan : {-0.6f, -0.2f, 0.2f, 0.6f})
+    for (const char* name : {"swish_heavy", "thud_a", "hit_slice", "cry_a"}) play(name, pan);
+  play("bomb_boom", 0.0f);
+  audio.Mix(out.data() + 2 * 48000, 2 * 48000);
+  LoudnessMeter meter(48000, 2);
+  meter.Add(out.data(), 3 * 48000);
+  EXPECT_LE(meter.TruePeakDb(), -1.0);
+  EXPECT_LT(meter.SamplePeakDb(), -1.9);
+  EXPECT_GT(meter.MaxMomentary(), -14.0) << "and it is loud";
 }
 
 }  // namespace

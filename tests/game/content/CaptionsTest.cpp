@@ -25,10 +25,8 @@ TEST(Captions, AMistakeOrAMissingCaptionNamesTheFileAndThePlace) {
   };
   const std::string tooLong = R"({"a": {"b": ")" + std::string(201, 'x') + R"("}})";
   const Case cases[] = {
-      {R"({"a": {"b": 3}})", nullptr, "/a/b"},
-      {R"({"a": {"b": ""}})", nullptr, "/a/b"},
-      {tooLong.c_str(), nullptr, "/a/b"},
-      {R"([1, 2])", nullptr, "/"},
+      {R"({"a": {"b": 3}})", nullptr, "/a/b"}, {R"({"a": {"b": ""}})", nullptr, "/a/b"},
+      {tooLong.c_str(), nullptr, "/a/b"},      {R"([1, 2])", nullptr, "/"},
       {R"({"a": {"b": "B"}})", "a/c", "/a/c"},
   };
   for (const Case& k : cases) {
