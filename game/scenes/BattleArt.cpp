@@ -110,14 +110,14 @@ ThrowEffect BuildThrowEffect(Scene& scene, const content::BattleContent& content
   fx.streak = &scene.CreateObject("Swoosh", &rig);
   SceneObject& arc = scene.CreateObject("Arc", fx.streak);
   // Lifted off its point: the throw sinks it toward the ground as it plays.
-  Shape(scene, arc, "Core", Mesh::Box({0.16f, 0.16f, 2.2f}), p.vermilion, {0, 0.45f, 1.1f}, {}, false);
-  Shape(scene, arc, "Edge", Mesh::Box({0.34f, 0.05f, 1.5f}), p.gold, {0, 0.58f, 0.75f}, {}, false);
+  Shape(scene, arc, "Core", MeshPartDef::Box({0.16f, 0.16f, 2.2f}), p.vermilion, {0, 0.45f, 1.1f}, {}, false);
+  Shape(scene, arc, "Edge", MeshPartDef::Box({0.34f, 0.05f, 1.5f}), p.gold, {0, 0.58f, 0.75f}, {}, false);
   fx.streak->SetActive(false);
   // The flash at the body as the weapon leaves the hand.
   fx.blink = &scene.CreateObject("Blink", &rig);
   SceneObject& ring = scene.CreateObject("Ring", fx.blink);
   for (int i = 0; i < 4; ++i)
-    Shape(scene, ring, ("Ray" + std::to_string(i)).c_str(), Mesh::Box({1.1f, 0.08f, 0.08f}), p.gold, {},
+    Shape(scene, ring, ("Ray" + std::to_string(i)).c_str(), MeshPartDef::Box({1.1f, 0.08f, 0.08f}), p.gold, {},
           {0, 0, 45.0f * static_cast<float>(i)}, false);
   fx.blink->SetActive(false);
   return fx;
