@@ -76,7 +76,7 @@ fuzz:
 SOAK_SECONDS ?= 1200
 SOAK_JOBS ?= $(shell echo $$(( $(JOBS) / 4 > 0 ? $(JOBS) / 4 : 1 )))
 soak: deps build/debug/build.ninja
-	cmake --build --preset debug -j $(JOBS) --target nrbf_fuzz nrbf_seed_corpus
+	cmake --build --preset debug -j $(JOBS) --target nrbf_fuzz replay_settings_fuzz nrbf_seed_corpus save_extremes
 	bash tools/check-vectors.sh build/debug
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS) --target iaido save_kill_soak

@@ -20,6 +20,7 @@
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/audio/WavFile.h"
+#include "engine/core/BoundedRead.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/GameTrace.h"
@@ -32,12 +33,11 @@ namespace {
 
 using nlohmann::json;
 
+// A script is a few kilobytes of text; a larger file, or one that is not a regular file, is refused.
 bool ReadText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
+  Result<std::string> text = ReadTextBounded(path, 16u << 20);
+  if (!text) return false;
+  out = std::move(text).Value();
   return true;
 }
 

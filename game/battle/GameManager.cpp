@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/References.h"
@@ -25,44 +26,10 @@
 
 namespace iaido {
 
-std::array<bool, 4> GameManager::currentEnemyStatus{};
-bool GameManager::playerAlive = false;
-int32_t GameManager::killerEnemyType = 0;
-int32_t GameManager::killerEnemyDir = 0;
-float GameManager::killerEnemyState = 0;
-int32_t GameManager::enemyReadyCount = 0;
-bool GameManager::bossShakeOn = false;
-int32_t GameManager::spawnedPowerType = 0;
-bool GameManager::powerSpawned = false;
-std::array<bool, 4> GameManager::blockedDir{};
-bool GameManager::shakeOn = false;
-int32_t GameManager::killCount = 0;
-float GameManager::global_diff_scale = 0.5f;
-bool GameManager::flashON = false;
-int32_t GameManager::lpScore = 0;
-bool GameManager::bossFight = false;
-bool GameManager::bossAlive = false;
-bool GameManager::aggroDeath = false;
-
 void GameManager::ResetStatics() {
-  currentEnemyStatus = {};
-  playerAlive = false;
-  killerEnemyType = 0;
-  killerEnemyDir = 0;
-  killerEnemyState = 0;
-  enemyReadyCount = 0;
-  bossShakeOn = false;
-  spawnedPowerType = 0;
-  powerSpawned = false;
-  blockedDir = {};
-  shakeOn = false;
-  killCount = 0;
-  global_diff_scale = 0.5f;
-  flashON = false;
-  lpScore = 0;
-  bossFight = false;
-  bossAlive = false;
-  aggroDeath = false;
+#define IAIDO_RESET_STATIC(type, name, start) name = start;
+  IAIDO_GAME_MANAGER_STATICS(IAIDO_RESET_STATIC)
+#undef IAIDO_RESET_STATIC
 }
 
 float GameManager::Now() const {
@@ -297,7 +264,7 @@ void GameManager::FrameTick() {
 void GameManager::HandleDeath(bool& endTick) {
   if (shieldCount >= 1) {
     StartShieldBreak();
-    DataManagerScript::shieldUseCounter += 1;
+    AddSaturating(DataManagerScript::shieldUseCounter, 1);
     GameTrace::Report("shieldBreak", {{"shieldsLeft", shieldCount - 1}});
     HapticBuzz(Engine(), GameSettings::kHapticHeavyMilliseconds);
     endTick = true;
@@ -474,7 +441,8 @@ void GameManager::GameStart() {
 }
 
 void GameManager::LoadCustomData() {
-  if (!player) return;
+  // The body too: the shop's gender toggle may have changed it since the scene was built.
+  player->UpdatePlayerGender();
   player->UpdatePlayerMaterial(DataManagerScript::playerSkin);
   player->UpdatePlayerWeapon(DataManagerScript::playerWeapon);
 }
@@ -511,6 +479,11 @@ void GameManager::WriteTimeScale(float val, TimeScaleWriter writer) {
   // A card or the reward screen keeps the battle frozen until it is dismissed, and the boss
   // close-up keeps its near-stop for its whole length.
   if (writer != TimeScaleWriter::Battle && TutorialManagerScript::tutorialOn) return;
+  // From the death on the end-of-run sequence owns the clock (its freeze, then its slow pace to
+  // the results): a shake the death pose starts, or any effect ending meanwhile, restores nothing.
+  if (writer != TimeScaleWriter::Battle && gameOver) return;
+  // While a throw is aimed the aim holds time almost still until the throw.
+  if (writer == TimeScaleWriter::Effect && powerupDirInputEnabled) return;
   if (writer == TimeScaleWriter::Effect && bossTimeSlowRoutine.Running()) return;
   // The shield break holds time still, then slow, for its whole length: a hit's slow motion
   // inside it (the shock wave's kills) must not hand the battle its speed back early.

@@ -58,7 +58,9 @@ struct EnemyTemplate {
 enum class TimeScaleWriter {
   Battle,   // the battle's own holds: its start, the cards, the reward screen, the run's end
   CloseUp,  // the boss kill's close-up: yields to a card and the reward screen
-  Effect,   // slow motion and time tweens: yield to a card, the reward screen and the close-up
+  Aim,      // the aim of a thrown power: yields to a card, the reward screen and the run's end
+  Effect,   // slow motion and time tweens: yield to a card, the reward screen, the close-up, the
+            // aim and the run's end
 };
 
 class GameManager : public Component {
@@ -67,24 +69,31 @@ class GameManager : public Component {
   // ======== spawning, the lanes, pause and the time scale ========
 
   // ---- Class-wide fields ----
-  static std::array<bool, 4> currentEnemyStatus;
-  static bool playerAlive;
-  static int32_t killerEnemyType;
-  static int32_t killerEnemyDir;
-  static float killerEnemyState;
-  static int32_t enemyReadyCount;
-  static bool bossShakeOn;
-  static int32_t spawnedPowerType;
-  static bool powerSpawned;
-  static std::array<bool, 4> blockedDir;
-  static bool shakeOn;
-  static int32_t killCount;
-  static float global_diff_scale;
-  static bool flashON;
-  static int32_t lpScore;
-  static bool bossFight;
-  static bool bossAlive;
-  static bool aggroDeath;
+  // Each declared once, with the value it starts a process with and that ResetStatics restores;
+  // the harness dump lists them from the same table, in this order.
+  using LaneFlags = std::array<bool, 4>;
+#define IAIDO_GAME_MANAGER_STATICS(X)  \
+  X(LaneFlags, currentEnemyStatus, {}) \
+  X(bool, playerAlive, false)          \
+  X(int32_t, killerEnemyType, 0)       \
+  X(int32_t, killerEnemyDir, 0)        \
+  X(float, killerEnemyState, 0)        \
+  X(int32_t, enemyReadyCount, 0)       \
+  X(bool, bossShakeOn, false)          \
+  X(int32_t, spawnedPowerType, 0)      \
+  X(bool, powerSpawned, false)         \
+  X(LaneFlags, blockedDir, {})         \
+  X(bool, shakeOn, false)              \
+  X(int32_t, killCount, 0)             \
+  X(float, global_diff_scale, 0.5f)    \
+  X(bool, flashON, false)              \
+  X(int32_t, lpScore, 0)               \
+  X(bool, bossFight, false)            \
+  X(bool, bossAlive, false)            \
+  X(bool, aggroDeath, false)
+#define IAIDO_GAME_MANAGER_STATIC(type, name, start) static inline type name = start;
+  IAIDO_GAME_MANAGER_STATICS(IAIDO_GAME_MANAGER_STATIC)
+#undef IAIDO_GAME_MANAGER_STATIC
 
   static void ResetStatics();
 
@@ -434,6 +443,8 @@ class GameManager : public Component {
   int shadowMaskInBattle_ = 0;  // the shadow's mask interaction during the battle
   std::vector<bool> runEndHiddenWasShown_;
   bool shadowSaved_ = false;
+  // GameManagerPowers.cpp: the readied throw took one of the profile's bought powers.
+  bool aimTookOwned_ = false;
 };
 
 }  // namespace iaido

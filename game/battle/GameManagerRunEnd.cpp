@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
@@ -145,23 +146,24 @@ void GameManager::BookRunIntoProfile() {
   sessionEndTime = UnscaledNow();
   sessionDuration = sessionEndTime - sessionStartTime;
   D::sessionLP = lpScore;
-  D::totalLP += lpScore;
+  // Lifetime totals stop at the int32 limit rather than wrap.
+  AddSaturating(D::totalLP, lpScore);
   // One crystal per 50 LP, truncated.
   const auto crystals = static_cast<int32_t>(static_cast<float>(lpScore) * 0.02f);
-  D::sessionCrystal = crystals + bonusCrystals;
-  D::totalCrystal += bonusCrystals + crystals;
+  D::sessionCrystal = SaturatingAdd(crystals, bonusCrystals);
+  AddSaturating(D::totalCrystal, int64_t{bonusCrystals} + crystals);
   D::sessionKills = killArray;
   D::globalDiff = global_diff_scale;
   D::timeplayed += sessionDuration;
-  D::runCount += 1;
+  AddSaturating(D::runCount, 1);
   D::bestPerfectCount = std::max(D::bestPerfectCount, maxPerfectCount);
   D::bestKillCount = std::max(D::bestKillCount, killCount);
   if (!D::perEnemyTotalKills.empty()) {
     if (D::perEnemyTotalKills.size() < killArray.size()) D::perEnemyTotalKills.resize(killArray.size(), 0);
     D::totalKills = 0;
     for (size_t i = 0; i < killArray.size(); ++i) {
-      D::perEnemyTotalKills[i] += killArray[i];
-      D::totalKills += D::perEnemyTotalKills[i];
+      AddSaturating(D::perEnemyTotalKills[i], killArray[i]);
+      AddSaturating(D::totalKills, D::perEnemyTotalKills[i]);
     }
   } else {
     // No totals yet: the run's kills become them; the lifetime count is left as it was.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/core/Saturating.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -177,15 +178,15 @@ void GameManager::SetPlayerAction(int32_t dir) {
       ResetPerfectCount();  // any swing ends the streak, kill or not
       if (enemy->killable != 1) return;
       StartPlayerEnableChainedActionTimer();
-      killCount += 1;
+      AddSaturating(killCount, 1);
       HapticBuzz(Engine(), GameSettings::kHapticKillMilliseconds);
-      if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) killArray[static_cast<size_t>(d - 1)] += 1;
+      if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) AddSaturating(killArray[static_cast<size_t>(d - 1)], 1);
       // The 40 % a swing does not earn goes back into the spawn budget, so the level brings more
       // enemies; the level budget falls by one more than the gain.
       const int32_t gain = LPSwingGain(d, lpscoreUnit);
       tempLPLeft += LPSwingRefund(d, lpscoreUnit);
       LPLeft -= gain + 1;
-      lpScore += gain;
+      AddSaturating(lpScore, gain);
       if (maxEnemyCount <= 3 && tempLPLeft >= 1) maxEnemyCount += 1;
       break;
     }
@@ -199,16 +200,16 @@ void GameManager::SetPlayerAction(int32_t dir) {
       StartPlayerEnableChainedActionTimer();
       if (bossFight) {
         // The perfect blow on a boss pays the whole remaining level budget.
-        lpScore += LPLeft;
+        AddSaturating(lpScore, LPLeft);
         LPLeft = 0;
       } else {
         LPLeft -= LPPerfectCharge(d, lpscoreUnit) + 1;
-        lpScore += LPFullValue(d, lpscoreUnit);
+        AddSaturating(lpScore, LPFullValue(d, lpscoreUnit));
       }
       SetPerfectCount();
-      killCount += 1;
+      AddSaturating(killCount, 1);
       HapticBuzz(Engine(), GameSettings::kHapticKillMilliseconds);
-      if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) killArray[static_cast<size_t>(d - 1)] += 1;
+      if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) AddSaturating(killArray[static_cast<size_t>(d - 1)], 1);
       if (maxEnemyCount <= 3 && tempLPLeft >= 1) maxEnemyCount += 1;
       break;
     }

@@ -195,7 +195,7 @@ void MainMenuManager::UpdateStatDisplay() {
   SetText(lpText, std::to_string(initLP) + "/" + std::to_string(nextlvlLP));
   SetText(crystalText, std::to_string(initCrystal));
   SetText(lvlText, std::to_string(playerLvl));
-  SetText(runCountText, "#" + std::to_string(D::runCount + 1));
+  SetText(runCountText, "#" + std::to_string(int64_t{D::runCount} + 1));
   SetText(bestRunText, D::runCount > 2
                            ? "YOUR BEST\n#" + std::to_string(D::bestRunNumber) + " (" + std::to_string(D::bestLP) + ")"
                            : std::string());
@@ -205,7 +205,8 @@ void MainMenuManager::UpdateLPDisplay(float value) {
   SetText(lpText, std::to_string(static_cast<int32_t>(value)) + "/" + std::to_string(nextlvlLP));
   SetText(sessionLPText, std::to_string(static_cast<int32_t>(static_cast<float>(finalLP) - value)));
   if (lpMeter && nextlvlLP != currentlvlLP)
-    lpMeter->fillAmount = (value - static_cast<float>(currentlvlLP)) / static_cast<float>(nextlvlLP - currentlvlLP);
+    lpMeter->fillAmount =
+        (value - static_cast<float>(currentlvlLP)) / static_cast<float>(int64_t{nextlvlLP} - currentlvlLP);
   CheckLevel(value);
 }
 
@@ -231,7 +232,8 @@ void MainMenuManager::SetupLevelBox() {
   currentlvlLP = D::LevelStartLP(playerLvl);
   nextlvlLP = D::LevelEndLP(playerLvl);
   if (lpMeter && nextlvlLP != currentlvlLP)
-    lpMeter->fillAmount = static_cast<float>(finalLP - currentlvlLP) / static_cast<float>(nextlvlLP - currentlvlLP);
+    lpMeter->fillAmount =
+        static_cast<float>(int64_t{finalLP} - currentlvlLP) / static_cast<float>(int64_t{nextlvlLP} - currentlvlLP);
 }
 
 void MainMenuManager::UpdateCrystalDisplay(float value) {

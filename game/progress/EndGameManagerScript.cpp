@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/app/SceneManager.h"
+#include "engine/core/Saturating.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
@@ -69,10 +70,9 @@ void EndGameManagerScript::EndGame() {
   }
   SetupShrine();
   SetStats();
-  // The run first, then its shrine: a game killed here keeps both, and the next shrine's number
-  // follows this one's.
-  Save();
-  if (datamanager) datamanager->SaveShrineData();
+  // The run and its shrine are written as one: a game killed between the two writes finds the
+  // pair finished at its next start, and the next shrine's number follows this one's.
+  if (datamanager) datamanager->SaveRunEnd();
 }
 
 void EndGameManagerScript::SetupShrine() {
@@ -143,8 +143,8 @@ void EndGameManagerScript::RewardCrystals() {
   if (extraCrystalText) Show(&extraCrystalText->Object(), false);
   Show(adBtn, false);
   Show(extraBG, false);
-  D::sessionCrystal += bonus;
-  D::totalCrystal += bonus;
+  AddSaturating(D::sessionCrystal, bonus);
+  AddSaturating(D::totalCrystal, bonus);
   GameTrace::Report("adBonus", {{"crystals", bonus}});
   Save();
 }

@@ -110,6 +110,13 @@ void BuildShopIntoMenu(Scene& scene, const content::BattleContent& c, const std:
   data.storeManager = store;
   data.setupStoreLists = [store] { store->SetupStoreLists(); };
   data.setupStoreDisplay = [store] { store->SetupStoreDisplay(); };
+  data.sellsItem = [store](int32_t id) {
+    for (const auto* list :
+         {&store->charSkinArray, &store->charWeaponArray, &store->shrineSkinArray, &store->shrineStyleArray})
+      for (const StoreItem& item : *list)
+        if (item.itemID == id) return true;
+    return false;
+  };
   menu.storeBackButton = shop.backButton;
   MainMenuManager* m = &menu;
   shop.backButton->AddClickHandler([m] { m->TransitionShoptoMain(); });

@@ -10,7 +10,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "game/progress/DataManagerScript.h"
-#include "game/progress/SaveSystem.h"
 
 namespace iaido {
 
@@ -72,9 +71,9 @@ void SettingsScreen::CancelReset() {
 
 void SettingsScreen::ConfirmReset() {
   if (confirm) confirm->SetActive(false);
-  // Nothing is reset unless the old files are safely aside.
-  if (!SaveSystem::KeepFilesAsideForReset()) return;
-  if (dataManager) dataManager->ResetData();
+  // The old files are kept aside and the fresh ones written as one step; nothing is reset unless
+  // that step can start.
+  if (dataManager) dataManager->ResetProgress();
 }
 
 void SettingsScreen::Refresh() {
