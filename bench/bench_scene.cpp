@@ -26,7 +26,7 @@ struct Ticker : Component {
 };
 
 struct Figures {
-  double passUs = 0;            // one frame pass, median of 51
+  double passUs = 0;  // one frame pass, median of 51
   double teardownNsPerComponent = 0;
 };
 
