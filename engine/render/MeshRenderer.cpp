@@ -9,14 +9,21 @@ std::vector<std::vector<DrawVertex>>& Spares() {
   thread_local std::vector<std::vector<DrawVertex>> spares;
   return spares;
 }
-constexpr size_t kMaxSpares = 512;
+constexpr size_t kMaxSpares = 256;
+constexpr size_t kMaxSpareBytes = 1 << 20;  // a battle's worth of enemies, no more
+size_t& SpareBytes() {
+  thread_local size_t bytes = 0;
+  return bytes;
+}
 
 void GiveSpare(std::vector<DrawVertex>& faces) {
   if (faces.capacity() == 0) return;
   auto& spares = Spares();
-  if (spares.size() >= kMaxSpares) return;
+  const size_t bytes = faces.capacity() * sizeof(DrawVertex);
+  if (spares.size() >= kMaxSpares || SpareBytes() + bytes > kMaxSpareBytes) return;
   if (spares.capacity() == 0) spares.reserve(kMaxSpares);
   faces.clear();
+  SpareBytes() += bytes;
   spares.push_back(std::move(faces));
 }
 
@@ -35,6 +42,7 @@ void TakeSpareFaces(std::vector<DrawVertex>& out, size_t capacity) {
     if (spares[i].capacity() >= capacity && (best == spares.size() || spares[i].capacity() < spares[best].capacity()))
       best = i;
   if (best == spares.size()) return;
+  SpareBytes() -= spares[best].capacity() * sizeof(DrawVertex);
   GiveSpare(out);
   out = std::move(spares[best]);
   spares[best] = std::move(spares.back());
