@@ -18,6 +18,13 @@ if [ -f "$web" ]; then
 else
   echo "== browser: no figures yet ($web is written by make test-web)"
 fi
+# The phone audit of the browser build (Lighthouse against make serve-web's server), when it is built.
+if [ -f "${WEB_BUILD:-build/web}/site/index.html" ]; then
+  echo "== browser: phone audit (tools/web-audit.sh)"
+  { bash tools/web-audit.sh "${WEB_BUILD:-build/web}" || echo "web-audit: failed"; } 2>&1 | tee -a "$log"
+else
+  echo "== browser: phone audit skipped (no ${WEB_BUILD:-build/web}/site: make web)"
+fi
 # The browser download, from the last browser build (make web).
 site=${WEB_SITE:-build/web/site}
 if [ -f "$site/index.wasm" ]; then
