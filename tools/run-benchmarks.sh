@@ -42,9 +42,9 @@ goal() {
   printf '  %-58s %s\n' "$1" "${line:-(no figure yet${3:+: $3})}"
 }
 echo "== goals"
-goal "browser, cold cache: first frame <= 300 ms" "cold cache.*first frame" "the browser timing test"
-goal "browser: menu interactive <= 600 ms" "cold cache.*(interactive|tap)|navigation to the game taking a tap" \
-  "the browser timing test"
+goal "browser, cold cache: first frame <= 300 ms" "cold cache.*first frame" "the browser timing test, cold cache"
+goal "browser, cold cache: menu interactive <= 600 ms" "cold cache.*(interactive|tap)" \
+  "the browser timing test, cold cache"
 goal "browser: no task over 50 ms after the first frame" "longest task" "the browser timing test"
 goal "desktop: first menu frame <= 200 ms" "desktop.*start to interactive"
 goal "headless: start to interactive <= 100 ms" "^headless start to interactive"
