@@ -21,6 +21,7 @@
 #include "game/battle/PostwaveRewardScreenScript.h"
 #include "game/battle/TutorialManagerScript.h"
 #include "game/settings/GameSettings.h"
+#include "game/ui/Show.h"
 
 namespace iaido {
 
@@ -48,10 +49,6 @@ float ShakeFactor() { return GameSettings::current.reduceShaking ? 0.0f : 1.0f; 
 constexpr Color kGentleDim{0.88f, 0.88f, 0.88f, 1.0f};
 // The boss fade with reduced flashes ends this far down from the background it started on.
 constexpr float kFadeDimFactor = 0.8f;
-
-void Show(SceneObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 void ShowCamera(Camera* c, bool shown) {
   if (c) c->Object().SetActive(shown);

@@ -21,6 +21,7 @@
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
+#include "game/ui/Show.h"
 #include "game/ui/SimpleUIButtonScript.h"
 
 namespace iaido {
@@ -30,10 +31,6 @@ namespace {
 // A run below this never offers a revive.
 constexpr int32_t kReviveMinimumLP = 991;
 constexpr Color kDeathShadow{1, 0.1f, 0, 1};
-
-void Show(SceneObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 }  // namespace
 

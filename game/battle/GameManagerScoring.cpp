@@ -15,6 +15,7 @@
 #include "game/player/PlayerObjectControl.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/Haptics.h"
+#include "game/ui/Show.h"
 
 namespace iaido {
 
@@ -36,10 +37,6 @@ bool OtherLaneInPerfectWindow(const GameManager& gm, size_t lane) {
     if (other && !other->enemyDead && StateCode(other->enemyState) == 3) return true;
   }
   return false;
-}
-
-void Show(SceneObject* object) {
-  if (object) object->SetActive(true);
 }
 
 // The float's general number format: whole checkpoints print without a decimal point.

@@ -22,16 +22,13 @@
 #include "game/shrines/ShrineCollectionManagerScript.h"
 #include "game/ui/BG_Smudge_Animation.h"
 #include "game/ui/PopupScript.h"
+#include "game/ui/Show.h"
 
 namespace iaido {
 
 namespace {
 
 using D = DataManagerScript;
-
-void Show(SceneObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
 
 SceneObject* ChildOf(SceneObject* o, int index) { return o && index < o->ChildCount() ? o->Child(index) : nullptr; }
 

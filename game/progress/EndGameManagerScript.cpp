@@ -15,16 +15,13 @@
 #include "game/battle/GameManager.h"
 #include "game/menu/AdManagerScript.h"
 #include "game/progress/DataManagerScript.h"
+#include "game/ui/Show.h"
 
 namespace iaido {
 
 namespace {
 
 constexpr int kGameScene = 1;
-
-void Show(SceneObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 void SetLabel(ui::TextLabel* label, const std::string& text) {
   if (label) label->text = text;

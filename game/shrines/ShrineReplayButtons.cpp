@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameTrace.h"
 #include "game/progress/DataManagerScript.h"
+#include "game/ui/Show.h"
 
 namespace iaido {
 
@@ -20,10 +21,6 @@ ReplayService* Replays(const EngineContext& engine) {
 }
 
 bool SameRun(const KeptReplayInfo& a, const KeptReplayInfo& b) { return a.lp == b.lp && a.kills == b.kills; }
-
-void Show(SceneObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 void Watch(ReplayService* replays, KeptReplay which, const char* name) {
   if (!replays || !replays->Kept(which).watchable) return;

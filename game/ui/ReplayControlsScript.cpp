@@ -5,14 +5,11 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/Show.h"
 
 namespace iaido {
 
 namespace {
-
-void Show(SceneObject* o, bool shown) {
-  if (o && o->ActiveSelf() != shown) o->SetActive(shown);
-}
 
 bool Hit(const ui::RectTransform* r, Vec2 p) {
   return r && r->Object().ActiveInHierarchy() && r->ContainsScreenPoint(p);
