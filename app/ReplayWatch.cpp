@@ -34,7 +34,7 @@ Status ReplayWatch::Start(Platform* platform, const std::string& scratchFolder, 
   else
     app_->GetRenderer().SetFramebufferPixels(replay_.header.framebufferPixels);
   app_->GetServices().viewing = this;
-  app_->GetServices().replays = nullptr;
+  app_->GetServices().replays = &NullReplays();
   GameLaunch launch = base;
   launch.startBattle = (replay_.header.launchFlags & kReplayStartBattle) != 0;
   launch.skipTutorials = (replay_.header.launchFlags & kReplaySkipTutorials) != 0;

@@ -27,7 +27,7 @@ namespace iaido {
 
 namespace {
 
-float FrameSeconds(const EngineContext& engine) { return engine.clock ? engine.clock->DeltaTime() : 0.0f; }
+float FrameSeconds(const EngineContext& engine) { return engine.clock->DeltaTime(); }
 
 // A slow-motion effect writes the time scale only while nothing holds the battle still.
 void SetEffectTimeScale(GameManager& gm, float scale) { gm.WriteTimeScale(scale, TimeScaleWriter::Effect); }

@@ -71,7 +71,7 @@ Routine GameManager::EndGameRoutine() {
   Show(gameMusicObj, false);
   Show(bossMusicObj, false);
   PlayGong();
-  if (Engine().tweens) Engine().tweens->CancelAll(Object());
+  Engine().tweens->CancelAll(Object());
   WriteTimeScale(0.01f, TimeScaleWriter::Battle);
   ResetPerfectCount();
   for (int i = 0; i < 4; ++i) {
@@ -109,7 +109,7 @@ Routine GameManager::EndGameRoutine() {
       crystalReviveButton->SetCostLabel(crystalReviveCost);
       if (!canPay) crystalReviveButton->DisableReviveBtn();
     }
-    if (preEndGameObj && preEndGameObj->ChildCount() > 0 && Engine().tweens) {
+    if (preEndGameObj && preEndGameObj->ChildCount() > 0) {
       SceneObject& card = *preEndGameObj->Child(0);
       card.SetLocalScale({0, 0, 0});
       Engine().tweens->Scale(card, {1, 1, 0}, 0.2f).Ease(Ease::OutElastic);
@@ -120,7 +120,7 @@ Routine GameManager::EndGameRoutine() {
     }
     GameTrace::Report("reviveOffered", {{"ad", adReviveChancesLeft > 0 ? 1 : 0}, {"crystal", canPay ? 1 : 0}});
     for (int digit = 5; digit >= 1; --digit) {
-      if (digit == 1 && preEndGameTimerObject && Engine().tweens) {
+      if (digit == 1 && preEndGameTimerObject) {
         preEndGameTimerObject->SetLocalScale({2, 2, 0});
         Engine().tweens->Scale(*preEndGameTimerObject, {1, 1, 1}, 0.6f).Ease(Ease::OutElastic);
       }

@@ -62,7 +62,7 @@ int32_t DataManagerScript::LevelForLP(int32_t lp, int32_t threshold) {
 // ---- Component ----
 
 void DataManagerScript::OnCreate() {
-  if (Engine().files != nullptr) SaveSystem::SetFileStore(Engine().files);
+  SaveSystem::SetFileStore(Engine().files);
   LoadData();
   LoadShrineData();
 }

@@ -44,9 +44,7 @@ void EndGameManagerScript::Save() {
   if (datamanager) datamanager->SaveData();
 }
 
-void EndGameManagerScript::SetTimeScale(float scale) {
-  if (Engine().clock) Engine().clock->SetTimeScale(scale);
-}
+void EndGameManagerScript::SetTimeScale(float scale) { Engine().clock->SetTimeScale(scale); }
 
 void EndGameManagerScript::EndGame() {
   // Halfway between the battle's ink and the slate of the results.
@@ -59,7 +57,7 @@ void EndGameManagerScript::EndGame() {
   Show(endgameObj, true);
   Show(mainMenuUI, true);
   Show(mainMenuElements, false);
-  if (endgameUI && Engine().tweens) {
+  if (endgameUI) {
     for (int c = 0; c < 3 && c < static_cast<int>(endgameUI->ChildCount()); ++c)
       Engine().tweens->Scale(*endgameUI->Child(c), {1, 1, 0}, 0.15f).Ease(c == 0 ? Ease::OutQuad : Ease::OutBack);
   }
@@ -96,7 +94,7 @@ void EndGameManagerScript::SetStats() {
 
 bool EndGameManagerScript::ThisRunKept() const {
   Services* services = Engine().services;
-  if (!services || !services->replays || services->viewing) return false;
+  if (services->viewing) return false;
   // The kept replay ends at the run's last death: its LP and kills are this run's.
   const KeptReplayInfo info = services->replays->Kept(KeptReplay::LastRun);
   return info.watchable && info.lp == GameManager::lpScore && info.kills == GameManager::killCount;
@@ -147,7 +145,7 @@ void EndGameManagerScript::RewardCrystals() {
 
 void EndGameManagerScript::FadeCurtain(void (EndGameManagerScript::*then)()) {
   auto* curtain = sceneloadUI ? sceneloadUI->GetComponent<ui::GroupAlpha>() : nullptr;
-  if (!curtain || !Engine().tweens) {
+  if (!curtain) {
     (this->*then)();
     return;
   }
@@ -175,13 +173,13 @@ void EndGameManagerScript::ReloadScene() {
   SetTimeScale(1);
   DataManagerScript::restartButtonPressed = false;
   Save();
-  if (Engine().scenes) Engine().scenes->LoadScene(kGameScene);
+  Engine().scenes->LoadScene(kGameScene);
 }
 
 void EndGameManagerScript::RestartGame() {
   SetTimeScale(1);
   Save();
-  if (Engine().scenes) Engine().scenes->LoadScene(kGameScene);
+  Engine().scenes->LoadScene(kGameScene);
 }
 
 }  // namespace iaido

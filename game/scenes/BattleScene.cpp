@@ -46,7 +46,7 @@ class CameraFlight : public Component {
 
   void Fly(std::function<void()> onLanded) {
     TweenEngine* tweens = Engine().tweens;
-    if (!camera || !tweens) {
+    if (!camera) {
       if (onLanded) onLanded();
       return;
     }
@@ -75,7 +75,7 @@ class WarningFade : public Component {
   }
 
  private:
-  float UnscaledNow() const { return Engine().clock ? Engine().clock->UnscaledTime() : 0.0f; }
+  float UnscaledNow() const { return Engine().clock->UnscaledTime(); }
   float shownAt_ = 0;
 };
 

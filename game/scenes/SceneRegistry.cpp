@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/app/Application.h"
+#include "engine/app/StandaloneEngine.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -228,8 +229,8 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   // Build the game scene once on the side, never activated: every file its builders read is
   // checked now, not in the middle of a frame.
   try {
-    EngineContext probeContext;
-    Scene probe(probeContext, 1, "ContentCheck");
+    StandaloneEngine probeEngine;
+    Scene probe(probeEngine.Context(), 1, "ContentCheck");
     BuildGame(probe, launch, contentDir);
   } catch (const std::exception& e) {
     return Error{"", e.what()};

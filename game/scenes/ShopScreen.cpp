@@ -53,7 +53,7 @@ void ShopViewControls::OnEnable() {
     previewShrine->BasicShrineSetup(DM::runCount, DM::bestLP, DM::playerLevel, DM::playerGender, DM::playerSkin,
                                     DM::playerWeapon, DM::shrinBaseMaterial, DM::shrineStyle, {});
   ShowTab(0);
-  if (Engine().tweens) Engine().tweens->Cancel(shiftTween_);
+  Engine().tweens->Cancel(shiftTween_);
   if (cameraRig) cameraRig->SetLocalPosition(characterView);
   FitCamera();
 }
@@ -77,10 +77,6 @@ void ShopViewControls::OnDisable() {
 
 void ShopViewControls::ShiftTo(Vec3 view) {
   if (!cameraRig) return;
-  if (!Engine().tweens) {
-    cameraRig->SetLocalPosition(view);
-    return;
-  }
   Engine().tweens->Cancel(shiftTween_);
   shiftTween_ = Engine().tweens->MoveLocal(*cameraRig, view, shiftSeconds).Ease(Ease::InOutQuad).Id();
 }
@@ -144,7 +140,7 @@ class CrystalReadout : public Component {
     const auto total = static_cast<float>(DM::totalCrystal);
     if (shown_ == total) return;
     // Closes the gap in about kCountSeconds, at least one crystal a frame.
-    const float seconds = Engine().clock ? Engine().clock->UnscaledDeltaTime() : 1.0f / 60.0f;
+    const float seconds = Engine().clock->UnscaledDeltaTime();
     const float step = std::max(1.0f, std::abs(total - shown_) * seconds / kCountSeconds);
     shown_ = shown_ < total ? std::min(total, shown_ + step) : std::max(total, shown_ - step);
     Show();

@@ -17,7 +17,7 @@ namespace {
 
 ReplayService* Replays(const EngineContext& engine) {
   Services* s = engine.services;
-  return s && !s->viewing ? s->replays : nullptr;
+  return !s->viewing ? s->replays : nullptr;
 }
 
 bool SameRun(const KeptReplayInfo& a, const KeptReplayInfo& b) { return a.lp == b.lp && a.kills == b.kills; }

@@ -58,7 +58,7 @@ void ZenGardenShrineManagerScript::LoadShrineCollection() {
 
 void ZenGardenShrineManagerScript::OnFrame() {
   // Only while the garden is the current screen (the menu's switch).
-  if (!MainMenuManager::zenGardenMode || !mainCam || !Engine().input) return;
+  if (!MainMenuManager::zenGardenMode || !mainCam) return;
   const auto& touches = Engine().input->Touches();
   if (touches.empty()) return;
   const Touch& t = touches.front();

@@ -17,7 +17,7 @@ bool Hit(const ui::RectTransform* r, Vec2 p) {
 
 }  // namespace
 
-void ReplayControlsScript::OnStart() { Refresh(Engine().services ? Engine().services->viewing : nullptr); }
+void ReplayControlsScript::OnStart() { Refresh(Engine().services->viewing); }
 
 void ReplayControlsScript::Touch(ReplayViewing& viewing, Vec2 p) {
   shownFor_ = 0;
@@ -34,11 +34,11 @@ void ReplayControlsScript::Touch(ReplayViewing& viewing, Vec2 p) {
 }
 
 void ReplayControlsScript::OnFrame() {
-  ReplayViewing* viewing = Engine().services ? Engine().services->viewing : nullptr;
+  ReplayViewing* viewing = Engine().services->viewing;
   if (viewing) {
     float x = 0, y = 0;
     while (viewing->TakeTouch(x, y)) Touch(*viewing, {x, y});
-    if (ControlsShown() && !viewing->Ended() && Engine().clock) {
+    if (ControlsShown() && !viewing->Ended()) {
       shownFor_ += Engine().clock->UnscaledDeltaTime();
       if (shownFor_ > showSeconds) Show(controls, false);
     }

@@ -2,9 +2,8 @@
 // Names for the cases of a parameterised table, so ctest and a failure say which case it was
 // ("Input/TouchPhaseTable.Sequence/press_hold_move_release") instead of its index.
 
-#include <gtest/gtest.h>
-
 #include <cctype>
+#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 
