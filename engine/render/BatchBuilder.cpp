@@ -60,8 +60,10 @@ void AppendClear(DrawList& list, Rect viewportPixels, Color color, bool clearCol
 void UseTexture(DrawList& list, const TextureData* texture) {
   if (!texture || texture->id == 0) return;
   EnsurePixels(*texture);
-  if (std::find(list.textures.begin(), list.textures.end(), texture) == list.textures.end())
+  if (std::find(list.textures.begin(), list.textures.end(), texture) == list.textures.end()) {
     list.textures.push_back(texture);
+    list.textureSizes.push_back({texture->width, texture->height});
+  }
 }
 
 }  // namespace iaido

@@ -69,11 +69,21 @@ struct DrawList {
   // The textures the batches use (not owned: they live until the frame is presented), so the
   // backend can upload new ones and re-upload changed ones. Texture 0 needs no entry.
   std::vector<const TextureData*> textures;
+  // Each texture's size when the list first used it. Texture coordinates are fractions of the
+  // size, so a texture that grew later in the frame (a font atlas baking new glyphs) leaves the
+  // batches before the growth pointing at the wrong pixels: TexturesResized() says so.
+  std::vector<Vec2i> textureSizes;
   void Clear() {
     vertices.clear();
     batches.clear();
     clears.clear();
     textures.clear();
+    textureSizes.clear();
+  }
+  bool TexturesResized() const {
+    for (size_t i = 0; i < textures.size(); ++i)
+      if (textures[i]->width != textureSizes[i].x || textures[i]->height != textureSizes[i].y) return true;
+    return false;
   }
 };
 

@@ -150,6 +150,17 @@ void Renderer::BuildFrame(const Scene& scene, DrawList& out) {
 }
 
 void Renderer::BuildFrame(const std::vector<const Scene*>& scenes, DrawList& out) {
+  // A text laid out late in the frame may grow a font atlas that earlier batches already point
+  // into; those batches would sample the wrong glyphs (scrambled text for one frame). Building the
+  // frame again lays everything out against the grown atlas, which then holds every glyph the
+  // frame needs and stays as it is. An atlas can grow only a few times before its largest size.
+  for (int pass = 0; pass < 4; ++pass) {
+    BuildFrameOnce(scenes, out);
+    if (!out.TexturesResized()) break;
+  }
+}
+
+void Renderer::BuildFrameOnce(const std::vector<const Scene*>& scenes, DrawList& out) {
   out.Clear();
   out.framebufferPixels = framebufferPixels_;
   stats_ = {};

@@ -53,7 +53,8 @@ class Renderer {
   void SetFramebufferPixels(Vec2i pixels) { framebufferPixels_ = pixels; }
   Vec2i FramebufferPixels() const { return framebufferPixels_; }
 
-  // Clears out and fills it with this frame.
+  // Clears out and fills it with this frame, every text laid out against the atlas it is drawn
+  // with (the frame is built again when an atlas grew while it was being built).
   void BuildFrame(const Scene& scene, DrawList& out);
   // The same over several scenes (the active one and the persistent one): the cameras of all of
   // them in depth order, each seeing the renderers of all of them. Null entries are skipped.
@@ -72,6 +73,7 @@ class Renderer {
   const RenderStats& LastStats() const { return stats_; }
 
  private:
+  void BuildFrameOnce(const std::vector<const Scene*>& scenes, DrawList& out);
   struct OverlayEntry {
     int id;
     Overlay fn;

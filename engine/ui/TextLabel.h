@@ -38,6 +38,8 @@ class TextLabel : public Graphic {
   TextLayout LayoutIn(Rect rect, float pixelsPerUnit = 1) const;
 
   void Populate(UiMesh& mesh, Rect rect, Color tint, float pixelsPerUnit) const override;
+  // The layout the label was last drawn with (canvas units), null before its first one.
+  const TextLayout* LastLayout() const { return cache_.valid ? &cache_.layout : nullptr; }
 
  private:
   const TextShaper& Shaper() const;

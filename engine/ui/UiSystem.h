@@ -82,14 +82,8 @@ class UiSystem {
 
   const UiStats& LastStats() const { return stats_; }
 
-  // Drops any touch held by a button or scroll list that stops being active.
-  void Forget(ui::Button* button);
-  void Forget(ui::ScrollList* scroll);
-
-  // Forgets every held touch (scene reload).
-  void Reset();
-
- private:
+  // One graphic as the last layout draws it: its rectangle in its own units, the map to screen
+  // pixels, its tint (alpha included) and its clip (screen pixels) under a mask.
   struct DrawItem {
     const ui::Graphic* graphic;
     Rect rect;
@@ -98,6 +92,17 @@ class UiSystem {
     bool clipped;
     Rect clip;
   };
+  // Every graphic the last layout draws, in draw order (for checks of what a screen shows).
+  const std::vector<DrawItem>& DrawnItems() const { return drawItems_; }
+
+  // Drops any touch held by a button or scroll list that stops being active.
+  void Forget(ui::Button* button);
+  void Forget(ui::ScrollList* scroll);
+
+  // Forgets every held touch (scene reload).
+  void Reset();
+
+ private:
   struct HitItem {
     SceneObject* object;
     Rect rect;

@@ -53,6 +53,14 @@ float MainMenuManager::ZoomFor(float halfWidth) const {
   return std::max(halfWidth / (aspect > 0.01f ? aspect : 9.0f / 16.0f), minHalfHeight);
 }
 
+Vec3 MainMenuManager::MenuRigPosition() const {
+  const float phoneZoom = std::max(menuHalfWidth * 16.0f / 9.0f, minHalfHeight);
+  const float k = phoneZoom > 0 ? std::min(1.0f, ZoomFor(menuHalfWidth) / phoneZoom) : 1.0f;
+  // The battle's own framing already sets the samurai lower on such a screen: the rise shrinks
+  // by half as much again to make up for it.
+  return kBattleRigPosition + (kMenuRigPosition - kBattleRigPosition) * (k - (1 - k) * 0.5f);
+}
+
 void MainMenuManager::OnCreate() {
   crystalLTArray.assign(kTransferParticles, 0);
   lpLTArray.assign(kTransferParticles, 0);
@@ -78,6 +86,7 @@ void MainMenuManager::OnEnable() {
     shrineCam->orthographicSize = shrineCamHalfWidth / (aspect > 0.01f ? aspect : 9.0f / 16.0f);
   }
   if (mainCamera) mainCamera->orthographicSize = ZoomFor(menuHalfWidth);
+  if (cameraObj && !started_) cameraObj->SetPosition(MenuRigPosition());
   // A first start hands the menu no run (the profile was just made): show the fresh totals.
   if (!statsSet_) {
     playerLvl = std::max(D::playerLevel, 1);
@@ -458,7 +467,7 @@ void MainMenuManager::TransitionShrineToMain() {
       hidden = true;
     }
   }
-  MoveRig(kMenuRigPosition, 0.8f, Ease::OutQuad, 0.1f);
+  MoveRig(MenuRigPosition(), 0.8f, Ease::OutQuad, 0.1f);
   if (!hidden) HideShrineCollection();
 }
 
@@ -513,7 +522,7 @@ void MainMenuManager::TransitionShoptoMain() {
   if (!storeMode) return;
   storeMode = false;
   onMainMenu = true;
-  MoveRig(kMenuRigPosition, 0.6f, Ease::InOutQuad);
+  MoveRig(MenuRigPosition(), 0.6f, Ease::InOutQuad);
   SetPanelInteractable(true);
   if (auto* panel = GroupOf(ChildOf(mainMenuUIObj, 0))) {
     Engine().tweens->Alpha(*panel, 1, 0.4f).Ease(Ease::InOutExpo).Delay(0.5f);

@@ -122,6 +122,10 @@ class MainMenuManager : public Component {
   static void ResetStatics() { zenGardenMode = false; }
   // The camera's orthographic size for a view of that half-width on this screen.
   float ZoomFor(float halfWidth) const;
+  // The rig's place on the menu for this screen: on a screen wider than a phone's (a tablet) the
+  // view is zoomed in, and the rig rises less above the battle's place so that the field and the
+  // samurai keep their part of the screen instead of sinking under the menu's buttons.
+  Vec3 MenuRigPosition() const;
 
   // ---- Operations ----
   void SetStats(int32_t prevlp, int32_t prevcrystal);

@@ -16,7 +16,7 @@ start_display 90 140
 # Where the screens show themselves in the 540x960 window: PLAY in the middle, 346 px above the
 # bottom (36 % of the height); the battle's pause button at the top right; the pause menu's RESUME.
 play_at=80x16+230+606
-pause_button_at=12x30+471+65
+pause_button_at=12x30+450+130
 resume_at=80x16+230+664
 
 # The first screen is up once PLAY shows its red (the window opens black while the game starts).

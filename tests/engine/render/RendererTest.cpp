@@ -318,6 +318,36 @@ TEST_F(RenderFixture, WorldTextIsBakedAtTheSizeItCoversOnScreen) {
   EXPECT_NEAR(width, font->MeasureWidth("+110", 20) / 20 / 2, 0.15f) << "centred on its object";
 }
 
+// A text drawn after another may grow the atlas they share; the earlier text's batch must still
+// point at its own glyphs when the frame is drawn, not at where they were before the growth.
+TEST_F(RenderFixture, TextsLaidOutBeforeTheirAtlasGrewAreLaidOutAgainInTheSameFrame) {
+  if (!Font::Default()) GTEST_SKIP() << "no display font installed";
+  // A font of its own, so no earlier test has baked the glyphs already.
+  const FontPtr font = Font::FromFile(Font::Default()->Name());
+  ASSERT_TRUE(font);
+  auto addText = [&](const char* name, const char* words, int order) {
+    auto& t = scene.CreateObject(name).AddComponent<TextRenderer>();
+    t.font = font;
+    t.text = words;
+    t.sizeUnits = 12.8f;  // 256 pixels: a bucket that bakes only the glyphs it is asked for
+    t.sortingOrder = order;
+    return &t;
+  };
+  addText("first", "A", 0);
+  addText("second", "BCDEFGHIJKLMNOPQRSTUVWXYZ", 1);
+  const TextureData& atlas = font->AtlasFor(256);
+  const int heightBefore = atlas.height;
+  Build();
+  ASSERT_GT(atlas.height, heightBefore) << "the second text grows the atlas, or this shows nothing";
+  const std::vector<DrawVertex> drawn = list.vertices;
+  Build();  // the atlas holds every glyph now: the frame as it settles
+  ASSERT_EQ(drawn.size(), list.vertices.size());
+  for (size_t v = 0; v < drawn.size(); ++v) {
+    EXPECT_EQ(drawn[v].uv.x, list.vertices[v].uv.x) << "vertex " << v;
+    EXPECT_EQ(drawn[v].uv.y, list.vertices[v].uv.y) << "vertex " << v;
+  }
+}
+
 TEST(BatchBuilder, MergesOnlyMatchingContiguousState) {
   DrawList list;
   DrawBatch state;
