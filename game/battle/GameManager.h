@@ -37,7 +37,7 @@ class Image;
 class Clock;
 class SimpleUIButtonScript;
 class EndGameManagerScript;
-class AdManagerScript;
+class AdRequests;
 class SpriteRenderer;
 class Random;
 namespace content {
@@ -403,7 +403,7 @@ class GameManager : public Component {
   // button); a revive gives each back the state it had at the death.
   std::vector<SceneObject*> runEndHidden;
   EndGameManagerScript* endgameManager = nullptr;
-  AdManagerScript* adMgr = nullptr;
+  AdRequests* adMgr = nullptr;
   float sessionEndTime = 0;   // unscaled seconds at the hand-over
   float sessionDuration = 0;  // real seconds of the run
 

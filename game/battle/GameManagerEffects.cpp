@@ -16,12 +16,12 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
 #include "game/GameTrace.h"
+#include "game/Show.h"
 #include "game/battle/BossBattleOverlayScript.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/PostwaveRewardScreenScript.h"
 #include "game/battle/TutorialManagerScript.h"
 #include "game/settings/GameSettings.h"
-#include "game/ui/Show.h"
 
 namespace iaido {
 

@@ -14,14 +14,14 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/GroupAlpha.h"
 #include "game/GameTrace.h"
+#include "game/Show.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TutorialManagerScript.h"
-#include "game/menu/AdManagerScript.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/progress/AdRequests.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
-#include "game/ui/Show.h"
 #include "game/ui/SimpleUIButtonScript.h"
 
 namespace iaido {
@@ -183,7 +183,7 @@ void GameManager::HandOver() {
 void GameManager::RequestReviveAd() {
   if (!ReviveOfferUp() || adReviveChancesLeft <= 0) return;
   adRunning = true;
-  if (adMgr) adMgr->RequestAd(AdManagerScript::kReviveReward);
+  if (adMgr) adMgr->RequestAd(AdRequests::kReviveReward);
 }
 
 void GameManager::ReviveWithAd() {

@@ -10,12 +10,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTrace.h"
+#include "game/Show.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/Haptics.h"
-#include "game/ui/Show.h"
 
 namespace iaido {
 

@@ -13,17 +13,15 @@
 
 #include "engine/scene/Component.h"
 #include "engine/services/Services.h"
+#include "game/progress/AdRequests.h"
 
 namespace iaido {
 
 class EndGameManagerScript;
 class GameManager;
 
-class AdManagerScript : public Component {
+class AdManagerScript : public Component, public AdRequests {
  public:
-  static constexpr int32_t kReviveReward = 1;
-  static constexpr int32_t kCrystalReward = 2;
-
   std::unique_ptr<RewardedAd> rewardedAd;
   int32_t rewardType = 0;
   EndGameManagerScript* endGameMgr = nullptr;
@@ -31,8 +29,7 @@ class AdManagerScript : public Component {
   std::atomic<bool> rewardEarned{false};
   std::string adUnitId = "iaido-rewarded-video";
 
-  // Shows the loaded advertisement for a reward of `type`; without one nothing happens.
-  void RequestAd(int32_t type);
+  void RequestAd(int32_t type) override;
   void HandleRewardedAdLoaded();
   void HandleRewardedAdFailedToLoad(const std::string& message);
   void HandleUserEarnedReward();

@@ -16,13 +16,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiTweens.h"
+#include "game/Show.h"
 #include "game/battle/GameManager.h"
 #include "game/progress/AchievementCard.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/shrines/ShrineCollectionManagerScript.h"
 #include "game/ui/BG_Smudge_Animation.h"
 #include "game/ui/PopupScript.h"
-#include "game/ui/Show.h"
 
 namespace iaido {
 

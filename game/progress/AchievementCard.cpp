@@ -11,7 +11,6 @@
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
-#include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/SaveSystem.h"
 

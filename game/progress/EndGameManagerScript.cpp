@@ -12,10 +12,10 @@
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
+#include "game/Show.h"
 #include "game/battle/GameManager.h"
-#include "game/menu/AdManagerScript.h"
+#include "game/progress/AdRequests.h"
 #include "game/progress/DataManagerScript.h"
-#include "game/ui/Show.h"
 
 namespace iaido {
 
@@ -125,7 +125,7 @@ Routine EndGameManagerScript::ReviewCheckRoutine() {
 
 void EndGameManagerScript::PressAdButton() {
   if (bonusPaid || !adMgr) return;
-  adMgr->RequestAd(AdManagerScript::kCrystalReward);
+  adMgr->RequestAd(AdRequests::kCrystalReward);
 }
 
 void EndGameManagerScript::RewardCrystals() {

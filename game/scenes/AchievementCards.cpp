@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/progress/AchievementCard.h"
 #include "game/scenes/SceneUi.h"
 

@@ -8,8 +8,8 @@
 #include "engine/services/Services.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTrace.h"
+#include "game/Show.h"
 #include "game/progress/DataManagerScript.h"
-#include "game/ui/Show.h"
 
 namespace iaido {
 

@@ -4,7 +4,6 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
-#include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/shrines/ShrineSetupScript.h"
 
@@ -58,7 +57,7 @@ void ZenGardenShrineManagerScript::LoadShrineCollection() {
 
 void ZenGardenShrineManagerScript::OnFrame() {
   // Only while the garden is the current screen (the menu's switch).
-  if (!MainMenuManager::zenGardenMode || !mainCam) return;
+  if (!gardenOpen || !mainCam) return;
   const auto& touches = Engine().input->Touches();
   if (touches.empty()) return;
   const Touch& t = touches.front();

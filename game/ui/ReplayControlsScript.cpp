@@ -5,7 +5,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/Show.h"
+#include "game/Show.h"
 
 namespace iaido {
 
