@@ -29,6 +29,7 @@
 #include "game/scenes/BattleAmbience.h"
 #include "game/scenes/BattleArt.h"
 #include "game/scenes/BattlePowers.h"
+#include "game/scenes/ContentCache.h"
 #include "game/scenes/FigureBuilder.h"
 #include "game/scenes/SceneUi.h"
 
@@ -357,12 +358,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
 }
 
 std::shared_ptr<const content::BattleContent> BattleContentFrom(const std::string& contentDir) {
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const content::BattleContent>> cache;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto& slot = cache[contentDir];
-  if (!slot) slot = content::LoadBattleContent(contentDir);
-  return slot;
+  return CachedContent<content::BattleContent>(contentDir, content::LoadBattleContent);
 }
 
 void BuildGameScene(Scene& scene, const std::string& contentDir) {

@@ -25,8 +25,10 @@
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
+#include "game/scenes/AchievementCards.h"
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
+#include "game/scenes/ContentCache.h"
 #include "game/scenes/MenuScreen.h"
 #include "game/scenes/ReplayScreens.h"
 #include "game/scenes/RunEndScreens.h"
@@ -150,7 +152,9 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
     scenes::BuildOpenReplayButton(scene, *menu.mainMenuElements, battle->layout, battle->battle.palette);
   scenes::BuildReplayControls(scene, battle->layout, battle->battle.palette);
   scene.CreateObject("Notifications").AddComponent<MobileNotificationScript>().reminders =
-      content::LoadReminderContent(contentDir);
+      *scenes::CachedContent<content::ReminderContent>(contentDir, [](const std::string& dir) {
+        return std::make_shared<const content::ReminderContent>(content::LoadReminderContent(dir));
+      });
   if (launch.skipTutorials || launch.startBattle) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
     if (launch.startBattle) {
@@ -205,12 +209,16 @@ bool GameLaunchFailed(Application& app, std::string& error) {
 
 Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   const std::string contentDir = launch.contentDir.empty() ? DefaultContentDir() : launch.contentDir;
-  // Every content file is read and checked here, once: a bad file stops the game before any
-  // scene is built, with the file, the place in it and what was expected.
+  // Every content file is read and checked here, once (these, then the rest as the game scene is
+  // built on the side below): a bad file stops the game before any scene is built, with the
+  // file, the place in it and what was expected. Scene loads after read the cache
+  // (scenes/ContentCache.h) and parse nothing.
   try {
     scenes::BattleContentFrom(contentDir);
     scenes::CatalogueFrom(contentDir);
     scenes::ShopStageFrom(contentDir);
+    scenes::AchievementsFrom(contentDir);
+    scenes::ShrineViewsFrom(contentDir);
   } catch (const std::exception& e) {
     return Error{"", e.what()};
   }

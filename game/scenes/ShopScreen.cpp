@@ -23,6 +23,7 @@
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/BattleScene.h"
+#include "game/scenes/ContentCache.h"
 #include "game/scenes/FigureBuilder.h"
 #include "game/scenes/ItemPictures.h"
 #include "game/scenes/SceneUi.h"
@@ -101,26 +102,18 @@ void ShopViewControls::ShowTab(int k) {
 // ---- Content ----
 
 std::shared_ptr<const content::CatalogueDef> CatalogueFrom(const std::string& contentDir) {
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const content::CatalogueDef>> cache;
-  const std::lock_guard lock(mutex);
-  auto& slot = cache[contentDir];
-  if (!slot) {
-    auto loaded = std::make_shared<content::CatalogueDef>(content::LoadCatalogue(contentDir));
+  return CachedContent<content::CatalogueDef>(contentDir, [](const std::string& dir) {
+    auto loaded = std::make_shared<content::CatalogueDef>(content::LoadCatalogue(dir));
     // Every card shows a look the samurai and the shrines can wear.
-    content::CheckCatalogueLooks(*loaded, BattleContentFrom(contentDir)->looks, contentDir + "/catalogue.json");
-    slot = std::move(loaded);
-  }
-  return slot;
+    content::CheckCatalogueLooks(*loaded, BattleContentFrom(dir)->looks, dir + "/catalogue.json");
+    return loaded;
+  });
 }
 
 std::shared_ptr<const content::ShopStageDef> ShopStageFrom(const std::string& contentDir) {
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const content::ShopStageDef>> cache;
-  const std::lock_guard lock(mutex);
-  auto& slot = cache[contentDir];
-  if (!slot) slot = std::make_shared<const content::ShopStageDef>(content::LoadShopStage(contentDir));
-  return slot;
+  return CachedContent<content::ShopStageDef>(contentDir, [](const std::string& dir) {
+    return std::make_shared<const content::ShopStageDef>(content::LoadShopStage(dir));
+  });
 }
 
 namespace {
