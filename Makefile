@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: deps play test asan bench fuzz soak web serve-web test-web test-wasm clean
+.PHONY: deps play test asan bench sound-report fuzz soak web serve-web test-web test-wasm clean
 
 deps:
 	@bash tools/deps.sh
@@ -38,6 +38,14 @@ bench: deps
 	cmake --build --preset release -j $(JOBS)
 	bash tools/run-benchmarks.sh build/release
 
+# The sound report (also part of make bench): the loudness and true peak of a captured three-minute
+# battle and of the menu against their goals, and a table of every sound alone. ARGS="--wav DIR
+# --png DIR" keeps the captures and draws their waveforms.
+sound-report: deps
+	cmake --preset release -DIAIDO_BUILD_BENCH=ON
+	cmake --build --preset release -j $(JOBS) --target iaido bench_sound
+	./build/release/bench/bench_sound $(ARGS)
+
 # The browser version: `make web` builds build/web/site, `make serve-web` serves it (add
 # WEB_HOST=0.0.0.0 to reach it from a phone on the same network), `make test-web` runs it in
 # headless Chromium; `make test-wasm` runs the test suites compiled with the browser's toolchain.
@@ -68,7 +76,7 @@ fuzz:
 SOAK_SECONDS ?= 1200
 SOAK_JOBS ?= $(shell echo $$(( $(JOBS) / 4 > 0 ? $(JOBS) / 4 : 1 )))
 soak: deps build/debug/build.ninja
-	cmake --build --preset debug -j $(JOBS) --target nrbf_fuzz nrbf_seed_corpus
+	cmake --build --preset debug -j $(JOBS) --target nrbf_fuzz replay_settings_fuzz nrbf_seed_corpus save_extremes
 	bash tools/check-vectors.sh build/debug
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS) --target iaido save_kill_soak

@@ -49,7 +49,8 @@ void GameSession::Begin(Platform* platform, const GameLaunch& launch, Vec2i fram
   app_->SetFrameEndHook([this](double seconds) {
     const ReplayCheck check = probe_.Check(*app_, recorder_->FrameCount());
     recorder_->EndFrame(seconds, check);
-    if (probe_.DiedThisFrame()) KeepRun(app_->Files(), recorder_->Snapshot(probe_.Result()));
+    // A session past what a recording holds keeps the replays it has.
+    if (probe_.DiedThisFrame() && !recorder_->Full()) KeepRun(app_->Files(), recorder_->Snapshot(probe_.Result()));
     if (afterFrame) afterFrame();
   });
   BeginGame(*app_, launch);

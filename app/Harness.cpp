@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include "app/Replays.h"
 #include "backends/headless/HeadlessPlatform.h"
 #include "engine/app/Application.h"
+#include "engine/audio/WavFile.h"
+#include "engine/core/BoundedRead.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/GameTrace.h"
@@ -30,12 +33,11 @@ namespace {
 
 using nlohmann::json;
 
+// A script is a few kilobytes of text; a larger file, or one that is not a regular file, is refused.
 bool ReadText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
+  Result<std::string> text = ReadTextBounded(path, 16u << 20);
+  if (!text) return false;
+  out = std::move(text).Value();
   return true;
 }
 
@@ -147,8 +149,12 @@ int AttachScreenshotPlatform(Application& app, Vec2i screen, std::unique_ptr<hea
 // With the trace on, every trace event into events, stamped with its frame; no sink once the run
 // ends either way.
 struct TraceCollector {
-  TraceCollector(Application& app, json& events, bool on) {
+  TraceCollector(Application& app, json& events, bool on) : audio(app.Audio()) {
     if (!on) return;
+    // Every sound as it starts, on the frame that started it.
+    audio.SetPlayListener([](const PlayEvent& e) {
+      GameTrace::Report("sound", {{"sound", e.clipName}, {"bus", e.bus == AudioBus::Music ? "music" : "effects"}});
+    });
     GameTrace::SetSink([&app, &events](std::string_view kind, const std::vector<TraceField>& fields) {
       json e;
       e["frame"] = app.GetClock().FrameCount();
@@ -166,7 +172,42 @@ struct TraceCollector {
   }
   TraceCollector(const TraceCollector&) = delete;
   TraceCollector& operator=(const TraceCollector&) = delete;
-  ~TraceCollector() { GameTrace::SetSink(nullptr); }
+  ~TraceCollector() {
+    GameTrace::SetSink(nullptr);
+    audio.SetPlayListener(nullptr);
+  }
+  AudioSystem& audio;
+};
+
+// --audio-out: the final mix, pulled from the mixer after each frame for exactly the frame's time,
+// so the WAV of N frames of 1/60 s holds N/60 s. Nothing waits on a device: the bytes depend only
+// on the run.
+struct AudioCapture {
+  WavWriter wav;
+  std::vector<float> buffer;
+  double pendingFrames = 0.0;
+
+  int Open(const HarnessOptions& options, Application& app, std::ostream& err) {
+    if (options.audioOutPath.empty()) return kRunOk;
+    if (wav.Open(options.audioOutPath, app.Audio().SampleRate())) return kRunOk;
+    err << options.audioOutPath << ": cannot write the sound\n";
+    return kBadInput;
+  }
+  void AfterFrame(Application& app, double frameSeconds) {
+    if (!wav.IsOpen()) return;
+    pendingFrames += frameSeconds * app.Audio().SampleRate();
+    const int n = static_cast<int>(std::floor(pendingFrames + 1e-6));
+    if (n <= 0) return;
+    pendingFrames -= n;
+    buffer.resize(2 * static_cast<size_t>(n));
+    app.Audio().Mix(buffer.data(), n);
+    wav.Write(buffer.data(), n);
+  }
+  int Close(const HarnessOptions& options, std::ostream& err) {
+    if (!wav.IsOpen() || wav.Close()) return kRunOk;
+    err << options.audioOutPath << ": cannot write the sound\n";
+    return kBadInput;
+  }
 };
 
 // How the game starts: from the command line, or as the recording says.
@@ -302,6 +343,7 @@ struct FrameLoop {
   Vec2i screen;
   int frames;
   std::ostream& err;
+  AudioCapture& capture;
 
   int Run() {
     bool quit = false;
@@ -322,6 +364,7 @@ struct FrameLoop {
       bot.BeforeFrame(app, frame, now);
       for (const InputEvent& e : now) app.GetInput().Push(e);
       app.RunFrames(1, frameSeconds);
+      capture.AfterFrame(app, frameSeconds);
       const ReplayCheck check = probe.Check(app, frame);
       if (recorder) recorder->EndFrame(frameSeconds, check);
       if (player) player->AfterFrame(check);
@@ -452,6 +495,9 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     }
   }
 
+  AudioCapture capture;
+  if (int code = capture.Open(options, app, err); code != kRunOk) return code;
+
   Autoplay bot(options.autoplay, seed);
   if (recorder) bot.onPress = [&recorder](const std::string& name) { recorder->Press(name); };
   ScriptFeed feed{script, options.scriptPath, 0, {}};
@@ -467,7 +513,8 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
                  everyOut,
                  screen,
                  player ? replay->frameCount : options.frames,
-                 err};
+                 err,
+                 capture};
   if (int code = loop.Run(); code != kRunOk) return code;
 
   if (!options.dumpPath.empty() && options.dumpEvery == 0) {
@@ -477,6 +524,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     err << error << "\n";
     return kBadInput;
   }
+  if (int code = capture.Close(options, err); code != kRunOk) return code;
   if (recorder) {
     if (int code = WriteRecording(options, *recorder, probe, err); code != kRunOk) return code;
   }

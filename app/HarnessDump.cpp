@@ -65,25 +65,10 @@ constexpr DumpedField Field(const char* name) {
 }
 
 const DumpedField kGameManagerFields[] = {
-    Field<&GameManager::currentEnemyStatus>("currentEnemyStatus"),
-    Field<&GameManager::playerAlive>("playerAlive"),
-    Field<&GameManager::killerEnemyType>("killerEnemyType"),
-    Field<&GameManager::killerEnemyDir>("killerEnemyDir"),
-    Field<&GameManager::killerEnemyState>("killerEnemyState"),
-    Field<&GameManager::enemyReadyCount>("enemyReadyCount"),
-    Field<&GameManager::bossShakeOn>("bossShakeOn"),
-    Field<&GameManager::spawnedPowerType>("spawnedPowerType"),
-    Field<&GameManager::powerSpawned>("powerSpawned"),
-    Field<&GameManager::blockedDir>("blockedDir"),
-    Field<&GameManager::shakeOn>("shakeOn"),
-    Field<&GameManager::killCount>("killCount"),
-    Field<&GameManager::global_diff_scale>("global_diff_scale"),
-    Field<&GameManager::flashON>("flashON"),
-    Field<&GameManager::lpScore>("lpScore"),
-    Field<&GameManager::bossFight>("bossFight"),
-    Field<&GameManager::bossAlive>("bossAlive"),
-    Field<&GameManager::aggroDeath>("aggroDeath"),
-    Field<&GameManager::difficulty_Level>("difficulty_Level"),
+#define IAIDO_DUMP_STATIC(type, name, start) Field<&GameManager::name>(#name),
+    IAIDO_GAME_MANAGER_STATICS(IAIDO_DUMP_STATIC)
+#undef IAIDO_DUMP_STATIC
+        Field<&GameManager::difficulty_Level>("difficulty_Level"),
     Field<&GameManager::waveNumber>("waveNumber"),
     Field<&GameManager::LPLeft>("LPLeft"),
     Field<&GameManager::tempLPLeft>("tempLPLeft"),

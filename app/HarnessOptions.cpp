@@ -50,8 +50,9 @@ const char* HarnessUsage() {
          "       iaido --headless [--seed N] [--data-dir DIR] [--frames N] [--script FILE] [--autoplay MODE]\n"
          "             [--dump FILE] [--dump-every N] [--trace] [--screenshot FRAME:FILE.png]... [--size WxH]\n"
          "             [--battle] [--skip-tutorials] [--ads ready|none] [--keep-data] [--record FILE] [--settings FILE]\n"
-         "             [--local-time \"YYYY-MM-DD HH:MM\"] [--quit-when-interactive]\n"
+         "             [--local-time \"YYYY-MM-DD HH:MM\"] [--quit-when-interactive] [--audio-out FILE.wav]\n"
          "       iaido --headless --replay FILE [--dump FILE] [--dump-every N] [--trace] [--screenshot ...] [--local-time T]\n"
+         "             [--audio-out FILE.wav]\n"
          "       iaido --replay FILE\n"
          "       iaido --test-scene [--headless --screenshot FRAME:FILE.png]\n"
          "MODE: off, perfect, swing, human, random\n";
@@ -121,6 +122,8 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
       if (!value(o.recordPath) || o.recordPath.empty()) return fail("--record needs a file");
     } else if (a == "--replay") {
       if (!value(o.replayPath) || o.replayPath.empty()) return fail("--replay needs a file");
+    } else if (a == "--audio-out") {
+      if (!value(o.audioOutPath) || o.audioOutPath.empty()) return fail("--audio-out needs a file");
     } else if (a == "--dump") {
       if (!value(o.dumpPath) || o.dumpPath.empty()) return fail("--dump needs a file");
     } else if (a == "--autoplay") {

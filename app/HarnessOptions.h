@@ -30,6 +30,7 @@ struct HarnessOptions {
   std::string dumpPath;
   int dumpEvery = 0;  // 0: one dump at the end
   bool trace = false;
+  std::string audioOutPath;  // --audio-out: the final stereo mix as a WAV
   std::vector<ScreenshotRequest> screenshots;
   Vec2i sizePixels{1080, 1920};
   bool sizeGiven = false;

@@ -7,11 +7,13 @@
 #include <sstream>
 
 #include "engine/app/Application.h"
+#include "engine/core/BoundedRead.h"
 #include "engine/core/Log.h"
 #include "engine/files/FileStore.h"
 #include "engine/scene/ComponentCast.h"
 #include "engine/ui/Button.h"
 #include "game/battle/GameManager.h"
+#include "game/progress/SaveSystem.h"
 #include "game/scenes/SceneRegistry.h"
 
 namespace iaido::app {
@@ -86,7 +88,7 @@ ReplayHeader SessionHeader(const FileStore& files, const GameLaunch& launch, uin
       names.push_back(it->path().filename().string());
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
-    auto bytes = files.ReadAll(name);
+    auto bytes = files.ReadAll(name, SaveSystem::kMaxFileBytes);
     if (bytes) h.files.emplace_back(name, std::move(bytes).Value());
   }
   return h;
@@ -145,10 +147,9 @@ std::string DescribeDivergence(const ReplayDivergence& d) {
 }
 
 Result<Replay> LoadReplayFile(const std::string& path, uint64_t contentHash) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error{path, "cannot read the replay"};
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto replay = DecodeReplay(bytes, path);
+  auto bytes = ReadFileBounded(path, kMaxReplayFileBytes);
+  if (!bytes) return Error{path, "cannot read the replay: " + bytes.GetError().reason};
+  auto replay = DecodeReplay(bytes.Value(), path);
   if (!replay) return replay;
   if (Status fits = CheckReplayMatches(replay.Value().header, kGameVersion, contentHash, path); !fits)
     return fits.GetError();
@@ -181,7 +182,7 @@ void KeepRun(FileStore& files, const Replay& replay) {
   Write(files, kLastReplayFile, bytes);
   bool better = true;
   if (files.Exists(kBestReplayFile)) {
-    auto stored = files.ReadAll(kBestReplayFile);
+    auto stored = files.ReadAll(kBestReplayFile, kMaxReplayFileBytes);
     std::optional<Replay> best;
     if (stored) {
       auto decoded = DecodeReplay(stored.Value(), files.PathOf(kBestReplayFile));
@@ -216,7 +217,7 @@ uint64_t KeptReplays::Hash() {
 Result<Replay> KeptReplays::Load(KeptReplay which) {
   const std::string_view name = KeptReplayFile(which);
   if (!files_.Exists(name)) return Error{files_.PathOf(name), "no replay is kept"};
-  auto bytes = files_.ReadAll(name);
+  auto bytes = files_.ReadAll(name, kMaxReplayFileBytes);
   if (!bytes) return bytes.GetError();
   auto replay = DecodeReplay(bytes.Value(), files_.PathOf(name));
   if (!replay) return replay;
@@ -235,7 +236,7 @@ KeptReplayInfo KeptReplays::Kept(KeptReplay which) {
 void KeptReplays::Export(KeptReplay which) {
   if (!exporter) return;
   const std::string_view name = KeptReplayFile(which);
-  auto bytes = files_.ReadAll(name);
+  auto bytes = files_.ReadAll(name, kMaxReplayFileBytes);
   if (!bytes) {
     Log::Error(bytes.GetError().Message());
     return;

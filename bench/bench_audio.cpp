@@ -10,12 +10,14 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/audio/Synthesizer.h"
 
 namespace {
 
@@ -98,27 +100,31 @@ int main(int argc, char** argv) {
       return 1;
     }
     musicMs = MillisecondsSince(t0);
-    // With threads the tracks render in the background: start-up pays musicMs, the tracks are
-    // all there after musicReadyMs.
+    // Loading reads the recipes; everything is made in the background (here: all of it at once,
+    // on the threads) or when first played.
+    // One thread: the page's way, one sound or loop a frame; the longest is what one frame pays.
+    double longest = 0.0;
+    bank.StartBackground();
+    for (auto s0 = Clock::now(); bank.PrepareNext(); s0 = Clock::now())
+      longest = std::max(longest, MillisecondsSince(s0));
     bank.WaitForMusic();
     musicReadyMs = MillisecondsSince(t0);
+    if (threads == 1) std::printf("made a piece a call: the longest piece %.1f ms (goal <= 50)\n", longest);
     const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpu0) / CLOCKS_PER_SEC;
     std::printf(
-        "start-up synthesis on %d thread%s: sounds %.1f ms + music %.1f ms = %.1f ms wall (%.1f ms CPU); "
-        "music all rendered after %.1f ms\n",
-        threads, threads == 1 ? "" : "s", soundsMs, musicMs, soundsMs + musicMs, cpuMs, musicReadyMs);
+        "start-up on %d thread%s: sounds read %.1f ms + music read %.1f ms = %.1f ms wall; "
+        "everything made after %.1f ms more (%.1f ms CPU)\n",
+        threads, threads == 1 ? "" : "s", soundsMs, musicMs, soundsMs + musicMs, musicReadyMs, cpuMs);
   }
 
   std::vector<iaido::AudioClipPtr> clips;
   for (const iaido::SoundEntry& s : bank.Sounds())
-    if (std::find(clips.begin(), clips.end(), s.clip) == clips.end()) clips.push_back(s.clip);
+    if (std::find(clips.begin(), clips.end(), s.clip.Get()) == clips.end()) clips.push_back(s.clip.Get());
   double seconds = 0.0;
   for (const auto& c : clips) seconds += static_cast<double>(c->LengthSeconds());
   std::printf("sounds.json: %zu sounds, %zu clips, %.1f s of audio\n", bank.Sounds().size(), clips.size(), seconds);
   if (synthOnly) return 0;
   for (const auto& c : clips) PrintStats(*c);
-  for (const char* name : {"battle", "boss", "menu"})
-    if (auto m = bank.Music(name)) PrintStats(*m);
 
   // Mixing: a busy battle moment, 24 effect voices at assorted pitches plus a music loop.
   iaido::AudioSystem audio(rate, 48);
@@ -145,8 +151,17 @@ int main(int argc, char** argv) {
 
   if (!wavDir.empty()) {
     for (const auto& c : clips) WriteWav(wavDir + "/" + c->name + ".wav", *c);
-    for (const char* name : {"battle", "boss", "menu"})
-      if (auto m = bank.Music(name)) WriteWav(wavDir + "/music_" + std::string(name) + ".wav", *m);
+    // The loops as heard (notes, no room): written out whole for listening.
+    iaido::MusicRecipe music;
+    std::string text, error;
+    if (std::ifstream in(content + "/music.json"); in) {
+      std::ostringstream all;
+      all << in.rdbuf();
+      text = all.str();
+    }
+    if (iaido::ParseMusic(text, "music.json", music, error))
+      for (const iaido::TrackRecipe& t : music.tracks)
+        WriteWav(wavDir + "/music_" + t.name + ".wav", iaido::Synthesizer(rate).RenderTrack(t));
     std::printf("wrote WAVs to %s\n", wavDir.c_str());
   }
   return 0;

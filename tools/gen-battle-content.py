@@ -1071,6 +1071,16 @@ fx_clips.append(clip("Bubble_Pop", 1.4, [
     [ev(1.4, "DestroyObject")]))
 fx_ctrls.append({"name": "ShieldBubble", "parameters": [], "layers": [{"name": "Base Layer", "default": "Pop",
     "states": [state("Pop", "Bubble_Pop")]}]})
+# The samurai's throw: a vermilion streak leaves his body toward the aimed lane and a ring
+# flashes at the body; both are hidden again when it ends.
+fx_clips.append(clip("Throw_Streak", 0.35, [
+    track("Swoosh", "active", [(0, True), (0.35, False)]),
+    track("Swoosh/Arc", "scale", [(0, [1, 1, 0.1]), (0.08, [1, 1, 1.0]), (0.35, [0.2, 0.2, 1.3])]),
+    track("Swoosh/Arc", "position", [(0, [0, 0, 0.3]), (0.35, [0, 0, 1.4])]),
+    track("Blink", "active", [(0, True), (0.25, False)]),
+    track("Blink/Ring", "scale", [(0, [0.3, 0.3, 0.3]), (0.1, [1.4, 1.4, 1.4]), (0.25, [0.1, 0.1, 0.1])])]))
+fx_ctrls.append({"name": "ThrowFX", "parameters": [], "layers": [{"name": "Base Layer", "default": "Idle",
+    "states": [state("Idle"), state("ShurikenThrowAnimation", "Throw_Streak", [transition("Idle", exit=1)])]}]})
 dump("battle-fx-animation.json", {"clips": fx_clips, "controllers": fx_ctrls})
 
 # ---------------- samurai ----------------

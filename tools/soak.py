@@ -49,7 +49,12 @@ class Tally:
         self.first = None
         self.extra = ""
         self.exits = {}
+        self.counters = {}
         self.lock = threading.Lock()
+
+    def count(self, what, n=1):
+        with self.lock:
+            self.counters[what] = self.counters.get(what, 0) + n
 
     def record(self, ok, repro, code=None):
         with self.lock:
@@ -65,6 +70,8 @@ class Tally:
         text = f"{self.name}: trials {self.trials}, failures {self.failures}"
         if self.extra:
             text += ", " + self.extra
+        for what, n in self.counters.items():
+            text += f", {what} {n}"
         if self.exits:
             text += ", exits " + " ".join(f"{'hang' if c is None else c}:{n}" for c, n in
                                           sorted(self.exits.items(), key=lambda kv: (kv[0] is None, kv[0] or 0)))
@@ -106,6 +113,214 @@ def quote(args):
     return " ".join(a if a and all(c.isalnum() or c in "-_./:=," for c in a) else repr(a) for a in args)
 
 
+# ---- a tour of every screen -------------------------------------------------------------------
+
+def catalogue_ids():
+    import json
+    cat = json.loads((ROOT / "content" / "catalogue.json").read_text(encoding="utf-8"))
+    return {k: [item["itemID"] for item in cat[k]] for k in ("skins", "weapons", "shrineBases", "shrineStyles")}
+
+
+def card_ids():
+    import json
+    cards = json.loads((ROOT / "content" / "achievements.json").read_text(encoding="utf-8"))["cards"]
+    return [c["cardID"] for c in cards]
+
+
+TABS = {"skins": "ShowSkins", "weapons": "ShowWeapons", "shrineBases": "ShowShrineBases",
+        "shrineStyles": "ShowShrineStyles"}
+
+
+def tour_script(rng, ids, cards, reset=False):
+    """A script that walks through the menu, the shop, the powers, the awards, the shrines and the
+    garden and the settings (a run's pause), buying, equipping and claiming on the way. Presses on
+    hidden or disabled buttons are ignored, so the walk is valid whatever the profile holds."""
+    lines = []
+    # A profile may start the game in a run (the results screen's restart): it ends by itself, as
+    # nobody strikes, and its results screen is closed.
+    lines += [f"{f} press CloseEndGameMenu" for f in range(300, 1500, 50)]
+    frame = [rng.randint(1500, 1600)]
+
+    def at(cmd, gap=(15, 70)):
+        lines.append(f"{frame[0]} {cmd}")
+        frame[0] += rng.randint(*gap)
+
+    stops = ["shop", "powers", "awards", "shrines"]
+    rng.shuffle(stops)
+    for stop in stops:
+        if stop == "shop":
+            at("press TransitionMaintoShop", (60, 120))
+            for kind in rng.sample(list(TABS), rng.randint(1, 4)):
+                at(f"press {TABS[kind]}")
+                for item in rng.sample(ids[kind], min(len(ids[kind]), rng.randint(1, 4))):
+                    at(f"press PressItem:{item}")
+                    at(f"press UnlockItem:{item}")
+                    at(f"press EquipItem:{item}")
+            at(f"press {rng.choice(['CameraShifttoShopShrine', 'CameraShifttoShopChar'])}")
+            at("press TransitionShoptoMain", (60, 120))
+        elif stop == "powers":
+            which = rng.choice(["Active", "Passive"])
+            at(f"press ShowConsumables{which}", (30, 60))
+            for _ in range(rng.randint(1, 6)):
+                t = rng.randint(1, 4 if which == "Active" else 3)
+                at(f"press Purchase{which}Consumable:{t}", (5, 30))
+            at(f"press Set{which}Consumable:{rng.randint(1, 4 if which == 'Active' else 3)}")
+            at(f"press CloseConsumables{which}", (30, 60))
+        elif stop == "awards":
+            at("press ShowAchievmentScreen", (30, 60))
+            for card in rng.sample(cards, min(len(cards), rng.randint(1, 8))):
+                at(f"press CollectReward:{card}", (5, 30))
+            at("press HideAchievmentScreen", (30, 60))
+        else:
+            at("press TransitionMainToShrine", (90, 150))
+            at("press ZenGardenModeON", (90, 150))
+            x, y = 540, 900
+            lines.append(f"{frame[0]} down {x} {y}")
+            for k in range(1, 6):
+                lines.append(f"{frame[0] + k} move {x} {y + k * rng.randint(-60, 60)}")
+            lines.append(f"{frame[0] + 6} up {x} {y}")
+            frame[0] += 30
+            at("press ZenGardenModeOFF", (90, 150))
+            at(f"press {rng.choice(['WatchBestReplay', 'WatchLastReplay', 'TransitionShrineToMain'])}", (30, 60))
+            at("press TransitionShrineToMain", (90, 150))
+    # A run, paused into the settings (and, now and then, the player's reset), then played out.
+    at("press GameStart", (240, 400))
+    at("back", (30, 60))
+    at("press SettingsButton", (30, 60))
+    for name in rng.sample(["MusicDown", "MusicUp", "EffectsDown", "EffectsUp", "HapticsToggle", "ReduceFlashesToggle",
+                            "ReduceShakingToggle", "LeftHandedToggle"], 3):
+        at(f"press {name}", (5, 20))
+    if reset:
+        at("press ResetProgressButton", (20, 40))
+        at("press ResetConfirmButton", (20, 40))
+    at("press SettingsCloseButton", (20, 40))
+    at("press Resume", (20, 40))
+    # The run ends by itself; its results screen is closed and the menu counts it in.
+    lines += [f"{frame[0] + f} press CloseEndGameMenu" for f in range(200, 1400, 50)]
+    return "\n".join(lines) + "\n", frame[0] + 1800
+
+
+# ---- kill-during-save through the game's own saves ------------------------------------------------
+
+SAVES = ("profile.ozk", "shrines.ozk")
+
+
+def pair_of(folder):
+    """The two save files' bytes (None for a missing one)."""
+    out = []
+    for name in SAVES:
+        p = folder / name
+        out.append(p.read_bytes() if p.is_file() else None)
+    return tuple(out)
+
+
+def game_saves(t, deadline, game, keep, seed, work_root):
+    """The real game walks its screens (purchases, equips, claims, a run's end, now and then the
+    player's reset) and is SIGKILLed at a random moment, often during the end of a run's writes.
+    The next start must find the two files as the clean walk had them at some frame: never a run
+    booked without its shrine, never half a reset."""
+    rng = random.Random(seed)
+    ids, cards = catalogue_ids(), card_ids()
+    stats = {"pair": 0, "journals": 0}
+    while time.monotonic() < deadline:
+        round_seed = rng.randrange(1 << 30)
+        r = random.Random(round_seed)
+        root = Path(tempfile.mkdtemp(prefix="iaido-soak-kill-", dir=work_root))
+        try:
+            warm = root / "warm"
+            warm.mkdir()
+            # A profile with crystals and runs to spend and claim.
+            code, err = run_game(game, ["--headless", "--data-dir", str(warm), "--autoplay", "human", "--battle",
+                                        "--skip-tutorials", "--seed", str(r.randrange(1, 1 << 30)), "--frames",
+                                        str(r.choice([20000, 40000]))], 600)
+            if code != 0:
+                t.record(False, f"(warm-up exit {code}) " + err.decode(errors="replace")[-200:])
+                continue
+            script, frames = tour_script(r, ids, cards, reset=r.random() < 0.35)
+            (root / "tour.txt").write_text(script)
+            base = ["--headless", "--script", str(root / "tour.txt"), "--autoplay", "off", "--seed", "7"]
+            ref = root / "ref"
+            shutil.copytree(warm, ref)
+            dump = root / "ref.json"
+            started = time.monotonic()
+            proc = subprocess.Popen([str(game)] + base + ["--data-dir", str(ref), "--frames", str(frames), "--trace",
+                                                         "--dump", str(dump)],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=dict(os.environ, **SAN_ENV))
+            pair_at = None
+            while proc.poll() is None:
+                if pair_at is None and (ref / "saves.journal").exists():
+                    pair_at = time.monotonic() - started
+                time.sleep(0.0005)
+            duration = time.monotonic() - started
+            if proc.returncode != 0:
+                t.record(False, f"(clean walk exit {proc.returncode}) {game} " + quote(base + ["--data-dir", str(ref)]))
+                continue
+            import json
+            events = json.loads(dump.read_text()).get("events", [])
+            save_frames = sorted({e["frame"] for e in events if e.get("event") == "save"})
+            # The clean states: the files before the walk and after each frame that saved.
+            clean = {pair_of(warm)}
+            for f in save_frames:
+                snap = root / f"clean-{f}"
+                shutil.copytree(warm, snap)
+                run_game(game, base + ["--data-dir", str(snap), "--frames", str(f + 1)], 300)
+                clean.add(pair_of(snap))
+                shutil.rmtree(snap, ignore_errors=True)
+            for trial in range(12):
+                if time.monotonic() >= deadline:
+                    break
+                d = root / f"trial-{trial}"
+                shutil.copytree(warm, d)
+                aimed = pair_at is not None and trial % 2 == 0
+                wait = r.uniform(0, duration)
+                proc = subprocess.Popen([str(game)] + base + ["--data-dir", str(d), "--frames", str(frames)],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        env=dict(os.environ, **SAN_ENV), start_new_session=True)
+                if aimed:
+                    # Watch for the journal, the first of the end of a run's writes, and kill in the
+                    # moments after it appears: between the two files, or just before or after.
+                    journal_path = d / "saves.journal"
+                    while proc.poll() is None and not journal_path.exists():
+                        time.sleep(0.0001)
+                    time.sleep(r.uniform(0, 0.003))
+                else:
+                    time.sleep(wait)
+                killed = proc.poll() is None
+                if killed:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+                journal = (d / "saves.journal").exists()
+                if journal:
+                    stats["journals"] += 1
+                if aimed:
+                    stats["pair"] += 1
+                # The next start: it finishes what the kill cut short before reading anything.
+                code, err = run_game(game, ["--headless", "--data-dir", str(d), "--frames", "1", "--autoplay", "off"], 120)
+                found = pair_of(d)
+                wrong = None
+                if code != 0:
+                    wrong = f"the next start ended with {code}: " + err.decode(errors="replace").strip()[-200:]
+                elif (d / "saves.journal").exists():
+                    wrong = "the next start left the journal"
+                elif found not in clean:
+                    wrong = "the two files hold no state the clean walk passed through"
+                repro = None
+                if wrong is not None:
+                    dest = keep / f"kill-{round_seed}-{trial}"
+                    shutil.rmtree(dest, ignore_errors=True)
+                    shutil.copytree(root, dest, ignore=shutil.ignore_patterns("trial-*"))
+                    shutil.copytree(d, dest / "killed")
+                    repro = (f"({wrong}; killed {'after the journal appeared' if aimed else f'after {wait:.3f}s'}) {game} " +
+                             quote(base + ["--data-dir", str(dest / "killed"), "--frames", str(frames)]))
+                t.record(wrong is None, repro)
+                shutil.rmtree(d, ignore_errors=True)
+        finally:
+            shutil.rmtree(root, ignore_errors=True)
+        t.count("kills aimed at a run's two files", stats.pop("pair"))
+        t.count("journals finished by the next start", stats.pop("journals"))
+        stats = {"pair": 0, "journals": 0}
+
+
 # ---- save mutants ------------------------------------------------------------------------------
 
 def mutate_save(rng, data):
@@ -140,8 +355,9 @@ def mutate_save(rng, data):
     return bytes(b) + bytes(rng.randrange(256) for _ in range(rng.randint(1, 256)))  # junk after the end
 
 
-def save_mutants(t, deadline, game, seeds, keep, seed):
+def save_mutants(t, deadline, game, seeds, keep, seed, extremes):
     rng = random.Random(seed)
+    ids, cards = catalogue_ids(), card_ids()
     names = ["profile.ozk", "shrines.ozk"]
     sources = {n: [p.read_bytes() for p in seeds if p.name.startswith(n.split(".")[0])] for n in names}
     vectors = [p.read_bytes() for p in seeds if p.name.startswith("vector-")]
@@ -153,7 +369,40 @@ def save_mutants(t, deadline, game, seeds, keep, seed):
             data.mkdir()
             name = r.choice(names)
             shape = r.randrange(20)
-            if shape == 0:  # a folder where the file should be
+            if shape < 8:
+                # Valid files holding extremes (huge lists, the limits of every number, odd floats),
+                # toured through every screen: the game must neither break nor write a file that
+                # its next start would refuse.
+                subprocess.run([str(extremes), str(trial_seed), str(data)], stdout=subprocess.DEVNULL, check=True)
+                script, frames = tour_script(r, ids, cards, reset=r.random() < 0.2)
+                (Path(tmp) / "tour.txt").write_text(script)
+                args = ["--headless", "--data-dir", str(data), "--script", str(Path(tmp) / "tour.txt"), "--autoplay",
+                        r.choice(["off", "off", "human"]), "--frames", str(frames)]
+                before = {p.name for p in data.iterdir()}
+                kept = keep / f"save-extreme-{trial_seed}"
+                shutil.rmtree(kept, ignore_errors=True)
+                shutil.copytree(data, kept)
+                code, err = run_game(game, args, 600)
+                wrong = verdict(code, err, allow_refusal=True)
+                if wrong is None and code == 0:
+                    aside = {p.name for p in data.iterdir()} - before
+                    # The next start reads back whatever the walk wrote.
+                    code2, err2 = run_game(game, ["--headless", "--data-dir", str(data), "--frames", "30"], 120)
+                    wrong = verdict(code2, err2, allow_refusal=False)
+                    again = {p.name for p in data.iterdir()} - before - aside
+                    if wrong is None and any(".damaged-" in n for n in again):
+                        wrong = "the game wrote a save its next start set aside"
+                repro = None
+                if wrong is not None:
+                    (kept / "tour.txt").write_text(script)
+                    repro = f"({wrong}) {game} " + quote(
+                        ["--headless", "--data-dir", str(kept), "--script", str(kept / "tour.txt")] + args[5:])
+                else:
+                    shutil.rmtree(kept, ignore_errors=True)
+                t.count("extreme saves toured")
+                t.record(wrong is None, repro, code)
+                continue
+            if shape == 8:  # a folder where the file should be
                 (data / name).mkdir()
                 (data / name / "x").write_bytes(b"x")
                 bytes_in = None
@@ -222,8 +471,14 @@ def mutate_text(rng, text):
     return rng.choice(["", "[]", "{}", "null", "[" * 100000, "{\"a\":" * 50000])
 
 
+# Content the menu, the shop, the awards, the gallery and the garden show.
+SCREEN_CONTENT = {"catalogue.json", "looks.json", "garden.json", "menu.json", "shop.json", "achievements.json",
+                  "item-pictures.json", "shrine.json", "layout.json", "palette.json"}
+
+
 def content_mutants(t, deadline, game, keep, seed):
     rng = random.Random(seed)
+    ids, cards = catalogue_ids(), card_ids()
     files = sorted(p for p in (ROOT / "content").iterdir() if p.is_file())
     while time.monotonic() < deadline:
         trial_seed = rng.randrange(1 << 30)
@@ -234,8 +489,17 @@ def content_mutants(t, deadline, game, keep, seed):
             victim = r.choice(files)
             text = victim.read_text(encoding="utf-8")
             (content / victim.name).write_bytes(mutate_text(r, text).encode("utf-8", "surrogateescape"))
-            args = ["--headless", "--content-dir", str(content), "--frames", "600", "--battle",
-                    "--autoplay", "perfect", "--skip-tutorials"]
+            if victim.name in SCREEN_CONTENT:
+                # Content shown off the battlefield: walk the screens that show it.
+                script, frames = tour_script(r, ids, cards)
+                (Path(tmp) / "tour.txt").write_text(script)
+                shutil.copy(Path(tmp) / "tour.txt", content / "tour.txt.soak")
+                args = ["--headless", "--content-dir", str(content), "--frames", str(frames), "--script",
+                        str(content / "tour.txt.soak"), "--autoplay", "off"]
+                t.count("toured")
+            else:
+                args = ["--headless", "--content-dir", str(content), "--frames", "600", "--battle",
+                        "--autoplay", "perfect", "--skip-tutorials"]
             code, err = run_game(game, args, 120)
             wrong = verdict(code, err, allow_refusal=True)
             repro = None
@@ -252,7 +516,29 @@ def content_mutants(t, deadline, game, keep, seed):
 
 def autoplay(t, deadline, game, seed):
     rng = random.Random(seed)
+    ids, cards = catalogue_ids(), card_ids()
     while time.monotonic() < deadline:
+        if rng.random() < 0.5:
+            # Through the menus, the shop, the awards, the gallery and garden, a replay's Watch and the
+            # settings, after a few runs have given the profile something to spend.
+            with tempfile.TemporaryDirectory(prefix="iaido-soak-tour-") as tmp:
+                data = Path(tmp) / "data"
+                data.mkdir()
+                warm = ["--headless", "--data-dir", str(data), "--autoplay", "human", "--battle", "--skip-tutorials",
+                        "--seed", str(rng.randrange(1, 1 << 31)), "--frames", str(rng.choice([6000, 20000]))]
+                code, err = run_game(game, warm, 300)
+                wrong = verdict(code, err, allow_refusal=False)
+                script, frames = tour_script(rng, ids, cards, reset=rng.random() < 0.2)
+                (Path(tmp) / "tour.txt").write_text(script)
+                args = ["--headless", "--data-dir", str(data), "--script", str(Path(tmp) / "tour.txt"), "--autoplay",
+                        rng.choice(["off", "human", "perfect"]), "--frames", str(frames)]
+                if wrong is None:
+                    code, err = run_game(game, args, 600)
+                    wrong = verdict(code, err, allow_refusal=False)
+                t.count("screen tours")
+                t.record(wrong is None, None if wrong is None else f"({wrong}) {game} " + quote(warm) + " ; " +
+                         f"{game} " + quote(args))
+            continue
         mode = rng.choice(["perfect", "swing", "human", "random"])
         args = ["--headless", "--seed", str(rng.randrange(1, 1 << 31)), "--autoplay", mode,
                 "--frames", str(rng.choice([3600, 7200, 18000])), "--battle"]
@@ -267,7 +553,7 @@ def autoplay(t, deadline, game, seed):
 
 def fuzz(t, seconds, fuzzer, seeds_dir, jobs, keep):
     work = Path(tempfile.mkdtemp(prefix="iaido-soak-fuzz-"))
-    artifacts = keep / "fuzz-artifacts"
+    artifacts = keep / (t.name + "-artifacts")
     artifacts.mkdir(parents=True, exist_ok=True)
     corpus = work / "corpus"
     shutil.copytree(seeds_dir, corpus)
@@ -299,12 +585,38 @@ def kill_trials(t, seconds, driver):
     line = out.stdout.decode(errors="replace").strip().splitlines()
     with t.lock:
         if line and line[-1].startswith("kill-during-save:"):
-            t.raw = line[-1]
+            t.raw = t.name + ":" + line[-1][len("kill-during-save:"):]
             t.failures = 0 if out.returncode == 0 else 1
         else:
-            t.raw = (f"kill-during-save: trials 0, failures 1, first failure: {driver} exited {out.returncode}: "
+            t.raw = (f"{t.name}: trials 0, failures 1, first failure: {driver} exited {out.returncode}: "
                      + out.stderr.decode(errors="replace").strip()[-300:])
             t.failures = 1
+
+
+def replay_seeds(game, folder):
+    """A few recorded sessions for the replay fuzzer to start from."""
+    folder.mkdir(parents=True, exist_ok=True)
+    for i, (mode, frames) in enumerate([("human", 900), ("random", 600), ("perfect", 1200), ("off", 120)]):
+        with tempfile.TemporaryDirectory(prefix="iaido-soak-rec-") as tmp:
+            run_game(game, ["--headless", "--data-dir", tmp, "--autoplay", mode, "--battle", "--frames", str(frames),
+                            "--record", str(folder / f"replay-{i}.rpl")], 300)
+
+
+def settings_seeds(folder):
+    folder.mkdir(parents=True, exist_ok=True)
+    texts = [
+        '{"musicVolume": 80, "effectsVolume": 100, "haptics": true, "reduceFlashes": false, '
+        '"reduceShaking": false, "leftHanded": false}',
+        '{"musicVolume": 0, "effectsVolume": 0, "haptics": false, "reduceFlashes": true, "reduceShaking": true, '
+        '"leftHanded": true, "later": [1, {"x": null}]}',
+        '{"musicVolume": 101}', '[]', '{}', '{"haptics": 1}', '{"musicVolume": -0.0}',
+    ]
+    for i, text in enumerate(texts):
+        (folder / f"settings-{i}.json").write_text(text)
+
+
+CAMPAIGNS = ("kill-during-save", "save-hammer", "fuzz", "fuzz-replay", "fuzz-settings", "save-mutants",
+             "content-mutants", "autoplay")
 
 
 def main():
@@ -312,21 +624,34 @@ def main():
     ap.add_argument("seconds", type=int)
     ap.add_argument("--asan", default=str(ROOT / "build" / "asan"), help="the ASan build folder")
     ap.add_argument("--fuzz-build", default=str(ROOT / "build" / "debug"),
-                    help="the build folder holding the fuzz target")
+                    help="the build folder holding the fuzz targets and the save tools")
     ap.add_argument("--vectors", default=str(ROOT.parent / "shared" / "nrbf-vectors"),
                     help="the stored format vectors, added to the fuzzer's corpus")
     ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 4),
                     help="parallel fuzz jobs, and game runs at once for each game campaign")
     ap.add_argument("--keep", default=str(ROOT / "build" / "soak"), help="where failing inputs are kept")
     ap.add_argument("--seed", type=int, default=int(time.time()), help="the campaigns' random seed")
+    ap.add_argument("--only", default=",".join(CAMPAIGNS),
+                    help="the campaigns to run, comma-separated (default all): " + ", ".join(CAMPAIGNS))
     a = ap.parse_args()
+    only = [c for c in a.only.split(",") if c]
+    for c in only:
+        if c not in CAMPAIGNS:
+            sys.exit(f"soak: no campaign named {c} (there are {', '.join(CAMPAIGNS)})")
 
     asan, fuzz_build, keep = Path(a.asan), Path(a.fuzz_build), Path(a.keep)
     game = asan / "app" / "iaido"
     driver = asan / "fuzz" / "save_kill_soak"
-    fuzzer = fuzz_build / "fuzz" / "nrbf_reader_fuzzer"
+    fuzzers = {"fuzz": fuzz_build / "fuzz" / "nrbf_reader_fuzzer",
+               "fuzz-replay": fuzz_build / "fuzz" / "replay_fuzzer",
+               "fuzz-settings": fuzz_build / "fuzz" / "settings_fuzzer"}
     seeder = fuzz_build / "fuzz" / "nrbf_seed_corpus"
-    for need in (game, driver, fuzzer, seeder):
+    extremes = fuzz_build / "fuzz" / "save_extremes"
+    needs = [game, seeder]
+    needs += [driver] if "save-hammer" in only else []
+    needs += [extremes] if "save-mutants" in only else []
+    needs += [fuzzers[c] for c in only if c in fuzzers]
+    for need in needs:
         if not need.is_file():
             sys.exit(f"soak: {need} is missing (make soak builds it)")
     if not Path(a.vectors).is_dir():
@@ -334,29 +659,45 @@ def main():
     keep.mkdir(parents=True, exist_ok=True)
 
     seeds_dir = Path(tempfile.mkdtemp(prefix="iaido-soak-seeds-"))
-    subprocess.run([str(seeder), str(seeds_dir), a.vectors], check=True, stdout=subprocess.DEVNULL)
-    seeds = sorted(seeds_dir.iterdir())
+    subprocess.run([str(seeder), str(seeds_dir / "saves"), a.vectors], check=True, stdout=subprocess.DEVNULL)
+    seeds = sorted((seeds_dir / "saves").iterdir())
+    corpus = {"fuzz": seeds_dir / "saves", "fuzz-replay": seeds_dir / "replays", "fuzz-settings": seeds_dir / "settings"}
+    if "fuzz-replay" in only:
+        replay_seeds(game, corpus["fuzz-replay"])
+    if "fuzz-settings" in only:
+        settings_seeds(corpus["fuzz-settings"])
+    work_root = Path(tempfile.mkdtemp(prefix="iaido-soak-work-"))
 
-    print(f"soak: {a.seconds}s per campaign, seed {a.seed}, {a.jobs} jobs; failing inputs go to {keep}",
-          flush=True)
+    print(f"soak: {a.seconds}s per campaign ({', '.join(only)}), seed {a.seed}, {a.jobs} jobs; "
+          f"failing inputs go to {keep}", flush=True)
     deadline = time.monotonic() + a.seconds
-    tallies = {n: Tally(n) for n in ("kill-during-save", "fuzz", "save-mutants", "content-mutants", "autoplay")}
-    threads = [
-        threading.Thread(target=kill_trials, args=(tallies["kill-during-save"], a.seconds, driver)),
-        threading.Thread(target=fuzz, args=(tallies["fuzz"], a.seconds, fuzzer, seeds_dir, a.jobs, keep)),
-    ]
+    tallies = {n: Tally(n) for n in only}
+    threads = []
+    if "save-hammer" in only:
+        threads.append(threading.Thread(target=kill_trials, args=(tallies["save-hammer"], a.seconds, driver)))
+    for name, fuzzer in fuzzers.items():
+        if name in only:
+            threads.append(threading.Thread(target=fuzz, args=(tallies[name], a.seconds, fuzzer, corpus[name], a.jobs,
+                                                                keep)))
     for j in range(a.jobs):
         s = a.seed * 1000 + j
-        threads += [
-            threading.Thread(target=save_mutants, args=(tallies["save-mutants"], deadline, game, seeds, keep, s)),
-            threading.Thread(target=content_mutants, args=(tallies["content-mutants"], deadline, game, keep, s)),
-            threading.Thread(target=autoplay, args=(tallies["autoplay"], deadline, game, s)),
-        ]
+        if "kill-during-save" in only:
+            threads.append(threading.Thread(target=game_saves, args=(tallies["kill-during-save"], deadline, game, keep,
+                                                                     s, work_root)))
+        if "save-mutants" in only:
+            threads.append(threading.Thread(target=save_mutants, args=(tallies["save-mutants"], deadline, game, seeds,
+                                                                       keep, s, extremes)))
+        if "content-mutants" in only:
+            threads.append(threading.Thread(target=content_mutants, args=(tallies["content-mutants"], deadline, game,
+                                                                          keep, s)))
+        if "autoplay" in only:
+            threads.append(threading.Thread(target=autoplay, args=(tallies["autoplay"], deadline, game, s)))
     for th in threads:
         th.start()
     for th in threads:
         th.join()
     shutil.rmtree(seeds_dir, ignore_errors=True)
+    shutil.rmtree(work_root, ignore_errors=True)
 
     failed = False
     for t in tallies.values():

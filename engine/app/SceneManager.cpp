@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/scene/References.h"
 
 namespace iaido {
 
@@ -28,6 +29,11 @@ void SceneManager::Register(int index, std::string name, Builder builder) {
   });
 }
 
+void SceneManager::RegisterChecked(int index, std::string name, FallibleBuilder builder) {
+  RegisterFallible(index, name, std::move(builder));
+  if (IsRegistered(index)) entries_[static_cast<size_t>(index)].checked = true;
+}
+
 void SceneManager::RegisterFallible(int index, std::string name, FallibleBuilder builder) {
   if (index < 0) {
     Log::Error("scene \"" + name + "\" registered with a negative build index");
@@ -47,6 +53,12 @@ std::unique_ptr<Scene> SceneManager::Build(int index) {
   bool wasSwitching = std::exchange(switching_, true);
   Status built = entry.builder(*scene);
   switching_ = wasSwitching;
+  if (built && entry.checked) {
+    // A component whose required reference the builder left unset would fail in the middle of
+    // the game: the scene is refused and an empty one stands in, with the failure kept.
+    built = CheckReferences(*scene);
+    if (!built) scene = std::make_unique<Scene>(*context_, index, entry.name);
+  }
   if (!built) {
     Log::Error("scene \"" + entry.name + "\": " + built.GetError().Message());
     if (!buildFailure_) buildFailure_ = built.GetError();

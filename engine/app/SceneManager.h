@@ -15,7 +15,9 @@
 //
 // A builder that can fail returns an Error (a content file that changed on disk since start-up);
 // the scene still switches in as far as it was built, and the first failure stays readable in
-// BuildFailure() for the loop's owner to report.
+// BuildFailure() for the loop's owner to report. A scene registered as checked whose builder
+// leaves a component's required reference unset (engine/scene/References.h) fails the same way,
+// and an empty scene stands in for it.
 //
 // The persistent scene (build index -1) lives as long as the manager and is never switched:
 // objects that must outlive scene loads live there.
@@ -47,6 +49,9 @@ class SceneManager {
   // Registers (or replaces) the builder of a build index (0 and up).
   void Register(int index, std::string name, Builder builder);
   void RegisterFallible(int index, std::string name, FallibleBuilder builder);
+  // A scene whose every component's required references are checked once it is built (the
+  // game's own scenes; test scenes that build a part of one are not).
+  void RegisterChecked(int index, std::string name, FallibleBuilder builder);
   bool IsRegistered(int index) const;
   int SceneCount() const { return static_cast<int>(entries_.size()); }
 
@@ -71,6 +76,7 @@ class SceneManager {
   struct Entry {
     std::string name;
     FallibleBuilder builder;
+    bool checked = false;
   };
   struct Pending {
     int index = -1;

@@ -1,8 +1,11 @@
 #pragma once
 // The mixer. Voices play clips on one of two buses (effects, music); each voice has a volume, a
-// pitch (played by resampling, so a higher pitch is also shorter) and may loop. The mixed
-// stereo goes through the master volume and a peak limiter, so many loud hits at once duck
-// instead of clipping.
+// pitch (played by resampling, so a higher pitch is also shorter), a place between the speakers
+// and may loop. A clip with a reverb send feeds the effects bus's room, played live; a music loop
+// kept as notes (AudioClip::sequence) is mixed from them as it plays, through a room of its own.
+// The music bus can be ducked for a moment (it dips, holds and comes back). The mixed stereo
+// goes through the master volume and a peak limiter, so many loud hits at once duck instead of
+// clipping.
 //
 // Threads: every operation may be called from the main thread while a device thread calls Mix.
 // All state sits behind one mutex; Mix holds it for the length of one buffer (a few tens of
@@ -16,11 +19,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Reverb.h"
 
 namespace iaido {
 
@@ -35,6 +40,7 @@ struct PlayParams {
   AudioBus bus = AudioBus::Effects;
   uint32_t group = 0;          // 0: none
   float fadeInSeconds = 0.0f;  // ramp from silence, for music entries
+  float pan = 0.0f;            // -1 left .. 1 right (mono clips; constant power)
 };
 
 // What a Play call started, for a listener (the headless harness records sounds this way).
@@ -52,8 +58,9 @@ class AudioSystem {
   static constexpr float kMaxPitch = 8.0f;
   // The shortest stop: a click-free ramp of about 5 ms.
   static constexpr float kMinFadeSeconds = 0.005f;
-  // The limiter keeps the output peak at or below this.
-  static constexpr float kLimiterThreshold = 0.9f;
+  // The limiter keeps every output sample at or below this (-2 dBFS), which leaves room for the
+  // peaks between samples to stay under -1 dBTP.
+  static constexpr float kLimiterThreshold = 0.79f;
 
   explicit AudioSystem(int sampleRate = 48000, int maxVoices = 48);
   AudioSystem(const AudioSystem&) = delete;
@@ -93,6 +100,13 @@ class AudioSystem {
   void SetSuspended(bool suspended);
   bool Suspended() const;
 
+  // Dips the music bus to `level` (0..1 of itself) over `attackSeconds`, holds it for
+  // `holdSeconds` and brings it back over `releaseSeconds`: the big moments speak over the music.
+  // A deeper or longer duck asked for during one wins; a shallower one is folded in.
+  void DuckMusic(float level, float attackSeconds, float holdSeconds, float releaseSeconds);
+  // The music bus's duck gain now (1: not ducked).
+  float MusicDuck() const;
+
   // Called on the Play caller's thread after each successful Play; empty to remove.
   void SetPlayListener(std::function<void(const PlayEvent&)> listener);
 
@@ -100,6 +114,9 @@ class AudioSystem {
   void Mix(float* interleavedStereo, int frames);
 
  private:
+  // Mix works in pieces of at most this many frames, so its scratch buffers are made once.
+  static constexpr int kChunk = 512;
+  struct SequenceState;
   struct Voice {
     bool active = false;
     bool stopping = false;
@@ -115,6 +132,9 @@ class AudioSystem {
     AudioBus bus = AudioBus::Effects;
     float fade = 1.0f;      // 0..1
     float fadeStep = 0.0f;  // per output frame; negative while stopping
+    float panLeft = 1.0f, panRight = 1.0f;
+    float send = 0.0f;                   // to the effects room
+    std::shared_ptr<SequenceState> seq;  // a loop played from its notes
   };
 
   static float ClampPitch(float p);
@@ -123,6 +143,9 @@ class AudioSystem {
   const Voice* Find(VoiceId id) const;
   void StopVoice(Voice& v, float fadeSeconds);
   void MixVoice(Voice& v, float busGainFrom, float busGainTo, float* out, int frames);
+  void MixSequence(Voice& v, float busGainFrom, float busGainTo, float* out, int frames);
+  void MixChunk(float* out, int frames);
+  float NextDuck(int frames);
 
   int sampleRate_;
   mutable std::mutex mutex_;
@@ -138,6 +161,13 @@ class AudioSystem {
   bool suspended_ = false;
   float limiterRelease_;
   std::function<void(const PlayEvent&)> listener_;
+  Reverb effectsRoom_;
+  std::vector<float> send_, wetLeft_, wetRight_;
+  // The music duck: a gain that moves toward duckTarget_, held there for duckHold_ frames.
+  float duck_ = 1.0f;
+  float duckTarget_ = 1.0f;
+  float duckAttackStep_ = 0.0f, duckReleaseStep_ = 0.0f;
+  int64_t duckHold_ = 0;
 };
 
 }  // namespace iaido

@@ -30,18 +30,24 @@ bool MusicPlayer::IsPlaying() const {
 }
 
 void MusicPlayer::OnFrame() {
-  if (waiting_ && pending_.Ready()) Start();
+  if (!waiting_) return;
+  waiting_ = false;
+  Begin();
 }
 
 void MusicPlayer::Start() {
-  AudioSystem* audio = Engine().audio;
   waiting_ = false;
-  if (!audio) return;
-  if (!clip_ && startWhenReady_ && !pending_.Ready()) {
+  if (!Engine().audio) return;
+  if (!clip_ && startWhenReady_) {
     waiting_ = true;
     return;
   }
-  if (!Clip()) return;
+  Begin();
+}
+
+void MusicPlayer::Begin() {
+  AudioSystem* audio = Engine().audio;
+  if (!audio || !Clip()) return;
   audio->Stop(voice_);
   PlayParams p;
   p.volume = volume_;

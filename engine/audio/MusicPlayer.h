@@ -29,12 +29,13 @@ class MusicPlayer : public Component {
   }
   float FadeInSeconds() const { return fadeInSeconds_; }
   float FadeOutSeconds() const { return fadeOutSeconds_; }
-  // On: a loop still rendering when the player is shown does not hold up the frame; the player
-  // begins it on the first frame it is ready (the first screen's music must not slow the
-  // launch). Off (the default): the player waits for the render, so it plays from that frame.
+  // On: showing the player does not make its loop in that frame; the player begins it on its
+  // next frame pass, making it then if nobody has yet (the first screen's music must not slow the
+  // first frame). Always the next frame pass, however fast the machine, so what is heard is the
+  // same everywhere. Off (the default): the loop starts as the player is shown.
   void SetStartWhenReady(bool on) { startWhenReady_ = on; }
   bool IsPlaying() const;
-  // Shown, but its loop is still rendering (with start-when-ready).
+  // Shown, its loop to begin on the next frame pass (with start-when-ready).
   bool WaitingForClip() const { return waiting_; }
 
  protected:
@@ -45,6 +46,7 @@ class MusicPlayer : public Component {
 
  private:
   void Start();
+  void Begin();
   void Stop(float fadeSeconds);
 
   mutable AudioClipPtr clip_;

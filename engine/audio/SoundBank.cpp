@@ -1,10 +1,6 @@
 #include "engine/audio/SoundBank.h"
 
-#include <algorithm>
 #include <atomic>
-#include <functional>
-#include <future>
-#include <memory>
 #include <thread>
 
 #include "engine/audio/Synthesizer.h"
@@ -12,27 +8,34 @@
 
 namespace iaido {
 
-namespace {
-
-// Runs job(0) .. job(count - 1), each exactly once, on up to `threads` threads; jobs are taken
-// in index order, so put the longest first.
-void RunJobs(int count, int threads, const std::function<void(int)>& job) {
-  threads = std::min(threads, count);
-  if (threads <= 1) {
-    for (int i = 0; i < count; ++i) job(i);
-    return;
+// The worker: makes each clip of its list in turn, and stops between clips when told to.
+struct SoundBank::Background {
+  std::vector<PendingClip> work;
+  std::atomic<bool> stop{false};
+  std::thread thread;
+  ~Background() {
+    stop.store(true);
+    if (thread.joinable()) thread.join();
   }
-  std::atomic<int> next{0};
-  auto worker = [&] {
-    for (int i = next++; i < count; i = next++) job(i);
-  };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
-  worker();
-  for (std::thread& t : pool) t.join();
-}
+};
 
-}  // namespace
+SoundBank::SoundBank() = default;
+SoundBank::SoundBank(SoundBank&&) noexcept = default;
+SoundBank& SoundBank::operator=(SoundBank&& other) noexcept {
+  if (this != &other) {
+    StopBackground();
+    sounds_ = std::move(other.sounds_);
+    clips_ = std::move(other.clips_);
+    music_ = std::move(other.music_);
+    ranges_ = std::move(other.ranges_);
+    workerThreads_ = other.workerThreads_;
+    background_ = std::move(other.background_);
+  }
+  return *this;
+}
+SoundBank::~SoundBank() { StopBackground(); }
+
+void SoundBank::StopBackground() { background_.reset(); }
 
 Status SoundBank::LoadSounds(const std::string& path, int sampleRate) {
   Result<std::string> text = ReadContentText(path);
@@ -41,31 +44,27 @@ Status SoundBank::LoadSounds(const std::string& path, int sampleRate) {
 }
 
 Status SoundBank::LoadSoundsText(std::string_view jsonText, std::string_view fileLabel, int sampleRate) {
-  SoundTableRecipe table;
+  auto table = std::make_shared<SoundTableRecipe>();
   std::string error;
-  if (!ParseSoundTable(jsonText, fileLabel, table, error)) return Error{"", error};
-  Synthesizer synth(sampleRate);
-  std::vector<AudioClipPtr> clips(table.clips.size());
-  // Longest first, so the threads finish together.
-  std::vector<int> order(table.clips.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return table.clips[static_cast<size_t>(a)].lengthSeconds > table.clips[static_cast<size_t>(b)].lengthSeconds;
-  });
-  RunJobs(static_cast<int>(order.size()), workerThreads_, [&](int i) {
-    const size_t c = static_cast<size_t>(order[static_cast<size_t>(i)]);
-    clips[c] = std::make_shared<const AudioClip>(synth.Render(table.clips[c]));
-  });
+  if (!ParseSoundTable(jsonText, fileLabel, *table, error)) return Error{"", error};
+  std::vector<Named> clips;
+  clips.reserve(table->clips.size());
+  for (size_t c = 0; c < table->clips.size(); ++c) {
+    clips.push_back({table->clips[c].name, PendingClip::Lazy([table, c, sampleRate]() -> AudioClipPtr {
+                       return std::make_shared<const AudioClip>(Synthesizer(sampleRate).Render(table->clips[c]));
+                     })});
+  }
   std::vector<SoundEntry> sounds;
-  for (const SoundTableRecipe::Entry& e : table.sounds) {
-    SoundEntry s{e.name, nullptr, e.volume, e.pitch};
-    for (const AudioClipPtr& c : clips)
-      if (c->name == e.clip) s.clip = c;
+  for (const SoundTableRecipe::Entry& e : table->sounds) {
+    SoundEntry s{e.name, {}, e.volume, e.pitch};
+    for (const Named& c : clips)
+      if (c.name == e.clip) s.clip = c.clip;
     sounds.push_back(std::move(s));
   }
+  StopBackground();
   clips_ = std::move(clips);
   sounds_ = std::move(sounds);
-  ranges_ = std::move(table.ranges);
+  ranges_ = table->ranges;
   return Status::Success();
 }
 
@@ -76,49 +75,71 @@ Status SoundBank::LoadMusic(const std::string& path, int sampleRate) {
 }
 
 Status SoundBank::LoadMusicText(std::string_view jsonText, std::string_view fileLabel, int sampleRate) {
-  MusicRecipe music;
+  auto music = std::make_shared<MusicRecipe>();
   std::string error;
-  if (!ParseMusic(jsonText, fileLabel, music, error)) return Error{"", error};
-  std::vector<Track> tracks;
-  tracks.reserve(music.tracks.size());
-  if (workerThreads_ > 1) {
-    // Each track on a thread of its own, started now and waited for by whoever first asks.
-    for (TrackRecipe& recipe : music.tracks) {
-      std::string name = recipe.name;
-      tracks.push_back({std::move(name), PendingClip::Render([recipe = std::move(recipe), sampleRate](
-                                                                 const std::atomic<bool>& stop) -> AudioClipPtr {
-                          return std::make_shared<const AudioClip>(Synthesizer(sampleRate).RenderTrack(recipe, &stop));
-                        })});
-    }
-  } else {
-    const Synthesizer synth(sampleRate);
-    for (const TrackRecipe& recipe : music.tracks)
-      tracks.push_back({recipe.name, std::make_shared<const AudioClip>(synth.RenderTrack(recipe))});
+  if (!ParseMusic(jsonText, fileLabel, *music, error)) return Error{"", error};
+  std::vector<Named> tracks;
+  tracks.reserve(music->tracks.size());
+  for (size_t t = 0; t < music->tracks.size(); ++t) {
+    tracks.push_back({music->tracks[t].name, PendingClip::Lazy([music, t, sampleRate]() -> AudioClipPtr {
+                        return std::make_shared<const AudioClip>(
+                            Synthesizer(sampleRate).SequenceTrack(music->tracks[t]));
+                      })});
   }
+  StopBackground();
   music_ = std::move(tracks);
   return Status::Success();
 }
 
+void SoundBank::StartBackground() {
+  StopBackground();
+  if (workerThreads_ <= 1 || AllReady()) return;
+  background_ = std::make_unique<Background>();
+  for (const Named& c : clips_) background_->work.push_back(c.clip);
+  for (const Named& m : music_) background_->work.push_back(m.clip);
+  Background* b = background_.get();
+  b->thread = std::thread([b] {
+    for (const PendingClip& clip : b->work) {
+      if (b->stop.load()) return;
+      clip.Prepare();
+    }
+  });
+}
+
+bool SoundBank::PrepareNext() {
+  for (const Named& c : clips_)
+    if (c.clip.Prepare()) return true;
+  for (const Named& m : music_)
+    if (m.clip.Prepare()) return true;
+  return false;
+}
+
+bool SoundBank::AllReady() const {
+  for (const Named& c : clips_)
+    if (!c.clip.Ready()) return false;
+  for (const Named& m : music_)
+    if (!m.clip.Ready()) return false;
+  return true;
+}
+
 AudioClipPtr SoundBank::Clip(std::string_view name) const {
-  for (const AudioClipPtr& c : clips_)
-    if (c->name == name) return c;
+  for (const Named& c : clips_)
+    if (c.name == name) return c.clip.Get();
   return nullptr;
 }
 
-AudioClipPtr SoundBank::Music(std::string_view name) const { return PendingMusic(name).Get(); }
-
 void SoundBank::WaitForMusic() const {
-  for (const Track& t : music_) t.clip.Get();
+  for (const Named& t : music_) t.clip.Get();
 }
 
 bool SoundBank::HasMusic(std::string_view name) const {
-  for (const Track& t : music_)
+  for (const Named& t : music_)
     if (t.name == name) return true;
   return false;
 }
 
 PendingClip SoundBank::PendingMusic(std::string_view name) const {
-  for (const Track& t : music_)
+  for (const Named& t : music_)
     if (t.name == name) return t.clip;
   return {};
 }

@@ -441,10 +441,14 @@ void Normalize(std::vector<float>& buf, float peak) {
 }  // namespace
 
 std::vector<float> Synthesizer::RenderMono(const ClipRecipe& recipe, float pitchScale) const {
+  return RenderMonoImpl(recipe, pitchScale, true);
+}
+
+std::vector<float> Synthesizer::RenderMonoImpl(const ClipRecipe& recipe, float pitchScale, bool bakeReverb) const {
   std::vector<float> buf(static_cast<size_t>(std::max(Frames(recipe.lengthSeconds, sampleRate_), 1)), 0.0f);
   for (const LayerRecipe& layer : recipe.layers) RenderLayer(layer, pitchScale, sampleRate_, buf);
   ApplyEcho(recipe.echo, sampleRate_, buf);
-  if (recipe.reverb.mix > 0.0f) {
+  if (bakeReverb && recipe.reverb.mix > 0.0f) {
     std::vector<float> wetLeft, wetRight;
     RenderReverb(recipe.reverb, sampleRate_, buf, false, wetLeft, wetRight);
     for (size_t i = 0; i < buf.size(); ++i) buf[i] += recipe.reverb.mix * 0.5f * (wetLeft[i] + wetRight[i]);
@@ -463,21 +467,31 @@ AudioClip Synthesizer::Render(const ClipRecipe& recipe) const {
   clip.name = recipe.name;
   clip.sampleRate = sampleRate_;
   clip.channels = 1;
-  clip.samples = RenderMono(recipe);
+  // The room is the mixer's, played live on the effects bus: the clip keeps only its dry sound
+  // and how much of it to send there. Room left for a tail that is now the mixer's is trimmed
+  // off (anything after the last sample above -100 dB).
+  clip.samples = RenderMonoImpl(recipe, 1.0f, false);
+  clip.reverbSend = recipe.reverb.mix;
+  if (recipe.reverb.mix > 0.0f) {
+    size_t keep = clip.samples.size();
+    while (keep > 1 && std::fabs(clip.samples[keep - 1]) < 1e-5f) --keep;
+    clip.samples.resize(keep);
+    clip.samples.shrink_to_fit();
+  }
   return clip;
 }
 
-AudioClip Synthesizer::RenderTrack(const TrackRecipe& track, const std::atomic<bool>* stop) const {
-  AudioClip clip;
-  clip.name = track.name;
-  clip.sampleRate = sampleRate_;
-  clip.channels = 2;
+std::shared_ptr<AudioSequence> Synthesizer::BuildSequence(const TrackRecipe& track,
+                                                          const std::atomic<bool>* stop) const {
+  auto seq = std::make_shared<AudioSequence>();
   const int totalSteps = std::max(track.TotalSteps(), 1);
   const double stepSeconds = 60.0 / std::max(static_cast<double>(track.bpm), 1.0) / std::max(track.stepsPerBeat, 1);
-  const int loopFrames = std::max(1, static_cast<int>(std::lround(totalSteps * stepSeconds * sampleRate_)));
-  std::vector<float> left(static_cast<size_t>(loopFrames), 0.0f), right(left.size(), 0.0f), send(left.size(), 0.0f);
+  seq->loopFrames = std::max(1, static_cast<int>(std::lround(totalSteps * stepSeconds * sampleRate_)));
+  seq->reverbMix = track.reverb.mix;
+  seq->reverbRoom = track.reverb.room;
+  seq->reverbDamp = track.reverb.damp;
 
-  std::map<std::pair<size_t, float>, std::vector<float>> rendered;
+  std::map<std::pair<size_t, float>, uint32_t> rendered;
   NoiseSource humanize(track.seed);
   for (const PatternRecipe& pattern : track.patterns) {
     size_t inst = track.instruments.size();
@@ -490,43 +504,94 @@ AudioClip Synthesizer::RenderTrack(const TrackRecipe& track, const std::atomic<b
     const int length = pattern.lengthSteps > 0 ? pattern.lengthSteps : totalSteps;
     for (int repeat = 0; repeat < totalSteps; repeat += length) {
       for (const NoteEvent& note : pattern.notes) {
-        if (stop && stop->load(std::memory_order_relaxed)) return clip;
+        if (stop && stop->load(std::memory_order_relaxed)) return nullptr;
         const int step = repeat + note.step;
         if (note.step >= length || step >= totalSteps) continue;
         float pitchScale = pattern.pitch;
         if (note.freqHz > 0.0f && instrument.baseHz > 0.0f) pitchScale *= note.freqHz / instrument.baseHz;
         auto key = std::make_pair(inst, pitchScale);
         auto it = rendered.find(key);
-        if (it == rendered.end()) it = rendered.emplace(key, RenderMono(instrument.clip, pitchScale)).first;
-        const std::vector<float>& samples = it->second;
+        if (it == rendered.end()) {
+          it = rendered.emplace(key, static_cast<uint32_t>(seq->sounds.size())).first;
+          seq->sounds.push_back(RenderMono(instrument.clip, pitchScale));
+        }
         float velocity = note.velocity;
         if (track.humanize > 0.0f) velocity *= 1.0f - track.humanize * 0.5f * (humanize.Next() + 1.0f);
         double when = step * stepSeconds;
         if (step % 2 == 1) when += std::clamp(static_cast<double>(track.swing), 0.0, 0.5) * stepSeconds;
-        const size_t first = static_cast<size_t>(std::lround(when * sampleRate_)) % left.size();
+        AudioSequence::Note n;
+        n.start = std::lround(when * sampleRate_) % seq->loopFrames;
+        n.sound = it->second;
         const float g = pattern.gain * velocity;
-        const float sendGain = g * pattern.reverbSend;
-        const float gl = g * panL, gr = g * panR;
-        // The note in at most a few straight runs: up to the loop's end, then on from its start.
-        size_t done = 0;
-        size_t at = first;
-        while (done < samples.size()) {
-          const size_t run = std::min(samples.size() - done, left.size() - at);
-          const float* src = samples.data() + done;
-          float* l = left.data() + at;
-          float* rr = right.data() + at;
-          float* sd = send.data() + at;
-          for (size_t k = 0; k < run; ++k) {
-            l[k] += src[k] * gl;
-            rr[k] += src[k] * gr;
-            sd[k] += src[k] * sendGain;
-          }
-          done += run;
-          at = 0;
-        }
+        n.left = g * panL;
+        n.right = g * panR;
+        n.send = g * pattern.reverbSend;
+        seq->notes.push_back(n);
       }
     }
   }
+  std::stable_sort(seq->notes.begin(), seq->notes.end(),
+                   [](const AudioSequence::Note& a, const AudioSequence::Note& b) { return a.start < b.start; });
+  return seq;
+}
+
+void Synthesizer::MixLoop(const AudioSequence& seq, int64_t from, int frames, float* left, float* right, float* send) {
+  const int64_t loop = seq.loopFrames;
+  for (const AudioSequence::Note& note : seq.notes) {
+    const std::vector<float>& samples = seq.sounds[note.sound];
+    const int64_t size = static_cast<int64_t>(samples.size());
+    // The note's sample j lands on loop frame (start + j) mod loop: every time round that overlaps.
+    for (int64_t j0 = from - note.start; j0 < size; j0 += loop) {
+      if (j0 + frames <= 0) continue;
+      const int64_t a = std::max<int64_t>(j0, 0), b = std::min<int64_t>(j0 + frames, size);
+      for (int64_t j = a; j < b; ++j) {
+        const float x = samples[static_cast<size_t>(j)];
+        const size_t o = static_cast<size_t>(j - j0);
+        left[o] += x * note.left;
+        right[o] += x * note.right;
+        if (send) send[o] += x * note.send;
+      }
+    }
+  }
+}
+
+AudioClip Synthesizer::SequenceTrack(const TrackRecipe& track, const std::atomic<bool>* stop) const {
+  AudioClip clip;
+  clip.name = track.name;
+  clip.sampleRate = sampleRate_;
+  clip.channels = 2;
+  std::shared_ptr<AudioSequence> seq = BuildSequence(track, stop);
+  if (!seq) return clip;
+  // The loop's level: its loudest sample, the tails wrapped round as they are heard from the
+  // second time on, brought to the track's peak (the room comes on top of that).
+  if (track.peak > 0.0f) {
+    constexpr int kPiece = 4096;
+    std::vector<float> l(kPiece), r(kPiece);
+    float max = 0.0f;
+    for (int64_t at = 0; at < seq->loopFrames; at += kPiece) {
+      const int n = static_cast<int>(std::min<int64_t>(kPiece, seq->loopFrames - at));
+      std::fill(l.begin(), l.end(), 0.0f);
+      std::fill(r.begin(), r.end(), 0.0f);
+      MixLoop(*seq, at, n, l.data(), r.data(), nullptr);
+      for (int i = 0; i < n; ++i)
+        max = std::max({max, std::fabs(l[static_cast<size_t>(i)]), std::fabs(r[static_cast<size_t>(i)])});
+    }
+    if (max > 1e-9f) seq->gain = track.peak / max;
+  }
+  clip.sequence = std::move(seq);
+  return clip;
+}
+
+AudioClip Synthesizer::RenderTrack(const TrackRecipe& track, const std::atomic<bool>* stop) const {
+  AudioClip clip;
+  clip.name = track.name;
+  clip.sampleRate = sampleRate_;
+  clip.channels = 2;
+  std::shared_ptr<AudioSequence> seq = BuildSequence(track, stop);
+  if (!seq) return clip;
+  const size_t loopFrames = static_cast<size_t>(seq->loopFrames);
+  std::vector<float> left(loopFrames, 0.0f), right(loopFrames, 0.0f), send(loopFrames, 0.0f);
+  MixLoop(*seq, 0, static_cast<int>(loopFrames), left.data(), right.data(), send.data());
   if (stop && stop->load(std::memory_order_relaxed)) return clip;
   if (track.reverb.mix > 0.0f) {
     std::vector<float> wetLeft, wetRight;

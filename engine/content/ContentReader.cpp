@@ -11,6 +11,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/BoundedRead.h"
+
 namespace iaido {
 
 ContentError::ContentError(std::string file, std::string pointer, std::string expected)
@@ -78,15 +80,13 @@ std::string PointerKey(std::string_view key) {
 Result<std::string> ReadContentText(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return Error{path, "is a folder, not a file"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error{path, "cannot be read"};
-  std::string text;
-  try {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::exception&) {
-    return Error{path, "cannot be read"};
+  Result<std::string> text = ReadTextBounded(path, kMaxContentFileBytes);
+  if (!text) {
+    // A missing or unopenable file is simply unreadable; a device, a FIFO or an oversized file
+    // says which.
+    const std::string& why = text.GetError().reason;
+    return Error{path, why.rfind("cannot open", 0) == 0 ? "cannot be read" : "cannot be read (" + why + ")"};
   }
-  if (in.bad()) return Error{path, "cannot be read"};
   return text;
 }
 

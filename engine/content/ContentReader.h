@@ -40,6 +40,8 @@ class ContentError : public std::runtime_error {
 inline constexpr int kMaxContentNesting = 64;
 // The longest list (array or object) content may hold.
 inline constexpr size_t kMaxContentListLength = 4096;
+// The largest content file read; a larger one (or one that is not a regular file) is refused.
+inline constexpr size_t kMaxContentFileBytes = 16u << 20;
 
 // Reads a whole text file; a missing file, a directory or a read fault is an Error naming the path.
 Result<std::string> ReadContentText(const std::string& path);

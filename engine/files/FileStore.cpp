@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/BoundedRead.h"
+
 namespace iaido {
 
 namespace {
@@ -137,31 +139,10 @@ FileStore::Entry FileStore::Probe(std::string_view name) const {
   return {EntryKind::NotAFile, "it is not a regular file"};
 }
 
-Result<std::vector<uint8_t>> FileStore::ReadAll(std::string_view name) const {
+Result<std::vector<uint8_t>> FileStore::ReadAll(std::string_view name, size_t maxBytes) const {
   std::string path = PathOf(name);
   if (path.empty()) return Error{std::string(name), "not a valid file name"};
-  int fd = OpenRetry(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    int err = errno;
-    return Error{path, Reason("cannot open", err)};
-  }
-  std::vector<uint8_t> bytes;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  uint8_t buffer[16 * 1024];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int err = errno;
-      ::close(fd);
-      return Error{path, Reason("cannot read", err)};
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
-  ::close(fd);
-  return bytes;
+  return ReadFileBounded(path, maxBytes);
 }
 
 Status FileStore::WriteAllAtomic(std::string_view name, const void* data, size_t size) {

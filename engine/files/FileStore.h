@@ -43,7 +43,10 @@ class FileStore {
     std::string reason;
   };
   Entry Probe(std::string_view name) const;
-  Result<std::vector<uint8_t>> ReadAll(std::string_view name) const;
+  // The whole file, which must be a regular file of at most maxBytes (engine/core/BoundedRead.h:
+  // a folder, a device, a FIFO or a larger file is refused at once, naming the path).
+  static constexpr size_t kDefaultReadLimit = 64u << 20;
+  Result<std::vector<uint8_t>> ReadAll(std::string_view name, size_t maxBytes = kDefaultReadLimit) const;
   Status WriteAllAtomic(std::string_view name, const void* data, size_t size);
   Status WriteAllAtomic(std::string_view name, const std::vector<uint8_t>& bytes) {
     return WriteAllAtomic(name, bytes.data(), bytes.size());

@@ -40,7 +40,14 @@ void Input::Push(const InputEvent& pushed) {
   if (event.kind == InputEventKind::TouchDown || event.kind == InputEventKind::TouchMove ||
       event.kind == InputEventKind::TouchUp)
     event.positionPixels = SnapTouchPosition(event.positionPixels);
+  const bool touch = event.kind == InputEventKind::TouchDown || event.kind == InputEventKind::TouchMove ||
+                     event.kind == InputEventKind::TouchUp || event.kind == InputEventKind::TouchCancel;
+  if (touch && queuedTouchEvents_ >= kMaxTouchEventsPerFrame) {
+    const bool lifts = event.kind == InputEventKind::TouchUp || event.kind == InputEventKind::TouchCancel;
+    if (!lifts || FindTouch(event.fingerId) == nullptr) return;
+  }
   if (tap_ && !tap_->Pushed(event)) return;
+  if (touch) ++queuedTouchEvents_;
   queue_.push_back(event);
 }
 
@@ -68,6 +75,7 @@ bool Input::Apply(const InputEvent& event) {
         MoveTouch(*touch, event.positionPixels, TouchPhase::Moved);
         return false;
       }
+      if (touches_.size() >= kMaxTouches) return false;
       touches_.push_back(Touch{
           event.fingerId, event.positionPixels, {}, event.positionPixels, TouchPhase::Began, frameTimeSeconds_, false});
       return true;
@@ -112,6 +120,7 @@ void Input::BeginFrame(double timeSeconds) {
   carried_.clear();
   pending.insert(pending.end(), queue_.begin(), queue_.end());
   queue_.clear();
+  queuedTouchEvents_ = 0;
 
   std::vector<int>& settled = settledFingers_;
   settled.clear();
@@ -130,7 +139,7 @@ void Input::BeginFrame(double timeSeconds) {
       // A finger that was down when the game went to the background never lifts here.
       for (Touch& t : touches_) {
         if (t.phase != TouchPhase::Ended) t.phase = TouchPhase::Cancelled;
-        settled.push_back(t.fingerId);
+        if (std::find(settled.begin(), settled.end(), t.fingerId) == settled.end()) settled.push_back(t.fingerId);
       }
       continue;
     }
@@ -140,7 +149,8 @@ void Input::BeginFrame(double timeSeconds) {
       continue;
     }
     if (std::find(settled.begin(), settled.end(), event.fingerId) != settled.end()) {
-      carried_.push_back(event);
+      // Held back for the next frame, as many as a frame takes.
+      if (carried_.size() < kMaxTouchEventsPerFrame) carried_.push_back(event);
       continue;
     }
     if (Apply(event)) settled.push_back(event.fingerId);

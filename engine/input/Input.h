@@ -101,6 +101,13 @@ Vec2 SnapTouchPosition(Vec2 pixels);
 
 class Input {
  public:
+  // A screen takes at most kMaxTouches fingers at once; a further finger is ignored, as a phone
+  // ignores it. A frame takes at most kMaxTouchEventsPerFrame touch events (moves and presses):
+  // past that only the lifting of a finger that is down still counts, so a flood of touches can
+  // neither stall a frame nor keep a finger down. Work per frame is linear in its events.
+  static constexpr size_t kMaxTouches = 10;
+  static constexpr size_t kMaxTouchEventsPerFrame = 256;
+
   // The buffers start with room for a busy frame: the first touches allocate nothing.
   Input() {
     queue_.reserve(64);
@@ -172,6 +179,7 @@ class Input {
   void NotifyPrimary();
 
   std::vector<InputEvent> queue_;
+  size_t queuedTouchEvents_ = 0;     // touch events in queue_
   std::vector<InputEvent> carried_;  // events held back for the next frame, in order
   std::vector<Touch> touches_;
   std::vector<PrimaryTouchListener*> listeners_;

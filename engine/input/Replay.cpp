@@ -36,7 +36,7 @@ constexpr uint8_t kGridPosition = 1u << 4;  // two zigzag deltas in eighths of a
 constexpr uint8_t kRawPosition = 1u << 5;   // two zigzag steps of the floats' bits
 constexpr float kGrid = kTouchGridPerPixel;
 constexpr uint32_t kMaxName = 4096;
-constexpr uint64_t kMaxFileBytes = 64ull << 20;
+constexpr uint64_t kMaxFileBytes = kMaxReplayFileBytes;
 
 void PutVarint(std::vector<uint8_t>& out, uint64_t v) {
   while (v >= 0x80) {
@@ -150,8 +150,13 @@ bool HasPosition(InputEventKind kind) {
 int64_t BitStep(float from, float to) {
   return static_cast<int64_t>(BitCast<uint32_t>(to)) - static_cast<int64_t>(BitCast<uint32_t>(from));
 }
-float AfterBitStep(float from, int64_t step) {
-  return BitCast<float>(static_cast<uint32_t>(static_cast<int64_t>(BitCast<uint32_t>(from)) + step));
+// a + b, false when it would leave int64 (a file's deltas are checked before they are applied).
+bool Add(int64_t a, int64_t b, int64_t& out) { return !__builtin_add_overflow(a, b, &out); }
+
+float AfterBitStep(float from, int64_t step, bool& ok) {
+  int64_t bits = 0;
+  if (!Add(static_cast<int64_t>(BitCast<uint32_t>(from)), step, bits)) ok = false;
+  return BitCast<float>(static_cast<uint32_t>(bits));
 }
 
 // The position on the eighth-pixel grid when it lies exactly on it.
@@ -221,7 +226,9 @@ Result<Replay> DecodeReplay(std::span<const uint8_t> bytes, std::string_view whe
     h.files.emplace_back(std::move(name), std::vector<uint8_t>(data.begin(), data.end()));
   }
   const uint64_t frameCount = in.Varint();
-  if (frameCount > 0x7fffffff) return fail("the replay's frame count is out of range");
+  if (frameCount > static_cast<uint64_t>(kMaxReplayFrames))
+    return fail("the replay's frame count " + std::to_string(frameCount) + " is over the " +
+                std::to_string(kMaxReplayFrames) + " frames a recording holds");
   r.frameCount = static_cast<int>(frameCount);
   auto frames = in.Bytes(kMaxFileBytes);
   r.frames.assign(frames.begin(), frames.end());
@@ -297,6 +304,12 @@ void ReplayRecorder::FlushIdle(std::vector<uint8_t>& out, int idle) const {
 }
 
 void ReplayRecorder::EndFrame(double realSeconds, const ReplayCheck& check) {
+  if (Full()) {
+    pending_.clear();
+    pendingEvents_ = 0;
+    compactCode_.reset();
+    return;
+  }
   const bool sameSeconds = BitCast<uint64_t>(realSeconds) == BitCast<uint64_t>(lastSeconds_);
   if (pendingEvents_ == 0 && sameSeconds) {
     ++idleRun_;
@@ -352,7 +365,7 @@ bool ReplayPlayer::ReadCheckChange() {
   const uint8_t mask = static_cast<uint8_t>(in.Fixed(1));
   ReplayCheck next = expected_;
   for (int i = 0; i < kReplayCheckValues; ++i)
-    if (mask & (1u << i)) next[i] += in.Signed();
+    if ((mask & (1u << i)) && !Add(next[i], in.Signed(), next[i])) in.Fail();
   checkPos_ = in.pos;
   const int64_t base = nextChangeFrame_ < 0 ? -1 : nextChangeFrame_;
   if (!in.ok || gap == 0 || gap > 0x7fffffff) {
@@ -397,10 +410,12 @@ bool ReplayPlayer::Next(double& realSeconds, std::vector<InputEvent>& events, st
     if (!FromCompactMove(tag >> 2, dx, dy)) in.Fail();
     framePos_ = in.pos;
     if (!in.ok) return Broken(&events, &presses);
-    int64_t lx = 0, ly = 0;
+    int64_t lx = 0, ly = 0, x = 0, y = 0;
     OnGrid(lastPosition_, lx, ly);
-    lastStep_ = {lastStep_[0] + dx, lastStep_[1] + dy};
-    lastPosition_ = {static_cast<float>(lx + lastStep_[0]) / kGrid, static_cast<float>(ly + lastStep_[1]) / kGrid};
+    if (!Add(lastStep_[0], dx, lastStep_[0]) || !Add(lastStep_[1], dy, lastStep_[1]) || !Add(lx, lastStep_[0], x) ||
+        !Add(ly, lastStep_[1], y))
+      return Broken(&events, &presses);
+    lastPosition_ = {static_cast<float>(x) / kGrid, static_cast<float>(y) / kGrid};
     events.push_back(InputEvent::Move(lastFinger_, lastPosition_));
     realSeconds = seconds_;
     ++frame_;
@@ -433,11 +448,13 @@ bool ReplayPlayer::Next(double& realSeconds, std::vector<InputEvent>& events, st
       int64_t lx = 0, ly = 0;
       OnGrid(lastPosition_, lx, ly);
       const int64_t sx = in.Signed(), sy = in.Signed();
-      e.positionPixels = {static_cast<float>(lx + sx) / kGrid, static_cast<float>(ly + sy) / kGrid};
+      int64_t x = 0, y = 0;
+      if (!Add(lx, sx, x) || !Add(ly, sy, y)) in.Fail();
+      e.positionPixels = {static_cast<float>(x) / kGrid, static_cast<float>(y) / kGrid};
       lastStep_ = {sx, sy};
     } else if (b & kRawPosition) {
-      e.positionPixels.x = AfterBitStep(lastPosition_.x, in.Signed());
-      e.positionPixels.y = AfterBitStep(lastPosition_.y, in.Signed());
+      e.positionPixels.x = AfterBitStep(lastPosition_.x, in.Signed(), in.ok);
+      e.positionPixels.y = AfterBitStep(lastPosition_.y, in.Signed(), in.ok);
       lastStep_ = {0, 0};
     }
     if (HasPosition(e.kind)) {

@@ -31,6 +31,12 @@
 namespace iaido {
 
 inline constexpr int kReplayCheckValues = 4;
+// The longest session a recording holds: six hours at 60 frames a second. The recorder stops
+// keeping frames there (Full), and a replay claiming more frames is refused as damaged, so no
+// file can keep the game playing for longer than a player could have played.
+inline constexpr int kMaxReplayFrames = 6 * 60 * 60 * 60;
+// The largest replay file read (the saves it carries included); larger files are refused unread.
+inline constexpr size_t kMaxReplayFileBytes = 64u << 20;
 using ReplayCheck = std::array<int64_t, kReplayCheckValues>;
 
 struct ReplayHeader {
@@ -77,6 +83,9 @@ class ReplayRecorder : public InputTap {
   void EndFrame(double realSeconds, const ReplayCheck& check);
 
   int FrameCount() const { return frameCount_; }
+  // The recording has reached kMaxReplayFrames: later frames are not kept, and the session can
+  // no longer be played back whole.
+  bool Full() const { return frameCount_ >= kMaxReplayFrames; }
   // The session so far, ended with `result`.
   Replay Snapshot(const ReplayCheck& result) const;
   size_t EncodedBytes() const { return frames_.size() + checks_.size() + pending_.size(); }

@@ -16,6 +16,7 @@ namespace iaido {
 
 class SceneObject;
 class Scene;
+class References;
 
 class Component {
  public:
@@ -38,6 +39,9 @@ class Component {
   // The dense index of this component's class (see ComponentCast.h), set when it is added to an
   // object; UINT32_MAX before that.
   uint32_t TypeIndex() const { return typeIndex_; }
+  // The references this component needs, required and optional (engine/scene/References.h);
+  // building a scene checks that every required one is set.
+  virtual void DeclareReferences(References& refs) const { (void)refs; }
 
  protected:
   virtual void OnCreate() {}

@@ -1,5 +1,6 @@
 #include "game/battle/BossBattleOverlayScript.h"
 
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/GroupAlpha.h"
@@ -24,5 +25,7 @@ void BossBattleOverlayScript::BossFightStart(int32_t bossIndex) {
   tweens->Alpha(*group, 1, 0.25f).Delay(1.0f);
   tweens->Alpha(*group, 0, 0.25f).Delay(3.0f);
 }
+
+void BossBattleOverlayScript::DeclareReferences(References& r) const { r.Required("title", title); }
 
 }  // namespace iaido

@@ -9,12 +9,15 @@
 
 namespace iaido {
 
+class References;
+
 namespace ui {
 class TextLabel;
 }
 
 class BossBattleOverlayScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   ui::TextLabel* title = nullptr;
 
   // The boss's title for a boss index (0..2); null for any other index.

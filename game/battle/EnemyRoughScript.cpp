@@ -5,6 +5,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Hash.h"
 #include "engine/core/Random.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
 #include "game/battle/AttackIndicatorScript.h"
@@ -407,6 +408,28 @@ Routine EnemyRoughScript::EnemyPosRoutine() {
     co_await NextFrame{};
   }
   co_await NextFrame{};
+}
+
+void EnemyRoughScript::DeclareReferences(References& r) const {
+  r.Optional("gameManager", gameManager, "the session controller wires it as it places the enemy");
+  r.Required("audioManager", audioManager);
+  r.Required("bloodsplatter", bloodsplatter);
+  r.Required("swingFX1", swingFX1);
+  r.Required("swingFX2", swingFX2);
+  r.Required("sparkFX", sparkFX);
+  r.Required("zapFX", zapFX);
+  r.Required("blinkSmokeFX", blinkSmokeFX);
+  r.Required("onetimeSparkFX", onetimeSparkFX);
+  r.Required("attackIndTop", attackIndTop);
+  r.Required("attackIndBot", attackIndBot);
+  r.Required("enemyObject", enemyObject);
+  r.Required("stateIndicator", stateIndicator);
+  r.Required("hitConfirmationAnimation", hitConfirmationAnimation);
+  r.Required("bloodOrigin", bloodOrigin);
+  r.Required("baseBone", baseBone);
+  r.Required("shadow", shadow);
+  r.Required("headBone", headBone);
+  r.Required("hideObj", hideObj);
 }
 
 }  // namespace iaido

@@ -21,6 +21,8 @@
 
 namespace iaido {
 
+class References;
+
 class Animator;
 class GameManager;
 class FX_Script;
@@ -32,6 +34,7 @@ struct EnemyDef;
 
 class EnemyRoughScript : public Component, public AnimationEventReceiver {
  public:
+  void DeclareReferences(References& refs) const override;
   EnemyRoughScript();
   // Takes the template's kind, its approach, swing and perfect windows and its clips' natural lengths.
   void TakeKindAndTimings(const content::EnemyDef& def);

@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/References.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
 #include "game/battle/BlockadeObject.h"
 #include "game/battle/EnemyRoughScript.h"
@@ -23,44 +26,10 @@
 
 namespace iaido {
 
-std::array<bool, 4> GameManager::currentEnemyStatus{};
-bool GameManager::playerAlive = false;
-int32_t GameManager::killerEnemyType = 0;
-int32_t GameManager::killerEnemyDir = 0;
-float GameManager::killerEnemyState = 0;
-int32_t GameManager::enemyReadyCount = 0;
-bool GameManager::bossShakeOn = false;
-int32_t GameManager::spawnedPowerType = 0;
-bool GameManager::powerSpawned = false;
-std::array<bool, 4> GameManager::blockedDir{};
-bool GameManager::shakeOn = false;
-int32_t GameManager::killCount = 0;
-float GameManager::global_diff_scale = 0.5f;
-bool GameManager::flashON = false;
-int32_t GameManager::lpScore = 0;
-bool GameManager::bossFight = false;
-bool GameManager::bossAlive = false;
-bool GameManager::aggroDeath = false;
-
 void GameManager::ResetStatics() {
-  currentEnemyStatus = {};
-  playerAlive = false;
-  killerEnemyType = 0;
-  killerEnemyDir = 0;
-  killerEnemyState = 0;
-  enemyReadyCount = 0;
-  bossShakeOn = false;
-  spawnedPowerType = 0;
-  powerSpawned = false;
-  blockedDir = {};
-  shakeOn = false;
-  killCount = 0;
-  global_diff_scale = 0.5f;
-  flashON = false;
-  lpScore = 0;
-  bossFight = false;
-  bossAlive = false;
-  aggroDeath = false;
+#define IAIDO_RESET_STATIC(type, name, start) name = start;
+  IAIDO_GAME_MANAGER_STATICS(IAIDO_RESET_STATIC)
+#undef IAIDO_RESET_STATIC
 }
 
 float GameManager::Now() const { return Engine().clock->Time(); }
@@ -85,6 +54,76 @@ SceneObject* GameManager::LaneInstance(int lane) const {
 EnemyRoughScript* GameManager::EnemyInLane(int lane) const {
   SceneObject* root = LaneInstance(lane);
   return root ? root->GetComponentInChildren<EnemyRoughScript>() : nullptr;
+}
+
+// ---- Scene references ----
+
+void GameManager::DeclareReferences(References& r) const {
+  r.Required("player", player);
+  for (const EnemyTemplate& t : enemyArray) r.Required("enemyArray", t.recipe);
+  r.Required("lpScoreText", lpScoreText);
+  r.Required("gameUIObject", gameUIObject);
+  r.Required("deathMessageImage", deathMessageImage);
+  r.Required("deathMessage_wrongway", deathMessage_wrongway);
+  r.Required("deathMessage_late", deathMessage_late);
+  r.Required("deathMessage_early", deathMessage_early);
+  r.Required("pasueUI", pasueUI);
+  r.Required("tutMgr", tutMgr);
+  r.Required("mainCamera", mainCamera);
+  r.Required("blockadeObj", blockadeObj);
+  r.Required("gameMusicObj", gameMusicObj);
+  r.Required("bossMusicObj", bossMusicObj);
+  // Scoring
+  r.Required("perfectText", perfectText);
+  r.Required("perfectCountText", perfectCountText);
+  r.Required("speedlines", speedlines);
+  r.Required("lpCheckPointText", lpCheckPointText);
+  r.Required("prevLPCheckPointText", prevLPCheckPointText);
+  r.Required("lpMarker", lpMarker);
+  r.Required("lpCheckPointObj", lpCheckPointObj);
+  r.Required("prevLPCheckPointObj", prevLPCheckPointObj);
+  // Effects
+  r.Required("bossCamera", bossCamera);
+  r.Required("bossCamera2", bossCamera2);
+  r.Required("playerLocation", playerLocation);
+  r.Required("cameraBorderFX", cameraBorderFX);
+  r.Required("bossKillImageTop", bossKillImageTop);
+  r.Required("actionButtons", actionButtons);
+  r.Required("BG_ImageSprite", BG_ImageSprite);
+  r.Required("bossfightoverlay", bossfightoverlay);
+  r.Required("waveIncomingOverlay", waveIncomingOverlay);
+  r.Required("postwaveRewardScreen", postwaveRewardScreen);
+  r.Required("gongTemplate", gongTemplate);
+  // Powers
+  r.Required("powerupMeter", powerupMeter);
+  r.Required("shieldObj", shieldObj);
+  r.Required("shieldCountText", shieldCountText);
+  r.Required("shieldBreakFXStart", shieldBreakFXStart);
+  r.Required("powerObj", powerObj);
+  r.Required("powerCatchProjectile", powerCatchProjectile);
+  r.Required("powerButton", powerButton);
+  r.Required("powerButtonObject", powerButtonObject);
+  r.Required("powerFX", powerFX);
+  r.Required("dirBtnGlowObj", dirBtnGlowObj);
+  r.Required("powerShockwave", powerShockwave);
+  r.Required("kunaiFXObj", kunaiFXObj);
+  r.Required("shurikenFXObj", shurikenFXObj);
+  r.Required("bombFXObj", bombFXObj);
+  r.Required("lightningFXObj", lightningFXObj);
+  r.Required("smokeSpinFXObj", smokeSpinFXObj);
+  // Shield
+  r.Required("shieldBreakFX", shieldBreakFX);
+  r.Required("shieldbreak_bubble", shieldbreak_bubble);
+  // Run end
+  r.Required("preEndGameObj", preEndGameObj);
+  r.Required("preEndGameTimer", preEndGameTimer);
+  r.Required("crystalReviveButton", crystalReviveButton);
+  r.Required("adReviveBtn", adReviveBtn);
+  r.Required("environmentFX", environmentFX);
+  r.Required("pauseButton", pauseButton);
+  r.Required("runEndHidden", runEndHidden);
+  r.Required("endgameManager", endgameManager);
+  r.Required("adMgr", adMgr);
 }
 
 // ---- Lifecycle ----
@@ -122,7 +161,7 @@ void GameManager::OnStart() {
   perfectCount = 0;
   killCount = 0;
   lpScore = 0;
-  lpScoreText.SetText("0");
+  lpScoreText->text = "0";
   difficulty_Level = 1;
   killerEnemyDir = 0;
   killerEnemyType = 0;
@@ -179,8 +218,8 @@ void GameManager::OnStart() {
 
   lpCheckPoint = 1000;
   prevLPCheckpoint = 0;
-  prevLPCheckPointText.SetText("0");
-  lpCheckPointText.SetText("1000");
+  prevLPCheckPointText->text = "0";
+  lpCheckPointText->text = "1000";
 }
 
 void GameManager::OnFrame() { FrameTick(); }
@@ -219,7 +258,7 @@ void GameManager::FrameTick() {
 void GameManager::HandleDeath(bool& endTick) {
   if (shieldCount >= 1) {
     StartShieldBreak();
-    DataManagerScript::shieldUseCounter += 1;
+    AddSaturating(DataManagerScript::shieldUseCounter, 1);
     GameTrace::Report("shieldBreak", {{"shieldsLeft", shieldCount - 1}});
     HapticBuzz(Engine(), GameSettings::kHapticHeavyMilliseconds);
     endTick = true;
@@ -389,7 +428,8 @@ void GameManager::GameStart() {
 }
 
 void GameManager::LoadCustomData() {
-  if (!player) return;
+  // The body too: the shop's gender toggle may have changed it since the scene was built.
+  player->UpdatePlayerGender();
   player->UpdatePlayerMaterial(DataManagerScript::playerSkin);
   player->UpdatePlayerWeapon(DataManagerScript::playerWeapon);
 }
@@ -426,6 +466,11 @@ void GameManager::WriteTimeScale(float val, TimeScaleWriter writer) {
   // A card or the reward screen keeps the battle frozen until it is dismissed, and the boss
   // close-up keeps its near-stop for its whole length.
   if (writer != TimeScaleWriter::Battle && TutorialManagerScript::tutorialOn) return;
+  // From the death on the end-of-run sequence owns the clock (its freeze, then its slow pace to
+  // the results): a shake the death pose starts, or any effect ending meanwhile, restores nothing.
+  if (writer != TimeScaleWriter::Battle && gameOver) return;
+  // While a throw is aimed the aim holds time almost still until the throw.
+  if (writer == TimeScaleWriter::Effect && powerupDirInputEnabled) return;
   if (writer == TimeScaleWriter::Effect && bossTimeSlowRoutine.Running()) return;
   // The shield break holds time still, then slow, for its whole length: a hit's slow motion
   // inside it (the shock wave's kills) must not hand the battle its speed back early.

@@ -33,7 +33,8 @@ class Camera;
 class OneTimeFX;
 namespace ui {
 class Image;
-}
+class TextLabel;
+}  // namespace ui
 class Clock;
 class SimpleUIButtonScript;
 class EndGameManagerScript;
@@ -51,25 +52,15 @@ struct EnemyTemplate {
   Template recipe;
 };
 
-// A text label of the battle interface. The scene binds it to the UI's text component.
-struct BattleLabel {
-  std::function<void(const std::string&)> setText;
-  std::function<void(Color)> setColor;
-  void SetText(const std::string& text) const {
-    if (setText) setText(text);
-  }
-  void SetColor(Color c) const {
-    if (setColor) setColor(c);
-  }
-};
-
 // Who asks for a time scale. The battle's time scale has one writer, GameManager::WriteTimeScale,
 // which knows what holds time still: the pause menu above all, then a tutorial card or the reward
 // screen, then the boss kill's close-up.
 enum class TimeScaleWriter {
   Battle,   // the battle's own holds: its start, the cards, the reward screen, the run's end
   CloseUp,  // the boss kill's close-up: yields to a card and the reward screen
-  Effect,   // slow motion and time tweens: yield to a card, the reward screen and the close-up
+  Aim,      // the aim of a thrown power: yields to a card, the reward screen and the run's end
+  Effect,   // slow motion and time tweens: yield to a card, the reward screen, the close-up, the
+            // aim and the run's end
 };
 
 class GameManager : public Component {
@@ -78,24 +69,31 @@ class GameManager : public Component {
   // ======== spawning, the lanes, pause and the time scale ========
 
   // ---- Class-wide fields ----
-  static std::array<bool, 4> currentEnemyStatus;
-  static bool playerAlive;
-  static int32_t killerEnemyType;
-  static int32_t killerEnemyDir;
-  static float killerEnemyState;
-  static int32_t enemyReadyCount;
-  static bool bossShakeOn;
-  static int32_t spawnedPowerType;
-  static bool powerSpawned;
-  static std::array<bool, 4> blockedDir;
-  static bool shakeOn;
-  static int32_t killCount;
-  static float global_diff_scale;
-  static bool flashON;
-  static int32_t lpScore;
-  static bool bossFight;
-  static bool bossAlive;
-  static bool aggroDeath;
+  // Each declared once, with the value it starts a process with and that ResetStatics restores;
+  // the harness dump lists them from the same table, in this order.
+  using LaneFlags = std::array<bool, 4>;
+#define IAIDO_GAME_MANAGER_STATICS(X)  \
+  X(LaneFlags, currentEnemyStatus, {}) \
+  X(bool, playerAlive, false)          \
+  X(int32_t, killerEnemyType, 0)       \
+  X(int32_t, killerEnemyDir, 0)        \
+  X(float, killerEnemyState, 0)        \
+  X(int32_t, enemyReadyCount, 0)       \
+  X(bool, bossShakeOn, false)          \
+  X(int32_t, spawnedPowerType, 0)      \
+  X(bool, powerSpawned, false)         \
+  X(LaneFlags, blockedDir, {})         \
+  X(bool, shakeOn, false)              \
+  X(int32_t, killCount, 0)             \
+  X(float, global_diff_scale, 0.5f)    \
+  X(bool, flashON, false)              \
+  X(int32_t, lpScore, 0)               \
+  X(bool, bossFight, false)            \
+  X(bool, bossAlive, false)            \
+  X(bool, aggroDeath, false)
+#define IAIDO_GAME_MANAGER_STATIC(type, name, start) static inline type name = start;
+  IAIDO_GAME_MANAGER_STATICS(IAIDO_GAME_MANAGER_STATIC)
+#undef IAIDO_GAME_MANAGER_STATIC
 
   static void ResetStatics();
 
@@ -104,7 +102,7 @@ class GameManager : public Component {
   float spawnPosWidth = 0;
   float spawnPosHeight = 0;
   std::vector<EnemyTemplate> enemyArray;
-  BattleLabel lpScoreText;
+  ui::TextLabel* lpScoreText = nullptr;
   SceneObject* gameUIObject = nullptr;
   SceneObject* deathMessageImage = nullptr;
   SceneObject* deathMessage_wrongway = nullptr;
@@ -200,8 +198,8 @@ class GameManager : public Component {
   // ======== GameManagerScoring.cpp: strikes, the LP they book, the perfect streak, the chaining
   // ======== timer and the LP checkpoint bar ========
 
-  BattleLabel perfectText;
-  BattleLabel perfectCountText;
+  ui::TextLabel* perfectText = nullptr;
+  ui::TextLabel* perfectCountText = nullptr;
   std::vector<Color> colorArray;
   SceneObject* speedlines = nullptr;
   int32_t perfectCount = 0;
@@ -212,8 +210,8 @@ class GameManager : public Component {
   // the two marks are children of one bar object and their first children carry the labels.
   float lpCheckPoint = 1000;
   float prevLPCheckpoint = 0;
-  BattleLabel lpCheckPointText;
-  BattleLabel prevLPCheckPointText;
+  ui::TextLabel* lpCheckPointText = nullptr;
+  ui::TextLabel* prevLPCheckPointText = nullptr;
   SceneObject* lpMarker = nullptr;  // the bar's fill: the ui::Image on it has the fill amount
   SceneObject* lpCheckPointObj = nullptr;
   SceneObject* prevLPCheckPointObj = nullptr;
@@ -271,7 +269,6 @@ class GameManager : public Component {
   SceneObject* cameraBorderFX = nullptr;
   SceneObject* bossKillImageTop = nullptr;
   SceneObject* actionButtons = nullptr;
-  SceneObject* lpScoreTextObject = nullptr;     // the LP label's object: the score shake jolts it
   class ColorTarget* BG_ImageSprite = nullptr;  // the background the flash tints
   class BossBattleOverlayScript* bossfightoverlay = nullptr;
   class BossBattleOverlayScript* waveIncomingOverlay = nullptr;
@@ -324,8 +321,8 @@ class GameManager : public Component {
   float powerUpPoints = 0;
   float powerUPNextGoal = 200;
   float powerUpLevel = 1;
-  std::vector<SceneObject*> shieldObj;  // icon k shows while shieldCount > k
-  BattleLabel shieldCountText;          // beside the last icon: the shields beyond the icons
+  std::vector<SceneObject*> shieldObj;       // icon k shows while shieldCount > k
+  ui::TextLabel* shieldCountText = nullptr;  // beside the last icon: the shields beyond the icons
   SceneObject* shieldBreakFXStart = nullptr;
   int meterTweenId = 0;  // the meter's running fill tween (0: none)
   // Pickups: the four slots under powerObj (child i: direction code i + 1).
@@ -392,12 +389,10 @@ class GameManager : public Component {
   RoutineHandle endGameRoutine;
   // The revive offer: its first child is the card that pops in (it carries a group alpha).
   SceneObject* preEndGameObj = nullptr;
-  BattleLabel preEndGameTimer;
-  SceneObject* preEndGameTimerObject = nullptr;  // the countdown digit's object (it jumps at "1")
+  ui::TextLabel* preEndGameTimer = nullptr;  // the countdown digit (it jumps at "1")
   SimpleUIButtonScript* crystalReviveButton = nullptr;
   SimpleUIButtonScript* adReviveBtn = nullptr;
   SceneObject* environmentFX = nullptr;
-  SceneObject* perfectTextObject = nullptr;
   SceneObject* pauseButton = nullptr;
   // More of the battle interface that goes with the run's end (the power meter, the power
   // button); a revive gives each back the state it had at the death.
@@ -429,6 +424,9 @@ class GameManager : public Component {
   void OnStart() override;
   void OnFrame() override;
 
+ public:
+  void DeclareReferences(References& refs) const override;
+
  private:
   // GameManagerPowers.cpp: one thrown power at lane dir, with `ricochets` more kills elsewhere.
   void Throw(int32_t dir, int32_t power, const Template& fx, int32_t& useCounter, int ricochets);
@@ -445,6 +443,8 @@ class GameManager : public Component {
   int shadowMaskInBattle_ = 0;  // the shadow's mask interaction during the battle
   std::vector<bool> runEndHiddenWasShown_;
   bool shadowSaved_ = false;
+  // GameManagerPowers.cpp: the readied throw took one of the profile's bought powers.
+  bool aimTookOwned_ = false;
 };
 
 }  // namespace iaido

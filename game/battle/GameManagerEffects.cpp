@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
 #include "game/Show.h"
 #include "game/battle/BossBattleOverlayScript.h"
@@ -144,7 +145,9 @@ static Routine JoltRoutine(GameManager& gm, SceneObject* label, Jolt jolt) {
   }
 }
 
-Routine GameManager::ScoreTextShakeRoutine() { return JoltRoutine(*this, lpScoreTextObject, {-70, 70, 1.0f, 1.3f}); }
+Routine GameManager::ScoreTextShakeRoutine() {
+  return JoltRoutine(*this, &lpScoreText->Object(), {-70, 70, 1.0f, 1.3f});
+}
 
 Routine GameManager::TextPulseRoutine(SceneObject* text) { return JoltRoutine(*this, text, {-80, 80, 1.3f, 1.8f}); }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
 #include "game/battle/BossBattleOverlayScript.h"
 #include "game/battle/EnemyRoughScript.h"
@@ -80,7 +81,7 @@ void GameManager::UpdateGameDifficulty() {
     SetShown(gameMusicObj, true);
   }
 
-  lpScoreText.SetText(std::to_string(lpScore));
+  lpScoreText->text = std::to_string(lpScore);
 
   if (LPLeft <= 0) {
     // The level waits for the field to clear: a little budget keeps it open until the next kill.

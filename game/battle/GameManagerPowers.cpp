@@ -5,10 +5,12 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/core/Saturating.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
 #include "game/battle/BlockadeObject.h"
 #include "game/battle/EnemyRoughScript.h"
@@ -85,7 +87,7 @@ void GameManager::ShowShieldIcons() {
     if (SceneObject* icon = shieldObj[static_cast<size_t>(k)]) icon->SetActive(shieldCount > k);
   // More shields than icons: the last icon stands for the rest too, with their count beside it.
   const int beyond = shieldCount - icons;
-  shieldCountText.SetText(beyond > 0 ? "+" + std::to_string(beyond) : "");
+  shieldCountText->text = beyond > 0 ? "+" + std::to_string(beyond) : "";
 }
 
 // ---- Pickups ----
@@ -169,13 +171,13 @@ void GameManager::PowerKill(int32_t lane, int32_t* useCounter) {
   if (!enemy) return;
   const int32_t d = enemy->enemyDiff;
   enemy->ZapDeath();
-  if (useCounter) *useCounter += 1;  // the counters count kills, not uses
-  killCount += 1;
-  if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) killArray[static_cast<size_t>(d - 1)] += 1;
+  if (useCounter) AddSaturating(*useCounter, 1);  // the counters count kills, not uses
+  AddSaturating(killCount, 1);
+  if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) AddSaturating(killArray[static_cast<size_t>(d - 1)], 1);
   // The level budget is charged in double precision, the score booked in single: a difficulty 3
   // kill removes 131 and scores 130.
   LPLeft -= LPPerfectCharge(d, lpscoreUnit) + 1;
-  lpScore += LPFullValue(d, lpscoreUnit);
+  AddSaturating(lpScore, LPFullValue(d, lpscoreUnit));
   if (maxEnemyCount <= 3 && tempLPLeft > 0) maxEnemyCount += 1;
   GameTrace::Report("powerKill", {{"dir", lane + 1}, {"enemyDiff", d}});
   UpdatePowerUpLevel(kPowerKillMeterPoints);
@@ -217,7 +219,9 @@ void GameManager::ExecuteActivePower() {
   TweenEngine* tweens = Engine().tweens;
   if (equippedPower >= 1 && equippedPower <= 3) {
     PunchInWithShockwave();
-    powerTimeSlowLTID = tweens->Value(Object(), gamespeed, kAimTimeScale, 0.1f, [this](float v) { SetTimeScale(v); })
+    powerTimeSlowLTID = tweens
+                            ->Value(Object(), gamespeed, kAimTimeScale, 0.1f,
+                                    [this](float v) { WriteTimeScale(v, TimeScaleWriter::Aim); })
                             .Ease(Ease::OutQuad)
                             .IgnoreTimeScale()
                             .Id();
@@ -233,8 +237,10 @@ void GameManager::ExecuteActivePower() {
   }
   equippedPowerUsesLeft -= 1;
   auto& owned = DataManagerScript::activePowerCount;
+  aimTookOwned_ = false;
   if (equippedPower >= 1 && static_cast<size_t>(equippedPower) <= owned.size()) {
     int32_t& count = owned[static_cast<size_t>(equippedPower - 1)];
+    aimTookOwned_ = count > 0;
     count = std::max(count - 1, 0);
   }
   if (equippedPowerUsesLeft == 0 && powerButton) powerButton->DisableButton();
@@ -243,6 +249,16 @@ void GameManager::ExecuteActivePower() {
 void GameManager::CancelPowerTimeSlow() {
   Engine().tweens->Cancel(powerTimeSlowLTID);
   powerTimeSlowLTID = 0;
+  // A throw readied and never thrown (a death took the aim) spends nothing: its use and the
+  // bought power go back, and the button with them.
+  if (powerupDirInputEnabled) {
+    equippedPowerUsesLeft += 1;
+    auto& owned = DataManagerScript::activePowerCount;
+    if (aimTookOwned_ && equippedPower >= 1 && static_cast<size_t>(equippedPower) <= owned.size())
+      owned[static_cast<size_t>(equippedPower - 1)] += 1;
+    aimTookOwned_ = false;
+    if (equippedPowerUsesLeft == 1) powerButton->EnableButton();
+  }
   powerupDirInputEnabled = false;
   if (powerFX) powerFX->SetActive(false);
   if (dirBtnGlowObj) dirBtnGlowObj->SetActive(false);
@@ -258,11 +274,11 @@ void GameManager::Throw(int32_t dir, int32_t power, const Template& fx, int32_t&
     const Vec3 target = WorldOf(enemy->baseBone);
     if (PowerKillable(aimed)) {
       PlayProjectile(fx, from, target);
-      if (player) player->PlayShurikenThrowFX(target);
+      player->PlayShurikenThrowFX(target);
       PowerKill(aimed, &useCounter);
     } else {
       // It glances off: a puff of smoke where it struck, nobody dies.
-      if (player) player->PlayShurikenThrowFX(target);
+      player->PlayShurikenThrowFX(target);
       if (smokeSpinFXObj) {
         SceneObject& smoke = OwnerScene().Instantiate(smokeSpinFXObj, target, Quat::Identity());
         if (auto* puff = smoke.GetComponentInChildren<FX_Script>()) puff->EnableAnim();
@@ -283,8 +299,8 @@ void GameManager::Throw(int32_t dir, int32_t power, const Template& fx, int32_t&
   if (dirBtnGlowObj) dirBtnGlowObj->SetActive(false);
   Engine().tweens->Cancel(powerTimeSlowLTID);
   powerTimeSlowLTID = 0;
-  // An effect's restore: a tutorial card that is up keeps the battle still.
-  SetTimeScale(gamespeed);
+  // The aim lets go of the clock: a tutorial card that is up keeps the battle still.
+  WriteTimeScale(gamespeed, TimeScaleWriter::Aim);
   CameraShake();
 }
 

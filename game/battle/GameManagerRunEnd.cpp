@@ -8,11 +8,13 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/GroupAlpha.h"
+#include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
 #include "game/Show.h"
 #include "game/battle/EnemyRoughScript.h"
@@ -60,8 +62,8 @@ void GameManager::ShowBattleHud(bool shown) {
       Show(runEndHidden[k], runEndHiddenWasShown_[k]);
   }
   Show(actionButtons, shown);
-  Show(lpScoreTextObject, shown);
-  Show(perfectTextObject, shown);
+  Show(&lpScoreText->Object(), shown);
+  Show(&perfectText->Object(), shown);
   if (lpMarker) Show(lpMarker->Parent(), shown);
   Show(pauseButton, shown);
 }
@@ -120,11 +122,12 @@ Routine GameManager::EndGameRoutine() {
     }
     GameTrace::Report("reviveOffered", {{"ad", adReviveChancesLeft > 0 ? 1 : 0}, {"crystal", canPay ? 1 : 0}});
     for (int digit = 5; digit >= 1; --digit) {
-      if (digit == 1 && preEndGameTimerObject) {
-        preEndGameTimerObject->SetLocalScale({2, 2, 0});
-        Engine().tweens->Scale(*preEndGameTimerObject, {1, 1, 1}, 0.6f).Ease(Ease::OutElastic);
+      if (digit == 1) {
+        SceneObject& digitObject = preEndGameTimer->Object();
+        digitObject.SetLocalScale({2, 2, 0});
+        Engine().tweens->Scale(digitObject, {1, 1, 1}, 0.6f).Ease(Ease::OutElastic);
       }
-      preEndGameTimer.SetText(std::to_string(digit));
+      preEndGameTimer->text = std::to_string(digit);
       co_await WaitRealSeconds{1.0f};
     }
     // An advertisement asked for in the last moment gets one more second of game time.
@@ -140,23 +143,24 @@ void GameManager::BookRunIntoProfile() {
   sessionEndTime = UnscaledNow();
   sessionDuration = sessionEndTime - sessionStartTime;
   D::sessionLP = lpScore;
-  D::totalLP += lpScore;
+  // Lifetime totals stop at the int32 limit rather than wrap.
+  AddSaturating(D::totalLP, lpScore);
   // One crystal per 50 LP, truncated.
   const auto crystals = static_cast<int32_t>(static_cast<float>(lpScore) * 0.02f);
-  D::sessionCrystal = crystals + bonusCrystals;
-  D::totalCrystal += bonusCrystals + crystals;
+  D::sessionCrystal = SaturatingAdd(crystals, bonusCrystals);
+  AddSaturating(D::totalCrystal, int64_t{bonusCrystals} + crystals);
   D::sessionKills = killArray;
   D::globalDiff = global_diff_scale;
   D::timeplayed += sessionDuration;
-  D::runCount += 1;
+  AddSaturating(D::runCount, 1);
   D::bestPerfectCount = std::max(D::bestPerfectCount, maxPerfectCount);
   D::bestKillCount = std::max(D::bestKillCount, killCount);
   if (!D::perEnemyTotalKills.empty()) {
     if (D::perEnemyTotalKills.size() < killArray.size()) D::perEnemyTotalKills.resize(killArray.size(), 0);
     D::totalKills = 0;
     for (size_t i = 0; i < killArray.size(); ++i) {
-      D::perEnemyTotalKills[i] += killArray[i];
-      D::totalKills += D::perEnemyTotalKills[i];
+      AddSaturating(D::perEnemyTotalKills[i], killArray[i]);
+      AddSaturating(D::totalKills, D::perEnemyTotalKills[i]);
     }
   } else {
     // No totals yet: the run's kills become them; the lifetime count is left as it was.

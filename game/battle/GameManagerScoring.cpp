@@ -6,9 +6,11 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/core/Saturating.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
 #include "game/Show.h"
 #include "game/battle/EnemyRoughScript.h"
@@ -173,15 +175,15 @@ void GameManager::SetPlayerAction(int32_t dir) {
       ResetPerfectCount();  // any swing ends the streak, kill or not
       if (enemy->killable != 1) return;
       StartPlayerEnableChainedActionTimer();
-      killCount += 1;
+      AddSaturating(killCount, 1);
       HapticBuzz(Engine(), GameSettings::kHapticKillMilliseconds);
-      if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) killArray[static_cast<size_t>(d - 1)] += 1;
+      if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) AddSaturating(killArray[static_cast<size_t>(d - 1)], 1);
       // The 40 % a swing does not earn goes back into the spawn budget, so the level brings more
       // enemies; the level budget falls by one more than the gain.
       const int32_t gain = LPSwingGain(d, lpscoreUnit);
       tempLPLeft += LPSwingRefund(d, lpscoreUnit);
       LPLeft -= gain + 1;
-      lpScore += gain;
+      AddSaturating(lpScore, gain);
       if (maxEnemyCount <= 3 && tempLPLeft >= 1) maxEnemyCount += 1;
       break;
     }
@@ -195,16 +197,16 @@ void GameManager::SetPlayerAction(int32_t dir) {
       StartPlayerEnableChainedActionTimer();
       if (bossFight) {
         // The perfect blow on a boss pays the whole remaining level budget.
-        lpScore += LPLeft;
+        AddSaturating(lpScore, LPLeft);
         LPLeft = 0;
       } else {
         LPLeft -= LPPerfectCharge(d, lpscoreUnit) + 1;
-        lpScore += LPFullValue(d, lpscoreUnit);
+        AddSaturating(lpScore, LPFullValue(d, lpscoreUnit));
       }
       SetPerfectCount();
-      killCount += 1;
+      AddSaturating(killCount, 1);
       HapticBuzz(Engine(), GameSettings::kHapticKillMilliseconds);
-      if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) killArray[static_cast<size_t>(d - 1)] += 1;
+      if (d >= 1 && static_cast<size_t>(d) <= killArray.size()) AddSaturating(killArray[static_cast<size_t>(d - 1)], 1);
       if (maxEnemyCount <= 3 && tempLPLeft >= 1) maxEnemyCount += 1;
       break;
     }
@@ -247,17 +249,17 @@ void GameManager::SetPerfectCount() {
     // Past the last colour the streak keeps the last one.
     size_t tens = static_cast<size_t>(perfectCount < 0 ? 0 : perfectCount / 10);
     if (tens >= colorArray.size()) tens = colorArray.size() - 1;
-    perfectCountText.SetColor(colorArray[tens]);
+    perfectCountText->color = colorArray[tens];
   }
-  perfectText.SetColor(Color{1, 1, 1, 1});
-  perfectCountText.SetText("x" + std::to_string(perfectCount));
+  perfectText->color = Color{1, 1, 1, 1};
+  perfectCountText->text = "x" + std::to_string(perfectCount);
   if (perfectCount >= maxPerfectCount) maxPerfectCount = perfectCount;
 }
 
 void GameManager::ResetPerfectCount() {
   perfectCount = 0;
-  perfectText.SetColor(Color{1, 1, 1, 0});
-  perfectCountText.SetColor(Color{1, 1, 1, 0});
+  perfectText->color = Color{1, 1, 1, 0};
+  perfectCountText->color = Color{1, 1, 1, 0};
 }
 
 // ---- The chaining timer ----
@@ -322,8 +324,8 @@ void GameManager::UpdateCheckpointBar() {
 }
 
 void GameManager::UpdateLPCheckPoints() {
-  prevLPCheckPointText.SetText(GeneralNumber(prevLPCheckpoint));
-  lpCheckPointText.SetText(GeneralNumber(lpCheckPoint));
+  prevLPCheckPointText->text = GeneralNumber(prevLPCheckpoint);
+  lpCheckPointText->text = GeneralNumber(lpCheckPoint);
   lpBarSlideTweenId = 0;
   SceneObject* bar = lpCheckPointObj ? lpCheckPointObj->Parent() : nullptr;
   if (!bar || !prevLPCheckPointObj) return;

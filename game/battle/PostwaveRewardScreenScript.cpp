@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/scene/References.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 
@@ -53,6 +54,14 @@ void PostwaveRewardScreenScript::SetupRewards() {
 int32_t PostwaveRewardScreenScript::ClaimReward(int32_t i) {
   rewardClaimed = i == 1 ? rew1 : rew2;
   return rewardClaimed;
+}
+
+void PostwaveRewardScreenScript::DeclareReferences(References& r) const {
+  r.Required("reward1", reward1);
+  r.Required("reward2", reward2);
+  r.Required("rewardText1", rewardText1);
+  r.Required("rewardText2", rewardText2);
+  r.Required("animator", animator);
 }
 
 }  // namespace iaido

@@ -14,6 +14,8 @@
 
 namespace iaido {
 
+class References;
+
 class Animator;
 class Random;
 
@@ -24,6 +26,7 @@ class TextLabel;
 
 class PostwaveRewardScreenScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int kRewardCount = 6;
 
   ui::Image* reward1 = nullptr;

@@ -1,5 +1,6 @@
 #include "game/battle/TutorialManagerScript.h"
 
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "game/GameTrace.h"
 #include "game/battle/GameManager.h"
@@ -74,6 +75,16 @@ void TutorialManagerScript::Turorial_6_End() { EndFreezing(6); }
 void TutorialManagerScript::Turorial_5_End() {
   MarkCardDone(5);
   GameTrace::Report("tutorialDismissed", {{"card", 5}});
+}
+
+void TutorialManagerScript::DeclareReferences(References& r) const {
+  r.Required("tutorial1_1", tutorial1_1);
+  r.Required("tutorial2", tutorial2);
+  r.Required("tutorial3", tutorial3);
+  r.Required("tutorial4", tutorial4);
+  r.Required("tutorial5", tutorial5);
+  r.Required("tutorial6", tutorial6);
+  r.Required("gameMgr", gameMgr);
 }
 
 }  // namespace iaido

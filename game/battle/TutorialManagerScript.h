@@ -14,11 +14,14 @@
 
 namespace iaido {
 
+class References;
+
 class GameManager;
 class SceneObject;
 
 class TutorialManagerScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static bool tutorialOn;
   static void ResetStatics();
 

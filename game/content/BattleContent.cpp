@@ -181,6 +181,7 @@ std::shared_ptr<const BattleContent> LoadBattleContent(const std::string& conten
   out->battle = ParseBattleValues(ReadContentFile(path("battle.json")), path("battle.json"));
   out->battle.palette = LoadPalette(contentDir);
   out->layout = LoadLayout(contentDir);
+  out->captions = LoadCaptions(contentDir);
   out->shrine = ParseShrineDef(ReadContentFile(path("shrine.json")), path("shrine.json"));
   out->looks = LoadLooks(contentDir);
   out->pictures = ParseItemPictureDef(ReadContentFile(path("item-pictures.json")), path("item-pictures.json"));

@@ -14,6 +14,7 @@
 #include "engine/animation/AnimationLibrary.h"
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
+#include "game/content/Captions.h"
 #include "game/content/EnemyDef.h"
 #include "game/content/FigureDef.h"
 #include "game/content/ItemPictureDef.h"
@@ -126,6 +127,7 @@ struct BattleContent {
   BattleValues battle;
   AnimationLibrary animation;
   Layout layout;            // every scene's UI rectangles (layout.json)
+  Captions captions;        // the words the screens show (captions.json)
   ShrineDef shrine;         // shrine.json: the statue every shrine of the game scene is built as
   LooksDef looks;           // looks.json: the skins, weapons, shrine bases and styles by index
   ItemPictureDef pictures;  // item-pictures.json: how the shop's card pictures are drawn

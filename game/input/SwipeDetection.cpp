@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/References.h"
 #include "game/battle/GameManager.h"
 #include "game/input/PlayerControl.h"
 
@@ -69,5 +70,7 @@ void SwipeDetection::Deliver(int32_t dir) {
     gameManager->SetPlayerAction(dir);
   }
 }
+
+void SwipeDetection::DeclareReferences(References& r) const { r.Required("gameManager", gameManager); }
 
 }  // namespace iaido

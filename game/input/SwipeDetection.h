@@ -13,11 +13,14 @@
 
 namespace iaido {
 
+class References;
+
 class GameManager;
 class PlayerControl;
 
 class SwipeDetection : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   float minimumDistance = 0.2f;
   float directionThreshold = 0.8f;
   GameManager* gameManager = nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/DesktopServices.h"
 #include "engine/time/Clock.h"
@@ -62,6 +63,11 @@ void AdCardScript::Finish(bool watchedToEnd) {
   Engine().clock->SetSuspended(false);
   GameTrace::Report("adClosed", {{"watched", watchedToEnd ? 1 : 0}});
   finished(watchedToEnd);
+}
+
+void AdCardScript::DeclareReferences(References& r) const {
+  r.Required("card", card);
+  r.Required("countdownText", countdownText);
 }
 
 }  // namespace iaido

@@ -11,6 +11,8 @@
 
 namespace iaido {
 
+class References;
+
 class DesktopAdService;
 namespace ui {
 class TextLabel;
@@ -18,6 +20,7 @@ class TextLabel;
 
 class AdCardScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   SceneObject* card = nullptr;  // shown while an advertisement plays
   ui::TextLabel* countdownText = nullptr;
   float seconds = 5;

@@ -1,6 +1,7 @@
 #include "game/menu/AdManagerScript.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/References.h"
 #include "game/battle/GameManager.h"
 #include "game/progress/EndGameManagerScript.h"
 
@@ -75,6 +76,11 @@ void AdManagerScript::PayPendingReward() {
     }
     gameMgr->ReviveWithAd();
   }
+}
+
+void AdManagerScript::DeclareReferences(References& r) const {
+  r.Required("endGameMgr", endGameMgr);
+  r.Required("gameMgr", gameMgr);
 }
 
 }  // namespace iaido

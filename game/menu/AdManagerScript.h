@@ -17,11 +17,15 @@
 
 namespace iaido {
 
+class References;
+
 class EndGameManagerScript;
 class GameManager;
 
 class AdManagerScript : public Component, public AdRequests {
  public:
+  void DeclareReferences(References& refs) const override;
+
   std::unique_ptr<RewardedAd> rewardedAd;
   int32_t rewardType = 0;
   EndGameManagerScript* endGameMgr = nullptr;

@@ -19,7 +19,7 @@ AudioManager::Range AudioManager::RangeOf(float num1) {
 
 void AudioManager::OnCreate() {
   for (Sound& s : sounds) {
-    AudioSource& source = Object().AddComponent<AudioSource>(s.clip, s.volume, s.pitch);
+    AudioSource& source = Object().AddComponent<AudioSource>(nullptr, s.volume, s.pitch);
     source.SetPlayOnEnable(false);
     s.source = &source;
   }
@@ -42,13 +42,19 @@ void AudioManager::PlaySound(float num1) {
   if (!s || !s->source || !s->source->Enabled()) return;
   float pitch = Engine().random->Range(0.7f, 1.5f);
   s->source->SetPitch(pitch);
+  Ready(*s);
   s->source->Play();
 }
 
 void AudioManager::PlayVoice(float num1) {
   Sound* s = Pick(num1);
   if (!s || !s->source || !s->source->Enabled()) return;
+  Ready(*s);
   s->source->Play();
+}
+
+void AudioManager::Ready(Sound& s) {
+  if (!s.source->Clip()) s.source->SetClip(s.clip.Get());
 }
 
 }  // namespace iaido

@@ -8,13 +8,14 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/PendingClip.h"
 #include "engine/scene/Component.h"
 
 namespace iaido {
 
 struct Sound {
   std::string name;
-  AudioClipPtr clip;
+  PendingClip clip;  // made when first played, if the background has not made it before
   float volume = 1.0f;
   float pitch = 1.0f;
   AudioSource* source = nullptr;
@@ -46,6 +47,8 @@ class AudioManager : public Component {
 
  private:
   Sound* Pick(float num1);
+  // The sound's clip on its source, made now if need be.
+  static void Ready(Sound& s);
 };
 
 }  // namespace iaido

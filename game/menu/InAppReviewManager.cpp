@@ -1,15 +1,16 @@
 #include "game/menu/InAppReviewManager.h"
 
+#include "engine/core/Saturating.h"
 #include "game/progress/DataManagerScript.h"
 
 namespace iaido {
 
 void InAppReviewManager::RequestReview() {
   reviewRoutine.Start(*this, ReviewRequestSetupRoutine());
-  DataManagerScript::reviewRequestNumber += kReviewedStep;
+  AddSaturating(DataManagerScript::reviewRequestNumber, kReviewedStep);
 }
 
-void InAppReviewManager::ReviewLater() { DataManagerScript::reviewRequestNumber += 1; }
+void InAppReviewManager::ReviewLater() { AddSaturating(DataManagerScript::reviewRequestNumber, 1); }
 
 Routine InAppReviewManager::ReviewRequestSetupRoutine() {
   _reviewManager = Engine().services->review;

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
@@ -183,7 +184,7 @@ void MainMenuManager::UpdateStatDisplay() {
   SetText(lpText, std::to_string(initLP) + "/" + std::to_string(nextlvlLP));
   SetText(crystalText, std::to_string(initCrystal));
   SetText(lvlText, std::to_string(playerLvl));
-  SetText(runCountText, "#" + std::to_string(D::runCount + 1));
+  SetText(runCountText, "#" + std::to_string(int64_t{D::runCount} + 1));
   SetText(bestRunText, D::runCount > 2
                            ? "YOUR BEST\n#" + std::to_string(D::bestRunNumber) + " (" + std::to_string(D::bestLP) + ")"
                            : std::string());
@@ -193,7 +194,8 @@ void MainMenuManager::UpdateLPDisplay(float value) {
   SetText(lpText, std::to_string(static_cast<int32_t>(value)) + "/" + std::to_string(nextlvlLP));
   SetText(sessionLPText, std::to_string(static_cast<int32_t>(static_cast<float>(finalLP) - value)));
   if (lpMeter && nextlvlLP != currentlvlLP)
-    lpMeter->fillAmount = (value - static_cast<float>(currentlvlLP)) / static_cast<float>(nextlvlLP - currentlvlLP);
+    lpMeter->fillAmount =
+        (value - static_cast<float>(currentlvlLP)) / static_cast<float>(int64_t{nextlvlLP} - currentlvlLP);
   CheckLevel(value);
 }
 
@@ -219,7 +221,8 @@ void MainMenuManager::SetupLevelBox() {
   currentlvlLP = D::LevelStartLP(playerLvl);
   nextlvlLP = D::LevelEndLP(playerLvl);
   if (lpMeter && nextlvlLP != currentlvlLP)
-    lpMeter->fillAmount = static_cast<float>(finalLP - currentlvlLP) / static_cast<float>(nextlvlLP - currentlvlLP);
+    lpMeter->fillAmount =
+        static_cast<float>(int64_t{finalLP} - currentlvlLP) / static_cast<float>(int64_t{nextlvlLP} - currentlvlLP);
 }
 
 void MainMenuManager::UpdateCrystalDisplay(float value) {
@@ -609,6 +612,53 @@ void MainMenuManager::ExitGame() { Engine().requestQuit(); }
 
 void MainMenuManager::PlayPopup(const std::string& text) {
   if (popupAlertBox) popupAlertBox->PopupAlert(text);
+}
+
+void MainMenuManager::DeclareReferences(References& r) const {
+  r.Required("mainMenuUIObj", mainMenuUIObj);
+  r.Required("prevSessObj", prevSessObj);
+  r.Required("levelObj", levelObj);
+  r.Required("gameMgr", gameMgr);
+  r.Required("dataMgr", dataMgr);
+  r.Required("playButton", playButton);
+  r.Required("shrineTransition1", shrineTransition1);
+  r.Required("shrineTransition2", shrineTransition2);
+  r.Required("shrineBGSmudge", shrineBGSmudge);
+  r.Required("shrineCam", shrineCam);
+  r.Required("storeMenu", storeMenu);
+  r.Required("shrineButton", shrineButton);
+  r.Required("achievementsButton", achievementsButton);
+  r.Required("cameraObj", cameraObj);
+  r.Required("crystalFXArray", crystalFXArray);
+  r.Required("lpFXArray", lpFXArray);
+  r.Required("crystalEndPoint", crystalEndPoint);
+  r.Required("lpEndPoint", lpEndPoint);
+  r.Required("lpText", lpText);
+  r.Required("crystalText", crystalText);
+  r.Required("lvlText", lvlText);
+  r.Required("sessionLPText", sessionLPText);
+  r.Required("sessionCrystalText", sessionCrystalText);
+  r.Required("runCountText", runCountText);
+  r.Required("bestRunText", bestRunText);
+  r.Required("lpMeter", lpMeter);
+  r.Required("menuBGSmudge", menuBGSmudge);
+  r.Required("achievementArray", achievementArray);
+  r.Required("achievementCardsObject", achievementCardsObject);
+  r.Required("achievemntPanel", achievemntPanel);
+  r.Required("achievmentAvailableNotification", achievmentAvailableNotification);
+  r.Required("popupAlertBox", popupAlertBox);
+  r.Required("reloadCurtain", reloadCurtain);
+  r.Required("menuBGMusic", menuBGMusic);
+  r.Required("exitMenuDisplay", exitMenuDisplay);
+  r.Required("shrineBackButton", shrineBackButton);
+  r.Required("storeBackButton", storeBackButton);
+  r.Required("bg", bg);
+  r.Required("mainCamera", mainCamera);
+  r.Required("shrineCollection", shrineCollection);
+  r.Optional("buildShrineStands", buildShrineStands, "it builds the stands once, the first time the view opens");
+  r.Required("zenGarden", zenGarden);
+  r.Required("zenGardenLayer", zenGardenLayer);
+  r.Required("closeOverlay", closeOverlay);
 }
 
 }  // namespace iaido

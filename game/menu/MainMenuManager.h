@@ -24,6 +24,8 @@
 
 namespace iaido {
 
+class References;
+
 class AchievementCard;
 class Camera;
 class DataManagerScript;
@@ -39,6 +41,7 @@ class TextLabel;
 
 class MainMenuManager : public Component, public CrystalCounter {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int kTransferParticles = 9;
   // Where the camera rig stands on the menu, and in the battle once play has flown it there.
   static constexpr Vec3 kMenuRigPosition{-5, 7, -5};

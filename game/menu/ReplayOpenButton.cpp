@@ -1,6 +1,7 @@
 #include "game/menu/ReplayOpenButton.h"
 
 #include "engine/core/EngineContext.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 #include "game/GameTrace.h"
@@ -26,5 +27,7 @@ void ReplayOpenButton::OpenReplay() {
     replays->Open();
   }
 }
+
+void ReplayOpenButton::DeclareReferences(References& r) const { r.Required("button", button); }
 
 }  // namespace iaido

@@ -6,8 +6,11 @@
 
 namespace iaido {
 
+class References;
+
 class ReplayOpenButton : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   SceneObject* button = nullptr;  // "OpenReplay"
 
   void OpenReplay();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/DesktopServices.h"
 #include "engine/time/Clock.h"
@@ -48,5 +49,7 @@ void ReviewThanksScript::Finish() {
   if (note) note->SetActive(false);
   closed();
 }
+
+void ReviewThanksScript::DeclareReferences(References& r) const { r.Required("note", note); }
 
 }  // namespace iaido

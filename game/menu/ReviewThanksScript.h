@@ -9,10 +9,13 @@
 
 namespace iaido {
 
+class References;
+
 class DesktopReviewService;
 
 class ReviewThanksScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   SceneObject* note = nullptr;  // shown while it thanks
   float seconds = 2.5f;
   // The stand-in service that shows its answer through this note (null: none).

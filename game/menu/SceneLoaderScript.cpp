@@ -1,6 +1,7 @@
 #include "game/menu/SceneLoaderScript.h"
 
 #include "engine/app/SceneManager.h"
+#include "engine/scene/References.h"
 #include "engine/ui/Image.h"
 
 namespace iaido {
@@ -18,5 +19,7 @@ Routine SceneLoaderScript::LoadScreenRoutine() {
     co_await NextFrame{};
   }
 }
+
+void SceneLoaderScript::DeclareReferences(References& r) const { r.Required("fill", fill); }
 
 }  // namespace iaido

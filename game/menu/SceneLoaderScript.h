@@ -10,8 +10,11 @@ class Image;
 
 namespace iaido {
 
+class References;
+
 class SceneLoaderScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   ui::Image* fill = nullptr;
   // The scene to bring up (the game scene).
   int sceneIndex = 1;

@@ -6,6 +6,7 @@
 #include "engine/core/Hash.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenEngine.h"
@@ -67,6 +68,25 @@ PlayerObjectControl::PlayerObjectControl()
   RegisterEvent("DeflectProjectile", [this](A a) { DeflectProjectile(a.Int()); });
 }
 
+void PlayerObjectControl::DeclareReferences(References& r) const {
+  r.Required("playerObject", playerObject);
+  r.Required("playerMeshArray", playerMeshArray);
+  // The shop's preview figure is a disabled one: it only wears the looks it is shown in.
+  if (!Enabled()) return;
+  r.Required("parentAnimator", parentAnimator);
+  r.Required("shurikenFXObj", shurikenFXObj);
+  r.Required("powerFXBlink", powerFXBlink);
+  r.Required("swingFX1", swingFX1);
+  r.Required("dustFX1", dustFX1);
+  r.Required("blinkFX", blinkFX);
+  r.Required("gameManager", gameManager);
+  r.Required("audioManager", audioManager);
+  r.Required("fxOrigin", fxOrigin);
+  r.Required("baseBone", baseBone);
+  r.Required("shadow", shadow);
+  r.Required("taunt_bubble", taunt_bubble);
+}
+
 void PlayerObjectControl::OnCreate() {
   anim = Object().GetComponent<Animator>();
   playerSprite = Object().GetComponent<SpriteRenderer>();
@@ -101,7 +121,7 @@ void PlayerObjectControl::SetPlayerDirection(float dir, int32_t enemyType, int32
   if (anim) anim->SetFloat(dir_hash, facing.animDir);
   playerLastDir = playerDir;
   playerDir = facing.keepsDir ? dir : facing.playerDir;
-  if (playerObject) playerObject->SetEulerAngles(facing.bodyEuler);
+  playerObject->SetEulerAngles(facing.bodyEuler);
 }
 
 void PlayerObjectControl::SetPlayerState(float state) {
@@ -150,7 +170,7 @@ void PlayerObjectControl::EnableChainedAction() { chainedActionAllowed = true; }
 
 void PlayerObjectControl::ChainedActionExecuter() {
   if (chainedActionDirection == 0) return;
-  if (gameManager) gameManager->SetPlayerAction(chainedActionDirection);
+  gameManager->SetPlayerAction(chainedActionDirection);
   chainedActionDirection = 0;
 }
 
@@ -202,26 +222,22 @@ void PlayerObjectControl::UpdatePlayerWeapon(int32_t i) {
 }
 
 void PlayerObjectControl::OnFixedStep() {
-  if (!shadow || !baseBone) return;
   const Vec3 b = baseBone->Position();
   shadow->SetPosition({b.x, shadow->Position().y, b.z});
   shadow->SetLocalScale(player_rules::ShadowScaleFor(b.y));
 }
 
 void PlayerObjectControl::SwingFX1() {
-  if (!swingFX1 || !fxOrigin) return;
   swingFX1->Object().SetPosition(fxOrigin->Position());
   swingFX1->Object().SetEulerAngles(fxOrigin->EulerAngles());
   swingFX1->EnableAnim();
 }
 
-void PlayerObjectControl::DustFX1() {
-  if (dustFX1) dustFX1->EnableAnim();
-}
+void PlayerObjectControl::DustFX1() { dustFX1->EnableAnim(); }
 
 void PlayerObjectControl::BlinkFX() {
   if (playerLastDir == playerDir) return;
-  if (blinkFX) blinkFX->EnableAnim();
+  blinkFX->EnableAnim();
   blinkFXRoutine.Stop();
   blinkFXRoutine.Start(*this, BlinkFXRoutine());
 }
@@ -251,12 +267,8 @@ void PlayerObjectControl::FlashFX() { GameManager::flashON = true; }
 void PlayerObjectControl::CameraShake() { GameManager::shakeOn = true; }
 void PlayerObjectControl::BossCameraShake() { GameManager::bossShakeOn = true; }
 
-void PlayerObjectControl::PlaySound(float num) {
-  if (audioManager) audioManager->PlaySound(num);
-}
-void PlayerObjectControl::PlayVoice(float num) {
-  if (audioManager) audioManager->PlayVoice(num);
-}
+void PlayerObjectControl::PlaySound(float num) { audioManager->PlaySound(num); }
+void PlayerObjectControl::PlayVoice(float num) { audioManager->PlayVoice(num); }
 
 void PlayerObjectControl::DeflectProjectile(int32_t i) {
   const Template* weapon = At(DeflectedWeaponArray, i);
@@ -264,13 +276,12 @@ void PlayerObjectControl::DeflectProjectile(int32_t i) {
 }
 
 void PlayerObjectControl::PlayShurikenThrowFX(Vec3 targetPos) {
-  if (!shurikenFXObj || !baseBone) return;
   shurikenFXObj->SetPosition(baseBone->Position());
-  if (powerFXBlink) powerFXBlink->SetPosition(baseBone->Position());
+  powerFXBlink->SetPosition(baseBone->Position());
   shurikenFXObj->LookAt(targetPos);
   const Vec3 p = shurikenFXObj->Position();
   Engine().tweens->Move(*shurikenFXObj, {-0.02f * (targetPos.x - p.x), 0, -0.02f * (targetPos.z - p.z)}, 0.5f);
-  if (parentAnimator) parentAnimator->Play("Base Layer.ShurikenThrowAnimation", 0, 0);
+  parentAnimator->Play("Base Layer.ShurikenThrowAnimation", 0, 0);
 }
 
 }  // namespace iaido

@@ -38,6 +38,7 @@ class PlayerObjectControl : public Component, public AnimationEventReceiver {
   static void ResetStatics();
 
   PlayerObjectControl();
+  void DeclareReferences(References& refs) const override;
 
   // ---- Instance, in declaration order ----
   Animator* parentAnimator = nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "engine/scene/References.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -39,5 +40,12 @@ void RangedProjectileScript::PlayFX(Vec3 startPos, Vec3 endPos) {
 }
 
 void RangedProjectileScript::DestroyFX() { OwnerScene().Destroy(Object()); }
+
+void RangedProjectileScript::DeclareReferences(References& r) const {
+  r.Required("startPoint", startPoint);
+  r.Required("endPoint", endPoint);
+  r.Required("connector", connector);
+  r.Optional("cam", cam, "whoever creates the copy sets it, after the template is built");
+}
 
 }  // namespace iaido

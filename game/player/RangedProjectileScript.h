@@ -12,10 +12,13 @@
 
 namespace iaido {
 
+class References;
+
 class Camera;
 
 class RangedProjectileScript : public Component, public AnimationEventReceiver {
  public:
+  void DeclareReferences(References& refs) const override;
   RangedProjectileScript();
 
   SceneObject* startPoint = nullptr;

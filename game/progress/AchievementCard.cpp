@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "engine/core/Saturating.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Button.h"
@@ -26,12 +28,6 @@ int32_t TruncToInt32(float v) {
   if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
   if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(v);
-}
-
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-  const int64_t sum = int64_t{a} + int64_t{b};
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int32_t EntryOr0(const std::vector<int32_t>& v, int32_t i) {
@@ -221,6 +217,19 @@ void AchievementCard::CollectReward() {
 
 void AchievementCard::DisableCollectFX() {
   if (collectFXOverlay) collectFXOverlay->Object().SetActive(false);
+}
+
+void AchievementCard::DeclareReferences(References& r) const {
+  r.Required("title", title);
+  r.Required("milestone", milestone);
+  r.Required("reward", reward);
+  r.Required("collectButton", collectButton);
+  r.Required("progessBar", progessBar);
+  r.Required("crystal", crystal);
+  r.Required("dataMgr", dataMgr);
+  r.Required("mainMenuMgr", mainMenuMgr);
+  r.Required("collectFXOverlay", collectFXOverlay);
+  r.Required("cardLevelDisplay", cardLevelDisplay);
 }
 
 }  // namespace iaido

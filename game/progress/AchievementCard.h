@@ -25,6 +25,8 @@
 
 namespace iaido {
 
+class References;
+
 class DataManagerScript;
 namespace ui {
 class GroupAlpha;
@@ -34,6 +36,7 @@ class TextLabel;
 
 class AchievementCard : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int kTrackedCounters = content::AchievementsDef::kTrackedCounters;
   // Tracking entries 12 + k are the kills of enemy kind k, for k up to 17.
   static constexpr int kFirstEnemyKillEntry = 12;

@@ -23,62 +23,42 @@
 
 namespace iaido {
 
+class References;
+
 class GameManager;
 class MainMenuManager;
 class StoreManager;
 
 class DataManagerScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int32_t kDefaultLvlLPThreshold = 3000;
   static constexpr float kDefaultGlobalDiff = 0.5f;
   static constexpr float kDefaultDifficultyModifier = 1.0f;
   static constexpr int32_t kTutorialCount = 15;
   static constexpr int32_t kActivePowerKinds = 4;
   static constexpr int32_t kPassivePowerKinds = 3;
+  // The most shrines the collection keeps (the shrine builder inserts by LP and drops the 51st).
+  static constexpr int32_t kMaxShrines = 50;
+  // Bounds a load keeps a profile within, so that every profile the game holds saves within the
+  // read limit: an array (tutorial flags, achievement levels, power counts, kills per kind) keeps
+  // at most kMaxArrayEntries entries, room for a later build's additions; the shop lists keep
+  // each id once, every item the shop sells and at most kMaxUnknownShopRecords others (a later
+  // build's items). A shrine keeps one kill count per enemy kind.
+  static constexpr size_t kMaxArrayEntries = 256;
+  static constexpr size_t kMaxUnknownShopRecords = 1024;
 
-  // ---- Class-wide profile fields, in declaration order ----
-  // What the profile file stores of them, and what a reset gives them: ProfileFields.
+  // ---- Class-wide profile fields ----
   // LP unit of the level curve; 3000, never stored.
   static inline int32_t lvlLPThreshold = kDefaultLvlLPThreshold;
-  static inline int32_t runCount = 0;  // finished runs; also the id of the newest shrine
-  static inline int32_t totalLP = 0;
-  static inline int32_t sessionLP = 0;  // LP of the last run until the menu has shown it
-  static inline int32_t playerLevel = 0;
-  static inline int32_t bestLP = 0;
-  static inline int32_t totalCrystal = 0;
-  // Crystals of the last run until the menu has shown them.
-  static inline int32_t sessionCrystal = 0;
-  static inline int32_t equippedPowerActive = 0;   // 0 none, else 1-based into activePowerCount
-  static inline int32_t equippedPowerPassive = 0;  // 0 none, else 1-based into passivePowerCount
-  static inline int32_t playerGender = 0;          // 0 male, 1 female
-  static inline int32_t playerSkin = 0;
-  static inline int32_t playerWeapon = 0;
-  static inline int32_t shrinBaseMaterial = 0;
-  static inline int32_t shrineStyle = 0;
-  static inline int32_t totalKills = 0;
-  static inline int32_t bestRunNumber = 0;
-  static inline int32_t reviewRequestNumber = 0;
+  // The stored fields, one per line of IAIDO_PROFILE_FIELDS (ProfileRecord.h), which says what
+  // each holds, what a reset gives it and the range a load keeps it in.
+#define IAIDO_LIVE_FIELD(kind, live, ...) static inline ProfileLive<ProfileKind::kind> live{};
+  IAIDO_PROFILE_FIELDS(IAIDO_LIVE_FIELD)
+#undef IAIDO_LIVE_FIELD
   // The last run's kills per enemy kind; never stored.
   static inline std::vector<int32_t> sessionKills;
-  static inline std::vector<int32_t> perEnemyTotalKills;  // empty when a stored profile had none
-  static inline std::vector<int32_t> activePowerCount;    // 4 entries once loaded
-  static inline std::vector<int32_t> passivePowerCount;   // 3 entries once loaded
-  static inline std::vector<int32_t> achievementArray;    // indexed by the card's cardID
-  static inline std::vector<bool> tutorialCompletion;     // at least 15 entries once loaded
-  static inline float globalDiff = 0.0f;
-  static inline float sessionDifficultyLevelModifier = 0.0f;
-  static inline float timeplayed = 0.0f;  // unscaled seconds over all runs
-  static inline bool restartButtonPressed = false;
   static inline std::vector<Shrine> shrineList;  // highest shrineLP first, at most 50
-  static inline std::vector<int32_t> shopDataID;
-  static inline std::vector<int32_t> shopDataStatus;  // same length as shopDataID
-  static inline int32_t bestPerfectCount = 0;
-  static inline int32_t bestKillCount = 0;
-  static inline int32_t kunaiUseCounter = 0;
-  static inline int32_t shurikenUseCounter = 0;
-  static inline int32_t bombUseCounter = 0;
-  static inline int32_t lightningUseCounter = 0;
-  static inline int32_t shieldUseCounter = 0;
 
   // Puts every class-wide field back to its process-start value (tests; one fixture calls it).
   static void ResetStatics();
@@ -112,6 +92,8 @@ class DataManagerScript : public Component {
   // Counts read from the scene: the session controller's enemyArray and the menu's achievement
   // cards. The scene wiring binds them; unbound, the counts below are used.
   std::function<int32_t()> enemyKindCount;
+  // Whether the shop sells an item of that id (its catalogue); unbound, no id is known.
+  std::function<bool(int32_t id)> sellsItem;
   std::function<int32_t()> achievementCardCount;
   static constexpr int32_t kFallbackEnemyKinds = 18;
   static constexpr int32_t kFallbackAchievementCards = 0;
@@ -124,15 +106,26 @@ class DataManagerScript : public Component {
   void LoadShrineData();
   // Every stored field to its default, then writes the shrine file and the profile file.
   void ResetData();
+  // The player's reset from the settings screen: every stored field to its default and both
+  // files written as one step, the old files kept aside first ("<name>.damaged-<n>"). When the
+  // old files cannot be kept aside nothing changes (false).
+  bool ResetProgress();
   // Writes the profile file.
   void SaveData();
   // Writes the shrine file.
   void SaveShrineData();
+  // The end of a run: the shrine file and the profile written as one step (SaveSystem::SavePair),
+  // so a game killed between the two writes never keeps the run without its shrine.
+  void SaveRunEnd();
 
  protected:
   void OnCreate() override;
 
  private:
+  // Every stored field to its value after a reset (the last run's figures are kept).
+  void ResetFields();
+  // What a load brings in, kept to what the game itself can produce (one log line per field).
+  void KeepInBounds(PlayerData& data) const;
   int32_t EnemyKindCount() const;
   int32_t AchievementCardCount() const;
   int32_t LengthOf(ProfileFields::Length length) const;

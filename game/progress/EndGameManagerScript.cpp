@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/app/SceneManager.h"
+#include "engine/core/Saturating.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 #include "engine/time/Clock.h"
@@ -63,10 +65,9 @@ void EndGameManagerScript::EndGame() {
   }
   SetupShrine();
   SetStats();
-  // The run first, then its shrine: a game killed here keeps both, and the next shrine's number
-  // follows this one's.
-  Save();
-  if (datamanager) datamanager->SaveShrineData();
+  // The run and its shrine are written as one: a game killed between the two writes finds the
+  // pair finished at its next start, and the next shrine's number follows this one's.
+  if (datamanager) datamanager->SaveRunEnd();
 }
 
 void EndGameManagerScript::SetupShrine() {
@@ -137,8 +138,8 @@ void EndGameManagerScript::RewardCrystals() {
   if (extraCrystalText) Show(&extraCrystalText->Object(), false);
   Show(adBtn, false);
   Show(extraBG, false);
-  D::sessionCrystal += bonus;
-  D::totalCrystal += bonus;
+  AddSaturating(D::sessionCrystal, bonus);
+  AddSaturating(D::totalCrystal, bonus);
   GameTrace::Report("adBonus", {{"crystals", bonus}});
   Save();
 }
@@ -180,6 +181,29 @@ void EndGameManagerScript::RestartGame() {
   SetTimeScale(1);
   Save();
   Engine().scenes->LoadScene(kGameScene);
+}
+
+void EndGameManagerScript::DeclareReferences(References& r) const {
+  r.Required("datamanager", datamanager);
+  r.Required("endgameUI", endgameUI);
+  r.Required("endgameObj", endgameObj);
+  r.Required("bestLPTtitle", bestLPTtitle);
+  r.Required("newhighScore", newhighScore);
+  r.Required("sessionLPText", sessionLPText);
+  r.Required("sessionCrystalText", sessionCrystalText);
+  r.Required("sessionKillsText", sessionKillsText);
+  r.Required("bestLPText", bestLPText);
+  r.Required("extraCrystalText", extraCrystalText);
+  r.Required("adBtn", adBtn);
+  r.Required("extraBG", extraBG);
+  r.Required("watchBtn", watchBtn);
+  r.Required("saveReplayBtn", saveReplayBtn);
+  r.Required("sceneloadUI", sceneloadUI);
+  r.Required("reviewScreen", reviewScreen);
+  r.Required("mainMenuUI", mainMenuUI);
+  r.Required("mainMenuElements", mainMenuElements);
+  r.Required("adMgr", adMgr);
+  r.Required("mainCam", mainCam);
 }
 
 }  // namespace iaido

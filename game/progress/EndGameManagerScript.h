@@ -15,6 +15,8 @@
 
 namespace iaido {
 
+class References;
+
 class AdRequests;
 class Camera;
 class DataManagerScript;
@@ -25,6 +27,7 @@ class TextLabel;
 
 class EndGameManagerScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   DataManagerScript* datamanager = nullptr;
   SceneObject* endgameUI = nullptr;  // its first three children pop in
   SceneObject* endgameObj = nullptr;

@@ -6,110 +6,71 @@ namespace iaido {
 
 namespace {
 
-using D = DataManagerScript;
 using F = ProfileFields::Field;
 using K = ProfileFields::Kind;
-using L = ProfileFields::Length;
 
-F Int(const char* live, const char* stored, int32_t* field, int32_t PlayerData::*member, double reset = 0) {
-  F f{live, stored, K::Int32};
-  f.i32 = field;
+// Points a table entry at its live field and record member, whichever their type.
+void Bind(F& f, int32_t* live, int32_t PlayerData::*member) {
+  f.kind = K::Int32;
+  f.i32 = live;
   f.recI32 = member;
-  f.resetValue = reset;
-  return f;
 }
-
-// A figure of the last run, which the menu has not shown yet: a reset leaves it alone.
-F LastRun(const char* live, const char* stored, int32_t* field, int32_t PlayerData::*member) {
-  F f = Int(live, stored, field, member);
-  f.keptByReset = true;
-  return f;
-}
-
-F Float(const char* name, float* field, float PlayerData::*member, float reset) {
-  F f{name, name, K::Single};
-  f.f32 = field;
+void Bind(F& f, float* live, float PlayerData::*member) {
+  f.kind = K::Single;
+  f.f32 = live;
   f.recF32 = member;
-  f.resetValue = static_cast<double>(reset);
-  return f;
 }
-
-F Bool(const char* name, bool* field, bool PlayerData::*member) {
-  F f{name, name, K::Boolean};
-  f.b = field;
+void Bind(F& f, bool* live, bool PlayerData::*member) {
+  f.kind = K::Boolean;
+  f.b = live;
   f.recB = member;
-  return f;
 }
-
-F Ints(const char* name, std::vector<int32_t>* field, ProfileFields::OptInts PlayerData::*member, L reset, L load) {
-  F f{name, name, K::IntArray};
-  f.ints = field;
+void Bind(F& f, std::vector<int32_t>* live, ProfileFields::OptInts PlayerData::*member) {
+  f.ints = live;
   f.recInts = member;
-  f.resetLength = reset;
-  f.loadLength = load;
-  return f;
 }
-
-F Bools(const char* name, std::vector<bool>* field, ProfileFields::OptBools PlayerData::*member, L length) {
-  F f{name, name, K::BoolArray};
-  f.bools = field;
+void Bind(F& f, std::vector<bool>* live, ProfileFields::OptBools PlayerData::*member) {
+  f.kind = K::BoolArray;
+  f.bools = live;
   f.recBools = member;
-  f.resetLength = length;
-  f.loadLength = length;
-  return f;
 }
 
-F List(const char* name, std::vector<int32_t>* field, ProfileFields::OptInts PlayerData::*member) {
-  F f{name, name, K::IntList};
-  f.ints = field;
-  f.recInts = member;
+K StoredKind(ProfileKind kind) {
+  switch (kind) {
+    case ProfileKind::Int32:
+    case ProfileKind::LastRun: return K::Int32;
+    case ProfileKind::Single: return K::Single;
+    case ProfileKind::Boolean: return K::Boolean;
+    case ProfileKind::IntArray: return K::IntArray;
+    case ProfileKind::BoolArray: return K::BoolArray;
+    case ProfileKind::IntList: return K::IntList;
+  }
+  return K::Int32;
+}
+
+template <typename Live, typename Member>
+F Make(ProfileKind kind, const char* live, const char* stored, Live* field, Member member, double reset, double lowest,
+       double highest, ProfileLength resetLength, ProfileLength loadLength) {
+  F f{live, stored, StoredKind(kind)};
+  Bind(f, field, member);
+  f.kind = StoredKind(kind);
+  f.resetValue = reset;
+  f.lowest = lowest;
+  f.highest = highest;
+  f.resetLength = resetLength;
+  f.loadLength = loadLength;
+  f.keptByReset = kind == ProfileKind::LastRun;
   return f;
 }
 
 }  // namespace
 
 const std::vector<ProfileFields::Field>& ProfileFields::All() {
-  static const std::vector<Field> fields = {
-      Int("runCount", "runCount", &D::runCount, &PlayerData::runCount),
-      Int("totalLP", "totalLP", &D::totalLP, &PlayerData::totalLP),
-      Int("playerLevel", "playerLevel", &D::playerLevel, &PlayerData::playerLevel, 1),
-      Int("bestLP", "bestLP", &D::bestLP, &PlayerData::bestLP),
-      Int("totalCrystal", "totalCrystal", &D::totalCrystal, &PlayerData::totalCrystal),
-      LastRun("sessionLP", "previousSessionLP", &D::sessionLP, &PlayerData::previousSessionLP),
-      LastRun("sessionCrystal", "previousSessionCrystal", &D::sessionCrystal, &PlayerData::previousSessionCrystal),
-      Int("bestRunNumber", "bestRunNumber", &D::bestRunNumber, &PlayerData::bestRunNumber),
-      Int("reviewRequestNumber", "reviewRequestNumber", &D::reviewRequestNumber, &PlayerData::reviewRequestNumber),
-      Float("globalDiff", &D::globalDiff, &PlayerData::globalDiff, D::kDefaultGlobalDiff),
-      Float("sessionDifficultyLevelModifier", &D::sessionDifficultyLevelModifier,
-            &PlayerData::sessionDifficultyLevelModifier, D::kDefaultDifficultyModifier),
-      Float("timeplayed", &D::timeplayed, &PlayerData::timeplayed, 0.0f),
-      Bool("restartButtonPressed", &D::restartButtonPressed, &PlayerData::restartButtonPressed),
-      Int("playerGender", "equippedGender", &D::playerGender, &PlayerData::equippedGender),
-      Int("playerSkin", "equippedSkin", &D::playerSkin, &PlayerData::equippedSkin),
-      Int("shrinBaseMaterial", "equippedShrineBaseMat", &D::shrinBaseMaterial, &PlayerData::equippedShrineBaseMat),
-      Int("playerWeapon", "equippedWeapon", &D::playerWeapon, &PlayerData::equippedWeapon),
-      Int("shrineStyle", "equippedShrineStyle", &D::shrineStyle, &PlayerData::equippedShrineStyle),
-      Int("equippedPowerActive", "equippedPowerActive", &D::equippedPowerActive, &PlayerData::equippedPowerActive),
-      Int("equippedPowerPassive", "equippedPowerPassive", &D::equippedPowerPassive, &PlayerData::equippedPowerPassive),
-      Int("totalKills", "totalKills", &D::totalKills, &PlayerData::totalKills),
-      // Taken as stored when loaded: the end of a run sizes it.
-      Ints("perEnemyTotalKills", &D::perEnemyTotalKills, &PlayerData::perEnemyTotalKills, L::EnemyKinds, L::None),
-      Ints("activePowerCount", &D::activePowerCount, &PlayerData::activePowerCount, L::ActivePowers, L::ActivePowers),
-      Ints("passivePowerCount", &D::passivePowerCount, &PlayerData::passivePowerCount, L::PassivePowers,
-           L::PassivePowers),
-      Ints("achievementArray", &D::achievementArray, &PlayerData::achievementArray, L::AchievementCards,
-           L::AchievementCards),
-      Bools("tutorialCompletion", &D::tutorialCompletion, &PlayerData::tutorialCompletion, L::Tutorials),
-      Int("bestPerfectCount", "bestPerfectCount", &D::bestPerfectCount, &PlayerData::bestPerfectCount),
-      Int("bestKillCount", "bestKillCount", &D::bestKillCount, &PlayerData::bestKillCount),
-      Int("kunaiUseCounter", "kunaiUseCounter", &D::kunaiUseCounter, &PlayerData::kunaiUseCounter),
-      Int("shurikenUseCounter", "shurikenUseCounter", &D::shurikenUseCounter, &PlayerData::shurikenUseCounter),
-      Int("bombUseCounter", "bombUseCounter", &D::bombUseCounter, &PlayerData::bombUseCounter),
-      Int("lightningUseCounter", "lightningUseCounter", &D::lightningUseCounter, &PlayerData::lightningUseCounter),
-      Int("shieldUseCounter", "shieldUseCounter", &D::shieldUseCounter, &PlayerData::shieldUseCounter),
-      List("shopDataID", &D::shopDataID, &PlayerData::shopDataID),
-      List("shopDataStatus", &D::shopDataStatus, &PlayerData::shopDataStatus),
-  };
+#define IAIDO_TABLE_ENTRY(kind, live, stored, reset, lowest, highest, resetLength, loadLength)                   \
+  Make(ProfileKind::kind, #live, #stored, &DataManagerScript::live, &PlayerData::stored, reset, lowest, highest, \
+       ProfileLength::resetLength, ProfileLength::loadLength),
+  static const std::vector<Field> fields = {IAIDO_PROFILE_FIELDS(IAIDO_TABLE_ENTRY)};
+#undef IAIDO_TABLE_ENTRY
   return fields;
 }
 

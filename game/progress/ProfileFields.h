@@ -1,9 +1,8 @@
 #pragma once
-// Every field of the live profile that the profile file stores, declared once: the member's
-// name and type in the file, the record member it travels in, the class-wide field it lives in
-// and the value a reset gives it. The reset, the load and save copies, the record's writer and
-// reader and the harness dump all walk this table; a new stored field is one line here (plus its
-// class-wide field and its record member).
+// The lines of IAIDO_PROFILE_FIELDS (ProfileRecord.h) as a table the code can walk: the member's
+// name and type in the file, the record member it travels in, the class-wide field it lives in,
+// the value a reset gives it and the range a load keeps it in. The reset, the load and save
+// copies, the record's writer and reader and the harness dump all walk this table.
 
 #include <cstdint>
 #include <optional>
@@ -17,11 +16,9 @@ class ProfileFields {
  public:
   ProfileFields() = delete;
 
+  // How a field is stored (a LastRun field is an Int32 with keptByReset set).
   enum class Kind { Int32, Single, Boolean, IntArray, BoolArray, IntList };
-
-  // How long a reset makes an array, and the fewest entries a load leaves in it (older profiles
-  // are padded with zeros; a longer stored array is used whole).
-  enum class Length { None, Tutorials, ActivePowers, PassivePowers, EnemyKinds, AchievementCards };
+  using Length = ProfileLength;
 
   using OptInts = std::optional<std::vector<int32_t>>;
   using OptBools = std::optional<std::vector<bool>>;
@@ -44,6 +41,9 @@ class ProfileFields {
     OptBools PlayerData::*recBools = nullptr;
     // After a reset: the scalar's value, the array's length (lists start empty).
     double resetValue = 0;
+    // What the game itself can produce: a scalar's range, or each entry's.
+    double lowest = 0;
+    double highest = 0;
     Length resetLength = Length::None;
     Length loadLength = Length::None;
     bool keptByReset = false;  // the last run's figures wait for the menu across a reset

@@ -274,16 +274,20 @@ class RecordReader {
     return true;
   }
 
-  // The root's members by name, refusing unknown and repeated names and wrong declared types.
+  // The root's members by name, refusing repeated names and wrong declared types. Names this
+  // build does not know go to `ignored` (once each) and are not read.
   template <typename Lookup>
-  bool CheckMembers(const nrbf::Object& root, Lookup expectedType) {
+  bool CheckMembers(const nrbf::Object& root, Lookup expectedType, std::vector<std::string>& ignored) {
     std::set<std::string> seen;
     const nrbf::ClassInfo& info = *root.classInfo;
     for (size_t i = 0; i < info.memberNames.size(); ++i) {
       const std::string& name = info.memberNames[i];
       std::optional<MemberType> expected = expectedType(name);
-      if (!expected) return Fail("unknown member " + name, &root);
       if (!seen.insert(name).second) return Fail("member " + name + " appears twice", &root);
+      if (!expected) {
+        ignored.push_back(name);
+        continue;
+      }
       if (info.hasMemberTypes) {
         const MemberType& declared = info.memberTypes[i];
         bool ok = declared.binaryType == expected->binaryType;
@@ -390,17 +394,22 @@ SaveLayout::Decoded<PlayerData> SaveLayout::DecodePlayer(const std::vector<uint8
     }
     return nullptr;
   };
-  if (!rr.CheckMembers(*root, [&](const std::string& name) -> std::optional<MemberType> {
-        const PlayerMember* m = find(name);
-        if (m == nullptr) return std::nullopt;
-        return TypeOf(m->kind);
-      })) {
+  if (!rr.CheckMembers(
+          *root,
+          [&](const std::string& name) -> std::optional<MemberType> {
+            const PlayerMember* m = find(name);
+            if (m == nullptr) return std::nullopt;
+            return TypeOf(m->kind);
+          },
+          out.ignored)) {
     return Damaged<PlayerData>(rr.error);
   }
   PlayerData data;
   const nrbf::ClassInfo& info = *root->classInfo;
   for (size_t i = 0; i < info.memberNames.size(); ++i) {
-    const PlayerMember& m = *find(info.memberNames[i]);
+    const PlayerMember* known = find(info.memberNames[i]);
+    if (known == nullptr) continue;
+    const PlayerMember& m = *known;
     const Value& v = root->members[i];
     bool ok = true;
     switch (m.kind) {
@@ -440,24 +449,31 @@ SaveLayout::Decoded<ShrineData> SaveLayout::DecodeShrines(const std::vector<uint
     }
     return nullptr;
   };
-  if (!rr.CheckMembers(*root, [&](const std::string& name) -> std::optional<MemberType> {
-        const ShrineMember* m = find(name);
-        if (m == nullptr) return std::nullopt;
-        return SysClass(nrbf::GenericListName(m->ints != nullptr ? kInt32 : kInt32Array));
-      })) {
+  if (!rr.CheckMembers(
+          *root,
+          [&](const std::string& name) -> std::optional<MemberType> {
+            const ShrineMember* m = find(name);
+            if (m == nullptr) return std::nullopt;
+            return SysClass(nrbf::GenericListName(m->ints != nullptr ? kInt32 : kInt32Array));
+          },
+          out.ignored)) {
     return Damaged<ShrineData>(rr.error);
   }
   ShrineData data;
   const nrbf::ClassInfo& info = *root->classInfo;
   for (size_t i = 0; i < info.memberNames.size(); ++i) {
-    const ShrineMember& m = *find(info.memberNames[i]);
+    const ShrineMember* known = find(info.memberNames[i]);
+    if (known == nullptr) continue;
+    const ShrineMember& m = *known;
     const bool ok = m.ints != nullptr ? rr.IntListValue(root->members[i], data.*m.ints, m.name)
                                       : rr.KillListValue(root->members[i], data.shrineEnemyKills, m.name);
     if (!ok) return Damaged<ShrineData>(rr.error);
   }
-  // Entry i of every list is one shrine: lists of different counts cannot be paired up.
+  // Entry i of every list is one shrine: lists of different counts cannot be paired up. A file
+  // without kill arrays at all (an older build's) gives every shrine none.
   if (data.shrineLP) {
     const size_t count = data.shrineLP->size();
+    if (!data.shrineEnemyKills) data.shrineEnemyKills.emplace(count);
     for (const ShrineMember& m : ShrineMembers()) {
       const size_t n = m.ints != nullptr ? ((data.*m.ints) ? (data.*m.ints)->size() : SIZE_MAX)
                                          : (data.shrineEnemyKills ? data.shrineEnemyKills->size() : SIZE_MAX);

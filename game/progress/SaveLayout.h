@@ -4,6 +4,10 @@
 // "PlayerData" or "ShrineData" with known member names of the expected types, and lists only as
 // the runtime's generic list of Int32 or of Int32 arrays (either runtime family).
 //
+// A root member this build does not know (a later build added it) is ignored and named in
+// `ignored`, as the runtime's own formatter ignores it; a known member of another type is still
+// refused. A ShrineData without shrineEnemyKills reads with no kill array for any shrine.
+//
 // New files carry the library name given, the runtime-4 list names, lists with the capacity the
 // runtime's list grows to (0, then 4, doubling) and empty lists of one kind sharing one empty
 // backing array, as the runtime writes them. Older files may lack members (their arrays and
@@ -34,6 +38,8 @@ class SaveLayout {
     Status status = Status::Damaged;
     std::optional<T> record;  // set when Ok
     std::string reason;       // for Damaged: what was wrong, with the byte offset when known
+    // Members of the root this build does not know (a later build's fields), left unread.
+    std::vector<std::string> ignored;
   };
   static Decoded<PlayerData> DecodePlayer(const std::vector<uint8_t>& bytes);
   static Decoded<ShrineData> DecodeShrines(const std::vector<uint8_t>& bytes);

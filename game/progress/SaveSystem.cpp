@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/core/BoundedRead.h"
 #include "engine/core/Log.h"
 #include "engine/files/FileStore.h"
 #include "game/GameTrace.h"
@@ -78,27 +79,50 @@ std::string Shown(std::string_view name) {
   return base;
 }
 
+// A save that did not happen: counted, and logged unless the file failed the same way last time.
+bool SaveFailed(const std::string& path, const std::string& reason) {
+  WriteFailures& failures = Failures();
+  ++failures.count;
+  const std::string line = "Could not save " + path + ": " + reason;
+  std::string& last = failures.lastLine[path];
+  if (last != line) {
+    Log::Error(line);
+    last = line;
+  }
+  return false;
+}
+
 bool WriteBytes(std::string_view name, const std::vector<uint8_t>& bytes) {
   FileStore& store = SaveSystem::Store();
   const std::string path = store.PathOf(name);
   const Status status = store.WriteAllAtomic(name, bytes);
-  WriteFailures& failures = Failures();
   if (!status.Ok()) {
-    ++failures.count;
     const Error& e = status.GetError();
     // The line names the file being saved, then whatever stood in the way (its folder, say).
-    const std::string line =
-        "Could not save " + path + ": " + (e.where.empty() || e.where == path ? e.reason : e.Message());
-    std::string& last = failures.lastLine[path];
-    if (last != line) {
-      Log::Error(line);
-      last = line;
-    }
-    return false;
+    return SaveFailed(path, e.where.empty() || e.where == path ? e.reason : e.Message());
   }
-  failures.lastLine.erase(path);
+  Failures().lastLine.erase(path);
   GameTrace::Report("save", {{"file", std::string(name)}});
   return true;
+}
+
+// Why these bytes must not replace a save file: the reader would refuse them (over its limit, or
+// not decoding), and the next start would set the file aside and reset. Empty when they are fine.
+template <typename DecodeFn>
+std::string RefusalOf(const std::vector<uint8_t>& bytes, DecodeFn decode) {
+  if (bytes.size() > SaveSystem::kMaxFileBytes)
+    return "the save would be " + OverLimitReason(bytes.size(), SaveSystem::kMaxFileBytes) + " that it is read with";
+  const auto decoded = decode(bytes);
+  if (decoded.status != SaveLayout::Status::Ok) return "the save would not read back (" + decoded.reason + ")";
+  return {};
+}
+
+// Writes one record's bytes after checking them; a refused save leaves the old file.
+template <typename DecodeFn>
+bool WriteChecked(std::string_view name, const std::vector<uint8_t>& bytes, DecodeFn decode) {
+  if (std::string refusal = RefusalOf(bytes, decode); !refusal.empty())
+    return SaveFailed(SaveSystem::Store().PathOf(name), refusal);
+  return WriteBytes(name, bytes);
 }
 
 // A free name "<name>.<tag>-<n>" beside a file, or "" when none is left.
@@ -134,9 +158,10 @@ void SetAside(std::string_view name, const std::string& reason) {
 template <typename T>
 struct Loaded {
   enum class Kind { Record, Missing, WrongRoot, Unusable } kind = Kind::Missing;
-  std::optional<T> record;     // Record
-  std::vector<uint8_t> bytes;  // Record, WrongRoot: the file as read
-  std::string reason;          // WrongRoot, Unusable
+  std::optional<T> record;           // Record
+  std::vector<uint8_t> bytes;        // Record, WrongRoot: the file as read
+  std::string reason;                // WrongRoot, Unusable
+  std::vector<std::string> ignored;  // Record: members this build does not know
 };
 
 // Reads and decodes one save file; moves nothing and logs nothing.
@@ -156,14 +181,7 @@ Loaded<T> Read(std::string_view name, DecodeFn decode) {
     case FileStore::EntryKind::File: break;
   }
   // A file far larger than any profile is refused before it is read.
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(store.PathOf(name), ec);
-  if (!ec && size > SaveSystem::kMaxFileBytes) {
-    out.kind = K::Unusable;
-    out.reason = std::to_string(size) + " bytes, over the limit of " + std::to_string(SaveSystem::kMaxFileBytes);
-    return out;
-  }
-  Result<std::vector<uint8_t>> bytes = store.ReadAll(name);
+  Result<std::vector<uint8_t>> bytes = store.ReadAll(name, SaveSystem::kMaxFileBytes);
   if (!bytes.Ok()) {
     out.kind = K::Unusable;
     out.reason = bytes.GetError().reason;
@@ -174,6 +192,7 @@ Loaded<T> Read(std::string_view name, DecodeFn decode) {
     case SaveLayout::Status::Ok:
       out.kind = K::Record;
       out.record = std::move(decoded.record);
+      out.ignored = std::move(decoded.ignored);
       out.bytes = std::move(bytes.Value());
       return out;
     case SaveLayout::Status::WrongRoot:
@@ -208,6 +227,136 @@ void Report(std::string_view name, const Loaded<T>& found, LogLevel missingLevel
       }
       return;
   }
+}
+
+// A file from a later build: what it adds is left unread, and the log says so once per load.
+template <typename T>
+void ReportIgnored(std::string_view name, const Loaded<T>& found) {
+  if (found.kind != Loaded<T>::Kind::Record || found.ignored.empty()) return;
+  std::string names;
+  for (const std::string& n : found.ignored) names += (names.empty() ? "" : ", ") + n;
+  Log::Warning("Save file " + SaveSystem::Store().PathOf(name) +
+               ": members this build does not know are left unread: " + names);
+}
+
+// ---- The journal of a two-file step ----
+// "IAIDOSJ1", the step (1 the end of a run, 2 the player's reset), the shrine file's bytes and the
+// profile's (each a 32-bit length and the bytes), and an FNV-1a checksum of everything before it.
+
+constexpr char kJournalMagic[8] = {'I', 'A', 'I', 'D', 'O', 'S', 'J', '1'};
+
+uint32_t Fnv1a(const uint8_t* data, size_t size) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < size; ++i) {
+    h ^= data[i];
+    h *= 16777619u;
+  }
+  return h;
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+struct Journal {
+  SaveSystem::Pair pair = SaveSystem::Pair::RunEnd;
+  std::vector<uint8_t> shrines;
+  std::vector<uint8_t> profile;
+};
+
+std::vector<uint8_t> PackJournal(const Journal& j) {
+  std::vector<uint8_t> out(kJournalMagic, kJournalMagic + sizeof kJournalMagic);
+  out.push_back(static_cast<uint8_t>(j.pair));
+  PutU32(out, static_cast<uint32_t>(j.shrines.size()));
+  out.insert(out.end(), j.shrines.begin(), j.shrines.end());
+  PutU32(out, static_cast<uint32_t>(j.profile.size()));
+  out.insert(out.end(), j.profile.begin(), j.profile.end());
+  PutU32(out, Fnv1a(out.data(), out.size()));
+  return out;
+}
+
+// The journal's step, or the reason it cannot be used.
+std::optional<Journal> UnpackJournal(const std::vector<uint8_t>& bytes, std::string& reason) {
+  size_t pos = 0;
+  auto u32 = [&](uint32_t& v) {
+    if (bytes.size() - pos < 4) return false;
+    v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes[pos++]) << (8 * i);
+    return true;
+  };
+  auto blob = [&](std::vector<uint8_t>& out) {
+    uint32_t n = 0;
+    if (!u32(n) || n > SaveSystem::kMaxFileBytes || bytes.size() - pos < n) return false;
+    out.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.begin() + static_cast<std::ptrdiff_t>(pos + n));
+    pos += n;
+    return true;
+  };
+  Journal j;
+  if (bytes.size() < sizeof kJournalMagic + 1 + 12 || !std::equal(kJournalMagic, kJournalMagic + 8, bytes.begin())) {
+    reason = "it is not a save journal";
+    return std::nullopt;
+  }
+  pos = sizeof kJournalMagic;
+  const uint8_t step = bytes[pos++];
+  if (step != static_cast<uint8_t>(SaveSystem::Pair::RunEnd) && step != static_cast<uint8_t>(SaveSystem::Pair::Reset)) {
+    reason = "it names no known step";
+    return std::nullopt;
+  }
+  j.pair = static_cast<SaveSystem::Pair>(step);
+  uint32_t sum = 0;
+  if (!blob(j.shrines) || !blob(j.profile) || pos + 4 != bytes.size()) {
+    reason = "it is cut short or has bytes after its end";
+    return std::nullopt;
+  }
+  const uint32_t expected = Fnv1a(bytes.data(), pos);
+  if (!u32(sum) || sum != expected) {
+    reason = "its checksum does not match";
+    return std::nullopt;
+  }
+  if (SaveLayout::DecodeShrines(j.shrines).status != SaveLayout::Status::Ok ||
+      SaveLayout::DecodePlayer(j.profile).status != SaveLayout::Status::Ok) {
+    reason = "a record in it does not read";
+    return std::nullopt;
+  }
+  return j;
+}
+
+// Before a reset's files are written: each save file there, unless it already holds what the
+// reset writes, is kept aside as "<name>.damaged-<n>" so the old progress can be recovered.
+bool KeepAsideUnless(std::string_view name, const std::vector<uint8_t>* fresh) {
+  FileStore& store = SaveSystem::Store();
+  if (store.Probe(name).kind == FileStore::EntryKind::Missing) return true;
+  if (fresh != nullptr) {
+    Result<std::vector<uint8_t>> now = store.ReadAll(name, SaveSystem::kMaxFileBytes);
+    if (now && now.Value() == *fresh) return true;
+  }
+  const std::string path = store.PathOf(name);
+  const std::string aside = FreeNameBeside(name, "damaged");
+  const Status moved = aside.empty() ? Status(Error{path, "no free name to keep it under"}) : store.Rename(name, aside);
+  if (moved.Ok()) {
+    Log::Info("Progress reset: " + path + " kept as " + store.PathOf(aside));
+    return true;
+  }
+  Log::Error("Progress reset: " + path + " could not be kept aside: " + moved.GetError().Message());
+  return false;
+}
+
+// Carries out a journal's step: the shrine file, then the profile, then the journal goes. A step
+// that cannot be finished leaves the journal for the next start.
+// `resumed`: a step an earlier start left, whose files may already be written (a file that holds
+// what the reset writes is then not kept aside again).
+bool CarryOut(const Journal& j, bool resumed) {
+  if (j.pair == SaveSystem::Pair::Reset) {
+    if (!KeepAsideUnless(SaveSystem::kShrineFile, resumed ? &j.shrines : nullptr) ||
+        !KeepAsideUnless(SaveSystem::kProfileFile, resumed ? &j.profile : nullptr))
+      return false;
+  }
+  if (!WriteBytes(SaveSystem::kShrineFile, j.shrines) || !WriteBytes(SaveSystem::kProfileFile, j.profile)) return false;
+  if (Status removed = SaveSystem::Store().Remove(SaveSystem::kJournalFile); !removed) {
+    Log::Error("Could not remove " + removed.GetError().Message());
+    return false;
+  }
+  return true;
 }
 
 // profile.ozk holds a ShrineData and shrines.ozk a PlayerData: the two files were exchanged.
@@ -254,7 +403,8 @@ int SaveSystem::FailedSaves() { return Failures().count; }
 void SaveSystem::ClearFailedSaves() { Failures() = {}; }
 
 bool SaveSystem::SavePlayer(const DataManagerScript& dataManager) {
-  return WriteBytes(kProfileFile, SaveLayout::EncodePlayer(PlayerData(dataManager), kLibraryName));
+  return WriteChecked(kProfileFile, SaveLayout::EncodePlayer(PlayerData(dataManager), kLibraryName),
+                      SaveLayout::DecodePlayer);
 }
 
 std::optional<PlayerData> SaveSystem::LoadPlayer() {
@@ -268,17 +418,58 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
     }
   }
   Report(kProfileFile, found, LogLevel::Info);
+  ReportIgnored(kProfileFile, found);
   return std::move(found.record);
 }
 
 bool SaveSystem::SaveShrineData(const DataManagerScript& dataManager) {
-  return WriteBytes(kShrineFile, SaveLayout::EncodeShrines(ShrineData(dataManager), kLibraryName));
+  return WriteChecked(kShrineFile, SaveLayout::EncodeShrines(ShrineData(dataManager), kLibraryName),
+                      SaveLayout::DecodeShrines);
 }
 
 std::optional<ShrineData> SaveSystem::LoadShrineData() {
   Loaded<ShrineData> found = Read<ShrineData>(kShrineFile, SaveLayout::DecodeShrines);
   Report(kShrineFile, found, LogLevel::Error);
+  ReportIgnored(kShrineFile, found);
   return std::move(found.record);
+}
+
+bool SaveSystem::SavePair(const DataManagerScript& dataManager, Pair pair, bool* started) {
+  if (started) *started = false;
+  Journal j{pair, SaveLayout::EncodeShrines(ShrineData(dataManager), kLibraryName),
+            SaveLayout::EncodePlayer(PlayerData(dataManager), kLibraryName)};
+  // Neither file is touched unless both would read back.
+  if (std::string refusal = RefusalOf(j.shrines, SaveLayout::DecodeShrines); !refusal.empty())
+    return SaveFailed(Store().PathOf(kShrineFile), refusal);
+  if (std::string refusal = RefusalOf(j.profile, SaveLayout::DecodePlayer); !refusal.empty())
+    return SaveFailed(Store().PathOf(kProfileFile), refusal);
+  if (!WriteBytes(kJournalFile, PackJournal(j))) return false;
+  if (started) *started = true;
+  return CarryOut(j, false);
+}
+
+void SaveSystem::FinishInterruptedPair() {
+  FileStore& store = Store();
+  // A data folder that cannot be reached is reported by the loads that follow.
+  const FileStore::EntryKind found = store.Probe(kJournalFile).kind;
+  if (found == FileStore::EntryKind::Missing || found == FileStore::EntryKind::Unreachable) return;
+  const std::string path = store.PathOf(kJournalFile);
+  std::string reason;
+  std::optional<Journal> j;
+  if (Result<std::vector<uint8_t>> bytes = store.ReadAll(kJournalFile, 2 * kMaxFileBytes + 64); !bytes) {
+    reason = bytes.GetError().reason;
+  } else {
+    j = UnpackJournal(bytes.Value(), reason);
+  }
+  if (!j) {
+    // Whatever it held, the two files are each whole (each was written atomically).
+    SetAside(kJournalFile, reason);
+    return;
+  }
+  Log::Info(std::string("Save files ") + store.PathOf(kShrineFile) + " and " + store.PathOf(kProfileFile) + ": " +
+            (j->pair == Pair::Reset ? "a progress reset" : "the end of a run") + " was cut short; finished from " +
+            path);
+  (void)CarryOut(*j, true);
 }
 
 bool SaveSystem::KeepFilesAsideForReset() {

@@ -98,6 +98,28 @@ FX_Script& BuildEffect(Scene& scene, SceneObject* parent, const content::BattleC
   return fx;
 }
 
+ThrowEffect BuildThrowEffect(Scene& scene, const content::BattleContent& content) {
+  const content::Palette& p = content.battle.palette;
+  SceneObject& rig = scene.CreateObject("Throw FX");
+  ThrowEffect fx;
+  fx.animator = &rig.AddComponent<Animator>(content.animation.FindController("ThrowFX"));
+  // The streak points along its own +z, which the throw turns toward the target.
+  fx.streak = &scene.CreateObject("Swoosh", &rig);
+  SceneObject& arc = scene.CreateObject("Arc", fx.streak);
+  // Lifted off its point: the throw sinks it toward the ground as it plays.
+  Shape(scene, arc, "Core", Mesh::Box({0.16f, 0.16f, 2.2f}), p.vermilion, {0, 0.45f, 1.1f}, {}, false);
+  Shape(scene, arc, "Edge", Mesh::Box({0.34f, 0.05f, 1.5f}), p.gold, {0, 0.58f, 0.75f}, {}, false);
+  fx.streak->SetActive(false);
+  // The flash at the body as the weapon leaves the hand.
+  fx.blink = &scene.CreateObject("Blink", &rig);
+  SceneObject& ring = scene.CreateObject("Ring", fx.blink);
+  for (int i = 0; i < 4; ++i)
+    Shape(scene, ring, ("Ray" + std::to_string(i)).c_str(), Mesh::Box({1.1f, 0.08f, 0.08f}), p.gold, {},
+          {0, 0, 45.0f * static_cast<float>(i)}, false);
+  fx.blink->SetActive(false);
+  return fx;
+}
+
 Template EffectTemplate(std::shared_ptr<const content::BattleContent> content, const char* name, EffectKind kind,
                         Color color, float size) {
   return Template{name, [content, kind, color, size](SceneObject& root) {

@@ -12,6 +12,7 @@
 namespace iaido {
 class FX_Script;
 class BattleSound;
+class Animator;
 }  // namespace iaido
 
 namespace iaido::scenes {
@@ -22,6 +23,15 @@ enum class EffectKind { Burst, Slash };
 // effect's animator, with four coloured pieces (P0..P3) or one slash (P0).
 FX_Script& BuildEffect(Scene& scene, SceneObject* parent, const content::BattleContent& content, const char* name,
                        EffectKind kind, Color color, float size);
+
+// The samurai's throw effect: a rig whose animator plays "ShurikenThrowAnimation", with the streak
+// that is aimed at the target and the flash at the body (both hidden until the clip shows them).
+struct ThrowEffect {
+  Animator* animator = nullptr;
+  SceneObject* streak = nullptr;
+  SceneObject* blink = nullptr;
+};
+ThrowEffect BuildThrowEffect(Scene& scene, const content::BattleContent& content);
 
 // A one-shot copy of an effect (smoke, sparks) that destroys itself after playing.
 Template EffectTemplate(std::shared_ptr<const content::BattleContent> content, const char* name, EffectKind kind,

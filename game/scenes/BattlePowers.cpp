@@ -199,8 +199,7 @@ void BuildBattlePowers(Scene& scene, std::shared_ptr<const content::BattleConten
   beyond.At(layout["battleUi/shieldCount"].position.x + iconStep * static_cast<float>(w.shieldIcons),
             iconPlace.position.y);
   ui::TextLabel& beyondLabel = *beyond.Label();
-  gm.shieldCountText = BattleLabel{[&beyondLabel](const std::string& t) { beyondLabel.text = t; },
-                                   [&beyondLabel](Color col) { beyondLabel.color = col; }};
+  gm.shieldCountText = &beyondLabel;
 
   // The power button: the press punches it, then fires the power; its first child is the icon.
   if (SceneObject* buttonObject = gm.powerButtonObject) {

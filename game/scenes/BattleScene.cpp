@@ -95,10 +95,6 @@ constexpr float kLaneYawDegrees[4] = {90, 180, -90, 0};
 // World direction of a lane: where its enemies come from (the pivot's +z turned by the lane).
 Vec3 LaneDirection(int lane) { return Quat::Euler(0, kLaneYawDegrees[lane], 0) * Vec3::Forward(); }
 
-BattleLabel Bind(ui::TextLabel& label) {
-  return BattleLabel{[&label](const std::string& t) { label.text = t; }, [&label](Color c) { label.color = c; }};
-}
-
 // The battle's sounds go to the scene's sound player when there is one, else nowhere.
 class SceneSound final : public BattleSound {
  public:
@@ -166,12 +162,15 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
           v.laneColor, LaneDirection(lane) * (v.laneLength * 0.5f + 0.6f) + Vec3{0, 0.005f, 0},
           {0, kLaneYawDegrees[lane], 0});
   }
+  // The scenery, the sky and the drifting petals: the run's end hides them, leaving the killer
+  // alone on the ground with the samurai.
+  SceneObject& environment = scene.CreateObject("Environment", &field);
   if (!v.settingShapes.empty()) {
-    SceneObject& setting = scene.CreateObject("Setting", &field);
+    SceneObject& setting = scene.CreateObject("Setting", &environment);
     setting.AddComponent<MeshRenderer>(MakeMesh(Mesh::FromParts(v.settingShapes, "Setting")), v.settingColors);
   }
-  BuildSky(scene, &field, v.sky, v.cameraEuler);
-  SceneObject& air = scene.CreateObject("Ambience", &field);
+  BuildSky(scene, &environment, v.sky, v.cameraEuler);
+  SceneObject& air = scene.CreateObject("Ambience", &environment);
   auto& ambience = air.AddComponent<BattleAmbience>();
   ambience.def = v.ambience;
   ambience.camera = &cam;
@@ -209,6 +208,10 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   player.skinArray = c.looks.skins;
   player.weaponSkinArray = c.looks.weapons;
   for (const auto& extra : c.figure.genderBodies) player.playerMeshArray.push_back(BodyMesh(c.figure, extra));
+  const ThrowEffect throwFX = BuildThrowEffect(scene, c);
+  player.parentAnimator = throwFX.animator;
+  player.shurikenFXObj = throwFX.streak;
+  player.powerFXBlink = throwFX.blink;
   player.audioManager = sound;
   player.taunt_bubble = TauntBubbleTemplate(content);
   refs.player = &player;
@@ -255,7 +258,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   ui::TextLabel& prevCheck = *prevCheckLabel;
   ui::TextLabel& nextCheck = *nextCheckLabel;
   SceneObject& pauseButton = hud.Box("Pause Button").Place(layout["battleUi/pauseButton"]).Color(p.ink.WithAlpha(0.8f));
-  auto& pauseClick = pauseButton.AddComponent<ui::Button>();
+  auto& pauseClick = Pressable(pauseButton);
   ui::UiBuilder(scene, pauseButton).Text("Glyph").Place(layout["battleUi/pauseGlyph"]).Says("II").Color(p.paper);
   // The equipped power's button: up only while a power is equipped with uses left.
   SceneObject& powerButton =
@@ -303,7 +306,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   pause.Text("Title").Place(layout["pauseUi/title"]).Says(v.pauseTitle).Color(p.paper);
   SceneObject& resume =
       ActionButton(pause, "Resume", layout["pauseUi/resume"], layout["pauseUi/resumeCaption"], v.resumeCaption, p);
-  auto& resumeClick = resume.AddComponent<ui::Button>();
+  auto& resumeClick = Pressable(resume);
   pauseCanvas.SetActive(false);
 
   // The session controller: inactive until play.
@@ -320,11 +323,11 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   gm.colorArray = v.colorArray;
   for (size_t i = 0; i < c.enemies.templates.size(); ++i)
     gm.enemyArray.push_back({&c.enemies.templates[i], EnemyTemplateFor(content, i, sound)});
-  gm.lpScoreText = Bind(lp);
-  gm.perfectText = Bind(perfect);
-  gm.perfectCountText = Bind(perfectCount);
-  gm.prevLPCheckPointText = Bind(prevCheck);
-  gm.lpCheckPointText = Bind(nextCheck);
+  gm.lpScoreText = &lp;
+  gm.perfectText = &perfect;
+  gm.perfectCountText = &perfectCount;
+  gm.prevLPCheckPointText = &prevCheck;
+  gm.lpCheckPointText = &nextCheck;
   gm.lpMarker = fillObj;
   gm.lpCheckPointObj = nextMark;
   gm.prevLPCheckPointObj = prevMark;
@@ -342,6 +345,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   gm.pasueUI = &pauseCanvas;
   gm.powerButtonObject = &powerButton;
   gm.mainCamera = &cam;
+  gm.environmentFX = &environment;
   gm.blockadeObj = blockades;
   // Swipes reach the battle only while it runs: the recogniser lives under the controller.
   SceneObject& swipeObject = scene.CreateObject("Swipe Input", &gmObject);

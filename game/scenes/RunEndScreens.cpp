@@ -76,8 +76,11 @@ struct Screens {
   Scene& scene;
   const content::Layout& layout;
   const content::Palette& p;
+  const content::Captions& words;
 
   const ui::Placement& At(const std::string& path) const { return layout["runEnd/" + path]; }
+  // What a screen says, from the captions' "runEnd" group.
+  const std::string& Say(const std::string& path) const { return words["runEnd/" + path]; }
 
   // A full-screen shade of ink on its own canvas.
   ui::UiBuilder Canvas(const char* name, int sortOrder, float shade) const {
@@ -121,29 +124,28 @@ void BuildReviveOffer(const Screens& s, GameManager& gm) {
   SceneObject& cardObject = s.Card(offer, "offer", p.vermilion);
   cardObject.AddComponent<ui::GroupAlpha>();
   const ui::UiBuilder card = offer.In(cardObject);
-  card.Text("Title").Place(s.At("offer/title")).Says("Continue?").Color(p.ink);
+  card.Text("Title").Place(s.At("offer/title")).Says(s.Say("offer/title")).Color(p.ink);
   ui::TextLabel& timer = *card.Text("Countdown").Place(s.At("offer/countdown")).Says("5").Color(p.vermilion).Label();
-  card.Text("Hint").Place(s.At("offer/hint")).Says("Revive and fight on with your score").Color(p.ink.WithAlpha(0.75f));
+  card.Text("Hint").Place(s.At("offer/hint")).Says(s.Say("offer/hint")).Color(p.ink.WithAlpha(0.75f));
 
   GameManager* g = &gm;
   SimpleUIButtonScript& crystal =
       s.Button(card, "ReviveWithCrystal", "offer/crystalButton", p.vermilion, [g] { g->ReviveWithCrystal(); });
-  card.In(crystal.Object()).Text("Caption").Place(s.At("offer/caption")).Says("REVIVE").Color(p.paper);
+  card.In(crystal.Object()).Text("Caption").Place(s.At("offer/caption")).Says(s.Say("offer/revive")).Color(p.paper);
   crystal.costLabel =
       card.In(crystal.Object()).Text("Cost").Place(s.At("offer/price")).Says("x25").Color(p.gold).Label();
   crystal.disabledText = card.Text("CrystalDisabled").Place(s.At("offer/crystalWhy")).Color(p.ink).Hidden().Label();
 
   SimpleUIButtonScript& ad =
       s.Button(card, "RequestReviveAd", "offer/adButton", p.indigo, [g] { g->RequestReviveAd(); });
-  card.In(ad.Object()).Text("Caption").Place(s.At("offer/caption")).Says("REVIVE").Color(p.paper);
-  card.In(ad.Object()).Text("Way").Place(s.At("offer/way")).Says("WATCH AN AD").Color(p.paper.WithAlpha(0.85f));
+  card.In(ad.Object()).Text("Caption").Place(s.At("offer/caption")).Says(s.Say("offer/revive")).Color(p.paper);
+  card.In(ad.Object()).Text("Way").Place(s.At("offer/way")).Says(s.Say("offer/way")).Color(p.paper.WithAlpha(0.85f));
   ad.disabledText = card.Text("AdDisabled").Place(s.At("offer/adWhy")).Color(p.ink).Hidden().Label();
 
   SceneObject& offerObject = offer.Parent();
   offerObject.SetActive(false);
   gm.preEndGameObj = &offerObject;
-  gm.preEndGameTimer.setText = [&timer](const std::string& t) { timer.text = t; };
-  gm.preEndGameTimerObject = &timer.Object();
+  gm.preEndGameTimer = &timer;
   gm.crystalReviveButton = &crystal;
   gm.adReviveBtn = &ad;
 }
@@ -174,43 +176,47 @@ EndGameManagerScript& BuildResults(const Screens& s, GameManager& gm, DataManage
   // Child 0: the heading; child 1: the run's figures; child 2: the way on. The run's shrine stands
   // in the upper half, above them.
   const ui::UiBuilder heading = results.In(results.Rect("Heading").Place(s.At("results/heading")));
-  ui::UiElement best = heading.Text("BestTitle").Place(s.At("results/headingText")).Says("Run over").Color(p.paper);
-  ui::UiElement record =
-      heading.Text("NewHighScore").Place(s.At("results/headingText")).Says("New best!").Color(p.gold).Hidden();
+  ui::UiElement best =
+      heading.Text("BestTitle").Place(s.At("results/headingText")).Says(s.Say("results/runOver")).Color(p.paper);
+  ui::UiElement record = heading.Text("NewHighScore")
+                             .Place(s.At("results/headingText"))
+                             .Says(s.Say("results/newBest"))
+                             .Color(p.gold)
+                             .Hidden();
 
   SceneObject& figuresObject = results.Box("Figures").Place(s.At("results/figures")).Color(p.paper);
   const ui::UiBuilder figures = results.In(figuresObject);
   figures.Box("Stripe").Place(s.At("results/stripe")).Color(p.vermilion);
   ui::TextLabel& lp = *figures.Text("SessionLP").Place(s.At("results/lp")).Says("0 LP").Color(p.ink).Label();
   const Color caption = p.ink.WithAlpha(0.7f);
-  figures.Text("CrystalsCaption").Place(s.At("results/crystalsCaption")).Says("crystals").Color(caption);
+  figures.Text("CrystalsCaption").Place(s.At("results/crystalsCaption")).Says(s.Say("results/crystals")).Color(caption);
   ui::TextLabel& crystals =
       *figures.Text("SessionCrystals").Place(s.At("results/crystals")).Says("0").Color(p.vermilion).Label();
-  figures.Text("KillsCaption").Place(s.At("results/killsCaption")).Says("kills").Color(caption);
+  figures.Text("KillsCaption").Place(s.At("results/killsCaption")).Says(s.Say("results/kills")).Color(caption);
   ui::TextLabel& kills = *figures.Text("SessionKills").Place(s.At("results/kills")).Says("0").Color(p.ink).Label();
-  figures.Text("BestCaption").Place(s.At("results/bestCaption")).Says("best").Color(caption);
+  figures.Text("BestCaption").Place(s.At("results/bestCaption")).Says(s.Say("results/best")).Color(caption);
   ui::TextLabel& bestLP = *figures.Text("BestLP").Place(s.At("results/best")).Says("0 LP").Color(p.ink).Label();
   SceneObject& extraBG = figures.Box("ExtraBG").Place(s.At("results/extraBackdrop")).Color(p.gold.WithAlpha(0.25f));
   SimpleUIButtonScript& adButton =
       s.Button(figures, "PressAdButton", "results/adButton", p.indigo, [e] { e->PressAdButton(); });
   const ui::UiBuilder adFace = figures.In(adButton.Object());
-  adFace.Text("Caption").Place(s.At("results/adCaption")).Says("WATCH AN AD FOR").Color(p.paper);
+  adFace.Text("Caption").Place(s.At("results/adCaption")).Says(s.Say("results/adOffer")).Color(p.paper);
   adFace.Text("Plus").Place(s.At("results/plus")).Says("+").Color(p.gold);
   ui::TextLabel& extra = *adFace.Text("ExtraCrystals").Place(s.At("results/extra")).Says("10").Color(p.gold).Label();
   // The amount starts right after the plus, so three or four digits never run over it.
   extra.align = TextAlign::Left;
 
   const ui::UiBuilder way = results.In(results.Rect("Way On").Place(s.At("results/wayOn")));
-  s.Button(way, "RestartSession", "results/restart", "results/buttonCaption", "PLAY AGAIN", p.vermilion, p.paper,
-           [e] { e->RestartSession(); });
-  s.Button(way, "CloseEndGameMenu", "results/menu", "results/buttonCaption", "MENU", p.paper, p.ink,
+  s.Button(way, "RestartSession", "results/restart", "results/buttonCaption", s.Say("results/playAgain"), p.vermilion,
+           p.paper, [e] { e->RestartSession(); });
+  s.Button(way, "CloseEndGameMenu", "results/menu", "results/buttonCaption", s.Say("results/menu"), p.paper, p.ink,
            [e] { e->CloseEndGameMenu(); });
   // The run's replay, when the platform keeps it: watch it, and in the browser save it as a file.
   const ui::UiBuilder replay = results.In(results.Rect("Replay").Place(s.At("results/replay")));
-  SimpleUIButtonScript& watch = s.Button(replay, "WatchReplay", "results/watch", "results/replayCaption", "Watch",
-                                         p.indigo, p.paper, [e] { e->WatchReplay(); });
+  SimpleUIButtonScript& watch = s.Button(replay, "WatchReplay", "results/watch", "results/replayCaption",
+                                         s.Say("results/watch"), p.indigo, p.paper, [e] { e->WatchReplay(); });
   SimpleUIButtonScript& saveReplay = s.Button(replay, "SaveReplay", "results/saveReplay", "results/replayCaption",
-                                              "Save replay", p.indigo, p.paper, [e] { e->SaveReplay(); });
+                                              s.Say("results/saveReplay"), p.indigo, p.paper, [e] { e->SaveReplay(); });
   watch.Object().SetActive(false);
   saveReplay.Object().SetActive(false);
   results.Parent().SetActive(false);
@@ -218,18 +224,18 @@ EndGameManagerScript& BuildResults(const Screens& s, GameManager& gm, DataManage
   // The review invitation, over the results.
   const ui::UiBuilder review = s.Canvas("Review Invitation", 47, 0.55f);
   const ui::UiBuilder reviewCard = review.In(s.Card(review, "review", p.gold));
-  reviewCard.Text("Title").Place(s.At("review/title")).Says("A new best!").Color(p.ink);
-  reviewCard.Text("Text").Place(s.At("review/text")).Says("Would you rate the game?").Color(p.ink.WithAlpha(0.8f));
+  reviewCard.Text("Title").Place(s.At("review/title")).Says(s.Say("review/title")).Color(p.ink);
+  reviewCard.Text("Text").Place(s.At("review/text")).Says(s.Say("review/text")).Color(p.ink.WithAlpha(0.8f));
   // The manager stands apart from the invitation: its review flow runs on after the invitation
   // closes, and a routine ends when its object is deactivated.
   auto& reviewer = s.scene.CreateObject("InAppReviewManager").AddComponent<InAppReviewManager>();
   SceneObject* reviewObject = &review.Parent();
-  s.Button(reviewCard, "RequestReview", "review/rate", "review/buttonCaption", "RATE", p.vermilion, p.paper,
-           [&reviewer, reviewObject] {
+  s.Button(reviewCard, "RequestReview", "review/rate", "review/buttonCaption", s.Say("review/rate"), p.vermilion,
+           p.paper, [&reviewer, reviewObject] {
              reviewer.RequestReview();
              reviewObject->SetActive(false);
            });
-  s.Button(reviewCard, "ReviewLater", "review/later", "review/buttonCaption", "LATER", p.ink, p.paper,
+  s.Button(reviewCard, "ReviewLater", "review/later", "review/buttonCaption", s.Say("review/later"), p.ink, p.paper,
            [&reviewer, reviewObject] {
              reviewer.ReviewLater();
              reviewObject->SetActive(false);
@@ -275,11 +281,8 @@ void BuildReviewThanks(const Screens& s) {
   auto& thanks = s.scene.CreateObject("Review Thanks").AddComponent<ReviewThanksScript>();
   const ui::UiBuilder canvas = s.Canvas("Review Thanks Note", 48, 0);
   const ui::UiBuilder note = canvas.In(s.Card(canvas, "thanks", p.gold));
-  note.Text("Title").Place(s.At("thanks/title")).Says("Thank you!").Color(p.ink);
-  note.Text("Text")
-      .Place(s.At("thanks/text"))
-      .Says("There is no store to rate in on this device.")
-      .Color(p.ink.WithAlpha(0.75f));
+  note.Text("Title").Place(s.At("thanks/title")).Says(s.Say("thanks/title")).Color(p.ink);
+  note.Text("Text").Place(s.At("thanks/text")).Says(s.Say("thanks/text")).Color(p.ink.WithAlpha(0.75f));
   canvas.Parent().SetActive(false);
   thanks.note = &canvas.Parent();
 }
@@ -290,16 +293,13 @@ void BuildAdvertisementCard(const Screens& s) {
   auto& cardScript = root.AddComponent<AdCardScript>();
   const ui::UiBuilder canvas = s.Canvas("Advertisement", 100, 0.93f);
   const ui::UiBuilder card = canvas.In(s.Card(canvas, "advertisement", p.indigo));
-  card.Text("Title").Place(s.At("advertisement/title")).Says("Advertisement").Color(p.ink);
-  card.Text("Text")
-      .Place(s.At("advertisement/text"))
-      .Says("This build has no advertisements.\nThe reward comes when the count ends.")
-      .Color(p.ink.WithAlpha(0.75f));
+  card.Text("Title").Place(s.At("advertisement/title")).Says(s.Say("advertisement/title")).Color(p.ink);
+  card.Text("Text").Place(s.At("advertisement/text")).Says(s.Say("advertisement/text")).Color(p.ink.WithAlpha(0.75f));
   ui::TextLabel& count =
       *card.Text("Countdown").Place(s.At("advertisement/countdown")).Says("5").Color(p.indigo).Label();
   AdCardScript* script = &cardScript;
-  s.Button(card, "CloseAdvertisement", "advertisement/close", "advertisement/buttonCaption", "CLOSE", p.ink, p.paper,
-           [script] { script->Close(); });
+  s.Button(card, "CloseAdvertisement", "advertisement/close", "advertisement/buttonCaption",
+           s.Say("advertisement/close"), p.ink, p.paper, [script] { script->Close(); });
   canvas.Parent().SetActive(false);
   cardScript.card = &canvas.Parent();
   cardScript.countdownText = &count;
@@ -308,7 +308,7 @@ void BuildAdvertisementCard(const Screens& s) {
 }  // namespace
 
 void BuildRunEndScreens(Scene& scene, GameManager& gm, DataManagerScript& data, const content::BattleContent& content) {
-  const Screens ui{scene, content.layout, content.battle.palette};
+  const Screens ui{scene, content.layout, content.battle.palette, content.captions};
   SceneObject& adObject = scene.CreateObject("AdManager");
   auto& ads = adObject.AddComponent<AdManagerScript>();
   BuildReviveOffer(ui, gm);
@@ -320,7 +320,6 @@ void BuildRunEndScreens(Scene& scene, GameManager& gm, DataManagerScript& data, 
   gm.endgameManager = &end;
   gm.adMgr = &ads;
   gm.pauseButton = scene.Find("Battle UI/Panel/Pause Button");
-  gm.perfectTextObject = scene.Find("Battle UI/Panel/Perfect");
   for (SceneObject* o : {scene.Find("Battle UI/Panel/Power Meter"), gm.powerButtonObject})
     if (o) gm.runEndHidden.push_back(o);
 }

@@ -7,6 +7,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/scene/References.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupAlpha.h"
@@ -52,6 +53,17 @@ SoundBank& Bank() {
 std::string& BankDir() {
   static std::string dir;
   return dir;
+}
+
+// Where there is no worker thread (the page), the sounds not made yet are made one a frame, after
+// the frame's work: each is a few milliseconds, so no frame waits long for them.
+class SoundSlices final : public Component {
+ protected:
+  void OnFrame() override { Bank().PrepareNext(); }
+};
+
+void AddSoundSlices(Scene& scene, int soundThreads) {
+  if (soundThreads <= 1) scene.CreateObject("SoundSlices").AddComponent<SoundSlices>();
 }
 
 void BuildLoadingScene(Scene& scene, const content::Palette& p, const content::Layout& layout) {
@@ -101,6 +113,13 @@ void BuildShopIntoMenu(Scene& scene, const content::BattleContent& c, const std:
   data.storeManager = store;
   data.setupStoreLists = [store] { store->SetupStoreLists(); };
   data.setupStoreDisplay = [store] { store->SetupStoreDisplay(); };
+  data.sellsItem = [store](int32_t id) {
+    for (const auto* list :
+         {&store->charSkinArray, &store->charWeaponArray, &store->shrineSkinArray, &store->shrineStyleArray})
+      for (const StoreItem& item : *list)
+        if (item.itemID == id) return true;
+    return false;
+  };
   menu.storeBackButton = shop.backButton;
   MainMenuManager* m = &menu;
   shop.backButton->AddClickHandler([m] { m->TransitionShoptoMain(); });
@@ -132,6 +151,7 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   auto& audioManager = audioObject.AddComponent<AudioManager>();
   for (const SoundEntry& e : Bank().Sounds())
     audioManager.sounds.push_back({e.name, e.clip, e.volume, e.pitch, nullptr});
+  AddSoundSlices(scene, launch.soundThreads);
   scenes::BuildGameScene(scene, contentDir);
   const auto battle = scenes::BattleContentFrom(contentDir);
   GameManager* gm = scene.FindComponent<GameManager>();
@@ -226,31 +246,36 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
     SoundBank fresh;
     fresh.SetWorkerThreads(launch.soundThreads);
     const int rate = app.Audio().SampleRate();
-    // The music first: with threads it renders in the background while the sounds render and
-    // the first screen is built; the game's music players wait for it if it is not ready yet.
+    // Only the recipes are read here: every sound and loop is made in the background or when
+    // first played, so the first screen waits for none of them.
     Status loaded = fresh.LoadMusic(contentDir + "/music.json", rate);
     if (loaded) loaded = fresh.LoadSounds(contentDir + "/sounds.json", rate);
     if (!loaded) return loaded;
     Bank() = std::move(fresh);
     BankDir() = contentDir;
+    Bank().StartBackground();
   }
   // Build the game scene once on the side, never activated: every file its builders read is
   // checked now, not in the middle of a frame.
   try {
     StandaloneEngine probeEngine;
-    Scene probe(probeEngine.Context(), 1, "ContentCheck");
+    Scene probe(probeEngine.Context(), 1, "Game");
     BuildGame(probe, launch, contentDir);
+    // Every reference a component needs is set, in the scene and in what its templates make.
+    if (Status wired = CheckReferences(probe, ReferenceCheck{.templates = true}); !wired) return wired;
   } catch (const std::exception& e) {
     return Error{"", e.what()};
   }
-  app.Scenes().Register(0, "Loading", [contentDir](Scene& scene) {
+  app.Scenes().RegisterChecked(0, "Loading", [contentDir, threads = launch.soundThreads](Scene& scene) {
     const auto battle = scenes::BattleContentFrom(contentDir);
     BuildLoadingScene(scene, battle->battle.palette, battle->layout);
+    AddSoundSlices(scene, threads);
+    return Status::Success();
   });
   // A run at once is for the first game scene only: the scenes loaded after a run (the results
   // screen's close) show the menu, unless the results screen asked for the next run.
   auto startPending = std::make_shared<bool>(launch.startBattle);
-  app.Scenes().RegisterFallible(1, "Game", [launch, contentDir, startPending](Scene& scene) -> Status {
+  app.Scenes().RegisterChecked(1, "Game", [launch, contentDir, startPending](Scene& scene) -> Status {
     try {
       GameLaunch thisLoad = launch;
       thisLoad.startBattle = *startPending;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/BoundedRead.h"
 #include "engine/core/Log.h"
 #include "engine/files/FileStore.h"
 
@@ -96,7 +97,7 @@ void GameSettings::Load(FileStore& store) {
     Log::Warning("Settings file " + path + " cannot be read (" + entry.reason + "); using the default settings");
     return;
   }
-  auto bytes = store.ReadAll(kFileName);
+  auto bytes = store.ReadAll(kFileName, kMaxFileBytes);
   if (!bytes) {
     Log::Warning("Settings file " + path + " cannot be read (" + bytes.GetError().Message() +
                  "); using the default settings");
@@ -107,14 +108,12 @@ void GameSettings::Load(FileStore& store) {
 }
 
 bool GameSettings::LoadPath(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in) {
-    if (error) *error = path + ": cannot read the settings file";
+  Result<std::string> text = ReadTextBounded(path, kMaxFileBytes);
+  if (!text) {
+    if (error) *error = path + ": cannot read the settings file (" + text.GetError().reason + ")";
     return false;
   }
-  SettingsParse parsed = Parse(text.str());
+  SettingsParse parsed = Parse(text.Value());
   if (parsed.unusable) {
     if (error) *error = path + ": " + parsed.error;
     return false;

@@ -38,6 +38,8 @@ class GameSettings {
   GameSettings() = delete;
 
   static constexpr std::string_view kFileName = "/settings.json";
+  // A settings file is a few hundred bytes; anything past this is refused unread.
+  static constexpr size_t kMaxFileBytes = 64u << 10;
   static constexpr int kHapticKillMilliseconds = 20;
   static constexpr int kHapticHeavyMilliseconds = 120;  // a death, a shield break
 

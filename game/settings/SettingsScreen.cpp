@@ -4,12 +4,12 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "game/progress/DataManagerScript.h"
-#include "game/progress/SaveSystem.h"
 
 namespace iaido {
 
@@ -71,9 +71,9 @@ void SettingsScreen::CancelReset() {
 
 void SettingsScreen::ConfirmReset() {
   if (confirm) confirm->SetActive(false);
-  // Nothing is reset unless the old files are safely aside.
-  if (!SaveSystem::KeepFilesAsideForReset()) return;
-  if (dataManager) dataManager->ResetData();
+  // The old files are kept aside and the fresh ones written as one step; nothing is reset unless
+  // that step can start.
+  if (dataManager) dataManager->ResetProgress();
 }
 
 void SettingsScreen::Refresh() {
@@ -108,6 +108,17 @@ void LeftHandedLayout::Apply() {
     r.pivot.x = mirrored ? 1.0f - k.pivotX : k.pivotX;
     r.anchoredPosition.x = mirrored ? -k.positionX : k.positionX;
   }
+}
+
+void SettingsScreen::DeclareReferences(References& r) const {
+  r.Required("panel", panel);
+  r.Required("confirm", confirm);
+  r.Required("musicValue", musicValue);
+  r.Required("effectsValue", effectsValue);
+  r.Required("musicBar", musicBar);
+  r.Required("effectsBar", effectsBar);
+  r.Required("switchCaptions", switchCaptions);
+  r.Required("dataManager", dataManager);
 }
 
 }  // namespace iaido

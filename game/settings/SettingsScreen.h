@@ -15,6 +15,8 @@
 
 namespace iaido {
 
+class References;
+
 class SceneObject;
 class TextLabel;
 class DataManagerScript;
@@ -26,6 +28,7 @@ class TextLabel;
 
 class SettingsScreen final : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int kVolumeStepPercent = 10;
 
   enum class Switch { Haptics, ReduceFlashes, ReduceShaking, LeftHanded };

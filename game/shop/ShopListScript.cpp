@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
@@ -83,6 +84,14 @@ void ShopListScript::SetShrineBase(int32_t id) {
 void ShopListScript::SetShrineStyle(int32_t id) {
   if (shopShrine) shopShrine->UpdateShrineStyle(id);
   selectedListItem = id;
+}
+
+void ShopListScript::DeclareReferences(References& r) const {
+  // A list previews its looks on the shop's character (skins, weapons) or on its shrine (bases,
+  // styles): one of the two.
+  r.Optional("player", player, "the shrine lists preview on the shop's shrine");
+  r.Optional("shopShrine", shopShrine, "the character lists preview on the shop's character");
+  r.Required("player or shopShrine", player != nullptr || shopShrine != nullptr);
 }
 
 }  // namespace iaido

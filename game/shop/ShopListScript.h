@@ -11,6 +11,8 @@
 
 namespace iaido {
 
+class References;
+
 class PlayerObjectControl;
 class ShopButton;
 class ShrineSetupScript;
@@ -18,6 +20,7 @@ class StoreItemDisplay;
 
 class ShopListScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int32_t kNoneEquipped = 100;
 
   // ---- Fields, in order ----

@@ -1,5 +1,6 @@
 #include "game/shop/ShopTabButtonScript.h"
 
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/Image.h"
@@ -18,5 +19,15 @@ void ShopTabButtonScript::Show(bool shown, Color color, float alpha) {
 void ShopTabButtonScript::Activate() { Show(true, activeColor, kActiveAlpha); }
 
 void ShopTabButtonScript::Deactivate() { Show(false, inactiveColor, kInactiveAlpha); }
+
+void ShopTabButtonScript::DeclareReferences(References& r) const {
+  r.Required("bg", bg);
+  r.Required("dash", dash);
+  r.Required("contentBot", contentBot);
+  // A tab may show a second content and two captions of its own; the shop's tabs show one list.
+  r.Optional("contentTop", contentTop, "a tab with one content");
+  r.Optional("labelTop", labelTop, "a tab without captions of its own");
+  r.Optional("labelBot", labelBot, "a tab without captions of its own");
+}
 
 }  // namespace iaido

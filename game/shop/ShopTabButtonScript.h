@@ -8,8 +8,11 @@
 
 namespace iaido {
 
+class References;
+
 class ShopTabButtonScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   bool active = false;
   SceneObject* bg = nullptr;  // its image takes the tab's colour
   SceneObject* dash = nullptr;

@@ -1,6 +1,7 @@
 #include "game/shop/StoreItemDisplay.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
@@ -154,6 +155,21 @@ void StoreItemDisplay::SetToDisplayMode() {
   if (unlockBtn) unlockBtn->SetActive(false);
   if (equipBtn) equipBtn->SetActive(false);
   if (levelReq) levelReq->Object().SetActive(false);
+}
+
+void StoreItemDisplay::DeclareReferences(References& r) const {
+  r.Required("dataMgr", dataMgr);
+  r.Required("mainMenuMgr", mainMenuMgr);
+  r.Required("art", art);
+  r.Required("cardBG", cardBG);
+  r.Required("description", description);
+  // A summary card (outside a list) shows only the worn look's picture and name.
+  if (!List()) return;
+  r.Required("unlockBtn", unlockBtn);
+  r.Required("equipBtn", equipBtn);
+  r.Required("cost", cost);
+  r.Required("levelReq", levelReq);
+  r.Required("equipBtnText", equipBtnText);
 }
 
 }  // namespace iaido

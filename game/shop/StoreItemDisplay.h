@@ -18,6 +18,8 @@
 
 namespace iaido {
 
+class References;
+
 class DataManagerScript;
 class MainMenuManager;
 class ShopListScript;
@@ -28,6 +30,7 @@ class TextLabel;
 
 class StoreItemDisplay : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   // Status codes.
   static constexpr int32_t kLocked = 0;
   static constexpr int32_t kNotOwned = 1;

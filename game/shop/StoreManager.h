@@ -22,6 +22,8 @@
 
 namespace iaido {
 
+class References;
+
 class DataManagerScript;
 class MainMenuManager;
 class ShopListScript;
@@ -29,6 +31,7 @@ class StoreItemDisplay;
 
 class StoreManager : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int kActiveKinds = 4;
   static constexpr int kPassiveKinds = 3;
   static constexpr float kPopInSeconds = 0.2f;

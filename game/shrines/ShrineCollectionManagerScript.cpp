@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/shrines/ShrineSetupScript.h"
@@ -17,6 +18,10 @@ void ShrineCollectionManagerScript::LoadShrineCollection() {
     stand->Object().SetActive(i < shown);
     if (i < shown) stand->BasicShrineSetup(list[i]);
   }
+}
+
+void ShrineCollectionManagerScript::DeclareReferences(References& r) const {
+  r.RequiredEach("shrineBases", shrineBases, "the stands are built the first time the view opens");
 }
 
 }  // namespace iaido

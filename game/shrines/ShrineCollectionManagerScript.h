@@ -8,10 +8,13 @@
 
 namespace iaido {
 
+class References;
+
 class ShrineSetupScript;
 
 class ShrineCollectionManagerScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int kStands = 10;
 
   // The gallery's stands in display order (ten in the scene; extra entries stay hidden).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/EngineContext.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/services/Services.h"
 #include "engine/ui/RectTransform.h"
@@ -57,5 +58,10 @@ void ShrineReplayButtons::Refresh() {
 void ShrineReplayButtons::WatchBestReplay() { Watch(Replays(Engine()), KeptReplay::BestRun, "best"); }
 
 void ShrineReplayButtons::WatchLastReplay() { Watch(Replays(Engine()), KeptReplay::LastRun, "last"); }
+
+void ShrineReplayButtons::DeclareReferences(References& r) const {
+  r.Required("bestButton", bestButton);
+  r.Required("lastButton", lastButton);
+}
 
 }  // namespace iaido

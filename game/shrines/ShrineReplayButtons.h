@@ -8,8 +8,11 @@
 
 namespace iaido {
 
+class References;
+
 class ShrineReplayButtons : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int kGalleryStands = 10;
   SceneObject* bestButton = nullptr;  // "WatchBestReplay"
   SceneObject* lastButton = nullptr;  // "WatchLastReplay"

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenEngine.h"
@@ -295,6 +296,19 @@ void ShrineSetupScript::RestartGame() {
     if (SceneObject* h = Holder(k))
       for (int c = 0; c < h->ChildCount(); ++c) OwnerScene().Destroy(*h->Child(c));
   RecordBasePositions();
+}
+
+void ShrineSetupScript::DeclareReferences(References& r) const {
+  r.Required("lpText", lpText);
+  r.Required("shrineIDText", shrineIDText);
+  r.Required("maleShrineModel", maleShrineModel);
+  r.Required("femmaleShrineModel", femmaleShrineModel);
+  r.Required("crystalArray", crystalArray);
+  r.Required("shrineStyleArray", shrineStyleArray);
+  r.Required("pillarBlockLeft", pillarBlockLeft);
+  r.Required("pillarBlockRight", pillarBlockRight);
+  r.Required("pillarBaseLeft", pillarBaseLeft);
+  r.Required("pillarBaseRight", pillarBaseRight);
 }
 
 }  // namespace iaido

@@ -34,10 +34,13 @@
 
 namespace iaido {
 
+class References;
+
 class TextRenderer;
 
 class ShrineSetupScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int32_t kMaxShrines = 50;
   static constexpr int kCrystalKinds = 6;  // kind i uses crystal model i mod 6; the sixth is the boss's
   static constexpr float kPillarHeight = 2.5f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/shrines/ShrineSetupScript.h"
@@ -68,6 +69,11 @@ void ZenGardenShrineManagerScript::OnFrame() {
   if (y < bottomLimit || y > TopLimit()) return;
   p.y = y;
   mainCam->SetLocalPosition(p);
+}
+
+void ZenGardenShrineManagerScript::DeclareReferences(References& r) const {
+  r.Required("clouds", clouds);
+  r.Required("mainCam", mainCam);
 }
 
 }  // namespace iaido

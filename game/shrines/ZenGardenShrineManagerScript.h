@@ -12,11 +12,14 @@
 
 namespace iaido {
 
+class References;
+
 class SceneObject;
 class ShrineSetupScript;
 
 class ZenGardenShrineManagerScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int kStandsPerRegion = 5;
   static constexpr int kMaxRegions = 3;
   // The best shrine's LP that opens the second and the third region.

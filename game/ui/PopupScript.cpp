@@ -1,6 +1,7 @@
 #include "game/ui/PopupScript.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/TextLabel.h"
 
@@ -17,5 +18,10 @@ void PopupScript::PopupAlert(const std::string& text) {
 }
 
 void PopupScript::DisablePopup() { Object().SetActive(false); }
+
+void PopupScript::DeclareReferences(References& r) const {
+  r.Required("message", message);
+  r.Required("animator", animator);
+}
 
 }  // namespace iaido

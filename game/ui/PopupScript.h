@@ -9,6 +9,8 @@
 
 namespace iaido {
 
+class References;
+
 class Animator;
 namespace ui {
 class TextLabel;
@@ -16,6 +18,7 @@ class TextLabel;
 
 class PopupScript : public Component, public AnimationEventReceiver {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr const char* kClipState = "Popup_Animation";
 
   ui::TextLabel* message = nullptr;

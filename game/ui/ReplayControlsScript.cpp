@@ -1,6 +1,7 @@
 #include "game/ui/ReplayControlsScript.h"
 
 #include "engine/core/EngineContext.h"
+#include "engine/scene/References.h"
 #include "engine/services/Services.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
@@ -61,6 +62,17 @@ void ReplayControlsScript::Refresh(ReplayViewing* viewing) {
   if (leaveButton) leaveButton->anchoredPosition = viewing->Ended() ? leaveAloneAt : leaveAt;
   if (fastFace) fastFace->color = viewing->Fast() ? fastOn : fastOff;
   if (progressFill) progressFill->fillAmount = viewing->Progress();
+}
+
+void ReplayControlsScript::DeclareReferences(References& r) const {
+  r.Required("mark", mark);
+  r.Required("controls", controls);
+  r.Required("fastButton", fastButton);
+  r.Required("skipButton", skipButton);
+  r.Required("leaveButton", leaveButton);
+  r.Required("fastFace", fastFace);
+  r.Required("progressFill", progressFill);
+  r.Required("endNote", endNote);
 }
 
 }  // namespace iaido

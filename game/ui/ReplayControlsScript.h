@@ -12,6 +12,8 @@
 
 namespace iaido {
 
+class References;
+
 class ReplayViewing;
 namespace ui {
 class Image;
@@ -21,6 +23,7 @@ class TextLabel;
 
 class ReplayControlsScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   SceneObject* mark = nullptr;      // the "REPLAY" mark
   SceneObject* controls = nullptr;  // the band with the three controls
   ui::RectTransform* fastButton = nullptr;

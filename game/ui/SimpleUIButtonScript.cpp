@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/app/SceneManager.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -81,5 +82,12 @@ void SimpleUIButtonScript::DisableAdButton() { Disable(kAdAlreadyUsed); }
 void SimpleUIButtonScript::LoadShrines() { Engine().scenes->LoadScene(1); }
 
 void SimpleUIButtonScript::LoadMainMenu() { Engine().scenes->LoadScene(0); }
+
+void SimpleUIButtonScript::DeclareReferences(References& r) const {
+  if (buttonType == kGenderToggle) {
+    r.Required("displayText", displayText);
+    r.Required("dataManager", dataManager);
+  }
+}
 
 }  // namespace iaido

@@ -16,6 +16,8 @@
 
 namespace iaido {
 
+class References;
+
 class DataManagerScript;
 namespace ui {
 class TextLabel;
@@ -25,6 +27,7 @@ class Button;
 
 class SimpleUIButtonScript : public Component {
  public:
+  void DeclareReferences(References& refs) const override;
   static constexpr int32_t kGenderToggle = 1;
   static constexpr const char* kNotEnoughCrystals = "Not enough crystals";
   static constexpr const char* kAdAlreadyUsed = "Already Used Once this Timeline";

@@ -75,7 +75,7 @@ TEST_F(BattleOverlaysTest, WiresTheControllerAndPressesThroughCardsAndRewards) {
   EXPECT_NE(gm->cameraBorderFX, nullptr);
   EXPECT_NE(gm->bossKillImageTop, nullptr);
   EXPECT_NE(gm->BG_ImageSprite, nullptr);
-  EXPECT_NE(gm->lpScoreTextObject, nullptr);
+  EXPECT_NE(gm->lpScoreText, nullptr);
   EXPECT_NE(gm->playerLocation, nullptr);
   EXPECT_NE(gm->gameMusicObj, nullptr);
   EXPECT_NE(gm->bossMusicObj, nullptr);

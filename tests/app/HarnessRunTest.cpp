@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "app/Harness.h"
 #include "app/HarnessOptions.h"
@@ -468,6 +469,27 @@ TEST_F(HarnessRun, TheDumpShowsTheSettingsFileGiven) {
   EXPECT_NE(err.find(settings.string()), std::string::npos) << err;
   EXPECT_EQ(Run({"--headless", "--frames", "2", "--settings", (dir / "missing.json").string()}, &err), 2);
   EXPECT_NE(err.find("missing.json"), std::string::npos) << err;
+}
+
+// A settings file, a script or a replay that is no regular file (a device that never ends, a
+// FIFO that waits for a writer) or that is too large is refused at once, naming it.
+TEST_F(HarnessRun, FilesThatAreNoRegularFileOrTooLargeAreRefusedNamingThem) {
+  const fs::path fifo = dir / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path big = dir / "big.json";
+  std::ofstream(big) << std::string(128 * 1024, ' ') << "{}";
+  struct Case {
+    const char* option;
+    std::string path;
+  };
+  const Case cases[] = {{"--settings", "/dev/zero"}, {"--settings", fifo.string()}, {"--settings", big.string()},
+                        {"--replay", "/dev/zero"},   {"--replay", fifo.string()},   {"--script", fifo.string()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.path);
+    std::string err;
+    EXPECT_EQ(Run({"--headless", "--frames", "2", c.option, c.path}, &err), 2);
+    EXPECT_NE(err.find(c.path), std::string::npos) << err;
+  }
 }
 
 // The start-up benchmark's stop: the run ends on the game scene's first frame, its first screen

@@ -189,31 +189,38 @@ TEST_F(AudioSceneFixture, MusicBuiltOnARenderStillRunningWaitsForItAndPlaysIt) {
   EXPECT_NEAR(MixFrames(audio, 48000)[2 * 47000], 0.2f, 1e-6f);
 }
 
-// The first screen's music: shown before its render ends, it holds up no frame and begins on the
-// first frame after the render; hidden while still waiting, it never begins.
-TEST_F(AudioSceneFixture, MusicThatStartsWhenReadyWaitsForNoRenderAndBeginsOnceItIsThere) {
-  std::promise<AudioClipPtr> render, late;
+// The first screen's music: showing it makes nothing in that frame; it is made (if nobody made it
+// before) and begins on the player's next frame pass, whenever that is on any machine. Hidden
+// before then, it never begins and is never made.
+TEST_F(AudioSceneFixture, MusicThatStartsWhenReadyBeginsOnItsNextFramePassAndNotBefore) {
+  int made = 0, madeLate = 0;
   SceneObject& obj = scene->CreateObject("menuMusic");
-  MusicPlayer& music = obj.AddComponent<MusicPlayer>(PendingClip(render.get_future().share()), 0.5f);
+  MusicPlayer& music = obj.AddComponent<MusicPlayer>(PendingClip::Lazy([&] {
+                                                       ++made;
+                                                       return FlatClip(0.4f, 480);
+                                                     }),
+                                                     0.5f);
   music.SetStartWhenReady(true);
   SceneObject& other = scene->CreateObject("menuMusicLeftEarly");
-  MusicPlayer& hidden = other.AddComponent<MusicPlayer>(PendingClip(late.get_future().share()), 0.5f);
+  MusicPlayer& hidden = other.AddComponent<MusicPlayer>(PendingClip::Lazy([&] {
+                                                          ++madeLate;
+                                                          return FlatClip(0.4f, 480);
+                                                        }),
+                                                        0.5f);
   hidden.SetStartWhenReady(true);
-  scene->EndBuild();  // would hang here without start-when-ready: the renders never end on their own
+  scene->EndBuild();
   EXPECT_TRUE(music.WaitingForClip());
   EXPECT_FALSE(music.IsPlaying());
-  scene->RunFramePass();
-  EXPECT_FALSE(music.IsPlaying()) << "still rendering";
-  render.set_value(FlatClip(0.4f, 480));
+  EXPECT_EQ(made, 0) << "the first frame makes no music";
+  other.SetActive(false);  // the screen was left before its loop began
   scene->RunFramePass();
   EXPECT_TRUE(music.IsPlaying());
   EXPECT_FALSE(music.WaitingForClip());
-
-  other.SetActive(false);  // the screen was left before its loop was ready
-  late.set_value(FlatClip(0.4f, 480));
-  scene->RunFramePass();
+  EXPECT_EQ(made, 1);
   EXPECT_FALSE(hidden.IsPlaying());
   EXPECT_FALSE(hidden.WaitingForClip());
+  scene->RunFramePass();
+  EXPECT_EQ(madeLate, 0);
 }
 
 TEST_F(AudioSceneFixture, MusicFollowsTheMusicVolumeNotTheEffectsVolume) {

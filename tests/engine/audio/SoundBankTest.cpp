@@ -33,24 +33,39 @@ TEST(SoundBank, BuildsTheTableInOrderSharingClips) {
   EXPECT_EQ(sounds[1].name, "Boom");
   EXPECT_FLOAT_EQ(sounds[0].volume, 0.5f);
   EXPECT_FLOAT_EQ(sounds[1].pitch, 0.8f);
-  EXPECT_EQ(sounds[0].clip, sounds[2].clip) << "one clip, two entries";
-  EXPECT_EQ(sounds[3].clip, bank.Clip("hiss"));
-  EXPECT_EQ(sounds[3].clip->name, "hiss");
-  EXPECT_EQ(sounds[3].clip->Frames(), 9600);
+  EXPECT_EQ(sounds[0].clip.Get(), sounds[2].clip.Get()) << "one clip, two entries";
+  EXPECT_EQ(sounds[3].clip.Get(), bank.Clip("hiss"));
+  EXPECT_EQ(sounds[3].clip.Get()->name, "hiss");
+  // Kept dry, its room the mixer's: the tail room after the last sound is trimmed off.
+  EXPECT_LE(sounds[3].clip.Get()->Frames(), 9600);
+  EXPECT_FLOAT_EQ(sounds[3].clip.Get()->reverbSend, 0.4f);
+  EXPECT_EQ(sounds[1].clip.Get()->Frames(), 19200) << "a dry clip keeps its length";
   EXPECT_EQ(bank.Clip("nothing"), nullptr);
   ASSERT_EQ(bank.Ranges().size(), 1u);
   EXPECT_EQ(bank.Ranges()[0].first, "ticks");
 }
 
-TEST(SoundBank, WorkerThreadsRenderTheSameSamples) {
-  SoundBank one, many;
-  many.SetWorkerThreads(4);
-  ASSERT_TRUE(one.LoadSoundsText(kTable, "sounds.json", 48000));
-  ASSERT_TRUE(many.LoadSoundsText(kTable, "sounds.json", 48000));
-  ASSERT_EQ(one.Sounds().size(), many.Sounds().size());
-  for (size_t i = 0; i < one.Sounds().size(); ++i) {
-    EXPECT_EQ(one.Sounds()[i].clip->name, many.Sounds()[i].clip->name) << i;
-    EXPECT_EQ(one.Sounds()[i].clip->samples, many.Sounds()[i].clip->samples) << i;
+// Loading makes nothing; the background (a worker, or one a call between frames) and the first
+// play make each clip once, and whoever makes it, the samples are the same.
+TEST(SoundBank, NothingIsMadeAtLoadAndEveryWayOfMakingGivesTheSameSamples) {
+  SoundBank asked, sliced, worker;
+  worker.SetWorkerThreads(4);
+  for (SoundBank* b : {&asked, &sliced, &worker}) ASSERT_TRUE(b->LoadSoundsText(kTable, "sounds.json", 48000));
+  for (const SoundEntry& e : asked.Sounds()) EXPECT_FALSE(e.clip.Ready()) << e.name;
+  EXPECT_FALSE(asked.AllReady());
+  worker.StartBackground();
+  int slices = 0;
+  while (sliced.PrepareNext()) ++slices;
+  EXPECT_EQ(slices, 4) << "one clip a call";
+  EXPECT_TRUE(sliced.AllReady());
+  const auto& sounds = asked.Sounds();
+  ASSERT_EQ(sliced.Sounds().size(), sounds.size());
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    const AudioClipPtr a = sounds[i].clip.Get();  // made here, on first asking
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->name, sliced.Sounds()[i].clip.Get()->name) << i;
+    EXPECT_EQ(a->samples, sliced.Sounds()[i].clip.Get()->samples) << i;
+    EXPECT_EQ(a->samples, worker.Sounds()[i].clip.Get()->samples) << i;
   }
 }
 
@@ -71,14 +86,19 @@ TEST(SoundBank, BackgroundMusicIsTheSameMusicWhenAskedFor) {
   many.SetWorkerThreads(4);
   ASSERT_TRUE(one.LoadMusicText(kMusic, "music.json", 48000));
   ASSERT_TRUE(many.LoadMusicText(kMusic, "music.json", 48000));
+  many.StartBackground();
   for (const char* name : {"walk", "rest"}) {
-    // Asked for at once, before the render can have finished: the wait gives the same samples.
+    // Asked for at once, while the worker may be at it: the same notes either way.
     const PendingClip pending = many.PendingMusic(name);
     const AudioClipPtr early = pending.Get();
     ASSERT_NE(early, nullptr) << name;
     EXPECT_TRUE(pending.Ready());
     EXPECT_EQ(early->name, name);
-    EXPECT_EQ(early->samples, one.Music(name)->samples) << name;
+    ASSERT_NE(early->sequence, nullptr) << "a loop is kept as its notes";
+    const AudioClipPtr alone = one.Music(name);
+    EXPECT_EQ(early->sequence->sounds, alone->sequence->sounds) << name;
+    EXPECT_EQ(early->sequence->notes.size(), alone->sequence->notes.size()) << name;
+    EXPECT_FLOAT_EQ(early->sequence->gain, alone->sequence->gain) << name;
     EXPECT_EQ(many.Music(name), early) << "one render, shared";
   }
   EXPECT_EQ(many.Music("none"), nullptr);

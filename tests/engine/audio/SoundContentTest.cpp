@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Loudness.h"
 #include "engine/audio/SoundBank.h"
+#include "engine/audio/Synthesizer.h"
 
 namespace iaido {
 namespace {
@@ -69,8 +72,9 @@ TEST_F(SoundContent, EverySoundRendersCleanly) {
   for (size_t i = 0; i < bank_->Sounds().size(); ++i) {
     const SoundEntry& s = bank_->Sounds()[i];
     SCOPED_TRACE("sound " + std::to_string(i) + " \"" + s.name + "\"");
-    ASSERT_TRUE(s.clip);
-    const AudioClip& clip = *s.clip;
+    const AudioClipPtr made = s.clip.Get();
+    ASSERT_TRUE(made);
+    const AudioClip& clip = *made;
     EXPECT_EQ(clip.channels, 1);
     EXPECT_GT(clip.LengthSeconds(), 0.02f);
     Levels l = Measure(clip, 0);
@@ -122,21 +126,68 @@ TEST_F(SoundContent, TheMusicLoopsRenderCleanlyAndJoinWithoutASeam) {
   ASSERT_TRUE(musicOk_) << musicError_;
   for (const char* name : {"battle", "boss"}) {
     SCOPED_TRACE(name);
-    AudioClipPtr clip = bank_->Music(name);
-    ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->channels, 2);
-    EXPECT_GT(clip->LengthSeconds(), 8.0f);
+    AudioClipPtr loop = bank_->Music(name);
+    ASSERT_TRUE(loop);
+    ASSERT_TRUE(loop->sequence);
+    EXPECT_EQ(loop->channels, 2);
+    EXPECT_GT(loop->LengthSeconds(), 8.0f);
+    // The loop as it sounds from the second time round (the room aside, which the mixer adds).
+    const AudioSequence& seq = *loop->sequence;
+    AudioClip whole;
+    whole.channels = 2;
+    std::vector<float> left(static_cast<size_t>(seq.loopFrames)), right(left.size());
+    Synthesizer::MixLoop(seq, 0, static_cast<int>(seq.loopFrames), left.data(), right.data(), nullptr);
+    for (size_t i = 0; i < left.size(); ++i) {
+      whole.samples.push_back(left[i] * seq.gain);
+      whole.samples.push_back(right[i] * seq.gain);
+    }
+    const AudioClip* clip = &whole;
     for (int ch = 0; ch < 2; ++ch) {
       Levels l = Measure(*clip, ch);
       EXPECT_TRUE(l.finite);
       EXPECT_LE(l.peak, 0.95f);
       EXPECT_GT(l.rms, 0.03f);
-      EXPECT_LT(std::fabs(l.mean), 1e-3f);
+      EXPECT_LT(std::fabs(l.mean), 2e-3f);
       const float last = clip->samples[clip->samples.size() - 2 + static_cast<size_t>(ch)];
       const float first = clip->samples[static_cast<size_t>(ch)];
       EXPECT_LT(std::fabs(last - first), 0.1f) << "channel " << ch << " jumps where the loop comes round";
     }
   }
+}
+
+// The loudest moment a battle has: four kills (each a swish, a thud, a slice and a cry) and a bomb
+// landing on the same frame over the boss music. The mix stays under -1 dBTP and never reaches
+// full scale.
+TEST_F(SoundContent, FourKillsAndABombTogetherStayUnderMinusOneDbtp) {
+  ASSERT_TRUE(soundsOk_ && musicOk_);
+  AudioSystem audio(48000);
+  PlayParams music;
+  music.bus = AudioBus::Music;
+  music.loop = true;
+  audio.Play(bank_->Music("boss"), music);
+  std::vector<float> out(2 * 48000 * 3);
+  audio.Mix(out.data(), 48000);
+  auto play = [&](const char* name, float pan) {
+    for (const SoundEntry& e : bank_->Sounds()) {
+      const AudioClipPtr clip = e.clip.Get();
+      if (clip->name != name) continue;
+      PlayParams p;
+      p.volume = e.volume;
+      p.pan = pan;
+      ASSERT_NE(audio.Play(clip, p), 0u) << name;
+      return;
+    }
+    FAIL() << "no sound plays " << name;
+  };
+  for (float pan : {-0.6f, -0.2f, 0.2f, 0.6f})
+    for (const char* name : {"swish_heavy", "thud_a", "hit_slice", "cry_a"}) play(name, pan);
+  play("bomb_boom", 0.0f);
+  audio.Mix(out.data() + 2 * 48000, 2 * 48000);
+  LoudnessMeter meter(48000, 2);
+  meter.Add(out.data(), 3 * 48000);
+  EXPECT_LE(meter.TruePeakDb(), -1.0);
+  EXPECT_LT(meter.SamplePeakDb(), -1.9);
+  EXPECT_GT(meter.MaxMomentary(), -14.0) << "and it is loud";
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/core/BoundedRead.h"
+
 namespace iaido {
 namespace {
 
@@ -43,6 +45,43 @@ class FileStoreTest : public ::testing::Test {
   std::string root;
   std::string folder;
 };
+
+// A read takes only a regular file within its limit, and refuses anything else at once: a device
+// that never ends, a FIFO with no writer (which would wait forever), a folder, a larger file.
+TEST_F(FileStoreTest, ReadsTakeOnlyRegularFilesWithinTheirLimit) {
+  FileStore store(folder);
+  ASSERT_TRUE(store.WriteAllAtomic("small", Bytes("12345678")).Ok());
+  ASSERT_EQ(::mkfifo((folder + "/fifo").c_str(), 0600), 0);
+  std::filesystem::create_directories(folder + "/folder");
+  struct Case {
+    std::string path;
+    size_t limit;
+    const char* reason;  // null: read whole
+  };
+  const Case cases[] = {
+      {folder + "/small", 8, nullptr},
+      {folder + "/small", 7, "8 bytes, over the limit of 7"},
+      {"/dev/zero", 1u << 20, "not a regular file"},
+      {folder + "/fifo", 1u << 20, "not a regular file"},
+      {folder + "/folder", 1u << 20, "a folder"},
+      {folder + "/missing", 1u << 20, "cannot open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Result<std::vector<uint8_t>> read = ReadFileBounded(c.path, c.limit);
+    if (c.reason == nullptr) {
+      ASSERT_TRUE(read);
+      EXPECT_EQ(read.Value(), Bytes("12345678"));
+    } else {
+      ASSERT_FALSE(read);
+      EXPECT_EQ(read.GetError().where, c.path);
+      EXPECT_NE(read.GetError().reason.find(c.reason), std::string::npos) << read.GetError().reason;
+    }
+  }
+  EXPECT_FALSE(store.ReadAll("fifo"));
+  EXPECT_FALSE(store.ReadAll("small", 4));
+  EXPECT_TRUE(store.ReadAll("small", 8));
+}
 
 TEST_F(FileStoreTest, WritesReadBackAndReplaceWholeFiles) {
   FileStore store(folder);

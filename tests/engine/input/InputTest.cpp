@@ -214,3 +214,27 @@ TEST(Input, ResetForgetsTouchesAndHeldBackEvents) {
 
 }  // namespace
 }  // namespace iaido
+
+namespace iaido {
+namespace {
+
+// A flood of touches in one frame takes linear work: at most kMaxTouches fingers are down, the
+// frame takes at most kMaxTouchEventsPerFrame touch events, and a finger that is down still lifts.
+TEST(InputFlood, AFloodOfTouchesInOneFrameIsCappedAndFingersStillLift) {
+  Input input;
+  input.Push(InputEvent::Down(1, {10, 10}));
+  input.BeginFrame(0);
+  ASSERT_EQ(input.TouchCount(), 1);
+  for (int f = 0; f < 400000; ++f) input.Push(InputEvent::Down(f + 2, {20, 20}));
+  input.Push(InputEvent::Up(1, {10, 10}));  // past the cap: still lifts the finger that is down
+  input.BeginFrame(1.0 / 60);
+  EXPECT_EQ(static_cast<size_t>(input.TouchCount()), Input::kMaxTouches);
+  ASSERT_NE(input.FindTouch(1), nullptr);
+  EXPECT_EQ(input.FindTouch(1)->phase, TouchPhase::Ended);
+  input.BeginFrame(2.0 / 60);
+  EXPECT_EQ(input.FindTouch(1), nullptr);
+  EXPECT_EQ(static_cast<size_t>(input.TouchCount()), Input::kMaxTouches - 1);
+}
+
+}  // namespace
+}  // namespace iaido

@@ -298,3 +298,66 @@ TEST(Replay, InputKeepsTouchPositionsOnTheEighthPixelGrid) {
 
 }  // namespace
 }  // namespace iaido
+
+namespace iaido {
+namespace {
+
+std::vector<uint8_t> Varint(uint64_t v) {
+  std::vector<uint8_t> out;
+  while (v >= 0x80) {
+    out.push_back(static_cast<uint8_t>(v | 0x80));
+    v >>= 7;
+  }
+  out.push_back(static_cast<uint8_t>(v));
+  return out;
+}
+
+// No file can keep the game playing longer than a recording holds, and the recorder stops there.
+TEST(ReplayBounds, AFrameCountPastWhatARecordingHoldsIsRefusedAndTheRecorderStopsThere) {
+  Replay r;
+  r.header.gameVersion = "v";
+  r.frameCount = kMaxReplayFrames + 1;
+  r.frames = Varint((static_cast<uint64_t>(kMaxReplayFrames) + 1) << 1 | 1);  // one idle run
+  const Result<Replay> refused = DecodeReplay(EncodeReplay(r), "long.rpl");
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.GetError().reason.find("frames a recording holds"), std::string::npos);
+  r.frameCount = kMaxReplayFrames;
+  EXPECT_TRUE(DecodeReplay(EncodeReplay(r), "long.rpl"));
+
+  ReplayRecorder recorder(ReplayHeader{});
+  for (int i = 0; i < kMaxReplayFrames + 10; ++i) recorder.EndFrame(0, {});
+  EXPECT_TRUE(recorder.Full());
+  EXPECT_EQ(recorder.FrameCount(), kMaxReplayFrames);
+  EXPECT_TRUE(DecodeReplay(EncodeReplay(recorder.Snapshot({})), "kept.rpl"));
+}
+
+// A position step that would leave 64 bits ends the playback as a broken stream instead of
+// wrapping into some other position.
+TEST(ReplayBounds, APositionStepPastSixtyFourBitsEndsThePlaybackAsBroken) {
+  Replay r;
+  r.frameCount = 3;
+  const uint8_t kGrid = 1u << 4;
+  auto frame = [&](uint8_t kind, uint64_t zigzagX) {
+    r.frames.push_back(8);  // one event, same seconds
+    r.frames.push_back(static_cast<uint8_t>(kind | kGrid));
+    for (uint8_t b : Varint(zigzagX)) r.frames.push_back(b);
+    r.frames.push_back(0);  // no step in y
+  };
+  frame(static_cast<uint8_t>(InputEventKind::TouchDown), 1600);              // to x = 100 px
+  frame(static_cast<uint8_t>(InputEventKind::TouchMove), ~uint64_t{0} - 1);  // + INT64_MAX eighths
+  ReplayPlayer player(r);
+  double seconds = 0;
+  std::vector<InputEvent> events;
+  std::vector<std::string> presses;
+  ASSERT_TRUE(player.Next(seconds, events, presses));
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].positionPixels.x, 100.0f);
+  EXPECT_FALSE(player.Next(seconds, events, presses));
+  EXPECT_TRUE(events.empty());
+  ASSERT_TRUE(player.Divergence());
+  EXPECT_EQ(player.Divergence()->valueIndex, -1);
+  EXPECT_TRUE(player.Done());
+}
+
+}  // namespace
+}  // namespace iaido

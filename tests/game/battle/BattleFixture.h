@@ -16,8 +16,10 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/TextLabel.h"
+#include "game/battle/BattleSound.h"
 #include "game/battle/BlockadeObject.h"
 #include "game/battle/BossBattleOverlayScript.h"
+#include "game/battle/FX_Script.h"
 #include "game/battle/GameManager.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/scenes/BattleScene.h"
@@ -57,12 +59,43 @@ inline TestSamurai AddSamurai(Scene& scene, std::shared_ptr<const ControllerDef>
   s.anim = &s.object->AddComponent<Animator>(std::move(controller));
   s.player = &s.object->AddComponent<PlayerObjectControl>();
   s.player->playerObject = s.object;
+  // Its effects and effect points: stand-ins that play nothing anyone looks at, beside the
+  // samurai (whose children are the figure's parts).
+  PlayerObjectControl& p = *s.player;
+  auto fx = [&](const char* name) {
+    SceneObject& root = scene.CreateObject(name);
+    FX_Script& f = scene.CreateObject("Play", &root).AddComponent<FX_Script>();
+    root.SetActive(false);
+    return &f;
+  };
+  p.swingFX1 = fx("Swing");
+  p.dustFX1 = fx("Dust");
+  p.blinkFX = fx("Blink");
+  p.fxOrigin = &scene.CreateObject("FxOrigin");
+  p.baseBone = &scene.CreateObject("Body");
+  p.shadow = &scene.CreateObject("Shadow");
+  SceneObject& throwRig = scene.CreateObject("Throw FX");
+  p.parentAnimator = &throwRig.AddComponent<Animator>(MakeController({}, {"ShurikenThrowAnimation"}));
+  p.shurikenFXObj = &scene.CreateObject("Swoosh", &throwRig);
+  p.powerFXBlink = &scene.CreateObject("Blink", &throwRig);
+  static NullBattleSound silence;
+  p.audioManager = &silence;
   return s;
 }
 
 // The session controller, tied both ways to the samurai when one is given.
 inline GameManager& AddSessionController(Scene& scene, PlayerObjectControl* player = nullptr) {
-  GameManager& gm = scene.CreateObject("GameManager").AddComponent<GameManager>();
+  SceneObject& gmObject = scene.CreateObject("GameManager");
+  GameManager& gm = gmObject.AddComponent<GameManager>();
+  // The battle's labels, which a test reads back through the controller's fields.
+  auto label = [&](const char* name) { return &scene.CreateObject(name, &gmObject).AddComponent<ui::TextLabel>(); };
+  gm.lpScoreText = label("LP");
+  gm.perfectText = label("Perfect");
+  gm.perfectCountText = label("PerfectCount");
+  gm.lpCheckPointText = label("NextCheckpoint");
+  gm.prevLPCheckPointText = label("PrevCheckpoint");
+  gm.shieldCountText = label("ShieldCount");
+  gm.preEndGameTimer = label("Countdown");
   if (player) {
     gm.player = player;
     player->gameManager = &gm;

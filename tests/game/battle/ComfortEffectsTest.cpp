@@ -9,6 +9,7 @@
 
 #include "engine/core/ColorTarget.h"
 #include "engine/core/Random.h"
+#include "engine/ui/TextLabel.h"
 #include "game/settings/GameSettings.h"
 #include "tests/game/battle/FeedbackTestWorld.h"
 
@@ -39,7 +40,7 @@ class ComfortWorld : public FeedbackTest {
   Played Play(Kind kind) {
     Build();
     SceneObject* label = Hidden("LP", true);
-    gm->lpScoreTextObject = label;
+    gm->lpScoreText = &label->AddComponent<ui::TextLabel>();
     auto& bg = world.scene->CreateObject("Background").AddComponent<BackgroundProbe>();
     gm->BG_ImageSprite = &bg;
     Begin();
@@ -74,7 +75,7 @@ class ComfortWorld : public FeedbackTest {
   }
   float NextDrawAfterShakes() {
     Build();
-    gm->lpScoreTextObject = Hidden("LP", true);
+    gm->lpScoreText = &Hidden("LP", true)->AddComponent<ui::TextLabel>();
     Begin();
     gm->CameraShake();
     gm->BossCameraShake();

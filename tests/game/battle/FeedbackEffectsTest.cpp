@@ -71,7 +71,7 @@ TEST_F(CameraShakeTest, ARestartBeginsAgainFromElapsedZeroAndFromCameraPos) {
 
 TEST_F(CameraShakeTest, CameraShakeAlsoSlowsTimeAndJoltsTheScoreLabel) {
   SceneObject* label = Hidden("LP", true);
-  gm->lpScoreTextObject = label;
+  gm->lpScoreText = &label->AddComponent<ui::TextLabel>();
   gm->CameraShake();
   EXPECT_FLOAT_EQ(TimeScale(), 0.05f);
   EXPECT_TRUE(gm->timeSlowRoutine.Running());

@@ -85,8 +85,7 @@ TEST_F(GameManagerTest, LowStoredDifficultyKeepsTheSpeed) {
 TEST_F(GameManagerTest, FirstEnemyAlwaysComesFromLaneZero) {
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     BattleTestWorld w(seed);
-    SceneObject& o = w.scene->CreateObject("GameManager");
-    auto& g = o.AddComponent<GameManager>();
+    auto& g = testing::AddSessionController(*w.scene);
     list.InstallInto(g);
     w.scene->EndBuild();
     w.Frame();
@@ -340,8 +339,7 @@ TEST_F(GameManagerTest, EquippedPowersComeFromTheProfile) {
   };
   for (const Case& c : cases) {
     BattleTestWorld w;
-    SceneObject& o = w.scene->CreateObject("GameManager");
-    auto& g = o.AddComponent<GameManager>();
+    auto& g = testing::AddSessionController(*w.scene);
     SceneObject& button = w.scene->CreateObject("Power Button");
     g.powerButtonObject = &button;
     list.InstallInto(g);

@@ -7,6 +7,7 @@
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/player/PlayerObjectControl.h"
+#include "tests/game/battle/BattleFixture.h"
 #include "tests/game/battle/BattleTestWorld.h"
 #include "tests/game/battle/EnemyTestKit.h"
 
@@ -21,13 +22,8 @@ class LaneLookupTest : public ::testing::Test {
 
   void SetUp() override {
     Scene& scene = *world.scene;
-    SceneObject& p = scene.CreateObject("Samurai");
-    p.AddComponent<Animator>(testing::SamuraiTestController());
-    PlayerObjectControl* player = &p.AddComponent<PlayerObjectControl>();
-    player->playerObject = &p;
-    gm = &scene.CreateObject("GameManager").AddComponent<GameManager>();
-    gm->player = player;
-    player->gameManager = gm;
+    PlayerObjectControl* player = testing::AddSamurai(scene).player;
+    gm = &testing::AddSessionController(scene, player);
     list.InstallInto(*gm);
     scene.EndBuild();
     world.Frame();  // creation, the first frame and the run's first enemy in lane 0

@@ -53,7 +53,7 @@ class LevelsTest : public ::testing::Test {
   ui::TextLabel* bossTitle = nullptr;
   ui::TextLabel* waveTitle = nullptr;
   TutorialManagerScript* tutorials = nullptr;
-  std::string lpLabel;
+  std::string& LpLabel() { return gm->lpScoreText->text; }
 
   void TearDown() override { TutorialManagerScript::ResetStatics(); }
 
@@ -62,7 +62,6 @@ class LevelsTest : public ::testing::Test {
     gm = &testing::AddSessionController(scene);
     gm->levelKillCount = sceneKillCount;
     list.InstallInto(*gm);
-    gm->lpScoreText = BattleLabel{[this](const std::string& t) { lpLabel = t; }, {}};
     gameMusic = &scene.CreateObject("Battle Music");
     bossMusic = testing::AddHidden(scene, "Boss Music");
     gm->gameMusicObj = gameMusic;
@@ -215,7 +214,7 @@ TEST_F(LevelsTest, WhileTheBossLivesNothingAdvances) {
   ASSERT_TRUE(GameManager::bossFight);
   GameManager::bossAlive = true;
   GameManager::lpScore = 777;
-  lpLabel = "untouched";
+  LpLabel() = "untouched";
   struct Case {
     int lpLeftBefore, lpLeftAfter, tempAfter;
   } cases[] = {{120, 120, 5}, {0, 400, 160}, {-35, 400, 160}};
@@ -227,7 +226,7 @@ TEST_F(LevelsTest, WhileTheBossLivesNothingAdvances) {
     EXPECT_EQ(gm->tempLPLeft, c.tempAfter) << c.lpLeftBefore;
     EXPECT_EQ(gm->difficulty_Level, 6);
     EXPECT_TRUE(GameManager::bossFight);
-    EXPECT_EQ(lpLabel, "untouched") << "the score displays wait for the boss";
+    EXPECT_EQ(LpLabel(), "untouched") << "the score displays wait for the boss";
   }
 }
 
@@ -248,7 +247,7 @@ TEST_F(LevelsTest, BossDownEndsTheFightAndOpensTheNextWave) {
   EXPECT_FLOAT_EQ(gm->lastSpawnTime, now + 2);
   EXPECT_TRUE(gameMusic->ActiveSelf());
   EXPECT_FALSE(bossMusic->ActiveSelf());
-  EXPECT_EQ(lpLabel, "1400");
+  EXPECT_EQ(LpLabel(), "1400");
 }
 
 TEST_F(LevelsTest, WaveNeverPassesTheLastWaveOfTemplates) {
@@ -258,8 +257,7 @@ TEST_F(LevelsTest, WaveNeverPassesTheLastWaveOfTemplates) {
   for (const Case& c : cases) {
     const TestEnemyList templates(c.templates);
     BattleTestWorld w;
-    SceneObject& o = w.scene->CreateObject("GameManager");
-    auto& g = o.AddComponent<GameManager>();
+    auto& g = testing::AddSessionController(*w.scene);
     templates.InstallInto(g);
     w.scene->EndBuild();
     w.Frame();

@@ -32,7 +32,6 @@ enum class Stand { Empty, Killable, NotSnipable, Dead, Waiting };
 class PowersTest : public testing::SessionTest {
  protected:
   std::vector<SceneObject*> icons;
-  std::string shieldLabel;
   ui::Image* meter = nullptr;
   SceneObject* aim = nullptr;
   SceneObject* glow = nullptr;
@@ -46,7 +45,6 @@ class PowersTest : public testing::SessionTest {
     gm->pasueUI = testing::AddHidden(scene, "Pause");
     for (int i = 0; i < 2; ++i) icons.push_back(testing::AddHidden(scene, "Shield " + std::to_string(i)));
     gm->shieldObj = icons;
-    gm->shieldCountText.setText = [this](const std::string& t) { shieldLabel = t; };
     meter = &scene.CreateObject("Meter").AddComponent<ui::Image>();
     gm->powerupMeter = meter;
     aim = testing::AddHidden(scene, "Aim");
@@ -175,7 +173,7 @@ TEST_F(PowersTest, ShieldsBeyondTheIconsAreCountedBesideTheLastOne) {
     ASSERT_EQ(gm->shieldCount, s.shields);
     EXPECT_EQ(icons[0]->ActiveSelf(), s.first);
     EXPECT_EQ(icons[1]->ActiveSelf(), s.second);
-    EXPECT_EQ(shieldLabel, s.label);
+    EXPECT_EQ(gm->shieldCountText->text, s.label);
   }
 }
 

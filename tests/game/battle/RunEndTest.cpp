@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <unistd.h>
 
@@ -102,6 +103,38 @@ TEST_F(HandOverTest, PerEnemyTotalsWithAndWithoutStoredTotals) {
     EXPECT_EQ(D::perEnemyTotalKills, c.totals);
     EXPECT_EQ(D::totalKills, c.totalAfter);
     EXPECT_EQ(D::sessionKills, c.run);
+  }
+}
+
+// Lifetime counters stop at the int32 limit instead of wrapping to a negative balance, and a
+// counter at zero takes the run as it is.
+TEST_F(HandOverTest, LifetimeCountersStopAtTheirLimitsThroughARun) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* name;
+    int32_t start;  // every lifetime counter below before the run
+    int32_t lp, bonus;
+    int32_t runCount, totalLP, totalCrystal, totalKills, sessionCrystal;
+  } cases[] = {
+      {"at zero", 0, 3000, 2, 1, 3000, 62, 10, 62},
+      {"at the limit", kMax, 3000, 2, kMax, kMax, kMax, kMax, 62},
+      {"one below the limit", kMax - 1, 3000, 2, kMax, kMax, kMax, kMax, 62},
+      {"a bonus at the limit", 0, 50, kMax, 1, 50, kMax, 10, kMax},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    D::runCount = D::totalLP = D::totalCrystal = D::totalKills = c.start;
+    D::perEnemyTotalKills = {c.start, 0};
+    gm->killArray = {6, 4};
+    GameManager::lpScore = c.lp;
+    gm->bonusCrystals = c.bonus;
+    gm->BookRunIntoProfile();
+    EXPECT_EQ(D::runCount, c.runCount);
+    EXPECT_EQ(D::totalLP, c.totalLP);
+    EXPECT_EQ(D::totalCrystal, c.totalCrystal);
+    EXPECT_EQ(D::sessionCrystal, c.sessionCrystal);
+    EXPECT_EQ(D::totalKills, c.totalKills);
+    EXPECT_EQ(D::perEnemyTotalKills, (std::vector<int32_t>{c.start == 0 ? 6 : kMax, 4}));
   }
 }
 

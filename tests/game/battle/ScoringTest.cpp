@@ -7,6 +7,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
@@ -21,15 +22,6 @@ namespace {
 
 using testing::BattleTestWorld;
 using testing::TestEnemyList;
-
-// A label the test can read back.
-struct LabelProbe {
-  std::string text;
-  Color color{0, 0, 0, 0};
-  BattleLabel Binding() {
-    return BattleLabel{[this](const std::string& t) { text = t; }, [this](Color c) { color = c; }};
-  }
-};
 
 const Color kTens0{0.1f, 0.2f, 0.3f, 1};
 const Color kTens1{0.4f, 0.5f, 0.6f, 1};
@@ -46,7 +38,9 @@ class ScoringTest : public testing::SessionTest {
   SceneObject* prevMark = nullptr;
   SceneObject* nextMark = nullptr;
   ui::Image* fill = nullptr;
-  LabelProbe lpLabel, perfectLabel, countLabel, prevLabel, nextLabel;
+  // The battle labels the controller writes (the test reads them back).
+  ui::TextLabel *lpLabel = nullptr, *perfectLabel = nullptr, *countLabel = nullptr, *prevLabel = nullptr,
+                *nextLabel = nullptr;
 
   void SetUp() override {
     Scene& scene = *world.scene;
@@ -54,11 +48,11 @@ class ScoringTest : public testing::SessionTest {
     gm->levelKillCount = 10;
     list.InstallInto(*gm);
     gm->colorArray = {kTens0, kTens1, kTens2};
-    gm->lpScoreText = lpLabel.Binding();
-    gm->perfectText = perfectLabel.Binding();
-    gm->perfectCountText = countLabel.Binding();
-    gm->prevLPCheckPointText = prevLabel.Binding();
-    gm->lpCheckPointText = nextLabel.Binding();
+    lpLabel = gm->lpScoreText;
+    perfectLabel = gm->perfectText;
+    countLabel = gm->perfectCountText;
+    prevLabel = gm->prevLPCheckPointText;
+    nextLabel = gm->lpCheckPointText;
     const testing::DeathMessages messages = testing::AddDeathMessages(scene, *gm);
     deathImage = messages.image;
     wrongWay = messages.wrongway;
@@ -183,7 +177,7 @@ TEST_F(ScoringTest, KillsBookTheirLP) {
     EXPECT_TRUE(enemy.enemyDead) << c.name;
     EXPECT_NEAR(PlayerObjectControl::playerState, c.samuraiState, 1e-5f) << c.name;
     EXPECT_FLOAT_EQ(PlayerObjectControl::playerDir, static_cast<float>(lane + 1)) << c.name;
-    EXPECT_EQ(lpLabel.text, std::to_string(GameManager::lpScore)) << c.name << ": the kill refreshes the label";
+    EXPECT_EQ(lpLabel->text, std::to_string(GameManager::lpScore)) << c.name << ": the kill refreshes the label";
     EXPECT_EQ(gm->difficulty_Level, 1) << c.name;
     lane = (lane + 1) % 4;
   }
@@ -201,7 +195,7 @@ TEST_F(ScoringTest, PerfectKillOfTheBossPaysTheWholeBudgetAndEndsItsLevel) {
   EXPECT_EQ(gm->difficulty_Level, 7);
   EXPECT_EQ(gm->fixedEnemyType, 6);
   EXPECT_EQ(gm->LPLeft, 1700);
-  EXPECT_EQ(lpLabel.text, "1400");
+  EXPECT_EQ(lpLabel->text, "1400");
 }
 
 TEST_F(ScoringTest, SwingThatKillsABossLeavesTheBudgetToTheLevel) {
@@ -229,14 +223,14 @@ TEST_F(ScoringTest, HitsOutsideTheKillWindow) {
   gm->LPLeft = 5000;
   gm->perfectCount = 4;
   gm->SetPerfectCount();
-  ASSERT_EQ(countLabel.text, "x4");
+  ASSERT_EQ(countLabel->text, "x4");
 
   // A perfect blow that does not kill still counts toward the streak, but shows nothing yet.
   EnemyRoughScript& tough = Place(0, 1, 3.0f, 0);
   Ready();
   gm->SetPlayerAction(1);
   EXPECT_EQ(gm->perfectCount, 5);
-  EXPECT_EQ(countLabel.text, "x4");
+  EXPECT_EQ(countLabel->text, "x4");
   EXPECT_EQ(gm->LPLeft, 5000);
   EXPECT_EQ(GameManager::killCount, 0);
   EXPECT_FALSE(tough.enemyDead);
@@ -247,16 +241,16 @@ TEST_F(ScoringTest, HitsOutsideTheKillWindow) {
   Place(1, 1, 3.0f);
   Ready();
   gm->SetPlayerAction(2);
-  EXPECT_EQ(countLabel.text, "x6");
+  EXPECT_EQ(countLabel->text, "x6");
 
   // A swing ends the streak even when it does not kill.
   EnemyRoughScript& other = Place(2, 1, 2.0f, 0);
   Ready();
   gm->SetPlayerAction(3);
   EXPECT_EQ(gm->perfectCount, 0);
-  EXPECT_EQ(countLabel.color.a, 0.0f);
-  EXPECT_EQ(perfectLabel.color, (Color{1, 1, 1, 0}));
-  EXPECT_EQ(countLabel.text, "x6") << "the counter keeps its text while hidden";
+  EXPECT_EQ(countLabel->color.a, 0.0f);
+  EXPECT_EQ(perfectLabel->color, (Color{1, 1, 1, 0}));
+  EXPECT_EQ(countLabel->text, "x6") << "the counter keeps its text while hidden";
   EXPECT_EQ(gm->maxPerfectCount, 6);
   EXPECT_TRUE(Triggered(other, "SwingHit_Trigger"));
   EXPECT_FALSE(other.enemyDead);
@@ -495,9 +489,9 @@ TEST_F(ScoringTest, StreakColourFollowsItsTens) {
   for (const Case& c : cases) {
     gm->perfectCount = c.count;
     gm->SetPerfectCount();
-    EXPECT_EQ(countLabel.color, c.colour) << c.count;
-    EXPECT_EQ(countLabel.text, "x" + std::to_string(c.count));
-    EXPECT_EQ(perfectLabel.color, (Color{1, 1, 1, 1}));
+    EXPECT_EQ(countLabel->color, c.colour) << c.count;
+    EXPECT_EQ(countLabel->text, "x" + std::to_string(c.count));
+    EXPECT_EQ(perfectLabel->color, (Color{1, 1, 1, 1}));
   }
   EXPECT_EQ(gm->maxPerfectCount, 95);
   gm->perfectCount = 3;
@@ -515,9 +509,9 @@ TEST_F(ScoringTest, TenthPerfectKillInARowTurnsTheCounter) {
     Ready();
     gm->SetPlayerAction(1);
     ASSERT_TRUE(e.enemyDead) << i;
-    EXPECT_EQ(countLabel.color, i < 10 ? kTens0 : kTens1) << i;
+    EXPECT_EQ(countLabel->color, i < 10 ? kTens0 : kTens1) << i;
   }
-  EXPECT_EQ(countLabel.text, "x10");
+  EXPECT_EQ(countLabel->text, "x10");
   EXPECT_EQ(gm->maxPerfectCount, 10);
 }
 
@@ -532,7 +526,7 @@ TEST_F(ScoringTest, CheckpointBarOfTheFirstLevel) {
   world.RunSeconds(0.4f);
   EXPECT_NEAR(fill->fillAmount, 1049.0f / 1050.0f, 1e-5f);
   EXPECT_FLOAT_EQ(gm->lpCheckPoint, 1000);
-  EXPECT_EQ(nextLabel.text, "1000");
+  EXPECT_EQ(nextLabel->text, "1000");
 
   // At 1050 the checkpoint passes: the bar slides the next mark onto the last one's place...
   GameManager::lpScore = 1050;
@@ -544,8 +538,8 @@ TEST_F(ScoringTest, CheckpointBarOfTheFirstLevel) {
   EXPECT_GT(bar->LocalPosition().x, -5.0f);
   // ...then relabels the marks and stands back in its place, filled from the new checkpoint.
   world.RunSeconds(0.3f);
-  EXPECT_EQ(prevLabel.text, "1000");
-  EXPECT_EQ(nextLabel.text, "1500");
+  EXPECT_EQ(prevLabel->text, "1000");
+  EXPECT_EQ(nextLabel->text, "1500");
   EXPECT_EQ(bar->LocalPosition(), (Vec3{0, 0, 0}));
   EXPECT_NEAR(fill->fillAmount, 50.0f / 550.0f, 1e-5f);
 }
@@ -560,7 +554,7 @@ TEST_F(ScoringTest, CheckpointsWidenWithTheLevel) {
   EXPECT_FLOAT_EQ(gm->prevLPCheckpoint, 1000);
   EXPECT_FLOAT_EQ(gm->lpCheckPoint, 2000);
   world.RunSeconds(0.5f);
-  EXPECT_EQ(nextLabel.text, "2000");
+  EXPECT_EQ(nextLabel->text, "2000");
   EXPECT_NEAR(fill->fillAmount, 100.0f / 1100.0f, 1e-5f);
 }
 
@@ -574,8 +568,8 @@ TEST_F(ScoringTest, QuickSuccessivePassesKeepTheBarInPlace) {
   EXPECT_FLOAT_EQ(gm->lpCheckPoint, 2000);
   world.RunSeconds(0.5f);
   EXPECT_EQ(bar->LocalPosition(), (Vec3{0, 0, 0}));
-  EXPECT_EQ(prevLabel.text, "1500");
-  EXPECT_EQ(nextLabel.text, "2000");
+  EXPECT_EQ(prevLabel->text, "1500");
+  EXPECT_EQ(nextLabel->text, "2000");
 }
 
 TEST_F(ScoringTest, EverySwipeIsTraced) {

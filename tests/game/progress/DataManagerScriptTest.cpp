@@ -400,7 +400,7 @@ TEST_F(DataManagerScriptTest, ADamagedProfileNeverCostsTheShrineCollection) {
   };
   const Case cases[] = {
       {"profile cut to 800 bytes", cut, false},
-      {"an unknown member", OneMemberProfile("cheatMode", nrbf::PrimitiveType::Int32), false},
+      {"an array member holding a number", OneMemberProfile("tutorialCompletion", nrbf::PrimitiveType::Int32), false},
       {"a member of another type", OneMemberProfile("runCount", nrbf::PrimitiveType::Int64), false},
       {"a folder where the profile should be", {}, true},
   };

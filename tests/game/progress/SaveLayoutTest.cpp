@@ -371,12 +371,6 @@ TEST(SaveLayout, RefusesLayoutsOutsideTheAllowList) {
   const std::string lib(SaveSystem::kLibraryName);
   {
     Writer w;
-    cases.push_back({"unknown member",
-                     OldProfile(w, lib, {{"cheatMode", Prim(nrbf::PrimitiveType::Int32), Item::Of(Value::Int32(1))}}),
-                     "unknown member cheatMode"});
-  }
-  {
-    Writer w;
     cases.push_back({"member declared with another type",
                      OldProfile(w, lib, {{"runCount", Prim(nrbf::PrimitiveType::Int64), Item::Of(Value::Int32(1))}}),
                      "runCount is declared"});
@@ -424,8 +418,9 @@ TEST(SaveLayout, RefusesLayoutsOutsideTheAllowList) {
   }
   {
     ShrineData s = Shrines(3);
-    s.shrineEnemyKills.reset();
-    cases.push_back({"shrine kill list missing", SaveLayout::EncodeShrines(s, lib), "shrineEnemyKills is missing"});
+    s.shrineEnemyKills->pop_back();
+    cases.push_back({"shrine kill list shorter than the others", SaveLayout::EncodeShrines(s, lib),
+                     "shrineEnemyKills has 2 entries where shrineLP has 3"});
   }
   std::vector<uint8_t> truncated = SaveLayout::EncodePlayer(FullProfile(), lib);
   truncated.resize(truncated.size() / 2);
@@ -442,6 +437,33 @@ TEST(SaveLayout, RefusesLayoutsOutsideTheAllowList) {
     EXPECT_EQ(status, SaveLayout::Status::Damaged);
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
   }
+}
+
+// A later build's file: members this build does not know are named and left unread, as the
+// runtime's formatter leaves them, and everything it does know loads; a known member of another
+// type is still refused (RefusesLayoutsOutsideTheAllowList).
+TEST(SaveLayout, MembersOfALaterBuildAreLeftUnreadAndTheRestLoads) {
+  const std::string lib(SaveSystem::kLibraryName);
+  Writer w;
+  const std::vector<uint8_t> profile =
+      OldProfile(w, lib,
+                 {{"cheatMode", Prim(nrbf::PrimitiveType::Int32), Item::Of(Value::Int32(1))},
+                  {"runCount", Prim(nrbf::PrimitiveType::Int32), Item::Of(Value::Int32(12))},
+                  {"seasonPass", ListType(), Item::Ref(IntList(w, {7, 8}, 2))},
+                  {"shopDataID", ListType(), Item::Ref(IntList(w, {5, 6}, 2))}});
+  const auto decoded = SaveLayout::DecodePlayer(profile);
+  ASSERT_EQ(decoded.status, SaveLayout::Status::Ok) << decoded.reason;
+  EXPECT_EQ(decoded.ignored, (std::vector<std::string>{"cheatMode", "seasonPass"}));
+  EXPECT_EQ(decoded.record->runCount, 12);
+  EXPECT_EQ(decoded.record->shopDataID, (std::vector<int32_t>{5, 6}));
+
+  // A shrine file written before kill arrays were kept: every shrine loads without one.
+  ShrineData s = Shrines(3);
+  s.shrineEnemyKills.reset();
+  const auto shrines = SaveLayout::DecodeShrines(SaveLayout::EncodeShrines(s, lib));
+  ASSERT_EQ(shrines.status, SaveLayout::Status::Ok) << shrines.reason;
+  EXPECT_EQ(shrines.record->shrineLP, s.shrineLP);
+  EXPECT_EQ(shrines.record->shrineEnemyKills, (std::vector<std::optional<std::vector<int32_t>>>(3)));
 }
 
 TEST(SaveLayout, ListCapacityGrowsLikeTheRuntimesList) {

@@ -2,6 +2,7 @@
 // unlocking and equipping, buying and equipping powers, and what the profile file holds after.
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -380,6 +381,22 @@ TEST_F(PowersStoreTest, BuyingWithExactlyThePriceSucceedsAndTheFirstPurchaseEqui
   EXPECT_EQ(DM::equippedPowerActive, 2);
 }
 
+// A power count at its limit takes no more: the purchase neither wraps the count nor charges.
+TEST_F(PowersStoreTest, APowerCountAtItsLimitIsNeitherRaisedNorCharged) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    int32_t count, countAfter, crystalsAfter;
+  } cases[] = {{0, 1, 85}, {kMax - 1, kMax, 85}, {kMax, kMax, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    StartWith(100);
+    DM::activePowerCount = {c.count, 0, 0, 0};
+    store->PurchaseActiveConsumable(1);
+    EXPECT_EQ(DM::activePowerCount[0], c.countAfter);
+    EXPECT_EQ(DM::totalCrystal, c.crystalsAfter);
+  }
+}
+
 TEST_F(PowersStoreTest, LaterPurchasesKeepTheEquippedType) {
   StartWith(100);
   store->PurchaseActiveConsumable(1);
@@ -389,6 +406,43 @@ TEST_F(PowersStoreTest, LaterPurchasesKeepTheEquippedType) {
   EXPECT_EQ(DM::activePowerCount, (std::vector<int32_t>{1, 0, 2, 0}));
   EXPECT_EQ(DM::totalCrystal, 100 - 15 - 30 - 30);
   EXPECT_EQ(Markers(), (std::vector<bool>{true, false, false, false}));
+}
+
+// An equipped power the battle used up counts as none equipped when a purchase decides whether
+// to equip: the power bought takes its place instead of sitting unused behind an empty button.
+TEST_F(PowersStoreTest, APurchaseEquipsItsPowerWhenTheEquippedOneIsUsedUp) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> counts;
+    int32_t equipped;
+    int32_t buy;
+    int32_t equippedAfter;
+    std::vector<bool> markers;
+  } cases[] = {
+      {"the equipped kunai used up", {0, 0, 0, 0}, 1, 3, 3, {false, false, true, false}},
+      {"the equipped kunai still owned", {1, 0, 0, 0}, 1, 3, 1, {true, false, false, false}},
+      {"the used-up type bought again", {0, 0, 0, 0}, 4, 4, 4, {false, false, false, true}},
+      {"an equipped type past the list (a damaged save)", {0, 0, 0, 0}, 7, 2, 2, {false, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWith(100);
+    for (SceneObject* m : markers) m->SetActive(false);
+    DM::activePowerCount = c.counts;
+    DM::equippedPowerActive = c.equipped;
+    store->UpdateActiveObjectDisplay();
+    store->PurchaseActiveConsumable(c.buy);
+    EXPECT_EQ(DM::equippedPowerActive, c.equippedAfter);
+    EXPECT_EQ(Markers(), c.markers);
+    Restart();
+    EXPECT_EQ(DM::equippedPowerActive, c.equippedAfter) << "and saved";
+  }
+  // The passive group the same way.
+  StartWith(100);
+  DM::passivePowerCount = {0, 0, 0};
+  DM::equippedPowerPassive = 2;
+  store->PurchasePassiveConsumable(1);
+  EXPECT_EQ(DM::equippedPowerPassive, 1);
 }
 
 TEST_F(PowersStoreTest, EquipPressesSwitchUnequipAndAreSaved) {
