@@ -6,15 +6,19 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/Daily.h"
 #include "engine/app/Application.h"
 #include "engine/core/BoundedRead.h"
 #include "engine/core/Log.h"
 #include "engine/files/FileStore.h"
 #include "engine/scene/ComponentCast.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/battle/GameManager.h"
 #include "game/progress/SaveSystem.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/ui/ModalCard.h"
 
 namespace iaido::app {
 
@@ -79,7 +83,9 @@ ReplayHeader SessionHeader(const FileStore& files, const GameLaunch& launch, uin
   h.gameVersion = std::string(kGameVersion);
   h.contentHash = contentHash;
   h.seed = seed;
-  h.launchFlags = (launch.startBattle ? kReplayStartBattle : 0u) | (launch.skipTutorials ? kReplaySkipTutorials : 0u);
+  h.launchFlags = (launch.startBattle ? kReplayStartBattle : 0u) | (launch.skipTutorials ? kReplaySkipTutorials : 0u) |
+                  (launch.dailyDate.empty() ? 0u : kReplayDaily);
+  if (!launch.dailyDate.empty()) h.note = FormatClaim({launch.dailyDate, std::nullopt});
   h.framebufferPixels = framebufferPixels;
   std::error_code ec;
   std::vector<std::string> names;
@@ -134,6 +140,22 @@ ui::Button* FindButton(Application& app, const std::string& name) {
     if (shown) return shown;
   }
   return first;
+}
+
+std::string CardOver(Application& app, const ui::Button& button) {
+  const auto* rect = button.Object().GetComponent<ui::RectTransform>();
+  if (!rect || !button.Object().ActiveInHierarchy()) return {};
+  const Rect r = rect->ScreenRect();
+  const UiHit hit = app.Ui().HitTest({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  for (SceneObject* o = hit.object; o; o = o->Parent()) {
+    const auto* card = o->GetComponent<ModalCard>();
+    if (!card || !card->IsActiveAndEnabled()) continue;
+    // A button of the card itself is what the card is for.
+    for (const SceneObject* up = &button.Object(); up; up = up->Parent())
+      if (up == o) return {};
+    return card->what.empty() ? o->Name() : card->what;
+  }
+  return {};
 }
 
 std::string DescribeDivergence(const ReplayDivergence& d) {
@@ -242,6 +264,18 @@ void KeptReplays::Export(KeptReplay which) {
     return;
   }
   exporter(name, bytes.Value());
+}
+
+bool KeptReplays::CanShareDaily() const { return sharer && files_.Exists(kDailyReplayFile); }
+
+void KeptReplays::ShareDaily() {
+  if (!sharer) return;
+  auto bytes = files_.ReadAll(kDailyReplayFile);
+  if (!bytes) {
+    Log::Error(bytes.GetError().Message());
+    return;
+  }
+  sharer(kDailyReplayFile, bytes.Value());
 }
 
 std::optional<KeptReplay> KeptReplays::TakeRequest() {

@@ -34,7 +34,8 @@ inline constexpr std::string_view kLastReplayFile = "replay-last.rpl";
 inline constexpr std::string_view kBestReplayFile = "replay-best.rpl";
 
 // The launch switches a replay restores.
-enum ReplayLaunchFlag : uint32_t { kReplayStartBattle = 1, kReplaySkipTutorials = 2 };
+// kReplayDaily: the session is a daily run (its note names the date: app/Daily.h).
+enum ReplayLaunchFlag : uint32_t { kReplayStartBattle = 1, kReplaySkipTutorials = 2, kReplayDaily = 4 };
 
 // The check values, in order, and their names in messages.
 enum ReplayValue { kReplayLp, kReplayKills, kReplayAlive, kReplayLevel };
@@ -70,6 +71,11 @@ class ReplayProbe {
 // The button on an object of that name or path in the active or the persistent scene, or null.
 ui::Button* FindButton(Application& app, const std::string& name);
 
+// The modal card (game/ui/ModalCard.h) a finger pressing the button's centre would land on
+// instead of the button ("the advertisement card"), or empty when nothing covers it. A button
+// outside the screen or scrolled out of its list's view is covered by nothing.
+std::string CardOver(Application& app, const ui::Button& button);
+
 // "replay diverged at frame F: LP recorded X, replayed Y"
 std::string DescribeDivergence(const ReplayDivergence& d);
 
@@ -98,6 +104,11 @@ class KeptReplays : public ReplayService {
   void Open() override {
     if (opener) opener();
   }
+  void StartDaily() override { dailyRequested_ = true; }
+  bool DailyRequested() const override { return dailyRequested_; }
+  // Where a sharer is set and the day's best daily run is kept (replay-daily.rpl).
+  bool CanShareDaily() const override;
+  void ShareDaily() override;
 
   // The replay file of that kind, read and checked.
   Result<Replay> Load(KeptReplay which);
@@ -107,6 +118,9 @@ class KeptReplays : public ReplayService {
 
   std::function<void(std::string_view fileName, const std::vector<uint8_t>& bytes)> exporter;
   std::function<void()> opener;
+  // Hands the kept daily replay on (the browser's share sheet, or a download where files cannot
+  // be shared).
+  std::function<void(std::string_view fileName, const std::vector<uint8_t>& bytes)> sharer;
 
  private:
   uint64_t Hash();
@@ -114,6 +128,7 @@ class KeptReplays : public ReplayService {
   std::function<uint64_t()> contentHash_;
   std::optional<uint64_t> hash_;
   std::optional<KeptReplay> requested_;
+  bool dailyRequested_ = false;
 };
 
 std::string_view KeptReplayFile(KeptReplay which);

@@ -31,7 +31,7 @@ floors=(
   "progress"
   "content"
 )
-# Includes that still run back up, each with what it reads. The player and the results screen
+# Includes that still run back up, each with what it reads. The player and the results screens
 # read GameManager's class-wide run fields (kills, LP, the flash and shake flags, the power
 # pickup); they go once those fields are declared apart from the battle. The player's swing
 # effects and voice are the battle's effect and sound components.
@@ -41,6 +41,7 @@ allowed_up=(
   "game/player/PlayerObjectControl.cpp game/battle/FX_Script.h"
   "game/player/PlayerObjectControl.cpp game/battle/BattleSound.h"
   "game/progress/EndGameManagerScript.cpp game/battle/GameManager.h"
+  "game/progress/DailyResultsScript.cpp game/battle/GameManager.h"
 )
 declare -A floor_of
 for i in "${!floors[@]}"; do

@@ -22,6 +22,8 @@
 #include "game/battle/TutorialManagerScript.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/AdRequests.h"
+#include "game/progress/DailyResultsScript.h"
+#include "game/progress/DailyRun.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
 #include "game/ui/SimpleUIButtonScript.h"
@@ -103,7 +105,9 @@ Routine GameManager::EndGameRoutine() {
   WriteTimeScale(0.8f, TimeScaleWriter::Battle);
   co_await WaitRealSeconds{0.8f};
 
-  if (ReviveOffered(lpScore, adReviveChancesLeft, DataManagerScript::totalCrystal, crystalReviveCost)) {
+  // The daily run has no revive: every player's run ends at its first unshielded death.
+  if (!DailyRun::Active() &&
+      ReviveOffered(lpScore, adReviveChancesLeft, DataManagerScript::totalCrystal, crystalReviveCost)) {
     Show(preEndGameObj, true);
     if (adReviveChancesLeft <= 0 && adReviveBtn) adReviveBtn->DisableAdButton();
     const bool canPay = DataManagerScript::totalCrystal >= crystalReviveCost;
@@ -173,9 +177,16 @@ void GameManager::BookRunIntoProfile() {
 }
 
 void GameManager::HandOver() {
-  BookRunIntoProfile();
   for (SceneObject* o : {speedlines, deathMessageImage, deathMessage_wrongway, deathMessage_early, deathMessage_late})
     Show(o, false);
+  if (DailyRun::Active()) {
+    // A mode of its own: nothing of the daily run is booked into the profile.
+    GameTrace::Report("runEnd", {{"lp", lpScore}, {"kills", killCount}});
+    Log::Info("daily run over: " + std::to_string(lpScore) + " LP, " + std::to_string(killCount) + " kills");
+    dailyResults->ShowResults(*this);
+    return;
+  }
+  BookRunIntoProfile();
   GameTrace::Report("runEnd", {{"lp", lpScore}, {"kills", killCount}});
   GameTrace::Report(
       "handOver",
@@ -187,7 +198,7 @@ void GameManager::HandOver() {
 void GameManager::RequestReviveAd() {
   if (!ReviveOfferUp() || adReviveChancesLeft <= 0) return;
   adRunning = true;
-  if (adMgr) adMgr->RequestAd(AdRequests::kReviveReward);
+  adMgr->RequestAd(AdRequests::kReviveReward);
 }
 
 void GameManager::ReviveWithAd() {
@@ -200,6 +211,12 @@ void GameManager::ReviveWithAd() {
 void GameManager::ReviveWithCrystal() {
   // The button is disabled when the player cannot pay; a press that slips through pays nothing.
   if (!ReviveOfferUp() || DataManagerScript::totalCrystal < crystalReviveCost) return;
+  // A revive advertisement watched to its end a moment ago revives at the next fixed step: the
+  // player is not charged for the revive the advertisement already paid for.
+  if (adMgr->RewardPending(AdRequests::kReviveReward)) {
+    Log::Info("crystal revive refused: the advertisement's revive comes first");
+    return;
+  }
   const int32_t cost = crystalReviveCost;
   DataManagerScript::totalCrystal -= cost;
   crystalReviveCost *= 3;

@@ -15,6 +15,7 @@
 #include "game/Show.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/TutorialManagerScript.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/Haptics.h"
@@ -101,6 +102,9 @@ int32_t GameManager::LPPerfectCharge(int32_t d, int32_t u) {
 // ---- A swipe ----
 
 void GameManager::SetPlayerAction(int32_t dir) {
+  // A card that holds the game (a tutorial card, the reward screen) takes the screen: a swipe made
+  // meanwhile, by a finger or anyone else, strikes and catches nothing.
+  if (TutorialManagerScript::tutorialOn) return;
   GameTrace::Report("SetPlayerAction", {{"dir", dir}});
   lastUserActionTime = Now();
   lastUserActionDirection = dir;
@@ -145,6 +149,7 @@ void GameManager::SetPlayerAction(int32_t dir) {
   if (!enemy) {
     // A taunt into an empty lane; while another enemy stands in its perfect window it is the
     // wrong way, and time nearly stops to show it.
+    GameTrace::Report(OtherLaneInPerfectWindow(*this, lane) ? "wrongWay" : "whiff", {{"dir", dir}});
     if (OtherLaneInPerfectWindow(*this, lane)) {
       player->SetPlayerDirection(facing, 0, 2);
       StartTauntTimeSlow();
@@ -164,6 +169,7 @@ void GameManager::SetPlayerAction(int32_t dir) {
   const int32_t d = enemy->enemyDiff;
   switch (StateCode(s)) {
     case 1:  // still approaching: a taunt
+      GameTrace::Report("whiff", {{"dir", dir}});
       player->SetPlayerState(4);
       player->SetPlayerDirection(facing, enemyType, 0);
       return;
@@ -173,7 +179,11 @@ void GameManager::SetPlayerAction(int32_t dir) {
       player->SetPlayerDirection(facing, enemyType, 0);
       enemy->PlayerSwingHit();
       ResetPerfectCount();  // any swing ends the streak, kill or not
-      if (enemy->killable != 1) return;
+      if (enemy->killable != 1) {
+        GameTrace::Report("blocked", {{"dir", dir}});
+        return;
+      }
+      GameTrace::Report("swingKill", {{"dir", dir}, {"enemyDiff", d}});
       StartPlayerEnableChainedActionTimer();
       AddSaturating(killCount, 1);
       HapticBuzz(Engine(), GameSettings::kHapticKillMilliseconds);
@@ -193,7 +203,12 @@ void GameManager::SetPlayerAction(int32_t dir) {
       player->SetPlayerDirection(facing, enemyType, 0);
       enemy->PlayerPerfectHit();
       perfectCount += 1;  // counts even when the blow does not kill; shown on the next kill
-      if (enemy->killable != 1) return;
+      if (enemy->killable != 1) {
+        GameTrace::Report("blocked", {{"dir", dir}});
+        return;
+      }
+      GameTrace::Report("perfectKill", {{"dir", dir}, {"enemyDiff", d}, {"streak", perfectCount}});
+      if (perfectCount >= 2) GameTrace::Report("perfectStreak", {{"dir", dir}, {"streak", perfectCount}});
       StartPlayerEnableChainedActionTimer();
       if (bossFight) {
         // The perfect blow on a boss pays the whole remaining level budget.
@@ -212,12 +227,14 @@ void GameManager::SetPlayerAction(int32_t dir) {
     }
 
     case 6:  // aggro: striking it provokes its deadly answer
+      GameTrace::Report("blocked", {{"dir", dir}});
       player->SetPlayerState(s - 1);
       player->SetPlayerDirection(facing, enemyType, 0);
       enemy->PlayerAggroHit();
       return;
 
     default:  // waiting, reloading, unmarked or dying: a miss
+      GameTrace::Report(OtherLaneInPerfectWindow(*this, lane) ? "wrongWay" : "whiff", {{"dir", dir}});
       player->SetPlayerState(4);
       if (OtherLaneInPerfectWindow(*this, lane)) {
         player->SetPlayerDirection(facing, enemyType, 2);

@@ -34,6 +34,7 @@ class AdManagerScript : public Component, public AdRequests {
   std::string adUnitId = "iaido-rewarded-video";
 
   void RequestAd(int32_t type) override;
+  bool RewardPending(int32_t type) const override { return rewardEarned && rewardType == type; }
   void HandleRewardedAdLoaded();
   void HandleRewardedAdFailedToLoad(const std::string& message);
   void HandleUserEarnedReward();

@@ -13,6 +13,8 @@ class AdRequests {
 
   // Shows the loaded advertisement for a reward of `type`; without one nothing happens.
   virtual void RequestAd(int32_t type) = 0;
+  // An advertisement for a reward of `type` was watched to its end and the reward is not paid yet.
+  virtual bool RewardPending(int32_t type) const = 0;
 
  protected:
   ~AdRequests() = default;

@@ -35,6 +35,7 @@
 #include "game/scenes/ContentCache.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SceneUi.h"
+#include "game/ui/ModalCard.h"
 
 namespace iaido::scenes {
 
@@ -177,7 +178,8 @@ TutorialManagerScript& BuildTutorials(Scene& scene, GameManager& gm, const Overl
     SceneObject& card = ui.Rect("Tutorial Card " + std::to_string(n)).Stretch();
     const ui::Placement* dismissAt = nullptr;
     if (n != 5) {
-      // The cards that hold the battle still sit in the middle of the screen.
+      // The cards that hold the battle still sit in the middle of the screen, over it all.
+      card.AddComponent<ModalCard>().what = "a tutorial card";
       SceneObject& panel = Card(ui.In(card), layout, "tutorialUi/card", 0.55f, p.vermilion, p);
       const ui::UiBuilder in(scene, panel);
       if (const SpritePtr& sprite = art.cardPictures[i])

@@ -22,6 +22,7 @@
 #include "game/progress/EndGameManagerScript.h"
 #include "game/scenes/ShrineArt.h"
 #include "game/shrines/ShrineSetupScript.h"
+#include "game/ui/ModalCard.h"
 #include "game/ui/SimpleUIButtonScript.h"
 
 namespace iaido::scenes {
@@ -300,6 +301,7 @@ void BuildAdvertisementCard(const Screens& s) {
   AdCardScript* script = &cardScript;
   s.Button(card, "CloseAdvertisement", "advertisement/close", "advertisement/buttonCaption",
            s.Say("advertisement/close"), p.ink, p.paper, [script] { script->Close(); });
+  canvas.Parent().AddComponent<ModalCard>().what = "the advertisement card";
   canvas.Parent().SetActive(false);
   cardScript.card = &canvas.Parent();
   cardScript.countdownText = &count;

@@ -10,6 +10,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/scenes/SceneUi.h"
 #include "game/settings/SettingsScreen.h"
+#include "game/ui/ModalCard.h"
 
 namespace iaido::scenes {
 
@@ -82,6 +83,7 @@ void BuildSettingsScreen(Scene& scene, DataManagerScript* dataManager, const con
 
   // The confirmation: a card over the screen, the destructive choice in vermilion.
   SceneObject& confirm = ui.Rect("ResetConfirm").Stretch().Object();
+  confirm.AddComponent<ModalCard>().what = "the reset dialog";
   SceneObject& card = Card(ui.In(confirm), layout, "settingsUi/confirm", 0.5f, p.vermilion, p);
   const ui::UiBuilder inCard(scene, card);
   inCard.Text("Question")

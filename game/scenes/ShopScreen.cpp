@@ -35,6 +35,7 @@
 #include "game/shop/StoreItemDisplay.h"
 #include "game/shop/StoreManager.h"
 #include "game/shrines/ShrineSetupScript.h"
+#include "game/ui/ModalCard.h"
 #include "game/ui/PopupScript.h"
 #include "game/ui/SimpleUIButtonScript.h"
 
@@ -432,6 +433,7 @@ void BuildPopup(const Build& b) {
   const ui::UiBuilder ui(b.scene, canvas);
   SceneObject& box = ui.Box("PopupAlert").Place(b.At("shop", "popup")).Color(b.p.ink.WithAlpha(0.9f));
   box.AddComponent<ui::GroupAlpha>();
+  box.AddComponent<ModalCard>().what = "the message popup";
   auto& animator = box.AddComponent<Animator>(b.content.animation.FindController("Popup"));
   auto& popup = box.AddComponent<PopupScript>();
   popup.animator = &animator;
