@@ -205,16 +205,17 @@ def tour_script(rng, ids, cards, reset=False):
 SAVES = ("profile.ozk", "shrines.ozk")
 
 
-def pair_of(folder):
-    """The two save files' bytes (None for a missing one)."""
-    out = []
-    for name in SAVES:
-        p = folder / name
-        out.append(p.read_bytes() if p.is_file() else None)
-    return tuple(out)
+def fnv64(path):
+    """The file's FNV-1a hash as the game's save trace gives it (None for a missing file)."""
+    if not path.is_file():
+        return None
+    h = 14695981039346656037
+    for b in path.read_bytes():
+        h = ((h ^ b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return f"{h:016x}"
 
 
-def game_saves(t, deadline, game, keep, seed, work_root):
+def game_saves(t, deadline, game, repair, keep, seed, work_root):
     """The real game walks its screens (purchases, equips, claims, a run's end, now and then the
     player's reset) and is SIGKILLed at a random moment, often during the end of a run's writes.
     The next start must find the two files as the clean walk had them at some frame: never a run
@@ -257,15 +258,23 @@ def game_saves(t, deadline, game, keep, seed, work_root):
                 continue
             import json
             events = json.loads(dump.read_text()).get("events", [])
-            save_frames = sorted({e["frame"] for e in events if e.get("event") == "save"})
-            # The clean states: the files before the walk and after each frame that saved.
-            clean = {pair_of(warm)}
-            for f in save_frames:
-                snap = root / f"clean-{f}"
-                shutil.copytree(warm, snap)
-                run_game(game, base + ["--data-dir", str(snap), "--frames", str(f + 1)], 300)
-                clean.add(pair_of(snap))
-                shutil.rmtree(snap, ignore_errors=True)
+            # The clean states, from the walk's own saves: the files before it, and after each save
+            # that is not inside a two-file step (from its journal to its profile).
+            state = {name: fnv64(warm / name) for name in SAVES}
+            clean = {tuple(state[n] for n in SAVES)}
+            inside_pair = False
+            for e in events:
+                if e.get("event") != "save":
+                    continue
+                name = e["file"].lstrip("/")
+                if name == "saves.journal":
+                    inside_pair = True
+                    continue
+                state[name] = e["fnv"]
+                if inside_pair and name == "profile.ozk":
+                    inside_pair = False
+                if not inside_pair:
+                    clean.add(tuple(state[n] for n in SAVES))
             for trial in range(12):
                 if time.monotonic() >= deadline:
                     break
@@ -294,16 +303,24 @@ def game_saves(t, deadline, game, keep, seed, work_root):
                     stats["journals"] += 1
                 if aimed:
                     stats["pair"] += 1
-                # The next start: it finishes what the kill cut short before reading anything.
-                code, err = run_game(game, ["--headless", "--data-dir", str(d), "--frames", "1", "--autoplay", "off"], 120)
-                found = pair_of(d)
+                # The next start finishes what the kill cut short before it reads anything (the
+                # game's own repair, alone, so that nothing the start saves later blurs the check);
+                # then the game itself must start on the folder.
+                fixed = subprocess.run([str(repair), str(d)], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                       env=dict(os.environ, **SAN_ENV))
+                found = tuple(fnv64(d / n) for n in SAVES)
                 wrong = None
-                if code != 0:
-                    wrong = f"the next start ended with {code}: " + err.decode(errors="replace").strip()[-200:]
+                if fixed.returncode != 0 or any(m in fixed.stderr for m in SANITIZER_MARKS):
+                    wrong = f"the repair ended with {fixed.returncode}: " + fixed.stderr.decode(errors="replace")[-200:]
                 elif (d / "saves.journal").exists():
                     wrong = "the next start left the journal"
                 elif found not in clean:
                     wrong = "the two files hold no state the clean walk passed through"
+                else:
+                    code, err = run_game(game, ["--headless", "--data-dir", str(d), "--frames", "10", "--autoplay",
+                                                "off"], 120)
+                    if verdict(code, err, allow_refusal=False) is not None:
+                        wrong = f"the next start ended with {code}: " + err.decode(errors="replace").strip()[-200:]
                 repro = None
                 if wrong is not None:
                     dest = keep / f"kill-{round_seed}-{trial}"
@@ -642,6 +659,7 @@ def main():
     asan, fuzz_build, keep = Path(a.asan), Path(a.fuzz_build), Path(a.keep)
     game = asan / "app" / "iaido"
     driver = asan / "fuzz" / "save_kill_soak"
+    repair = asan / "fuzz" / "save_repair"
     fuzzers = {"fuzz": fuzz_build / "fuzz" / "nrbf_reader_fuzzer",
                "fuzz-replay": fuzz_build / "fuzz" / "replay_fuzzer",
                "fuzz-settings": fuzz_build / "fuzz" / "settings_fuzzer"}
@@ -649,6 +667,7 @@ def main():
     extremes = fuzz_build / "fuzz" / "save_extremes"
     needs = [game, seeder]
     needs += [driver] if "save-hammer" in only else []
+    needs += [repair] if "kill-during-save" in only else []
     needs += [extremes] if "save-mutants" in only else []
     needs += [fuzzers[c] for c in only if c in fuzzers]
     for need in needs:
@@ -682,8 +701,8 @@ def main():
     for j in range(a.jobs):
         s = a.seed * 1000 + j
         if "kill-during-save" in only:
-            threads.append(threading.Thread(target=game_saves, args=(tallies["kill-during-save"], deadline, game, keep,
-                                                                     s, work_root)))
+            threads.append(threading.Thread(target=game_saves, args=(tallies["kill-during-save"], deadline, game,
+                                                                     repair, keep, s, work_root)))
         if "save-mutants" in only:
             threads.append(threading.Thread(target=save_mutants, args=(tallies["save-mutants"], deadline, game, seeds,
                                                                        keep, s, extremes)))

@@ -1,5 +1,6 @@
 #include "game/progress/SaveSystem.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -102,7 +103,14 @@ bool WriteBytes(std::string_view name, const std::vector<uint8_t>& bytes) {
     return SaveFailed(path, e.where.empty() || e.where == path ? e.reason : e.Message());
   }
   Failures().lastLine.erase(path);
-  GameTrace::Report("save", {{"file", std::string(name)}});
+  // The bytes' FNV-1a (64 bits, hex) lets a trace tell which state of the file each save left.
+  if (GameTrace::Enabled()) {
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    GameTrace::Report("save", {{"file", std::string(name)}, {"fnv", std::string(hex)}});
+  }
   return true;
 }
 
