@@ -441,7 +441,8 @@ void GameManager::GameStart() {
 }
 
 void GameManager::LoadCustomData() {
-  if (!player) return;
+  // The body too: the shop's gender toggle may have changed it since the scene was built.
+  player->UpdatePlayerGender();
   player->UpdatePlayerMaterial(DataManagerScript::playerSkin);
   player->UpdatePlayerWeapon(DataManagerScript::playerWeapon);
 }
@@ -478,6 +479,11 @@ void GameManager::WriteTimeScale(float val, TimeScaleWriter writer) {
   // A card or the reward screen keeps the battle frozen until it is dismissed, and the boss
   // close-up keeps its near-stop for its whole length.
   if (writer != TimeScaleWriter::Battle && TutorialManagerScript::tutorialOn) return;
+  // From the death on the end-of-run sequence owns the clock (its freeze, then its slow pace to
+  // the results): a shake the death pose starts, or any effect ending meanwhile, restores nothing.
+  if (writer != TimeScaleWriter::Battle && gameOver) return;
+  // While a throw is aimed the aim holds time almost still until the throw.
+  if (writer == TimeScaleWriter::Effect && powerupDirInputEnabled) return;
   if (writer == TimeScaleWriter::Effect && bossTimeSlowRoutine.Running()) return;
   // The shield break holds time still, then slow, for its whole length: a hit's slow motion
   // inside it (the shock wave's kills) must not hand the battle its speed back early.

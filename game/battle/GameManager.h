@@ -58,7 +58,9 @@ struct EnemyTemplate {
 enum class TimeScaleWriter {
   Battle,   // the battle's own holds: its start, the cards, the reward screen, the run's end
   CloseUp,  // the boss kill's close-up: yields to a card and the reward screen
-  Effect,   // slow motion and time tweens: yield to a card, the reward screen and the close-up
+  Aim,      // the aim of a thrown power: yields to a card, the reward screen and the run's end
+  Effect,   // slow motion and time tweens: yield to a card, the reward screen, the close-up, the
+            // aim and the run's end
 };
 
 class GameManager : public Component {
@@ -441,6 +443,8 @@ class GameManager : public Component {
   int shadowMaskInBattle_ = 0;  // the shadow's mask interaction during the battle
   std::vector<bool> runEndHiddenWasShown_;
   bool shadowSaved_ = false;
+  // GameManagerPowers.cpp: the readied throw took one of the profile's bought powers.
+  bool aimTookOwned_ = false;
 };
 
 }  // namespace iaido

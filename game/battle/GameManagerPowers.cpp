@@ -226,12 +226,14 @@ void GameManager::ExecuteActivePower() {
   if (equippedPower >= 1 && equippedPower <= 3) {
     PunchInWithShockwave();
     if (tweens) {
-      powerTimeSlowLTID = tweens->Value(Object(), gamespeed, kAimTimeScale, 0.1f, [this](float v) { SetTimeScale(v); })
+      powerTimeSlowLTID = tweens
+                              ->Value(Object(), gamespeed, kAimTimeScale, 0.1f,
+                                      [this](float v) { WriteTimeScale(v, TimeScaleWriter::Aim); })
                               .Ease(Ease::OutQuad)
                               .IgnoreTimeScale()
                               .Id();
     } else {
-      SetTimeScale(kAimTimeScale);
+      WriteTimeScale(kAimTimeScale, TimeScaleWriter::Aim);
     }
     if (cameraShakeRoutine.Running()) {
       cameraShakeRoutine.Stop();
@@ -245,8 +247,10 @@ void GameManager::ExecuteActivePower() {
   }
   equippedPowerUsesLeft -= 1;
   auto& owned = DataManagerScript::activePowerCount;
+  aimTookOwned_ = false;
   if (equippedPower >= 1 && static_cast<size_t>(equippedPower) <= owned.size()) {
     int32_t& count = owned[static_cast<size_t>(equippedPower - 1)];
+    aimTookOwned_ = count > 0;
     count = std::max(count - 1, 0);
   }
   if (equippedPowerUsesLeft == 0 && powerButton) powerButton->DisableButton();
@@ -255,6 +259,16 @@ void GameManager::ExecuteActivePower() {
 void GameManager::CancelPowerTimeSlow() {
   if (TweenEngine* tweens = Engine().tweens) tweens->Cancel(powerTimeSlowLTID);
   powerTimeSlowLTID = 0;
+  // A throw readied and never thrown (a death took the aim) spends nothing: its use and the
+  // bought power go back, and the button with them.
+  if (powerupDirInputEnabled) {
+    equippedPowerUsesLeft += 1;
+    auto& owned = DataManagerScript::activePowerCount;
+    if (aimTookOwned_ && equippedPower >= 1 && static_cast<size_t>(equippedPower) <= owned.size())
+      owned[static_cast<size_t>(equippedPower - 1)] += 1;
+    aimTookOwned_ = false;
+    if (equippedPowerUsesLeft == 1) powerButton->EnableButton();
+  }
   powerupDirInputEnabled = false;
   if (powerFX) powerFX->SetActive(false);
   if (dirBtnGlowObj) dirBtnGlowObj->SetActive(false);
@@ -295,8 +309,8 @@ void GameManager::Throw(int32_t dir, int32_t power, const Template& fx, int32_t&
   if (dirBtnGlowObj) dirBtnGlowObj->SetActive(false);
   if (TweenEngine* tweens = Engine().tweens) tweens->Cancel(powerTimeSlowLTID);
   powerTimeSlowLTID = 0;
-  // An effect's restore: a tutorial card that is up keeps the battle still.
-  SetTimeScale(gamespeed);
+  // The aim lets go of the clock: a tutorial card that is up keeps the battle still.
+  WriteTimeScale(gamespeed, TimeScaleWriter::Aim);
   CameraShake();
 }
 

@@ -108,7 +108,7 @@ std::vector<AchievementCard*> BuildAchievementCards(Scene& scene, const content:
 
     ui::UiElement claim = ActionButton(in, "CollectReward:" + id, at("claim"), at("claimCaption"), def.claimCaption, p);
     claim.Color(def.claimFace);
-    auto& button = claim.Object().AddComponent<ui::Button>();
+    auto& button = Pressable(claim.Object());
     button.disabledTint = def.claimDisabledTint;
     AchievementCard* self = &card;
     button.AddClickHandler([self] { self->CollectReward(); });

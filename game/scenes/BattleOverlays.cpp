@@ -218,7 +218,7 @@ TutorialManagerScript& BuildTutorials(Scene& scene, GameManager& gm, const Overl
 
   SceneObject& button = ActionButton(ui, "TutorialDismissButton", layout["tutorialUi/dismiss"],
                                      layout["tutorialUi/dismissCaption"], t.dismiss, p);
-  auto& click = button.AddComponent<ui::Button>();
+  auto& click = Pressable(button);
   TutorialCardDeck* deckPtr = &deck;
   click.AddClickHandler([deckPtr] { deckPtr->Dismiss(); });
   button.SetActive(false);
@@ -273,7 +273,7 @@ PostwaveRewardScreenScript& BuildRewardScreen(Scene& scene, GameManager& gm, con
     ui::Image* image = face.Box("Image").Place(layout["rewardUi/image"]).Color(Color::White()).Picture();
     ui::TextLabel* label = face.Text("Text").Place(layout["rewardUi/text"]).Says("").Color(p.ink).Label();
     ActionButton(face, "Take", layout["rewardUi/take"], layout["rewardUi/takeCaption"], "Take", p);
-    button.AddComponent<ui::Button>().AddClickHandler([gmPtr, b] { gmPtr->PostWaveRewardClaim(b); });
+    Pressable(button).AddClickHandler([gmPtr, b] { gmPtr->PostWaveRewardClaim(b); });
     if (b == 1) {
       screen.reward1 = image;
       screen.rewardText1 = label;

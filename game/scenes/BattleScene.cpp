@@ -257,7 +257,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   ui::TextLabel& prevCheck = *prevCheckLabel;
   ui::TextLabel& nextCheck = *nextCheckLabel;
   SceneObject& pauseButton = hud.Box("Pause Button").Place(layout["battleUi/pauseButton"]).Color(p.ink.WithAlpha(0.8f));
-  auto& pauseClick = pauseButton.AddComponent<ui::Button>();
+  auto& pauseClick = Pressable(pauseButton);
   ui::UiBuilder(scene, pauseButton).Text("Glyph").Place(layout["battleUi/pauseGlyph"]).Says("II").Color(p.paper);
   // The equipped power's button: up only while a power is equipped with uses left.
   SceneObject& powerButton =
@@ -305,7 +305,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   pause.Text("Title").Place(layout["pauseUi/title"]).Says(v.pauseTitle).Color(p.paper);
   SceneObject& resume =
       ActionButton(pause, "Resume", layout["pauseUi/resume"], layout["pauseUi/resumeCaption"], v.resumeCaption, p);
-  auto& resumeClick = resume.AddComponent<ui::Button>();
+  auto& resumeClick = Pressable(resume);
   pauseCanvas.SetActive(false);
 
   // The session controller: inactive until play.

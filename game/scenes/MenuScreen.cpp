@@ -31,6 +31,7 @@
 #include "game/scenes/ShrineViews.h"
 #include "game/ui/BG_Smudge_Animation.h"
 #include "game/ui/PopupScript.h"
+#include "game/ui/UIButtonScript.h"
 
 namespace iaido::scenes {
 
@@ -98,7 +99,7 @@ ui::UiElement Diamond(const ui::UiBuilder& ui, const std::string& name, const ui
 }
 
 ui::Button& Bind(SceneObject& o, std::function<void()> click) {
-  auto& b = o.AddComponent<ui::Button>();
+  auto& b = Pressable(o);
   b.AddClickHandler(std::move(click));
   return b;
 }
@@ -258,6 +259,8 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   menu.runCountText = ui.Text("RunCount").Place(L("runCount")).Says("#1").Color(p.ink).Label();
   SceneObject& play = ActionButton(ui, "GameStart", L("play"), L("playCaption"), "PLAY", p);
   menu.playButton = &Bind(play, [m] { m->GameStart(); });
+  // PLAY breathes: it calls the player in.
+  play.AddComponent<UIButtonScript>();
 
   // The last run's panel: shown while its figures fly into the totals, over the best run's line
   // (it fades to reveal it).

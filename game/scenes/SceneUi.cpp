@@ -2,6 +2,7 @@
 
 #include "engine/render/PolygonPainter.h"
 #include "engine/render/Texture.h"
+#include "game/ui/SimpleUIButtonScript.h"
 
 namespace iaido::scenes {
 
@@ -9,6 +10,13 @@ ui::UiElement ActionButton(const ui::UiBuilder& ui, const std::string& name, con
                            const ui::Placement& caption, const std::string& text, const content::Palette& p) {
   ui::UiElement button = ui.Box(name).Place(face).Color(p.vermilion);
   ui.In(button).Text("Caption").Place(caption).Says(text).Color(p.paper);
+  return button;
+}
+
+ui::Button& Pressable(SceneObject& face) {
+  auto& press = face.AddComponent<SimpleUIButtonScript>();
+  auto& button = face.AddComponent<ui::Button>();
+  button.AddClickHandler([&press] { press.ButtonPress(); });
   return button;
 }
 

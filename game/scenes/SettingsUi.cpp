@@ -20,7 +20,7 @@ ui::TextLabel& SmallButton(const ui::UiBuilder& row, const std::string& name, co
                            const ui::Placement& caption, const std::string& text, const content::Palette& p,
                            std::function<void()> onClick) {
   ui::UiElement button = row.Box(name).Place(face).Color(p.indigo);
-  button.Object().AddComponent<ui::Button>().AddClickHandler(std::move(onClick));
+  Pressable(button.Object()).AddClickHandler(std::move(onClick));
   return *row.In(button).Text("Caption").Place(caption).Says(text).Color(p.paper).Label();
 }
 
@@ -88,10 +88,9 @@ void BuildSettingsScreen(Scene& scene, DataManagerScript* dataManager, const con
       .Place(layout["settingsUi/confirm/question"])
       .Says("Reset all progress?\nYour old saves are kept aside.")
       .Color(p.ink);
-  ActionButton(inCard, "ResetConfirmButton", layout["settingsUi/confirm/yes"], layout["settingsUi/confirm/caption"],
-               "RESET", p)
-      .Object()
-      .AddComponent<ui::Button>()
+  Pressable(ActionButton(inCard, "ResetConfirmButton", layout["settingsUi/confirm/yes"],
+                         layout["settingsUi/confirm/caption"], "RESET", p)
+                .Object())
       .AddClickHandler([s] { s->ConfirmReset(); });
   SmallButton(inCard, "ResetCancelButton", layout["settingsUi/confirm/no"], layout["settingsUi/confirm/caption"],
               "CANCEL", p, [s] { s->CancelReset(); });

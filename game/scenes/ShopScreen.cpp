@@ -7,6 +7,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenEngine.h"
@@ -34,6 +35,7 @@
 #include "game/shop/StoreManager.h"
 #include "game/shrines/ShrineSetupScript.h"
 #include "game/ui/PopupScript.h"
+#include "game/ui/SimpleUIButtonScript.h"
 
 namespace iaido::scenes {
 
@@ -76,13 +78,23 @@ void ShopViewControls::OnDisable() {
 }
 
 void ShopViewControls::ShiftTo(Vec3 view) {
-  if (!cameraRig) return;
+  genderToggle->SetActive(view == characterView);
   if (!Engine().tweens) {
     cameraRig->SetLocalPosition(view);
     return;
   }
   Engine().tweens->Cancel(shiftTween_);
   shiftTween_ = Engine().tweens->MoveLocal(*cameraRig, view, shiftSeconds).Ease(Ease::InOutQuad).Id();
+}
+
+void ShopViewControls::DeclareReferences(References& r) const {
+  r.Required("stage", stage);
+  r.Required("cameraRig", cameraRig);
+  r.Required("preview", preview);
+  r.Required("previewShrine", previewShrine);
+  r.Required("tabs", tabs);
+  r.Required("camera", camera);
+  r.Required("genderToggle", genderToggle);
 }
 
 void ShopViewControls::CameraShifttoShopChar() { ShiftTo(characterView); }
@@ -177,7 +189,7 @@ struct Build {
                      const ui::Placement& caption, const std::string& text, Color textColor) const {
     SceneObject& b = ui.Box(name).Place(face).Color(color);
     ui.In(b).Text("Caption").Place(caption).Says(text).Color(textColor);
-    return b.AddComponent<ui::Button>();
+    return Pressable(b);
   }
 };
 
@@ -236,11 +248,11 @@ StoreItemDisplay& ListCard(const Build& b, const ui::UiBuilder& list, const cont
   card.AddComponent<ui::Button>().AddClickHandler([self] { self->PressItem(); });
   // The summary cards follow what is worn.
   StoreManager* s = &store;
-  unlock.AddComponent<ui::Button>().AddClickHandler([self, s] {
+  Pressable(unlock).AddClickHandler([self, s] {
     self->UnlockItem();
     s->SetupStoreDisplay();
   });
-  equip.AddComponent<ui::Button>().AddClickHandler([self, s] {
+  Pressable(equip).AddClickHandler([self, s] {
     self->EquipItem();
     s->SetupStoreDisplay();
   });
@@ -414,7 +426,7 @@ SceneObject& PowersScreen(const Build& b, StoreManager& store, bool active, cons
                            .Color(p.vermilion);  // 5
     face.In(buy).Text("Price").Place(b.At(group, "price")).Says("0").Color(p.gold);
     face.In(buy).Text("Caption").Place(b.At(group, "buyCaption")).Says("BUY").Color(p.paper);
-    buy.AddComponent<ui::Button>().AddClickHandler(
+    Pressable(buy).AddClickHandler(
         [s, active, t] { active ? s->PurchaseActiveConsumable(t) : s->PurchasePassiveConsumable(t); });
     face.Text("Count").Place(b.At(group, "count")).Says("x 0").Color(p.ink);  // 6
     if (active)
@@ -454,7 +466,7 @@ void AddPowerQuickButtons(Scene& scene, const content::BattleContent& content, S
     const ui::UiBuilder face = ui.In(button);
     face.Box("Picture").Place(layout["powersStore/quickPicture"]).Color(p.paper.WithAlpha(0.9f));
     face.Text("Name").Place(layout["powersStore/quickName"]).Says(active ? "Active" : "Passive").Color(p.paper);
-    button.AddComponent<ui::Button>().AddClickHandler(
+    Pressable(button).AddClickHandler(
         [s, active] { active ? s->ShowConsumablesActive() : s->ShowConsumablesPassive(); });
     SceneObject*& slot = active
                              ? (onResults ? store.activeConsumableEndScreenBtn : store.activeConsumableMainMenuBtn)
@@ -494,6 +506,22 @@ ShopRefs BuildShop(Scene& scene, const content::BattleContent& content, const st
   b.Button(shop, "CameraShifttoShopShrine", b.At("shop", "toShrine"), p.indigo, b.At("shop", "viewCaption"), "SHRINE",
            p.paper)
       .AddClickHandler([v] { v->CameraShifttoShopShrine(); });
+  // The samurai's body, chosen where he is dressed: the preview wears it at once, the battle and
+  // the shrines raised from then on wear it too (the profile's playerGender).
+  SceneObject& toggleFace = shop.Box("GenderToggle").Place(b.At("shop", "genderToggle")).Color(p.indigo);
+  auto& toggle = toggleFace.AddComponent<SimpleUIButtonScript>();
+  toggle.buttonType = SimpleUIButtonScript::kGenderToggle;
+  toggle.toggleOFFString = content.captions["shop/genderMale"];
+  toggle.toggleONString = content.captions["shop/genderFemale"];
+  toggle.displayText = shop.In(toggleFace).Text("Caption").Place(b.At("shop", "viewCaption")).Color(p.paper).Label();
+  toggle.dataManager = &data;
+  PlayerObjectControl* preview = views.preview;
+  SimpleUIButtonScript* gender = &toggle;
+  toggleFace.AddComponent<ui::Button>().AddClickHandler([gender, preview] {
+    gender->ToggleButtonPress();
+    preview->UpdatePlayerGender();
+  });
+  views.genderToggle = &toggleFace;
 
   // What is worn now: the summary cards.
   const ui::UiBuilder worn = shop.In(shop.Rect("Worn").Place(b.At("shop", "summaryRow")));
@@ -531,6 +559,7 @@ ShopRefs BuildShop(Scene& scene, const content::BattleContent& content, const st
     script.activeColor = p.indigo;
     script.inactiveColor = p.indigo.WithAlpha(0.5f);
     views.tabs[static_cast<size_t>(k)] = &script;
+    // No punch: its face colour says which tab is open, and a punch would put back the one it had.
     tab.AddComponent<ui::Button>().AddClickHandler([v, k] { v->ShowTab(k); });
   }
 

@@ -21,6 +21,7 @@
 
 namespace iaido {
 class Camera;
+class References;
 class DataManagerScript;
 class MainMenuManager;
 class PlayerObjectControl;
@@ -52,6 +53,10 @@ class ShopViewControls : public Component {
   // between them grows: the lift shrinks so that the model stays in the middle of it.
   Camera* camera = nullptr;
   float referenceLift = 0;
+  // The gender toggle: up in the character view, where the samurai is dressed.
+  SceneObject* genderToggle = nullptr;
+
+  void DeclareReferences(References& refs) const override;
 
   void CameraShifttoShopChar();
   void CameraShifttoShopShrine();

@@ -60,7 +60,7 @@ ui::Button& BackButton(const ui::UiBuilder& ui, const std::string& name, const c
                        const content::Palette& p) {
   SceneObject& b = ui.Box(name).Place(layout["shrineView/back"]).Color(p.indigo);
   ui.In(b).Text("Caption").Place(layout["shrineView/backCaption"]).Says("BACK").Color(p.paper);
-  return b.AddComponent<ui::Button>();
+  return Pressable(b);
 }
 
 ui::RectTransform* Heading(const ui::UiBuilder& ui, const content::Layout& layout, const content::Palette& p,
@@ -189,7 +189,7 @@ ShrineViewParts BuildShrineViews(Scene& scene, std::shared_ptr<const content::Ba
   parts.leftHandedMirrored.push_back(parts.shrineBack->Object().GetComponent<ui::RectTransform>());
   SceneObject& gardenButton = ActionButton(view, "ZenGardenModeON", layout["shrineView/gardenButton"],
                                            layout["shrineView/buttonCaption"], "ZEN GARDEN", p);
-  parts.gardenOn = &gardenButton.AddComponent<ui::Button>();
+  parts.gardenOn = &Pressable(gardenButton);
   parts.galleryLayer = &galleryLayer;
   BuildGalleryReplayButtons(scene, galleryLayer, layout, p);
 

@@ -103,7 +103,7 @@ void StoreManager::UpdateDisplay(const Group& g) {
 void StoreManager::SetConsumable(const Group& g, int32_t type) {
   if (type < 1 || type > g.kinds) return;
   if (g.counts[static_cast<size_t>(type - 1)] == 0) {
-    if (mainMenuMgr) mainMenuMgr->PlayPopup(kNoneOwned);
+    mainMenuMgr->PlayPopup(kNoneOwned);
     return;
   }
   g.equipped = g.equipped == type ? 0 : type;
@@ -118,26 +118,32 @@ void StoreManager::SetConsumable(const Group& g, int32_t type) {
     }
   }
   // Unequipping is saved as equipping is: the next scene load reads what the player chose.
-  if (dataMgr) dataMgr->SaveData();
+  dataMgr->SaveData();
 }
 
 void StoreManager::Purchase(const Group& g, int32_t type) {
   if (type < 1 || type > g.kinds) return;
   const int32_t price = g.costs[type - 1];
   if (DM::totalCrystal < price) {
-    if (mainMenuMgr) mainMenuMgr->PlayPopup(kNotEnoughCrystals);
+    mainMenuMgr->PlayPopup(kNotEnoughCrystals);
     return;
   }
   // A count at its limit takes no more: nothing is bought and nothing is charged.
   int32_t& count = g.counts[static_cast<size_t>(type - 1)];
   if (count == std::numeric_limits<int32_t>::max()) return;
   count += 1;
-  if (mainMenuMgr)
-    mainMenuMgr->TweenCrystalValue(static_cast<float>(DM::totalCrystal), static_cast<float>(DM::totalCrystal - price));
+  mainMenuMgr->TweenCrystalValue(static_cast<float>(DM::totalCrystal), static_cast<float>(DM::totalCrystal - price));
   DM::totalCrystal -= price;
   UpdateDisplay(g);
-  if (g.equipped == 0) SetConsumable(g, type);
-  if (dataMgr) dataMgr->SaveData();
+  // An equipped power with none left (used up in the battle) counts as none equipped: the one
+  // just bought takes its place rather than sitting unused behind an empty button.
+  const bool equippedOwned =
+      g.equipped >= 1 && g.equipped <= g.kinds && g.counts[static_cast<size_t>(g.equipped - 1)] >= 1;
+  if (!equippedOwned) {
+    g.equipped = 0;
+    SetConsumable(g, type);
+  }
+  dataMgr->SaveData();
 }
 
 void StoreManager::ShowScreen(SceneObject* screen) {

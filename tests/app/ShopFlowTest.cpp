@@ -144,12 +144,13 @@ TEST_F(ShopFlow, LooksPowersAndAwardsBoughtInOneSessionAreWornUsedAndReadBackInT
   };
   EXPECT_EQ(looksOf(shrineOfRun3(At(first, 945))), looks);
 
-  // Back on the menu the skin's unlock award is waiting: claimed, the counter climbs to 742 (the
-  // run brought 2).
+  // Back on the menu the unlock award of each kind bought is waiting (skin, blade, base, style):
+  // the skin's claimed, the counter climbs to 742 (the run brought 2), three still wait.
   EXPECT_EQ(At(first, 1055).at("MainMenuManager").at("achievmentAvailableNotification"), true);
-  EXPECT_EQ(Award(At(first, 1055), 2).at("rewardAvailable"), true);
+  for (const int card : {2, 13, 19, 20}) EXPECT_EQ(Award(At(first, 1055), card).at("rewardAvailable"), true) << card;
   EXPECT_EQ(At(first, 1125).at("MainMenuManager").at("crystalText"), "742");
-  EXPECT_EQ(At(first, 1145).at("MainMenuManager").at("achievmentAvailableNotification"), false);
+  EXPECT_EQ(Award(At(first, 1145), 2).at("rewardAvailable"), false);
+  EXPECT_EQ(At(first, 1145).at("MainMenuManager").at("achievmentAvailableNotification"), true);
 
   // The next start reads it all back from the files, and the next run wears it too.
   const std::vector<json> second = RunScript("60 press GameStart\n", 320, "second");

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "game/content/AchievementsDef.h"
 #include "game/content/CatalogueDef.h"
 #include "game/content/ContentError.h"
 #include "game/content/LooksDef.h"
@@ -36,6 +37,24 @@ TEST(Catalogue, TheShippedShopHoldsEightLooksOfEachKindFirstOneFree) {
   for (int price : c.passiveCosts) EXPECT_GT(price, 0);
   EXPECT_EQ(c.active[0].name, "Kunai");
   EXPECT_NO_THROW(content::LoadShopStage(kContent));
+}
+
+// Buying any look of a kind for crystals counts for that kind's "Unlock a new ..." card; the free
+// first look (owned from the start) counts for nothing.
+TEST(Catalogue, EveryLookForSaleCountsForItsKindsUnlockCard) {
+  const content::CatalogueDef c = content::LoadCatalogue(kContent);
+  const content::AchievementsDef awards = content::LoadAchievementsDef(kContent);
+  std::set<int> cardsUsed;
+  for (int kind = 1; kind <= 4; ++kind) {
+    const auto& list = c.Kind(kind);
+    const int card = list[1].connectedAchievement;
+    ASSERT_GT(card, 0) << kind;
+    ASSERT_LT(static_cast<size_t>(card), awards.cards.size()) << kind;
+    EXPECT_TRUE(awards.cards[static_cast<size_t>(card)].isUnlock) << awards.cards[static_cast<size_t>(card)].title_text;
+    EXPECT_TRUE(cardsUsed.insert(card).second) << "one unlock card per kind: " << card;
+    for (const content::CatalogueEntry& e : list)
+      EXPECT_EQ(e.connectedAchievement, e.cost > 0 ? card : 0) << e.itemName;
+  }
 }
 
 TEST(Catalogue, AMistakeNamesTheFileAndThePlace) {

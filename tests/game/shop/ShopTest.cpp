@@ -408,6 +408,43 @@ TEST_F(PowersStoreTest, LaterPurchasesKeepTheEquippedType) {
   EXPECT_EQ(Markers(), (std::vector<bool>{true, false, false, false}));
 }
 
+// An equipped power the battle used up counts as none equipped when a purchase decides whether
+// to equip: the power bought takes its place instead of sitting unused behind an empty button.
+TEST_F(PowersStoreTest, APurchaseEquipsItsPowerWhenTheEquippedOneIsUsedUp) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> counts;
+    int32_t equipped;
+    int32_t buy;
+    int32_t equippedAfter;
+    std::vector<bool> markers;
+  } cases[] = {
+      {"the equipped kunai used up", {0, 0, 0, 0}, 1, 3, 3, {false, false, true, false}},
+      {"the equipped kunai still owned", {1, 0, 0, 0}, 1, 3, 1, {true, false, false, false}},
+      {"the used-up type bought again", {0, 0, 0, 0}, 4, 4, 4, {false, false, false, true}},
+      {"an equipped type past the list (a damaged save)", {0, 0, 0, 0}, 7, 2, 2, {false, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWith(100);
+    for (SceneObject* m : markers) m->SetActive(false);
+    DM::activePowerCount = c.counts;
+    DM::equippedPowerActive = c.equipped;
+    store->UpdateActiveObjectDisplay();
+    store->PurchaseActiveConsumable(c.buy);
+    EXPECT_EQ(DM::equippedPowerActive, c.equippedAfter);
+    EXPECT_EQ(Markers(), c.markers);
+    Restart();
+    EXPECT_EQ(DM::equippedPowerActive, c.equippedAfter) << "and saved";
+  }
+  // The passive group the same way.
+  StartWith(100);
+  DM::passivePowerCount = {0, 0, 0};
+  DM::equippedPowerPassive = 2;
+  store->PurchasePassiveConsumable(1);
+  EXPECT_EQ(DM::equippedPowerPassive, 1);
+}
+
 TEST_F(PowersStoreTest, EquipPressesSwitchUnequipAndAreSaved) {
   StartWith(0);
   DM::activePowerCount = {1, 0, 2, 0};
