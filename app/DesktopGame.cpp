@@ -8,12 +8,14 @@
 #include <ostream>
 #include <thread>
 
+#include "app/Daily.h"
 #include "app/GameSession.h"
 #include "app/ReplayWatch.h"
 #include "app/Replays.h"
 #include "backends/sdl2/SdlPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/services/DesktopServices.h"
 #include "game/scenes/SceneRegistry.h"
 
 namespace iaido::app {
@@ -38,7 +40,10 @@ struct ScratchFolder {
 // Plays a replay in the window until it is left. True when the window was closed meanwhile.
 bool Watch(Replay replay, const std::string& where, Platform& platform, const GameLaunch& launch, std::ostream& err) {
   ScratchFolder scratch;
+  // A daily replay's score is checked first (played headless) and shown over the playback.
+  std::string caption = VerifiedCaption(replay, where, launch.contentDir);
   ReplayWatch watch(std::move(replay), where);
+  watch.caption = std::move(caption);
   if (Status started = watch.Start(&platform, scratch.path, launch); !started) {
     err << "iaido: " << started.GetError().Message() << "\n";
     return false;
@@ -87,12 +92,26 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
   ApplicationOptions ao;
   ao.seed = options.seed;
   ao.dataFolder = options.dataDir;
+  // Today by the local clock: --local-time's moment, else the machine's.
+  const auto today = [&options] {
+    if (options.localTimeGiven) return DailyRun::DateOf(options.localTime);
+    return DailyRun::DateOf(SystemLocalClock().Now());
+  };
+  // A daily run is a session of its own, seeded by its date.
+  const auto useDaily = [&](const std::string& date) {
+    launch.dailyDate = date;
+    ao.seed = date.empty() ? options.seed : DailyRun::Seed(date);
+    if (!date.empty()) launch.startBattle = false;
+  };
+  if (options.daily) useDaily(today());
   std::unique_ptr<sdl::SdlPlatform> platform;
   for (;;) {
     // One session of the game, recorded from its start (GameSession). A Watch leaves the session
-    // for the replay and starts a fresh one afterwards, from the saves as the game left them.
+    // for the replay and starts a fresh one afterwards, from the saves as the game left them; the
+    // menu's DAILY leaves it for a daily session, and leaving the daily results comes back.
     std::optional<Replay> toWatch;
     std::string where;
+    std::optional<std::string> nextDaily;
     {
       GameSession session;
       session.Create(ao);
@@ -130,7 +149,7 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
       }
       session.Begin(platform.get(), launch);
       double last = platform->TimeSeconds();
-      while (!app.QuitRequested() && !session.WatchRequested()) {
+      while (!app.QuitRequested() && !session.WatchRequested() && !session.DailyRequested() && !session.DailyLeft()) {
         const double now = platform->TimeSeconds();
         app.RunFrame(now - last);
         last = now;
@@ -140,12 +159,24 @@ int RunDesktopGame(const HarnessOptions& options, std::ostream& err) {
         return 2;
       }
       if (app.QuitRequested()) return 0;
-      auto replay = session.TakeWatch(where);
-      if (replay)
-        toWatch = std::move(replay).Value();
-      else
-        Log::Error(replay.GetError().Message());
+      if (session.DailyRequested()) {
+        nextDaily = DailyRun::DateOf(app.GetServices().localClock->Now());
+      } else if (session.DailyLeft()) {
+        nextDaily = std::string();
+      } else {
+        auto replay = session.TakeWatch(where);
+        if (replay)
+          toWatch = std::move(replay).Value();
+        else
+          Log::Error(replay.GetError().Message());
+      }
     }
+    if (nextDaily) {
+      useDaily(*nextDaily);
+      launch.startBattle = false;
+      continue;
+    }
+    useDaily("");
     if (toWatch && Watch(std::move(*toWatch), where, *platform, launch, err)) return 0;
     // Back from the replay: the game opens on its menu.
     launch.startBattle = false;

@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include "app/Daily.h"
 #include "engine/app/Application.h"
 #include "engine/platform/Platform.h"
 #include "game/progress/SaveSystem.h"
@@ -46,15 +47,27 @@ void GameSession::Begin(Platform* platform, const GameLaunch& launch, Vec2i fram
   recorder_.emplace(
       SessionHeader(app_->Files(), launch, seed_, app_->GetRenderer().FramebufferPixels(), ContentHash(contentDir)));
   app_->GetInput().SetTap(&*recorder_);
+  dailyDate_ = launch.dailyDate;
   app_->SetFrameEndHook([this](double seconds) {
     const ReplayCheck check = probe_.Check(*app_, recorder_->FrameCount());
     recorder_->EndFrame(seconds, check);
     // A session past what a recording holds keeps the replays it has.
-    if (probe_.DiedThisFrame() && !recorder_->Full()) KeepRun(app_->Files(), recorder_->Snapshot(probe_.Result()));
+    if (!dailyDate_.empty()) {
+      if (DailyRun::Active()) dailySeen_ = true;
+      if (!dailyKept_ && DailyRun::finished && !recorder_->Full()) {
+        dailyKept_ = true;
+        KeepDailyRun(app_->Files(), recorder_->Snapshot(probe_.Result()), dailyDate_, *DailyRun::finished,
+                     DailyRun::finishedIsBest);
+      }
+    } else if (probe_.DiedThisFrame() && !recorder_->Full()) {
+      KeepRun(app_->Files(), recorder_->Snapshot(probe_.Result()));
+    }
     if (afterFrame) afterFrame();
   });
   BeginGame(*app_, launch);
 }
+
+bool GameSession::DailyLeft() const { return dailySeen_ && !DailyRun::Active(); }
 
 Result<Replay> GameSession::TakeWatch(std::string& where) {
   const std::optional<KeptReplay> which = kept_->TakeRequest();

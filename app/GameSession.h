@@ -3,6 +3,12 @@
 // over a platform, recorded from its start, the last and best runs kept beside the saves at each
 // run's end, and the kept replays offered to the game. A Watch ends the session: the loop that
 // runs it sees WatchRequested, tears it down and plays the replay (ReplayWatch).
+//
+// A daily run is a session of its own (a launch with dailyDate, the seed DailyRun::Seed of the
+// date), recorded from its start: its end keeps the replay as replay-daily.rpl when it is the
+// day's best, and never touches the last and best runs' replays. The menu's DAILY ends an
+// ordinary session (DailyRequested) and leaving the daily results ends the daily one (DailyLeft):
+// the loop starts the next session then.
 
 #include <functional>
 #include <memory>
@@ -52,6 +58,10 @@ class GameSession {
   // The replay asked for, read and checked, with its file's path for messages; the request is
   // forgotten. An unreadable file is an error (the game had seen it sound a moment before).
   Result<Replay> TakeWatch(std::string& where);
+  // The menu's DAILY was pressed (the session should end now, for the day's run).
+  bool DailyRequested() const { return kept_ && kept_->DailyRequested(); }
+  // A daily session whose run the player has left (the session should end now, for the game).
+  bool DailyLeft() const;
   // The session's recording so far.
   const ReplayRecorder& Recorder() const { return *recorder_; }
 
@@ -61,6 +71,9 @@ class GameSession {
   std::optional<ReplayRecorder> recorder_;
   ReplayProbe probe_;
   uint64_t seed_ = 1;
+  std::string dailyDate_;  // a daily session's date
+  bool dailyKept_ = false;
+  bool dailySeen_ = false;  // the daily run has begun
 };
 
 }  // namespace iaido::app

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/Autoplay.h"
+#include "app/Daily.h"
 #include "app/HarnessDump.h"
 #include "app/HarnessScript.h"
 #include "app/Replays.h"
@@ -24,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/GameTrace.h"
+#include "game/progress/DailyRun.h"
 #include "game/progress/SaveSystem.h"
 #include "game/scenes/SceneRegistry.h"
 
@@ -71,6 +73,8 @@ struct TemporaryFolderGuard {
 struct HarnessViewing : ReplayViewing {
   const ReplayPlayer* player = nullptr;
   int frameCount = 0;
+  std::string caption;
+  std::string Caption() const override { return caption; }
   bool Fast() const override { return false; }
   void SetFast(bool) override {}
   void SkipToEnd() override {}
@@ -211,11 +215,13 @@ struct AudioCapture {
 };
 
 // How the game starts: from the command line, or as the recording says.
-GameLaunch LaunchFor(const HarnessOptions& options, const std::optional<Replay>& replay) {
+GameLaunch LaunchFor(const HarnessOptions& options, const std::optional<Replay>& replay, const std::string& dailyDate) {
   GameLaunch launch;
   launch.contentDir = options.contentDir;
-  launch.startBattle = replay ? (replay->header.launchFlags & kReplayStartBattle) != 0 : options.battle;
-  launch.skipTutorials = replay ? (replay->header.launchFlags & kReplaySkipTutorials) != 0 : options.skipTutorials;
+  launch.startBattle = options.battle;
+  launch.skipTutorials = options.skipTutorials;
+  launch.dailyDate = dailyDate;
+  if (replay) ApplyReplayLaunch(replay->header, launch);
   launch.settingsPath = options.settingsPath;
   // Synthesis renders the same samples on any number of threads; start-up is most of a short run.
   launch.soundThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -316,8 +322,11 @@ int WriteFinalDump(const HarnessOptions& options, Application& app, const json& 
 
 // The session's recording, written whole or not at all.
 int WriteRecording(const HarnessOptions& options, const ReplayRecorder& recorder, const ReplayProbe& probe,
-                   std::ostream& err) {
-  const std::vector<uint8_t> bytes = EncodeReplay(recorder.Snapshot(probe.Result()));
+                   const std::string& dailyDate, std::ostream& err) {
+  Replay recorded = recorder.Snapshot(probe.Result());
+  // A daily run that has ended claims its score in the header.
+  if (!dailyDate.empty() && DailyRun::finished) recorded.header.note = FormatClaim({dailyDate, *DailyRun::finished});
+  const std::vector<uint8_t> bytes = EncodeReplay(recorded);
   const std::filesystem::path target = std::filesystem::absolute(options.recordPath);
   FileStore folder(target.parent_path().string());
   if (Status written = folder.WriteAllAtomic(target.filename().string(), bytes); !written) {
@@ -344,6 +353,8 @@ struct FrameLoop {
   int frames;
   std::ostream& err;
   AudioCapture& capture;
+  const std::string& dailyDate;  // --daily's date: its end keeps the replay when it is the day's best
+  bool dailyKept = false;
 
   int Run() {
     bool quit = false;
@@ -368,6 +379,11 @@ struct FrameLoop {
       const ReplayCheck check = probe.Check(app, frame);
       if (recorder) recorder->EndFrame(frameSeconds, check);
       if (player) player->AfterFrame(check);
+      if (recorder && !dailyDate.empty() && !dailyKept && DailyRun::finished) {
+        dailyKept = true;
+        KeepDailyRun(app.Files(), recorder->Snapshot(probe.Result()), dailyDate, *DailyRun::finished,
+                     DailyRun::finishedIsBest);
+      }
       if (NoteSceneChange(lastScene, frame)) quit = true;
       if (int code = TakeScreenshots(options, platform, frame, frames, err); code != kRunOk) return code;
       if (options.dumpEvery > 0 && everyOut.is_open() && (frame + 1) % options.dumpEvery == 0) WriteDumpLine();
@@ -424,10 +440,14 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   if (int code = ReadScriptFile(options, script, err); code != kRunOk) return code;
   std::optional<Replay> replay;
   if (int code = ReadReplayFile(options, replay, err); code != kRunOk) return code;
-  const uint64_t seed = replay ? replay->header.seed : options.seed;
+  // The daily run's battle is the date's: its seed comes from the --local-time date.
+  const std::string dailyDate = options.daily ? DailyRun::DateOf(options.localTime) : std::string();
+  const uint64_t seed = replay ? replay->header.seed : options.daily ? DailyRun::Seed(dailyDate) : options.seed;
   const Vec2i screen = replay ? replay->header.framebufferPixels : options.sizePixels;
 
   Log::SetQuietInfo(true);
+  // A daily replay shows its score over the playback once it has been checked (played headless first).
+  const std::string verifiedCaption = replay ? VerifiedCaption(*replay, options.replayPath, options.contentDir) : "";
   ResetGameStatics();
   SaveSystem::ClearFailedSaves();
   TemporaryFolderGuard temporary;
@@ -454,10 +474,11 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   json events = json::array();
   TraceCollector trace(app, events, options.trace);
 
-  GameLaunch launch = LaunchFor(options, replay);
+  GameLaunch launch = LaunchFor(options, replay, dailyDate);
   app.StandInServices().Ads().SetFill(options.adsReady);
   std::optional<ReplayRecorder> recorder;
-  if (!options.recordPath.empty()) {
+  // A daily run is always recorded: the day's best keeps its replay beside the saves.
+  if (!options.recordPath.empty() || options.daily) {
     recorder.emplace(SessionHeader(app.Files(), launch, seed, screen, ContentHash(options.contentDir)));
     app.GetInput().SetTap(&*recorder);
   }
@@ -473,6 +494,7 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
   if (player) {
     viewing.player = &*player;
     viewing.frameCount = replay->frameCount;
+    viewing.caption = verifiedCaption;
   }
   ReplayOffer offer(app.GetServices(), player ? &viewing : nullptr, &kept);
   ReplayProbe probe;
@@ -514,7 +536,8 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
                  screen,
                  player ? replay->frameCount : options.frames,
                  err,
-                 capture};
+                 capture,
+                 dailyDate};
   if (int code = loop.Run(); code != kRunOk) return code;
 
   if (!options.dumpPath.empty() && options.dumpEvery == 0) {
@@ -525,8 +548,8 @@ int RunHarness(const HarnessOptions& options, std::ostream& err) {
     return kBadInput;
   }
   if (int code = capture.Close(options, err); code != kRunOk) return code;
-  if (recorder) {
-    if (int code = WriteRecording(options, *recorder, probe, err); code != kRunOk) return code;
+  if (recorder && !options.recordPath.empty()) {
+    if (int code = WriteRecording(options, *recorder, probe, dailyDate, err); code != kRunOk) return code;
   }
   if (player) {
     player->Finish(probe.Result());

@@ -15,6 +15,8 @@
 #include "game/menu/MainMenuManager.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/AchievementCard.h"
+#include "game/progress/DailyResultsScript.h"
+#include "game/progress/DailyRun.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
 #include "game/progress/ProfileFields.h"
@@ -337,11 +339,29 @@ const char* ScreenName(Application& app) {
   }
   GameManager* gm = scene->FindComponent<GameManager>();
   if (auto* end = scene->FindComponent<EndGameManagerScript>(); end && Up(end->endgameUI)) return "results";
+  if (auto* daily = scene->FindComponent<DailyResultsScript>(); daily && daily->Shown()) return "dailyResults";
   if (gm && gm->IsActiveAndEnabled()) {
     if (gm->gameOver && Up(gm->preEndGameObj)) return "reviveOffer";
     return gm->gameOver ? "gameover" : "battle";
   }
   return "menu";
+}
+
+// The daily run: the date the game goes by (the daily run's while one is played, else today's by
+// the local clock), its seed, the best result of that date in the records and the days in a row.
+json DailyJson(Application& app) {
+  const std::string date = DailyRun::Active() ? DailyRun::date : DailyRun::DateOf(app.GetServices().localClock->Now());
+  const DailyRecords records = DailyRecords::Load(app.Files());
+  json best = nullptr;
+  if (const auto b = records.Best(date))
+    best = {{"lp", b->lp}, {"kills", b->kills}, {"perfectStreak", b->perfectStreak}, {"frames", b->frames}};
+  const ReplayService* replays = app.GetServices().replays;
+  return {{"date", date},
+          {"seed", DailyRun::Seed(date)},
+          {"best", best},
+          {"streak", records.Streak(date)},
+          {"active", DailyRun::Active()},
+          {"requested", replays && replays->DailyRequested()}};
 }
 
 json DumpState(Application& app) {
@@ -365,6 +385,7 @@ json DumpState(Application& app) {
   j["StoreManager"] = StoreJson(app.Scenes().ActiveScene());
   j["MainMenuManager"] = MenuJson(app.Scenes().ActiveScene());
   j["notifications"] = NotificationsJson(app);
+  j["daily"] = DailyJson(app);
   const Settings& s = GameSettings::current;
   j["settings"] = {
       {"musicVolume", s.musicVolumePercent}, {"effectsVolume", s.effectsVolumePercent}, {"haptics", s.haptics},

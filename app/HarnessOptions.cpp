@@ -54,6 +54,9 @@ const char* HarnessUsage() {
          "       iaido --headless --replay FILE [--dump FILE] [--dump-every N] [--trace] [--screenshot ...] [--local-time T]\n"
          "             [--audio-out FILE.wav]\n"
          "       iaido --replay FILE\n"
+         "       iaido --headless --daily [--local-time \"YYYY-MM-DD HH:MM\"] [the run's options above but --seed, --battle]\n"
+         "       iaido --daily [--local-time \"YYYY-MM-DD HH:MM\"]\n"
+         "       iaido --verify FILE [--content-dir DIR]\n"
          "       iaido --test-scene [--headless --screenshot FRAME:FILE.png]\n"
          "MODE: off, perfect, swing, human, random\n";
 }
@@ -76,6 +79,7 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
     r.error = std::move(message);
     return r;
   };
+  bool seedGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -91,6 +95,8 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
       o.testScene = true;
     } else if (a == "--battle") {
       o.battle = true;
+    } else if (a == "--daily") {
+      o.daily = true;
     } else if (a == "--skip-tutorials") {
       o.skipTutorials = true;
     } else if (a == "--quit-when-interactive") {
@@ -104,6 +110,7 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       if (!value(v) || !ParseInt(v, 0, INT64_MAX, n)) return fail("--seed needs a non-negative integer");
       o.seed = static_cast<uint64_t>(n);
+      seedGiven = true;
     } else if (a == "--frames") {
       if (!value(v) || !ParseInt(v, 0, 100000000, n)) return fail("--frames needs a non-negative integer");
       o.frames = static_cast<int>(n);
@@ -122,6 +129,8 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
       if (!value(o.recordPath) || o.recordPath.empty()) return fail("--record needs a file");
     } else if (a == "--replay") {
       if (!value(o.replayPath) || o.replayPath.empty()) return fail("--replay needs a file");
+    } else if (a == "--verify") {
+      if (!value(o.verifyPath) || o.verifyPath.empty()) return fail("--verify needs a file");
     } else if (a == "--audio-out") {
       if (!value(o.audioOutPath) || o.audioOutPath.empty()) return fail("--audio-out needs a file");
     } else if (a == "--dump") {
@@ -172,6 +181,13 @@ OptionsResult ParseHarnessOptions(const std::vector<std::string>& args) {
     } else {
       return fail("unknown option '" + a + "'");
     }
+  }
+  if (!o.verifyPath.empty() && args.size() != 2 && !(args.size() == 4 && !o.contentDir.empty()))
+    return fail("--verify FILE takes no other option but --content-dir");
+  if (o.daily) {
+    // The date decides the battle: the seed is the date's, and the run starts at once.
+    if (seedGiven || o.battle || !o.replayPath.empty())
+      return fail("--daily plays the date's run (--local-time): it takes no --seed, --battle or --replay");
   }
   if (!o.replayPath.empty()) {
     // A replay brings its own seed, launch, screen and saves, and its own input.

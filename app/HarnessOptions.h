@@ -39,6 +39,8 @@ struct HarnessOptions {
   bool adsReady = true;    // --ads: false when no advertisement ever loads
   std::string recordPath;  // --record: write the run's replay here
   std::string replayPath;  // --replay: play this replay instead of a script or the bot
+  std::string verifyPath;  // --verify: check this daily replay's score headless
+  bool daily = false;      // --daily: the daily run of the --local-time date, at once
   bool keepData = false;   // keep the temporary data folder of a run without --data-dir
   // --local-time: the local clock's moment at the first frame; it moves on with the loop's time.
   // Without it a run starts at this fixed moment (a Monday at noon), never the machine's clock.

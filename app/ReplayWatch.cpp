@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/Daily.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -36,8 +37,7 @@ Status ReplayWatch::Start(Platform* platform, const std::string& scratchFolder, 
   app_->GetServices().viewing = this;
   app_->GetServices().replays = nullptr;
   GameLaunch launch = base;
-  launch.startBattle = (replay_.header.launchFlags & kReplayStartBattle) != 0;
-  launch.skipTutorials = (replay_.header.launchFlags & kReplaySkipTutorials) != 0;
+  ApplyReplayLaunch(replay_.header, launch);
   if (Status started = StartGame(*app_, launch); !started) return started;
   player_.emplace(replay_);
   app_->GetInput().SetTap(this);

@@ -61,6 +61,10 @@ class ReplayWatch : public ReplayViewing, InputTap {
   float Progress() const override;
   void Leave() override { left_ = true; }
   bool TakeTouch(float& xPixels, float& yPixels) override;
+  std::string Caption() const override { return caption; }
+
+  // Shown over the playback (a daily replay's verified score: VerifiedCaption).
+  std::string caption;
 
  private:
   bool Pushed(const InputEvent& event) override;

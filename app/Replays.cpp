@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/Daily.h"
 #include "engine/app/Application.h"
 #include "engine/core/BoundedRead.h"
 #include "engine/core/Log.h"
@@ -79,7 +80,9 @@ ReplayHeader SessionHeader(const FileStore& files, const GameLaunch& launch, uin
   h.gameVersion = std::string(kGameVersion);
   h.contentHash = contentHash;
   h.seed = seed;
-  h.launchFlags = (launch.startBattle ? kReplayStartBattle : 0u) | (launch.skipTutorials ? kReplaySkipTutorials : 0u);
+  h.launchFlags = (launch.startBattle ? kReplayStartBattle : 0u) | (launch.skipTutorials ? kReplaySkipTutorials : 0u) |
+                  (launch.dailyDate.empty() ? 0u : kReplayDaily);
+  if (!launch.dailyDate.empty()) h.note = FormatClaim({launch.dailyDate, std::nullopt});
   h.framebufferPixels = framebufferPixels;
   std::error_code ec;
   std::vector<std::string> names;
@@ -242,6 +245,18 @@ void KeptReplays::Export(KeptReplay which) {
     return;
   }
   exporter(name, bytes.Value());
+}
+
+bool KeptReplays::CanShareDaily() const { return sharer && files_.Exists(kDailyReplayFile); }
+
+void KeptReplays::ShareDaily() {
+  if (!sharer) return;
+  auto bytes = files_.ReadAll(kDailyReplayFile);
+  if (!bytes) {
+    Log::Error(bytes.GetError().Message());
+    return;
+  }
+  sharer(kDailyReplayFile, bytes.Value());
 }
 
 std::optional<KeptReplay> KeptReplays::TakeRequest() {

@@ -34,7 +34,8 @@ inline constexpr std::string_view kLastReplayFile = "replay-last.rpl";
 inline constexpr std::string_view kBestReplayFile = "replay-best.rpl";
 
 // The launch switches a replay restores.
-enum ReplayLaunchFlag : uint32_t { kReplayStartBattle = 1, kReplaySkipTutorials = 2 };
+// kReplayDaily: the session is a daily run (its note names the date: app/Daily.h).
+enum ReplayLaunchFlag : uint32_t { kReplayStartBattle = 1, kReplaySkipTutorials = 2, kReplayDaily = 4 };
 
 // The check values, in order, and their names in messages.
 enum ReplayValue { kReplayLp, kReplayKills, kReplayAlive, kReplayLevel };
@@ -98,6 +99,11 @@ class KeptReplays : public ReplayService {
   void Open() override {
     if (opener) opener();
   }
+  void StartDaily() override { dailyRequested_ = true; }
+  bool DailyRequested() const override { return dailyRequested_; }
+  // Where a sharer is set and the day's best daily run is kept (replay-daily.rpl).
+  bool CanShareDaily() const override;
+  void ShareDaily() override;
 
   // The replay file of that kind, read and checked.
   Result<Replay> Load(KeptReplay which);
@@ -107,6 +113,9 @@ class KeptReplays : public ReplayService {
 
   std::function<void(std::string_view fileName, const std::vector<uint8_t>& bytes)> exporter;
   std::function<void()> opener;
+  // Hands the kept daily replay on (the browser's share sheet, or a download where files cannot
+  // be shared).
+  std::function<void(std::string_view fileName, const std::vector<uint8_t>& bytes)> sharer;
 
  private:
   uint64_t Hash();
@@ -114,6 +123,7 @@ class KeptReplays : public ReplayService {
   std::function<uint64_t()> contentHash_;
   std::optional<uint64_t> hash_;
   std::optional<KeptReplay> requested_;
+  bool dailyRequested_ = false;
 };
 
 std::string_view KeptReplayFile(KeptReplay which);

@@ -10,12 +10,19 @@
 // "Save replay" downloads the file, and the menu's "Open replay" plays a file the player chooses.
 // A file of another version or other content is refused with a notice.
 //
+// The daily run: the menu's DAILY ends the session for a daily session of its own (the day's date
+// by the browser's clock, its seed the date's), and leaving its results comes back to a fresh
+// session. "Share" on its results hands replay-daily.rpl to the browser's share sheet where it can
+// share files, else downloads it; a chosen daily replay is checked headless first and plays with
+// its verified score over it.
+//
 // The page address may carry the desktop command line's switches as a query:
 //   ?battle          start a run at once (scene 1, as if play had been pressed)
 //   ?skip-tutorials  every tutorial card counts as completed
 //   ?seed=N          the world's random seed (default 1, as on the desktop)
 //   ?test-scene      the engine's test scene instead of the game
 //   ?probe           publish the battle's state for the browser tests (window.Module.iaidoBattle)
+//   ?daily           start with the day's daily run
 
 #include <cstdlib>
 #include <emscripten/emscripten.h>
@@ -23,6 +30,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Daily.h"
 #include "app/GameSession.h"
 #include "app/ReplayWatch.h"
 #include "app/Replays.h"
@@ -31,10 +39,12 @@
 #include "backends/web/WebPlatform.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/services/DesktopServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
+#include "game/progress/DailyRun.h"
 #include "game/scenes/SceneRegistry.h"
 
 namespace {
@@ -44,6 +54,7 @@ struct PageOptions {
   bool skipTutorials = false;
   bool testScene = false;
   bool probe = false;
+  bool daily = false;
   uint64_t seed = 1;
 };
 
@@ -87,28 +98,32 @@ PageOptions ParseQuery(const std::string& query) {
     if (key == "skip-tutorials") o.skipTutorials = true;
     if (key == "test-scene") o.testScene = true;
     if (key == "probe") o.probe = true;
+    if (key == "daily") o.daily = true;
     if (key == "seed" && !value.empty()) o.seed = std::strtoull(value.c_str(), nullptr, 10);
   }
   return o;
 }
 
-iaido::GameLaunch Launch(const WebGame& game, bool startBattle) {
+iaido::GameLaunch Launch(const WebGame& game, bool startBattle, const std::string& dailyDate = "") {
   iaido::GameLaunch launch;
-  launch.startBattle = startBattle;
+  launch.startBattle = startBattle && dailyDate.empty();
+  launch.dailyDate = dailyDate;
   launch.skipTutorials = game.options.skipTutorials;
   launch.soundThreads = 1;  // a page has no threads
   return launch;
 }
 
-// A session of the game on the player's saves.
-bool StartSession(WebGame& game, bool startBattle, std::string* error) {
+// A session of the game on the player's saves; with a date, that day's daily run.
+bool StartSession(WebGame& game, bool startBattle, std::string* error, const std::string& dailyDate = "") {
   game.app = nullptr;
   game.watch.reset();
+  game.session.reset();
   game.session = std::make_unique<iaido::app::GameSession>();
   iaido::ApplicationOptions options;
   options.dataFolder = iaido::web::kDataFolder;
-  options.seed = game.options.seed;
-  if (iaido::Status started = game.session->Start(options, game.platform.get(), Launch(game, startBattle)); !started) {
+  options.seed = dailyDate.empty() ? game.options.seed : iaido::DailyRun::Seed(dailyDate);
+  if (iaido::Status started = game.session->Start(options, game.platform.get(), Launch(game, startBattle, dailyDate));
+      !started) {
     *error = started.GetError().Message();
     return false;
   }
@@ -116,6 +131,9 @@ bool StartSession(WebGame& game, bool startBattle, std::string* error) {
     iaido::web::OfferDownload(std::string(name), bytes);
   };
   game.session->Replays().opener = [] { iaido::web::ChooseReplayFile(kChosenReplay); };
+  game.session->Replays().sharer = [](std::string_view name, const std::vector<uint8_t>& bytes) {
+    iaido::web::ShareFile(std::string(name), bytes);
+  };
   game.app = &game.session->App();
   iaido::web::PublishWatching(false);
   return true;
@@ -127,7 +145,10 @@ void StartWatch(WebGame& game, iaido::Replay replay, const std::string& where) {
   game.session.reset();
   std::error_code ec;
   std::filesystem::remove_all(kScratchFolder, ec);
+  // A daily replay's score is checked first (played headless) and shown over the playback.
+  std::string caption = iaido::app::VerifiedCaption(replay, where, "");
   game.watch = std::make_unique<iaido::app::ReplayWatch>(std::move(replay), where);
+  game.watch->caption = std::move(caption);
   if (iaido::Status started = game.watch->Start(game.platform.get(), kScratchFolder, Launch(game, false)); !started) {
     iaido::Log::Error(started.GetError().Message());
     iaido::web::ShowNotice("This replay cannot be played");
@@ -136,6 +157,8 @@ void StartWatch(WebGame& game, iaido::Replay replay, const std::string& where) {
     return;
   }
   game.app = &game.watch->App();
+  // The line over the playback, for the page's tests.
+  EM_ASM({ Module.iaidoWatchCaption = UTF8ToString($0); }, game.watch->caption.c_str());
   iaido::web::PublishWatching(true);
 }
 
@@ -151,7 +174,8 @@ bool StartUp(WebGame& game, std::string* error) {
     game.testScene->Scenes().Register(0, "Test Scene", &iaido::app::BuildTestScene);
     game.testScene->Scenes().LoadScene(0);
     game.app = game.testScene.get();
-  } else if (!StartSession(game, game.options.battle, error)) {
+  } else if (!StartSession(game, game.options.battle, error,
+                           game.options.daily ? iaido::DailyRun::DateOf(iaido::SystemLocalClock().Now()) : "")) {
     return false;
   }
   game.lastSeconds = game.platform->TimeSeconds();
@@ -170,6 +194,14 @@ void ServeReplays(WebGame& game) {
     return;
   }
   if (!game.session) return;
+  if (game.session->DailyRequested() || game.session->DailyLeft()) {
+    const std::string date = game.session->DailyRequested()
+                                 ? iaido::DailyRun::DateOf(game.session->App().GetServices().localClock->Now())
+                                 : std::string();
+    std::string error;
+    if (!StartSession(game, false, &error, date)) iaido::Log::Error("web: " + error);
+    return;
+  }
   if (game.session->WatchRequested()) {
     std::string where;
     auto replay = game.session->TakeWatch(where);
@@ -219,8 +251,9 @@ void PublishBattle(iaido::Application& app) {
 void PublishButtons(iaido::Application& app) {
   iaido::Scene* scene = app.Scenes().ActiveScene();
   const iaido::Vec2i fb = app.GetRenderer().FramebufferPixels();
-  for (const char* name : {"GameStart", "RestartSession", "TutorialDismissButton", "Resume", "SettingsButton",
-                           "WatchReplay", "SaveReplay", "OpenReplay"}) {
+  for (const char* name :
+       {"GameStart", "RestartSession", "TutorialDismissButton", "Resume", "SettingsButton", "WatchReplay", "SaveReplay",
+        "OpenReplay", "StartDaily", "ShareDaily", "CloseDailyResults"}) {
     iaido::SceneObject* o = scene ? scene->Find(name) : nullptr;
     auto* button = o ? o->GetComponent<iaido::ui::Button>() : nullptr;
     auto* rect = o ? o->GetComponent<iaido::ui::RectTransform>() : nullptr;

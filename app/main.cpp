@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Daily.h"
 #include "app/DesktopGame.h"
 #include "app/Harness.h"
 #include "app/HarnessOptions.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     std::fputs(HarnessUsage(), stdout);
     return 0;
   }
+  if (!o.verifyPath.empty()) return RunVerify(o.verifyPath, o.contentDir, std::cout, std::cerr);
   if (o.testScene) {
     TestSceneOptions scene;
     scene.headless = o.headless;

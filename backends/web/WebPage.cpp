@@ -151,6 +151,43 @@ EM_JS(void, iaido_web_download, (const char* nameUtf8, const unsigned char* byte
   }, 1000);
   Module.iaidoDownloads = (Module.iaidoDownloads | 0) + 1;
 });
+// Hands a file on through the browser's share sheet where it can share files (the Web Share API),
+// else downloads it as above. Module.iaidoShareWay says which ("share" or "download").
+EM_JS(void, iaido_web_share, (const char* nameUtf8, const unsigned char* bytes, int size), {
+  var name = UTF8ToString(nameUtf8);
+  var data = HEAPU8.slice(bytes, bytes + size);
+  var download = function() {
+    Module.iaidoShareWay = "download";
+    var blob = new Blob([data], {type : "application/octet-stream"});
+    var a = document.createElement("a");
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    setTimeout(function() {
+      URL.revokeObjectURL(a.href);
+      a.remove();
+    }, 1000);
+    Module.iaidoDownloads = (Module.iaidoDownloads | 0) + 1;
+  };
+  var file = null;
+  try {
+    file = new File([data], name, {type : "application/octet-stream"});
+  } catch (e) {
+    file = null;
+  }
+  if (!file || !navigator.share || !navigator.canShare || !navigator.canShare({files : [file]})) {
+    download();
+    return;
+  }
+  Module.iaidoShareWay = "share";
+  navigator.share({files : [file], title : name}).then(function() {
+    Module.iaidoShares = (Module.iaidoShares | 0) + 1;
+  }, function(e) {
+    // The player closed the sheet: nothing more. Refused (no gesture left, say): a download.
+    if (!e || e.name !== "AbortError") download();
+  });
+});
 // The page's file chooser (web/shell.html): the chosen file is copied into the folder given and
 // noted in Module.iaidoChosenReplay.
 EM_JS(void, iaido_web_choose_replay, (const char* pathUtf8), {
@@ -213,6 +250,9 @@ void PublishBattle(bool running, bool playerAlive, int kills, int lp, const int 
 void PublishFrameCount(int frames) { iaido_web_frames(frames); }
 void OfferDownload(const std::string& fileName, const std::vector<uint8_t>& bytes) {
   iaido_web_download(fileName.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+}
+void ShareFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
+  iaido_web_share(fileName.c_str(), bytes.data(), static_cast<int>(bytes.size()));
 }
 void ChooseReplayFile(const std::string& path) { iaido_web_choose_replay(path.c_str()); }
 bool TakeChosenReplay() { return iaido_web_chosen_replay() != 0; }

@@ -46,6 +46,9 @@ void PublishBattle(bool running, bool playerAlive, int kills, int lp, const int 
 void PublishButton(const char* name, bool shown, float xFraction, float yFractionFromTop);
 // Hands the bytes to the player as a downloaded file of that name (Module.iaidoDownloads counts).
 void OfferDownload(const std::string& fileName, const std::vector<uint8_t>& bytes);
+// Hands the bytes on as a file of that name through the browser's share sheet where it can share
+// files, else as a download (Module.iaidoShareWay: "share" or "download").
+void ShareFile(const std::string& fileName, const std::vector<uint8_t>& bytes);
 // Opens the page's file chooser for a replay; the chosen file is copied to `path` (in the page's
 // memory, not IndexedDB) and TakeChosenReplay turns true once, when it is there.
 void ChooseReplayFile(const std::string& path);

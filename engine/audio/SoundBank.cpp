@@ -28,6 +28,7 @@ SoundBank& SoundBank::operator=(SoundBank&& other) noexcept {
     clips_ = std::move(other.clips_);
     music_ = std::move(other.music_);
     ranges_ = std::move(other.ranges_);
+    cues_ = std::move(other.cues_);
     workerThreads_ = other.workerThreads_;
     background_ = std::move(other.background_);
   }
@@ -65,6 +66,7 @@ Status SoundBank::LoadSoundsText(std::string_view jsonText, std::string_view fil
   clips_ = std::move(clips);
   sounds_ = std::move(sounds);
   ranges_ = table->ranges;
+  cues_ = table->cues;
   return Status::Success();
 }
 
@@ -120,6 +122,12 @@ bool SoundBank::AllReady() const {
   for (const Named& m : music_)
     if (!m.clip.Ready()) return false;
   return true;
+}
+
+const SoundEntry* SoundBank::Sound(std::string_view name) const {
+  for (const SoundEntry& s : sounds_)
+    if (s.name == name) return &s;
+  return nullptr;
 }
 
 AudioClipPtr SoundBank::Clip(std::string_view name) const {

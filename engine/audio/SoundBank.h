@@ -74,6 +74,10 @@ class SoundBank {
   void WaitForMusic() const;
   // The labelled range codes of the sound table, in file order.
   const std::vector<std::pair<std::string, float>>& Ranges() const { return ranges_; }
+  // What plays on which event, in file order.
+  const std::vector<CueRecipe>& Cues() const { return cues_; }
+  // The row of the sound table of that name; null when there is none.
+  const SoundEntry* Sound(std::string_view name) const;
 
  private:
   struct Named {
@@ -87,6 +91,7 @@ class SoundBank {
   std::vector<Named> clips_;
   std::vector<Named> music_;
   std::vector<std::pair<std::string, float>> ranges_;
+  std::vector<CueRecipe> cues_;
   int workerThreads_ = 1;
   std::unique_ptr<Background> background_;
 };

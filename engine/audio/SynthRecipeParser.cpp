@@ -444,7 +444,7 @@ bool ParseSoundTable(std::string_view jsonText, std::string_view file, SoundTabl
   return Capture(out, error, [&] {
     Reader r(file);
     const Json doc = ParseContentText(jsonText, file);
-    r.Object(doc, "", {"clips", "sounds", "ranges"});
+    r.Object(doc, "", {"clips", "sounds", "ranges", "cues"});
     const Json* clips = r.Member(doc, "clips");
     if (!clips || !clips->is_object() || clips->empty()) {
       r.Fail("/clips", "an object of named clip recipes", clips);
@@ -484,6 +484,53 @@ bool ParseSoundTable(std::string_view jsonText, std::string_view file, SoundTabl
           if (IsNoteKey(it.key())) continue;
           const float code = r.NumberValue(*it, "/ranges/" + it.key(), 0.0f, 100000.0f);
           out.ranges.emplace_back(it.key(), code);
+        }
+      }
+    }
+    if (const Json* cues = r.Member(doc, "cues")) {
+      if (!cues->is_object()) {
+        r.Fail("/cues", "an object of cues by event name", cues);
+      } else {
+        r.Capped(*cues, "/cues", kMaxClips, "cues");
+        for (auto it = cues->begin(); it != cues->end(); ++it) {
+          if (IsNoteKey(it.key())) continue;
+          const std::string cp = "/cues/" + it.key();
+          const Json& cj = *it;
+          r.Object(cj, cp,
+                   {"sounds", "volume", "pitchSpread", "gainSpreadDb", "lanePan", "countField", "semitonesPerCount",
+                    "maxSemitones", "duck"});
+          CueRecipe c;
+          c.event = it.key();
+          const Json* list = r.Member(cj, "sounds");
+          if (!list || !list->is_array() || list->empty() || list->size() > 16) {
+            r.Fail(cp + "/sounds", "a list of 1 to 16 names of sounds in /sounds", list);
+          } else {
+            for (size_t k = 0; k < list->size(); ++k) {
+              const Json& name = (*list)[k];
+              const std::string np = cp + "/sounds/" + std::to_string(k);
+              bool known = false;
+              if (name.is_string())
+                for (const SoundTableRecipe::Entry& e : out.sounds) known = known || e.name == name.get<std::string>();
+              if (!known) r.Fail(np, "the name of a sound in /sounds", &name);
+              c.sounds.push_back(name.get<std::string>());
+            }
+          }
+          c.volume = r.Number(cj, cp, "volume", 1.0f, 0.0f, 4.0f);
+          c.pitchSpread = r.Number(cj, cp, "pitchSpread", 0.0f, 0.0f, 0.5f);
+          c.gainSpreadDb = r.Number(cj, cp, "gainSpreadDb", 0.0f, 0.0f, 12.0f);
+          c.lanePan = r.Number(cj, cp, "lanePan", 0.0f, 0.0f, 1.0f);
+          c.countField = r.String(cj, cp, "countField", false);
+          c.semitonesPerCount = r.Number(cj, cp, "semitonesPerCount", 0.0f, -12.0f, 12.0f);
+          c.maxSemitones = r.Number(cj, cp, "maxSemitones", 12.0f, 0.0f, 36.0f);
+          if (const Json* duck = r.Member(cj, "duck")) {
+            const std::string dp = cp + "/duck";
+            r.Object(*duck, dp, {"level", "attackSeconds", "holdSeconds", "releaseSeconds"});
+            c.duckLevel = r.Number(*duck, dp, "level", 0.5f, 0.0f, 1.0f);
+            c.duckAttackSeconds = r.Number(*duck, dp, "attackSeconds", 0.03f, 0.0f, 2.0f);
+            c.duckHoldSeconds = r.Number(*duck, dp, "holdSeconds", 0.5f, 0.0f, 10.0f);
+            c.duckReleaseSeconds = r.Number(*duck, dp, "releaseSeconds", 0.5f, 0.0f, 10.0f);
+          }
+          out.cues.push_back(std::move(c));
         }
       }
     }

@@ -39,6 +39,23 @@
 
 namespace iaido {
 
+// What to play when something happens: one of a few sounds of the table (taken in turn), a little
+// pitch and level variation so no two in a row sound alike, a place by the event's lane, a pitch
+// that climbs with a count of the event's, and a duck of the music.
+struct CueRecipe {
+  std::string event;
+  std::vector<std::string> sounds;  // names in the sound table
+  float volume = 1.0f;              // times the sound's own
+  float pitchSpread = 0.0f;         // each play within +- this fraction of the pitch
+  float gainSpreadDb = 0.0f;        // and within +- this many dB
+  float lanePan = 0.0f;             // 0..1: how far to its side an event with a lane (`dir`) sounds
+  std::string countField;           // a number field of the event that raises the pitch ...
+  float semitonesPerCount = 0.0f;   // ... by this much a count,
+  float maxSemitones = 12.0f;       // at most this far
+  float duckLevel = 1.0f;           // the music dips to this (1: no duck) ...
+  float duckAttackSeconds = 0.03f, duckHoldSeconds = 0.0f, duckReleaseSeconds = 0.5f;
+};
+
 struct SoundTableRecipe {
   struct Entry {
     std::string name;
@@ -49,6 +66,7 @@ struct SoundTableRecipe {
   std::vector<ClipRecipe> clips;
   std::vector<Entry> sounds;
   std::vector<std::pair<std::string, float>> ranges;
+  std::vector<CueRecipe> cues;
 };
 
 struct MusicRecipe {

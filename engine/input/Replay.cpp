@@ -9,7 +9,10 @@ namespace {
 
 constexpr char kMagic[8] = {'I', 'A', 'I', 'D', 'O', 'R', 'P', 'L'};
 // 2: frames of one small finger move take a byte or two (format 1 is no longer read).
-constexpr uint8_t kFormat = 2;
+// 3: the header ends with the game's note (format 2 is read as having none).
+constexpr uint8_t kFormat = 3;
+constexpr uint8_t kFormatWithoutNote = 2;
+constexpr size_t kMaxNoteBytes = 4096;
 // The frame tag: bit 0 set, a run of idle frames (the count above it); else bit 1 set, one move
 // of the last finger in a compact step (CompactMove); else a frame with its events: bit 2 set when
 // its seconds follow, the event count above it.
@@ -189,6 +192,7 @@ std::vector<uint8_t> EncodeReplay(const Replay& r) {
     PutText(out, name);
     PutBytes(out, bytes);
   }
+  PutText(out, h.note);
   PutVarint(out, static_cast<uint64_t>(r.frameCount));
   PutBytes(out, r.frames);
   PutBytes(out, r.checks);
@@ -206,7 +210,7 @@ Result<Replay> DecodeReplay(std::span<const uint8_t> bytes, std::string_view whe
   if (static_cast<uint32_t>(tail.Fixed(4)) != Fnv1a(body)) return fail("the replay is damaged (checksum mismatch)");
   Reader in{body, sizeof(kMagic)};
   const uint8_t format = static_cast<uint8_t>(in.Fixed(1));
-  if (format != kFormat)
+  if (format != kFormat && format != kFormatWithoutNote)
     return fail("replay format " + std::to_string(format) + " is not the one this game reads (" +
                 std::to_string(kFormat) + ")");
   Replay r;
@@ -224,6 +228,10 @@ Result<Replay> DecodeReplay(std::span<const uint8_t> bytes, std::string_view whe
     std::string name = in.Text();
     auto data = in.Bytes(kMaxFileBytes);
     h.files.emplace_back(std::move(name), std::vector<uint8_t>(data.begin(), data.end()));
+  }
+  if (format == kFormat) {
+    auto note = in.Bytes(kMaxNoteBytes);
+    h.note.assign(reinterpret_cast<const char*>(note.data()), note.size());
   }
   const uint64_t frameCount = in.Varint();
   if (frameCount > static_cast<uint64_t>(kMaxReplayFrames))

@@ -7,7 +7,7 @@
 // went another way.
 //
 // The file: magic, format, the header (game version, content hash, seed, launch flags, screen
-// size, the data folder's files at the start), the frame stream, the check stream, the result,
+// size, the data folder's files at the start, the game's note), the frame stream, the check stream, the result,
 // and an FNV-1a checksum over everything before it. Numbers are varints (signed ones zigzagged);
 // a run of idle frames is one count; touch positions on an eighth-pixel grid are deltas from the
 // last position, others as the step between the float bits of the last position and theirs; a
@@ -47,6 +47,8 @@ struct ReplayHeader {
   Vec2i framebufferPixels{0, 0};
   // The data folder's files as they were when the session started: name, bytes.
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+  // The game's own words about the session (a claim it makes of the run, say); empty: none.
+  std::string note;
 };
 
 struct Replay {

@@ -164,6 +164,14 @@ class ReplayService {
   // for one, and the platform plays it when one is chosen.
   virtual bool CanOpen() const { return false; }
   virtual void Open() {}
+  // The day's run, played in a session of its own recorded from its start: a request the layer
+  // that runs the loop serves between frames (the harness only notes it).
+  virtual void StartDaily() {}
+  virtual bool DailyRequested() const { return false; }
+  // Whether the kept replay of the day's best daily run can be handed on here (the browser's
+  // share sheet or a download); ShareDaily hands it on.
+  virtual bool CanShareDaily() const { return false; }
+  virtual void ShareDaily() {}
 };
 
 // The playback the player is watching, present only while the game runs a replay. The watcher's
@@ -185,6 +193,8 @@ class ReplayViewing {
   // The next touch the watcher began, in framebuffer pixels (origin bottom left); false when none
   // is left.
   virtual bool TakeTouch(float& xPixels, float& yPixels) = 0;
+  // A line shown over the playback (a daily run's verified score); empty: none.
+  virtual std::string Caption() const { return {}; }
 };
 
 // --- All of them ----------------------------------------------------------------------------

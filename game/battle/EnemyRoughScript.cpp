@@ -8,6 +8,7 @@
 #include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Clock.h"
+#include "game/GameTrace.h"
 #include "game/battle/AttackIndicatorScript.h"
 #include "game/battle/BattleSound.h"
 #include "game/battle/EnemyRules.h"
@@ -158,6 +159,9 @@ void EnemyRoughScript::HideStateMarker() {
 
 void EnemyRoughScript::SetEnemyState(float state) {
   if (enemyDead) return;
+  // Into the swing window: the attack winds up.
+  if (state == 2.0f && enemyState != 2.0f)
+    GameTrace::Report("windUp", {{"dir", enemyDir + 1}, {"enemyType", enemyType}});
   WriteState(state);
   const int child = enemy_rules::MarkerChildForState(state);
   if (child >= 0) ShowMarkerChild(child);
@@ -181,8 +185,9 @@ void EnemyRoughScript::HitConfirmation(int child) {
 }
 
 void EnemyRoughScript::MarkDead() {
-  enemyDead = true;
   // Every way a boss dies ends its level.
+  if (IsBoss() && !enemyDead) GameTrace::Report("bossKill", {{"dir", enemyDir + 1}});
+  enemyDead = true;
   if (IsBoss()) GameManager::bossAlive = false;
 }
 

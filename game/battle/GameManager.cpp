@@ -129,6 +129,7 @@ void GameManager::DeclareReferences(References& r) const {
   r.Required("pauseButton", pauseButton);
   r.Required("runEndHidden", runEndHidden);
   r.Required("endgameManager", endgameManager);
+  r.Required("dailyResults", dailyResults);
   r.Required("adMgr", adMgr);
 }
 

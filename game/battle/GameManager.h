@@ -25,6 +25,7 @@
 namespace iaido {
 
 class PlayerObjectControl;
+class DailyResultsScript;
 class EnemyRoughScript;
 class TutorialManagerScript;
 class PowerButton;
@@ -398,6 +399,7 @@ class GameManager : public Component {
   // button); a revive gives each back the state it had at the death.
   std::vector<SceneObject*> runEndHidden;
   EndGameManagerScript* endgameManager = nullptr;
+  DailyResultsScript* dailyResults = nullptr;  // a daily run's end goes to its own results
   AdManagerScript* adMgr = nullptr;
   float sessionEndTime = 0;   // unscaled seconds at the hand-over
   float sessionDuration = 0;  // real seconds of the run

@@ -99,6 +99,7 @@ void GameManager::UpdateGameDifficulty() {
       const float wave = static_cast<float>(waveNumber);
       paceManager = std::min(-0.3f / wave - 0.1f, -0.18f);
       ShowTitleOverlay(waveIncomingOverlay, waveNumber - 1);
+      GameTrace::Report("giantWave", {{"level", level}});
     } else {
       paceManager = 1;
       levelKillCount = baseLevelKillCount;
@@ -114,6 +115,7 @@ void GameManager::UpdateGameDifficulty() {
       SetShown(bossMusicObj, true);
       SetShown(gameMusicObj, false);
       ShowTitleOverlay(bossfightoverlay, waveNumber - 1);
+      GameTrace::Report("bossEntrance", {{"level", level}});
     }
 
     maxEnemyCount = 1;

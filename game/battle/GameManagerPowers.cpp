@@ -300,6 +300,7 @@ void GameManager::Throw(int32_t dir, int32_t power, const Template& fx, int32_t&
   for (int32_t lane = 0; lane < 4 && ricochets > 0; ++lane) {
     if (lane == aimed || !PowerKillable(lane)) continue;
     PlayProjectile(fx, from, WorldOf(EnemyInLane(lane)->baseBone));
+    GameTrace::Report("ricochet", {{"dir", lane + 1}});
     PowerKill(lane, &useCounter);
     CameraShake();
     --ricochets;

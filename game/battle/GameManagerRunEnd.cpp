@@ -21,6 +21,8 @@
 #include "game/battle/TutorialManagerScript.h"
 #include "game/menu/AdManagerScript.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/progress/DailyResultsScript.h"
+#include "game/progress/DailyRun.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
 #include "game/ui/SimpleUIButtonScript.h"
@@ -106,7 +108,9 @@ Routine GameManager::EndGameRoutine() {
   WriteTimeScale(0.8f, TimeScaleWriter::Battle);
   co_await WaitRealSeconds{0.8f};
 
-  if (ReviveOffered(lpScore, adReviveChancesLeft, DataManagerScript::totalCrystal, crystalReviveCost)) {
+  // The daily run has no revive: every player's run ends at its first unshielded death.
+  if (!DailyRun::Active() &&
+      ReviveOffered(lpScore, adReviveChancesLeft, DataManagerScript::totalCrystal, crystalReviveCost)) {
     Show(preEndGameObj, true);
     if (adReviveChancesLeft <= 0 && adReviveBtn) adReviveBtn->DisableAdButton();
     const bool canPay = DataManagerScript::totalCrystal >= crystalReviveCost;
@@ -176,9 +180,16 @@ void GameManager::BookRunIntoProfile() {
 }
 
 void GameManager::HandOver() {
-  BookRunIntoProfile();
   for (SceneObject* o : {speedlines, deathMessageImage, deathMessage_wrongway, deathMessage_early, deathMessage_late})
     Show(o, false);
+  if (DailyRun::Active()) {
+    // A mode of its own: nothing of the daily run is booked into the profile.
+    GameTrace::Report("runEnd", {{"lp", lpScore}, {"kills", killCount}});
+    Log::Info("daily run over: " + std::to_string(lpScore) + " LP, " + std::to_string(killCount) + " kills");
+    dailyResults->ShowResults(*this);
+    return;
+  }
+  BookRunIntoProfile();
   GameTrace::Report("runEnd", {{"lp", lpScore}, {"kills", killCount}});
   GameTrace::Report(
       "handOver",

@@ -148,6 +148,7 @@ void GameManager::SetPlayerAction(int32_t dir) {
   if (!enemy) {
     // A taunt into an empty lane; while another enemy stands in its perfect window it is the
     // wrong way, and time nearly stops to show it.
+    GameTrace::Report(OtherLaneInPerfectWindow(*this, lane) ? "wrongWay" : "whiff", {{"dir", dir}});
     if (OtherLaneInPerfectWindow(*this, lane)) {
       player->SetPlayerDirection(facing, 0, 2);
       StartTauntTimeSlow();
@@ -167,6 +168,7 @@ void GameManager::SetPlayerAction(int32_t dir) {
   const int32_t d = enemy->enemyDiff;
   switch (StateCode(s)) {
     case 1:  // still approaching: a taunt
+      GameTrace::Report("whiff", {{"dir", dir}});
       player->SetPlayerState(4);
       player->SetPlayerDirection(facing, enemyType, 0);
       return;
@@ -176,7 +178,11 @@ void GameManager::SetPlayerAction(int32_t dir) {
       player->SetPlayerDirection(facing, enemyType, 0);
       enemy->PlayerSwingHit();
       ResetPerfectCount();  // any swing ends the streak, kill or not
-      if (enemy->killable != 1) return;
+      if (enemy->killable != 1) {
+        GameTrace::Report("blocked", {{"dir", dir}});
+        return;
+      }
+      GameTrace::Report("swingKill", {{"dir", dir}, {"enemyDiff", d}});
       StartPlayerEnableChainedActionTimer();
       AddSaturating(killCount, 1);
       HapticBuzz(Engine(), GameSettings::kHapticKillMilliseconds);
@@ -196,7 +202,12 @@ void GameManager::SetPlayerAction(int32_t dir) {
       player->SetPlayerDirection(facing, enemyType, 0);
       enemy->PlayerPerfectHit();
       perfectCount += 1;  // counts even when the blow does not kill; shown on the next kill
-      if (enemy->killable != 1) return;
+      if (enemy->killable != 1) {
+        GameTrace::Report("blocked", {{"dir", dir}});
+        return;
+      }
+      GameTrace::Report("perfectKill", {{"dir", dir}, {"enemyDiff", d}, {"streak", perfectCount}});
+      if (perfectCount >= 2) GameTrace::Report("perfectStreak", {{"dir", dir}, {"streak", perfectCount}});
       StartPlayerEnableChainedActionTimer();
       if (bossFight) {
         // The perfect blow on a boss pays the whole remaining level budget.
@@ -215,12 +226,14 @@ void GameManager::SetPlayerAction(int32_t dir) {
     }
 
     case 6:  // aggro: striking it provokes its deadly answer
+      GameTrace::Report("blocked", {{"dir", dir}});
       player->SetPlayerState(s - 1);
       player->SetPlayerDirection(facing, enemyType, 0);
       enemy->PlayerAggroHit();
       return;
 
     default:  // waiting, reloading, unmarked or dying: a miss
+      GameTrace::Report(OtherLaneInPerfectWindow(*this, lane) ? "wrongWay" : "whiff", {{"dir", dir}});
       player->SetPlayerState(4);
       if (OtherLaneInPerfectWindow(*this, lane)) {
         player->SetPlayerDirection(facing, enemyType, 2);

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiTweens.h"
+#include "game/GameTrace.h"
 #include "game/battle/GameManager.h"
 #include "game/progress/AchievementCard.h"
 #include "game/progress/DataManagerScript.h"
@@ -179,6 +180,8 @@ void MainMenuManager::SetStats(int32_t prevlp, int32_t prevcrystal) {
     StopTransferFX();
     return;
   }
+  if (finalLP != initLP || finalCrystal != initCrystal)
+    GameTrace::Report("countUp", {{"lp", finalLP - initLP}, {"crystals", finalCrystal - initCrystal}});
   tweens
       ->Value(Object(), static_cast<float>(initLP), static_cast<float>(finalLP), 1.0f,
               [this](float v) { UpdateLPDisplay(v); })
@@ -213,6 +216,7 @@ void MainMenuManager::UpdateLPDisplay(float value) {
 void MainMenuManager::CheckLevel(float lp) {
   if (lp >= static_cast<float>(D::LevelEndLP(playerLvl))) {
     ++playerLvl;
+    GameTrace::Report("levelUp", {{"level", playerLvl}});
     SetupLevelBox();
   }
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "game/GameTrace.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/SaveSystem.h"
@@ -171,6 +172,7 @@ void AchievementCard::CheckMaxLevel() {
 void AchievementCard::CollectReward() {
   if (!rewardAvailable) return;  // a second press in the same frame, or code pressing it
   rewardAvailable = false;
+  GameTrace::Report("achievementClaim", {{"card", cardID}, {"crystals", nextReward}});
   card_level = SaturatingAdd(card_level, 1);
   ShowCardColor();
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/files/FileStore.h"
 #include "engine/scene/References.h"
+#include "game/progress/DailyRun.h"
 #include "game/progress/SaveSystem.h"
 
 namespace iaido {
@@ -67,6 +68,11 @@ int32_t DataManagerScript::LevelForLP(int32_t lp, int32_t threshold) {
 void DataManagerScript::OnCreate() {
   if (Engine().files != nullptr) SaveSystem::SetFileStore(Engine().files);
   LoadData();
+  // The daily run raises no shrine and shows no collection.
+  if (DailyRun::Active()) {
+    UseDailyStartingValues();
+    return;
+  }
   LoadShrineData();
 }
 
@@ -181,11 +187,18 @@ void DataManagerScript::KeepInBounds(PlayerData& data) const {
   }
 }
 
-void DataManagerScript::SaveData() { SaveSystem::SavePlayer(*this); }
+// A daily run is a mode of its own: nothing of it reaches the player's files.
+void DataManagerScript::SaveData() {
+  if (!DailyRun::Active()) SaveSystem::SavePlayer(*this);
+}
 
-void DataManagerScript::SaveShrineData() { SaveSystem::SaveShrineData(*this); }
+void DataManagerScript::SaveShrineData() {
+  if (!DailyRun::Active()) SaveSystem::SaveShrineData(*this);
+}
 
-void DataManagerScript::SaveRunEnd() { SaveSystem::SavePair(*this, SaveSystem::Pair::RunEnd); }
+void DataManagerScript::SaveRunEnd() {
+  if (!DailyRun::Active()) SaveSystem::SavePair(*this, SaveSystem::Pair::RunEnd);
+}
 
 void DataManagerScript::LoadData() {
   // A run's end or a reset cut short by the game's end is finished before anything is read.
@@ -356,6 +369,24 @@ void DataManagerScript::ResetFields() {
   shrineList.clear();
 }
 
+void DataManagerScript::UseDailyStartingValues() {
+  const int32_t gender = playerGender, skin = playerSkin, weapon = playerWeapon, base = shrinBaseMaterial,
+                style = shrineStyle;
+  std::vector<int32_t> ids = shopDataID, statuses = shopDataStatus;
+  ResetFields();
+  sessionLP = 0;
+  sessionCrystal = 0;
+  sessionKills.clear();
+  playerGender = gender;
+  playerSkin = skin;
+  playerWeapon = weapon;
+  shrinBaseMaterial = base;
+  shrineStyle = style;
+  shopDataID = std::move(ids);
+  shopDataStatus = std::move(statuses);
+  for (size_t i = 0; i < tutorialCompletion.size(); ++i) tutorialCompletion[i] = true;
+}
+
 void DataManagerScript::ResetData() {
   ResetFields();
   // A damaged profile says nothing about the collection: a shrine file that still reads is
@@ -365,6 +396,8 @@ void DataManagerScript::ResetData() {
 }
 
 bool DataManagerScript::ResetProgress() {
+  // A daily run never touches the player's files: the reset waits for the ordinary game.
+  if (DailyRun::Active()) return false;
   // The profile as it was, to put back if the reset cannot be written.
   const PlayerData before(*this);
   std::vector<Shrine> shrinesBefore = shrineList;

@@ -110,6 +110,10 @@ class DataManagerScript : public Component {
   // files written as one step, the old files kept aside first ("<name>.damaged-<n>"). When the
   // old files cannot be kept aside nothing changes (false).
   bool ResetProgress();
+  // The daily run's starting values (DailyRun): every field as a fresh profile has it, but the
+  // looks (gender, skin, weapon, shrine base and style, and the shop's records of what is owned
+  // and equipped) as the player has them, and every tutorial done. Nothing is written.
+  void UseDailyStartingValues();
   // Writes the profile file.
   void SaveData();
   // Writes the shrine file.

@@ -40,6 +40,11 @@ ReplayControlsScript& BuildReplayControls(Scene& scene, const content::Layout& l
   SceneObject& endNote = controls.Box("EndNote").Place(at("endNote")).Color(p.ink.WithAlpha(0.72f)).Hidden();
   controls.In(endNote).Text("Caption").Place(at("endNoteCaption")).Says("End of the replay").Color(p.paper);
 
+  // Over a daily replay: its verified score, under the battle's LP.
+  SceneObject& caption = ui.Box("Verified").Place(layout["daily/verified"]).Color(p.ink.WithAlpha(0.72f)).Hidden();
+  script.captionText =
+      ui.In(caption).Text("Caption").Place(layout["daily/verifiedCaption"]).Says("").Color(p.gold).Label();
+  script.captionBox = &caption;
   script.mark = &mark;
   script.controls = &band;
   script.fastButton = &fast.Rect();

@@ -6,6 +6,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/References.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/GameTrace.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TutorialManagerScript.h"
 #include "game/content/ContentError.h"
@@ -22,11 +24,14 @@
 #include "game/menu/MainMenuManager.h"
 #include "game/menu/MobileNotificationScript.h"
 #include "game/menu/SceneLoaderScript.h"
+#include "game/menu/SoundCues.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/progress/DailyRun.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
+#include "game/scenes/DailyScreens.h"
 #include "game/scenes/MenuScreen.h"
 #include "game/scenes/ReplayScreens.h"
 #include "game/scenes/RunEndScreens.h"
@@ -94,6 +99,9 @@ class BattleAutoStart : public Component {
  protected:
   void OnStart() override {
     if (skipTutorials) SkipTutorials();
+    if (DailyRun::Active())
+      GameTrace::Report("dailyStart",
+                        {{"date", DailyRun::date}, {"seed", static_cast<double>(DailyRun::Seed(DailyRun::date))}});
     if (menu) menu->EnterBattleAtOnce();
     scenes::StartBattle(OwnerScene());
     OwnerScene().Destroy(*this);
@@ -149,6 +157,9 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   for (const SoundEntry& e : Bank().Sounds())
     audioManager.sounds.push_back({e.name, e.clip, e.volume, e.pitch, nullptr});
   AddSoundSlices(scene, launch.soundThreads);
+  auto& cues = audioObject.AddComponent<SoundCues>();
+  cues.bank = &Bank();
+  cues.Listen();
   scenes::BuildGameScene(scene, contentDir);
   const auto battle = scenes::BattleContentFrom(contentDir);
   GameManager* gm = scene.FindComponent<GameManager>();
@@ -165,11 +176,21 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   }
   scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout, menu.leftHandedMirrored);
   BuildShopIntoMenu(scene, *battle, contentDir, dataManager, menu);
-  if (menu.mainMenuElements)
+  if (menu.mainMenuElements) {
     scenes::BuildOpenReplayButton(scene, *menu.mainMenuElements, battle->layout, battle->battle.palette);
+    scenes::BuildDailyMenuButton(scene, *menu.mainMenuElements, battle->layout, battle->battle.palette, contentDir);
+  }
+  scenes::BuildDailyResults(scene, *gm, battle->layout, battle->battle.palette, contentDir);
   scenes::BuildReplayControls(scene, battle->layout, battle->battle.palette);
   scene.CreateObject("Notifications").AddComponent<MobileNotificationScript>().reminders =
       content::LoadReminderContent(contentDir);
+  // Every button of the screens says when it is pressed, so its tap is heard on that frame.
+  scene.ForEachComponent([](Component& c) {
+    if (auto* button = ComponentCast<ui::Button>(&c)) {
+      const std::string name = button->Object().Name();
+      button->AddClickHandler([name] { GameTrace::Report("buttonPress", {{"button", name}}); });
+    }
+  });
   if (launch.skipTutorials || launch.startBattle) {
     SceneObject& starter = scene.CreateObject("LaunchOptions");
     if (launch.startBattle) {
@@ -198,6 +219,7 @@ void ResetGameStatics() {
   TutorialManagerScript::ResetStatics();
   MainMenuManager::ResetStatics();
   GameSettings::ResetStatics();
+  DailyRun::ResetStatics();
 }
 
 void SkipTutorials() {
@@ -265,12 +287,17 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   });
   // A run at once is for the first game scene only: the scenes loaded after a run (the results
   // screen's close) show the menu, unless the results screen asked for the next run.
-  auto startPending = std::make_shared<bool>(launch.startBattle);
-  app.Scenes().RegisterChecked(1, "Game", [launch, contentDir, startPending](Scene& scene) -> Status {
+  // So is the daily run: once it is left, the game scene is the ordinary game again.
+  auto startPending = std::make_shared<bool>(launch.startBattle || !launch.dailyDate.empty());
+  auto dailyPending = std::make_shared<std::string>(launch.dailyDate);
+  app.Scenes().RegisterChecked(1, "Game", [launch, contentDir, startPending, dailyPending](Scene& scene) -> Status {
     try {
       GameLaunch thisLoad = launch;
       thisLoad.startBattle = *startPending;
+      thisLoad.dailyDate = *dailyPending;
       *startPending = false;
+      dailyPending->clear();
+      DailyRun::date = thisLoad.dailyDate;
       BuildGame(scene, thisLoad, contentDir);
     } catch (const std::exception& e) {
       // The files were checked at start-up; one changed on disk since.
@@ -304,6 +331,8 @@ Status PrepareGame(Application& app, const GameLaunch& launch) {
   return Status::Success();
 }
 
-void BeginGame(Application& app, const GameLaunch& launch) { app.Scenes().LoadScene(launch.startBattle ? 1 : 0); }
+void BeginGame(Application& app, const GameLaunch& launch) {
+  app.Scenes().LoadScene(launch.startBattle || !launch.dailyDate.empty() ? 1 : 0);
+}
 
 }  // namespace iaido

@@ -18,6 +18,9 @@ struct GameLaunch {
   bool skipTutorials = false;  // every tutorial card counts as completed
   int soundThreads = 1;        // threads that synthesise the sounds at start-up
   std::string settingsPath;    // empty: the settings file beside the saves; else read this one
+  // Not empty: the first game scene plays the daily run of this date ("YYYY-MM-DD") at once;
+  // the application's seed is then DailyRun::Seed of it.
+  std::string dailyDate;
 };
 
 // Fails with the first content error (or unreadable content file) it meets.

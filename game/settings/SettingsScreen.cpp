@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/progress/DailyRun.h"
 #include "game/progress/DataManagerScript.h"
 
 namespace iaido {
@@ -62,6 +63,8 @@ void SettingsScreen::Toggle(Switch which) {
 }
 
 void SettingsScreen::AskReset() {
+  // A daily run never touches the player's files: the reset waits for the ordinary game.
+  if (DailyRun::Active()) return;
   if (confirm) confirm->SetActive(true);
 }
 
@@ -71,6 +74,7 @@ void SettingsScreen::CancelReset() {
 
 void SettingsScreen::ConfirmReset() {
   if (confirm) confirm->SetActive(false);
+  if (DailyRun::Active()) return;
   // The old files are kept aside and the fresh ones written as one step; nothing is reset unless
   // that step can start.
   if (dataManager) dataManager->ResetProgress();

@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "game/GameTrace.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/shop/ShopListScript.h"
@@ -112,10 +113,12 @@ void StoreItemDisplay::Unlock() {
 
 void StoreItemDisplay::UnlockItem() {
   if (Affordable()) {
+    GameTrace::Report("purchase", {{"cost", item.cost}});
     Unlock();
     return;
   }
   if (!Object().ActiveInHierarchy()) return;
+  GameTrace::Report("notEnoughCrystals");
   if (mainMenuMgr) mainMenuMgr->PlayPopup(kNotEnoughCrystals);
   Log::Info(std::string(kNotEnoughCrystals) + " " + std::to_string(itemID + itemConnectedPos));
 }

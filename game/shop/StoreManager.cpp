@@ -7,6 +7,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "game/GameTrace.h"
 #include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/shop/ShopListScript.h"
@@ -125,12 +126,14 @@ void StoreManager::Purchase(const Group& g, int32_t type) {
   if (type < 1 || type > g.kinds) return;
   const int32_t price = g.costs[type - 1];
   if (DM::totalCrystal < price) {
+    GameTrace::Report("notEnoughCrystals");
     mainMenuMgr->PlayPopup(kNotEnoughCrystals);
     return;
   }
   // A count at its limit takes no more: nothing is bought and nothing is charged.
   int32_t& count = g.counts[static_cast<size_t>(type - 1)];
   if (count == std::numeric_limits<int32_t>::max()) return;
+  GameTrace::Report("purchase", {{"cost", price}});
   count += 1;
   mainMenuMgr->TweenCrystalValue(static_cast<float>(DM::totalCrystal), static_cast<float>(DM::totalCrystal - price));
   DM::totalCrystal -= price;

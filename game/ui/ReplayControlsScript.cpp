@@ -6,6 +6,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 
 namespace iaido {
 
@@ -52,6 +53,9 @@ void ReplayControlsScript::OnFrame() {
 
 void ReplayControlsScript::Refresh(ReplayViewing* viewing) {
   Show(mark, viewing != nullptr);
+  const std::string caption = viewing ? viewing->Caption() : std::string();
+  Show(captionBox, !caption.empty());
+  if (captionText->text != caption) captionText->text = caption;
   if (!viewing) {
     Show(controls, false);
     return;
@@ -76,6 +80,8 @@ void ReplayControlsScript::DeclareReferences(References& r) const {
   r.Required("fastFace", fastFace);
   r.Required("progressFill", progressFill);
   r.Required("endNote", endNote);
+  r.Required("captionBox", captionBox);
+  r.Required("captionText", captionText);
 }
 
 }  // namespace iaido

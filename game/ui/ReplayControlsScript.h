@@ -32,7 +32,10 @@ class ReplayControlsScript : public Component {
   ui::Image* fastFace = nullptr;  // lit while the replay runs at 2x
   ui::Image* progressFill = nullptr;
   SceneObject* endNote = nullptr;  // shown once the replay has played to its end
-  float showSeconds = 3;           // the controls stay this long after the last touch
+  // The playback's own line (a daily run's verified score), shown while it has one.
+  SceneObject* captionBox = nullptr;
+  ui::TextLabel* captionText = nullptr;
+  float showSeconds = 3;  // the controls stay this long after the last touch
   // Where LEAVE stands beside the others, and alone once the replay has ended (anchored).
   Vec2 leaveAt, leaveAloneAt;
   Color fastOn{1, 1, 1, 1};

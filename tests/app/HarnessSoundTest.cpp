@@ -3,8 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/audio/WavFile.h"
 #include "tests/app/DumpEvents.h"
@@ -79,6 +82,112 @@ TEST_F(HarnessSound, ASoundStartsInTheSliceOfItsFrame) {
   };
   EXPECT_FALSE(sounding(int64_t{std::max(music, 1)} * 800, int64_t{firstEffect - 1} * 800));
   EXPECT_TRUE(sounding(int64_t{firstEffect - 1} * 800, int64_t{firstEffect} * 800));
+}
+
+// The cues of the content: for each event name (or event.field.value), the clips it may play.
+std::map<std::string, std::set<std::string>> CueClips() {
+  std::ifstream in(std::string(IAIDO_SOURCE_DIR) + "/content/sounds.json");
+  const nlohmann::json table = nlohmann::json::parse(in);
+  std::map<std::string, std::string> clipOf;
+  for (const auto& e : table.at("sounds")) clipOf[e.at("name")] = e.at("clip");
+  std::map<std::string, std::set<std::string>> cues;
+  for (auto it = table.at("cues").begin(); it != table.at("cues").end(); ++it) {
+    if (it.key().front() == '_') continue;
+    for (const auto& name : it.value().at("sounds")) cues[it.key()].insert(clipOf.at(name.get<std::string>()));
+  }
+  return cues;
+}
+
+// The cue an event answers: its own name, or name.field.value for a field it carries.
+const std::set<std::string>* CueFor(const std::map<std::string, std::set<std::string>>& cues, const nlohmann::json& e) {
+  const std::string kind = e.at("event");
+  if (auto it = cues.find(kind); it != cues.end()) return &it->second;
+  for (auto f = e.begin(); f != e.end(); ++f) {
+    if (!f.value().is_number_integer()) continue;
+    if (auto it = cues.find(kind + "." + f.key() + "." + std::to_string(f.value().get<int64_t>())); it != cues.end())
+      return &it->second;
+  }
+  return nullptr;
+}
+
+// Every event a player should hear is followed in the trace, on its own frame, by a sound of its
+// cue: the bots' battles (a perfect one with a shuriken and a shield through the first boss and
+// the giant wave, a random one that dies, a swinging one), a session through the shop, the awards and a run, and
+// a purchase without the crystals for it. The headless capture has no device buffer, so "on its
+// frame" is exact here; a device adds its buffer (512 frames, about 11 ms, on the desktop).
+TEST_F(HarnessSound, EveryHeardEventSoundsOnItsFrame) {
+  using D = DataManagerScript;
+  const auto cues = CueClips();
+  struct Case {
+    const char* name;
+    std::function<void()> profile;
+    std::vector<std::string> args;
+    std::string script;
+  } cases[] = {
+      {"perfect",
+       [] {
+         D::equippedPowerActive = 2;
+         D::activePowerCount[1] = 5;
+         D::equippedPowerPassive = 3;
+         D::passivePowerCount[2] = 2;
+       },
+       {"--battle", "--autoplay", "perfect", "--seed", "1", "--frames", "9000"},
+       ""},
+      {"random",
+       [] {
+         D::equippedPowerPassive = 3;
+         D::passivePowerCount[2] = 2;
+       },
+       {"--battle", "--autoplay", "random", "--seed", "4", "--frames", "2400"},
+       ""},
+      {"session",
+       [] {
+         D::totalCrystal = 1000;
+         D::totalKills = 150;
+         D::runCount = 2;
+         D::bestLP = 900;
+         AddShrines(2, 900);
+       },
+       {"--frames", "1150"},
+       "20 press TransitionMaintoShop\n30 press UnlockItem:102\n100 press TransitionShoptoMain\n"
+       "140 press ShowConsumablesActive\n150 press PurchaseActiveConsumable:4\n160 press CloseConsumablesActive\n"
+       "170 press ShowAchievmentScreen\n180 press CollectReward:4\n250 back\n260 press GameStart\n"
+       "480 press ExecuteActivePower\n950 press CloseEndGameMenu\n"},
+      {"swing", [] {}, {"--battle", "--autoplay", "swing", "--frames", "900"}, ""},
+      {"poor", [] {}, {"--frames", "60"}, "20 press ShowConsumablesActive\n30 press PurchaseActiveConsumable:4\n"},
+  };
+  std::set<std::string> heard;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = dir / c.name;
+    fs::create_directories(data);
+    WriteSaves(data, c.profile);
+    std::vector<std::string> args = {"--headless",  "--trace", "--data-dir",
+                                     data.string(), "--dump",  (dir / (std::string(c.name) + ".json")).string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    if (!c.script.empty()) {
+      std::ofstream(dir / (std::string(c.name) + ".txt")) << c.script;
+      args.insert(args.end(), {"--script", (dir / (std::string(c.name) + ".txt")).string()});
+    }
+    std::string err;
+    ASSERT_EQ(Run(args, &err), 0) << err;
+    const nlohmann::json events = ReadJson(dir / (std::string(c.name) + ".json")).at("events");
+    for (size_t i = 0; i < events.size(); ++i) {
+      const std::set<std::string>* clips = CueFor(cues, events[i]);
+      if (!clips) continue;
+      bool sounded = false;
+      for (size_t j = i + 1; j < events.size() && events[j].at("frame") == events[i].at("frame") && !sounded; ++j)
+        sounded = events[j].at("event") == "sound" && clips->count(events[j].at("sound").get<std::string>()) > 0;
+      EXPECT_TRUE(sounded) << events[i] << " has no sound of its cue on its frame";
+      heard.insert(events[i].at("event").get<std::string>());
+    }
+  }
+  for (const char* kind : {"whiff",       "wrongWay",     "blocked",      "perfectKill",       "perfectStreak",
+                           "windUp",      "death",        "bossEntrance", "bossKill",          "giantWave",
+                           "pickupShown", "pickupCaught", "powerUsed",    "ricochet",          "shieldGained",
+                           "shieldBreak", "buttonPress",  "purchase",     "notEnoughCrystals", "achievementClaim",
+                           "countUp",     "swingKill"})
+    EXPECT_EQ(heard.count(kind), 1u) << kind << " never happened in these runs";
 }
 
 }  // namespace

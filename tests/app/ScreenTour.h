@@ -51,6 +51,7 @@ inline const std::vector<ScreenVisit>& AllScreens() {
       {"pause", true, {"Pause Button"}},
       {"settings", true, {"Pause Button", "SettingsButton"}},
       {"results", true, {"?RestartSession"}},
+      {"dailyResults", false, {"?CloseDailyResults"}},  // a daily run (its name says so)
   };
   return screens;
 }
@@ -91,6 +92,8 @@ inline void Visit(const ScreenVisit& visit, Vec2i size, int settleFrames,
     GameLaunch launch;
     launch.startBattle = visit.battle;
     launch.skipTutorials = true;
+    // The daily screens open in a daily run, which nobody plays: the first enemy ends it.
+    if (visit.name.starts_with("daily")) launch.dailyDate = "2027-01-05";
     ASSERT_TRUE(StartGame(app, launch));
     int frame = 0;
     // The loading screen and the first frames of the game scene open the menu.

@@ -180,6 +180,45 @@ TEST(Replay, DamagedFilesAreRefusedNamingTheFile) {
   }
 }
 
+// The header's note comes back as written; a file of the format before notes (2) still reads,
+// with none.
+TEST(Replay, TheNoteTravelsInTheHeaderAndOlderFilesHaveNone) {
+  std::vector<Frame> frames(12, Frame{1.0 / 60.0, {InputEvent::Down(0, {4, 5})}, {}});
+  Replay r = Record(frames);
+  r.header.note = "daily 2027-01-05 lp 4210 kills 37 perfectStreak 12 frames 5400";
+  const std::vector<uint8_t> bytes = EncodeReplay(r);
+  auto back = DecodeReplay(bytes, "x.rpl");
+  ASSERT_TRUE(back) << back.GetError().Message();
+  EXPECT_EQ(back.Value().header.note, r.header.note);
+  EXPECT_EQ(EncodeReplay(back.Value()), bytes);
+
+  // Format 2: the same bytes without the note (an empty note is one zero byte after the files).
+  r.header.note.clear();
+  std::vector<uint8_t> older = EncodeReplay(r);
+  older.resize(older.size() - 4);  // the checksum
+  ASSERT_EQ(older[8], 3);
+  older[8] = 2;
+  const std::vector<uint8_t> withNote = EncodeReplay(r);
+  // The note's zero byte sits just before the frame count: without frames, a check stream or a
+  // result, twelve bytes from the end (three empty varints, four zero results, the checksum).
+  Replay empty = r;
+  empty.frameCount = 0;
+  empty.frames.clear();
+  empty.checks.clear();
+  empty.result = {};
+  const size_t noteAt = EncodeReplay(empty).size() - 12;
+  ASSERT_EQ(older[noteAt], 0);
+  older.erase(older.begin() + static_cast<std::ptrdiff_t>(noteAt));
+  uint32_t h = 2166136261u;
+  for (uint8_t b : older) h = (h ^ b) * 16777619u;
+  for (int i = 0; i < 4; ++i) older.push_back(static_cast<uint8_t>(h >> (8 * i)));
+  auto old = DecodeReplay(older, "old.rpl");
+  ASSERT_TRUE(old) << old.GetError().Message();
+  EXPECT_EQ(old.Value().header.note, "");
+  EXPECT_EQ(old.Value().frameCount, r.frameCount);
+  EXPECT_EQ(EncodeReplay(old.Value()), withNote);
+}
+
 TEST(Replay, ReplaysOfAnotherVersionOrOtherContentAreRefused) {
   const ReplayHeader h = Header();
   EXPECT_TRUE(CheckReplayMatches(h, "1.2.3", h.contentHash, "x.rpl"));

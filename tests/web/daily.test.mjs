@@ -1,0 +1,63 @@
+// The daily run in the browser: a daily run ends on its results, whose Share hands on the kept
+// replay of the day's best (the share sheet where the browser shares files, a download here);
+// back on the menu the DAILY button stands, and "Open replay" plays the daily replay with its
+// verified score over it.
+//
+// IAIDO_WEB_URL: the served build.
+
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {buttonOnPage, openGame} from './browser-support.mjs';
+
+const url = process.env.IAIDO_WEB_URL;
+
+let browser, page, problems;
+let shared;  // the shared (downloaded) replay's path
+
+before(async () => {
+  assert.ok(url, 'IAIDO_WEB_URL is not set (run tools/web-test.sh)');
+  // The day's run at once that nobody plays: the first enemy ends it, with no revive offered.
+  ({browser, page, problems} = await openGame(url, '?daily&probe'));
+});
+
+after(async () => {
+  if (browser) await browser.close();
+});
+
+async function tap(name) {
+  await page.waitForFunction((n) => Module.iaidoButtons && Module.iaidoButtons[n], name, {timeout: 40000});
+  const at = await buttonOnPage(page, name);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+test('Share on the daily results hands on the daily replay', async () => {
+  await page.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.ShareDaily, null, {timeout: 60000});
+  const download = page.waitForEvent('download', {timeout: 10000});
+  await tap('ShareDaily');
+  const way = await page.waitForFunction(() => Module.iaidoShareWay, null, {timeout: 10000});
+  // Headless Chromium shares no files: the download is what a player's browser falls back to.
+  assert.equal(await way.jsonValue(), 'download');
+  const file = await download;
+  assert.equal(file.suggestedFilename(), 'replay-daily.rpl');
+  shared = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'iaido-daily-')), 'replay-daily.rpl');
+  await file.saveAs(shared);
+  assert.equal(fs.readFileSync(shared).subarray(0, 8).toString('latin1'), 'IAIDORPL');
+});
+
+test('the menu plays a daily replay with its verified score over it', async () => {
+  assert.ok(shared, 'no replay was shared');
+  await tap('CloseDailyResults');
+  await page.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.StartDaily, null, {timeout: 20000});
+  const chooser = page.waitForEvent('filechooser', {timeout: 10000});
+  await tap('OpenReplay');
+  await (await chooser).setFiles(shared);
+  await page.waitForFunction(() => Module.iaidoWatching === true, null, {timeout: 30000});
+  const caption = await page.evaluate(() => Module.iaidoWatchCaption);
+  assert.match(caption, /^Verified: [0-9,]+ LP on \d{4}-\d\d-\d\d$/);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => Module.iaidoWatching === false, null, {timeout: 10000});
+  assert.deepEqual(problems, []);
+});
