@@ -33,6 +33,9 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
+# The content every game run reads: a copy taken when the soak starts (main), so that the tree may
+# change under a long soak without its runs meeting content their binary does not know.
+CONTENT = ROOT / "content"
 SANITIZER_MARKS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:",
                    b"UndefinedBehaviorSanitizer")
 SAN_ENV = {
@@ -80,8 +83,13 @@ class Tally:
         return text
 
 
+def with_content(args):
+    return args if "--content-dir" in args else args + ["--content-dir", str(CONTENT)]
+
+
 def run_game(binary, args, timeout):
     """Runs the game; returns (exit code or None on a hang, stderr bytes)."""
+    args = with_content(args)
     env = dict(os.environ, **SAN_ENV)
     proc = subprocess.Popen([str(binary)] + args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                             env=env, start_new_session=True)
@@ -117,13 +125,13 @@ def quote(args):
 
 def catalogue_ids():
     import json
-    cat = json.loads((ROOT / "content" / "catalogue.json").read_text(encoding="utf-8"))
+    cat = json.loads((CONTENT / "catalogue.json").read_text(encoding="utf-8"))
     return {k: [item["itemID"] for item in cat[k]] for k in ("skins", "weapons", "shrineBases", "shrineStyles")}
 
 
 def card_ids():
     import json
-    cards = json.loads((ROOT / "content" / "achievements.json").read_text(encoding="utf-8"))["cards"]
+    cards = json.loads((CONTENT / "achievements.json").read_text(encoding="utf-8"))["cards"]
     return [c["cardID"] for c in cards]
 
 
@@ -239,7 +247,7 @@ def game_saves(t, deadline, game, repair, keep, seed, work_root):
                 continue
             script, frames = tour_script(r, ids, cards, reset=r.random() < 0.35)
             (root / "tour.txt").write_text(script)
-            base = ["--headless", "--script", str(root / "tour.txt"), "--autoplay", "off", "--seed", "7"]
+            base = with_content(["--headless", "--script", str(root / "tour.txt"), "--autoplay", "off", "--seed", "7"])
             ref = root / "ref"
             shutil.copytree(warm, ref)
             dump = root / "ref.json"
@@ -496,13 +504,13 @@ SCREEN_CONTENT = {"catalogue.json", "looks.json", "garden.json", "menu.json", "s
 def content_mutants(t, deadline, game, keep, seed):
     rng = random.Random(seed)
     ids, cards = catalogue_ids(), card_ids()
-    files = sorted(p for p in (ROOT / "content").iterdir() if p.is_file())
+    files = sorted(p for p in CONTENT.iterdir() if p.is_file())
     while time.monotonic() < deadline:
         trial_seed = rng.randrange(1 << 30)
         r = random.Random(trial_seed)
         with tempfile.TemporaryDirectory(prefix="iaido-soak-content-") as tmp:
             content = Path(tmp) / "content"
-            shutil.copytree(ROOT / "content", content)
+            shutil.copytree(CONTENT, content)
             victim = r.choice(files)
             text = victim.read_text(encoding="utf-8")
             (content / victim.name).write_bytes(mutate_text(r, text).encode("utf-8", "surrogateescape"))
@@ -656,6 +664,7 @@ def main():
         if c not in CAMPAIGNS:
             sys.exit(f"soak: no campaign named {c} (there are {', '.join(CAMPAIGNS)})")
 
+    global CONTENT
     asan, fuzz_build, keep = Path(a.asan), Path(a.fuzz_build), Path(a.keep)
     game = asan / "app" / "iaido"
     driver = asan / "fuzz" / "save_kill_soak"
@@ -678,6 +687,18 @@ def main():
     keep.mkdir(parents=True, exist_ok=True)
 
     seeds_dir = Path(tempfile.mkdtemp(prefix="iaido-soak-seeds-"))
+    # The binaries and the content as they are now: the runs use these copies throughout.
+    snapshot = seeds_dir / "snapshot"
+    (snapshot / "bin").mkdir(parents=True)
+    shutil.copytree(ROOT / "content", snapshot / "content")
+    CONTENT = snapshot / "content"
+    copies = {}
+    for need in needs:
+        copies[need] = snapshot / "bin" / need.name
+        shutil.copy2(need, copies[need])
+    game, seeder = copies[game], copies[seeder]
+    driver, repair, extremes = (copies.get(p, p) for p in (driver, repair, extremes))
+    fuzzers = {name: copies.get(f, f) for name, f in fuzzers.items()}
     subprocess.run([str(seeder), str(seeds_dir / "saves"), a.vectors], check=True, stdout=subprocess.DEVNULL)
     seeds = sorted((seeds_dir / "saves").iterdir())
     corpus = {"fuzz": seeds_dir / "saves", "fuzz-replay": seeds_dir / "replays", "fuzz-settings": seeds_dir / "settings"}
