@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/HarnessScript.h"
+#include "app/Replays.h"
 #include "engine/app/Application.h"
 #include "engine/ui/Button.h"
 #include "game/battle/EnemyRoughScript.h"
@@ -56,7 +57,9 @@ ui::Button* Autoplay::Shown(Application& app, const char* name) {
   SceneObject* o = scene ? scene->Find(name) : nullptr;
   if (!o || !o->ActiveInHierarchy()) return nullptr;
   auto* b = o->GetComponent<ui::Button>();
-  return b && b->interactable && b->IsActiveAndEnabled() ? b : nullptr;
+  if (!b || !b->interactable || !b->IsActiveAndEnabled()) return nullptr;
+  // Under a card that covers the screen a player could not press it either.
+  return CardOver(app, *b).empty() ? b : nullptr;
 }
 
 void Autoplay::Strike(Application& app, int frame, int dir, std::vector<InputEvent>& now) {

@@ -264,6 +264,11 @@ struct ScriptFeed {
             err << path << ":" << c.line << ": no button named '" << c.name << "' at frame " << frame << "\n";
             return kNoButton;
           }
+          // As a finger's: a button under a card that covers the screen takes no press.
+          if (const std::string card = CardOver(app, *b); !card.empty()) {
+            Log::Info("press " + c.name + " refused at frame " + std::to_string(frame) + ": " + card + " covers it");
+            break;
+          }
           if (recorder) recorder->Press(c.name);
           b->Click();
           break;

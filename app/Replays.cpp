@@ -13,9 +13,12 @@
 #include "engine/files/FileStore.h"
 #include "engine/scene/ComponentCast.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/battle/GameManager.h"
 #include "game/progress/SaveSystem.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/ui/ModalCard.h"
 
 namespace iaido::app {
 
@@ -137,6 +140,22 @@ ui::Button* FindButton(Application& app, const std::string& name) {
     if (shown) return shown;
   }
   return first;
+}
+
+std::string CardOver(Application& app, const ui::Button& button) {
+  const auto* rect = button.Object().GetComponent<ui::RectTransform>();
+  if (!rect || !button.Object().ActiveInHierarchy()) return {};
+  const Rect r = rect->ScreenRect();
+  const UiHit hit = app.Ui().HitTest({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+  for (SceneObject* o = hit.object; o; o = o->Parent()) {
+    const auto* card = o->GetComponent<ModalCard>();
+    if (!card || !card->IsActiveAndEnabled()) continue;
+    // A button of the card itself is what the card is for.
+    for (const SceneObject* up = &button.Object(); up; up = up->Parent())
+      if (up == o) return {};
+    return card->what.empty() ? o->Name() : card->what;
+  }
+  return {};
 }
 
 std::string DescribeDivergence(const ReplayDivergence& d) {

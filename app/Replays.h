@@ -71,6 +71,11 @@ class ReplayProbe {
 // The button on an object of that name or path in the active or the persistent scene, or null.
 ui::Button* FindButton(Application& app, const std::string& name);
 
+// The modal card (game/ui/ModalCard.h) a finger pressing the button's centre would land on
+// instead of the button ("the advertisement card"), or empty when nothing covers it. A button
+// outside the screen or scrolled out of its list's view is covered by nothing.
+std::string CardOver(Application& app, const ui::Button& button);
+
 // "replay diverged at frame F: LP recorded X, replayed Y"
 std::string DescribeDivergence(const ReplayDivergence& d);
 

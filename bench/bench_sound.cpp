@@ -9,8 +9,8 @@
 //   bench_sound [--wav DIR] [--png DIR] [path to iaido]   (default: ../app/iaido beside this program)
 //   bench_sound --measure FILE.wav...                      (the same figures for captures of your own)
 //
-// --wav keeps the captures and each sound as heard; --png draws each capture's and each of the
-// strike sounds' waveform.
+// --wav keeps the captures and each sound as heard; --png draws the waveform of each capture and
+// of the strike sounds (the cuts and the swishes), left channel above, right below.
 
 #include <algorithm>
 #include <cmath>
@@ -179,6 +179,12 @@ int main(int argc, char** argv) {
     quietest = std::min(quietest, m.momentary);
     std::printf("%-4zu %-16s %-18s %9.2f %14.1f %15.1f\n", i, e.name.c_str(), clip->name.c_str(), m.truePeak,
                 m.momentary, m.shortTerm);
+    if (!pngDir.empty() && (clip->name.rfind("cut_", 0) == 0 || clip->name.rfind("swish", 0) == 0))
+      WriteWaveform((fs::path(pngDir) / ("sound_" + clip->name + ".png")).string(),
+                    std::vector<float>(out.begin(),
+                                       out.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(out.size()),
+                                                                              2 * (frames - 3 * rate) + rate / 2)),
+                    1200, 400);
     if (!wavDir.empty()) {
       iaido::WavWriter w;
       if (w.Open((keep / ("sound_" + clip->name + ".wav")).string(), rate)) {

@@ -201,7 +201,7 @@ void GameManager::HandOver() {
 void GameManager::RequestReviveAd() {
   if (!ReviveOfferUp() || adReviveChancesLeft <= 0) return;
   adRunning = true;
-  if (adMgr) adMgr->RequestAd(AdManagerScript::kReviveReward);
+  adMgr->RequestAd(AdManagerScript::kReviveReward);
 }
 
 void GameManager::ReviveWithAd() {
@@ -214,6 +214,12 @@ void GameManager::ReviveWithAd() {
 void GameManager::ReviveWithCrystal() {
   // The button is disabled when the player cannot pay; a press that slips through pays nothing.
   if (!ReviveOfferUp() || DataManagerScript::totalCrystal < crystalReviveCost) return;
+  // A revive advertisement watched to its end a moment ago revives at the next fixed step: the
+  // player is not charged for the revive the advertisement already paid for.
+  if (adMgr->rewardEarned && adMgr->rewardType == AdManagerScript::kReviveReward) {
+    Log::Info("crystal revive refused: the advertisement's revive comes first");
+    return;
+  }
   const int32_t cost = crystalReviveCost;
   DataManagerScript::totalCrystal -= cost;
   crystalReviveCost *= 3;

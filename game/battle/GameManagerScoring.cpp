@@ -14,6 +14,7 @@
 #include "game/GameTrace.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/TutorialManagerScript.h"
 #include "game/player/PlayerObjectControl.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/Haptics.h"
@@ -104,6 +105,9 @@ int32_t GameManager::LPPerfectCharge(int32_t d, int32_t u) {
 // ---- A swipe ----
 
 void GameManager::SetPlayerAction(int32_t dir) {
+  // A card that holds the game (a tutorial card, the reward screen) takes the screen: a swipe made
+  // meanwhile, by a finger or anyone else, strikes and catches nothing.
+  if (TutorialManagerScript::tutorialOn) return;
   GameTrace::Report("SetPlayerAction", {{"dir", dir}});
   lastUserActionTime = Now();
   lastUserActionDirection = dir;

@@ -55,7 +55,10 @@ void AdManagerScript::CreateAndLoadRewardedAd() {
 }
 
 void AdManagerScript::RequestAd(int32_t type) {
-  rewardEarned = false;
+  // A reward earned and not paid yet (the button was pressed on the frame it came) is paid
+  // now, as the kind it was asked for, before the new request takes its place: an earned reward
+  // is always paid exactly once.
+  PayPendingReward();
   rewardType = type;
   if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
 }
@@ -68,8 +71,8 @@ void AdManagerScript::OnFixedStep() {
 void AdManagerScript::PayPendingReward() {
   if (!rewardEarned.exchange(false)) return;
   if (rewardType == kCrystalReward) {
-    if (endGameMgr) endGameMgr->RewardCrystals();
-  } else if (rewardType == kReviveReward && gameMgr) {
+    endGameMgr->RewardCrystals();
+  } else if (rewardType == kReviveReward) {
     // A reward that comes after the run was handed over must not bring a finished run back.
     if (!gameMgr->ReviveOfferUp()) {
       Log::Info("a revive advertisement finished after the offer had closed: no revive");

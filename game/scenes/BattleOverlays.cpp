@@ -34,6 +34,7 @@
 #include "game/scenes/BattleScene.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SceneUi.h"
+#include "game/ui/ModalCard.h"
 
 namespace iaido::scenes {
 
@@ -181,7 +182,8 @@ TutorialManagerScript& BuildTutorials(Scene& scene, GameManager& gm, const Overl
     SceneObject& card = ui.Rect("Tutorial Card " + std::to_string(n)).Stretch();
     const ui::Placement* dismissAt = nullptr;
     if (n != 5) {
-      // The cards that hold the battle still sit in the middle of the screen.
+      // The cards that hold the battle still sit in the middle of the screen, over it all.
+      card.AddComponent<ModalCard>().what = "a tutorial card";
       SceneObject& panel = Card(ui.In(card), layout, "tutorialUi/card", 0.55f, p.vermilion, p);
       const ui::UiBuilder in(scene, panel);
       if (const SpritePtr& sprite = art.cardPictures[i])
@@ -272,7 +274,7 @@ PostwaveRewardScreenScript& BuildRewardScreen(Scene& scene, GameManager& gm, con
     face.Box("Frame").Place(layout["rewardUi/frame"]).Color(p.gold);
     ui::Image* image = face.Box("Image").Place(layout["rewardUi/image"]).Color(Color::White()).Picture();
     ui::TextLabel* label = face.Text("Text").Place(layout["rewardUi/text"]).Says("").Color(p.ink).Label();
-    ActionButton(face, "Take", layout["rewardUi/take"], layout["rewardUi/takeCaption"], "Take", p);
+    ActionButton(face, "Take", layout["rewardUi/take"], layout["rewardUi/takeCaption"], "TAKE", p);
     Pressable(button).AddClickHandler([gmPtr, b] { gmPtr->PostWaveRewardClaim(b); });
     if (b == 1) {
       screen.reward1 = image;

@@ -30,6 +30,7 @@
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/ShrineViews.h"
 #include "game/ui/BG_Smudge_Animation.h"
+#include "game/ui/ModalCard.h"
 #include "game/ui/PopupScript.h"
 #include "game/ui/UIButtonScript.h"
 
@@ -373,6 +374,7 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   Bind(ActionButton(inExit, "ExitGame", L("exitDialog/leave"), L("exitDialog/caption"), "EXIT", p),
        [m] { m->ExitGame(); });
   exitCanvas.SetActive(false);
+  exitCanvas.AddComponent<ModalCard>().what = "the exit dialog";
   menu.exitMenuDisplay = &exitCanvas;
 
   // The popup for the other screens' messages.

@@ -22,6 +22,7 @@
 #include "game/progress/EndGameManagerScript.h"
 #include "game/scenes/ShrineArt.h"
 #include "game/shrines/ShrineSetupScript.h"
+#include "game/ui/ModalCard.h"
 #include "game/ui/SimpleUIButtonScript.h"
 
 namespace iaido::scenes {
@@ -132,6 +133,7 @@ void BuildReviveOffer(const Screens& s, GameManager& gm) {
   SimpleUIButtonScript& crystal =
       s.Button(card, "ReviveWithCrystal", "offer/crystalButton", p.vermilion, [g] { g->ReviveWithCrystal(); });
   card.In(crystal.Object()).Text("Caption").Place(s.At("offer/caption")).Says(s.Say("offer/revive")).Color(p.paper);
+  card.In(crystal.Object()).Box("PriceChip").Place(s.At("offer/priceChip")).Color(p.ink);
   crystal.costLabel =
       card.In(crystal.Object()).Text("Cost").Place(s.At("offer/price")).Says("x25").Color(p.gold).Label();
   crystal.disabledText = card.Text("CrystalDisabled").Place(s.At("offer/crystalWhy")).Color(p.ink).Hidden().Label();
@@ -300,6 +302,7 @@ void BuildAdvertisementCard(const Screens& s) {
   AdCardScript* script = &cardScript;
   s.Button(card, "CloseAdvertisement", "advertisement/close", "advertisement/buttonCaption",
            s.Say("advertisement/close"), p.ink, p.paper, [script] { script->Close(); });
+  canvas.Parent().AddComponent<ModalCard>().what = "the advertisement card";
   canvas.Parent().SetActive(false);
   cardScript.card = &canvas.Parent();
   cardScript.countdownText = &count;

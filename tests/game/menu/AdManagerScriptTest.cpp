@@ -84,3 +84,29 @@ TEST_F(AdManagerTest, ReviveRewardAfterTheOfferClosedRevivesNothing) {
 
 }  // namespace
 }  // namespace iaido
+
+namespace iaido {
+namespace {
+
+// A button pressed on the frame a reward came asks for another advertisement before the fixed
+// step has paid the first: the earned reward is still paid, once, as the kind it was asked for.
+TEST_F(AdManagerTest, ARequestBeforeTheFixedStepKeepsTheEarnedRewardAndPaysItOnce) {
+  GameManager& g = testing::AddSessionController(*world.scene);
+  world.Frame();
+  ads->gameMgr = &g;
+  Service().Latest()->FinishLoad();
+  ads->RequestAd(AdManagerScript::kCrystalReward);
+  Service().Latest()->EarnReward();
+  DataManagerScript::sessionCrystal = 30;
+  // The next request comes before any fixed step: a revive this time (nothing to revive).
+  ads->RequestAd(AdManagerScript::kReviveReward);
+  EXPECT_TRUE(end->bonusPaid) << "the crystals the player watched for";
+  EXPECT_EQ(DataManagerScript::sessionCrystal, 45);
+  world.Frame(0.05);
+  world.Frame(0.05);
+  EXPECT_EQ(DataManagerScript::sessionCrystal, 45) << "paid once";
+  EXPECT_EQ(g.adReviveChancesLeft, 1) << "the revive asked for next was never watched";
+}
+
+}  // namespace
+}  // namespace iaido
