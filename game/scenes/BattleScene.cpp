@@ -346,7 +346,9 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   gm.pasueUI = &pauseCanvas;
   gm.powerButtonObject = &powerButton;
   gm.mainCamera = &cam;
-  gm.environmentFX = &environment;
+  // The end of a run stills the air (the drifting petals); the field, its gate and walls and the
+  // sky stay, so the death reads in its place.
+  gm.environmentFX = environment.Find("Ambience");
   gm.blockadeObj = blockades;
   // Swipes reach the battle only while it runs: the recogniser lives under the controller.
   SceneObject& swipeObject = scene.CreateObject("Swipe Input", &gmObject);
