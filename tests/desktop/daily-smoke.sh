@@ -14,9 +14,8 @@ rm -f "$out"/*.png "$out"/*.md5
 # A display number nobody uses (apart from the other smoke tests' ranges, which may run beside it).
 start_display 210 260
 
-# Where the screens show themselves in the 540x960 window: the menu's PLAY (red) in the middle
-# and DAILY (a secondary, indigo button) at the top right; the daily results' SHARE (blue) and
-# MENU (ink) along the card's foot.
+# Where the screens show themselves in the 540x960 window: the menu's PLAY (red) in the middle and
+# DAILY (blue) at the top right; the daily results' SHARE (blue) and MENU (ink) along the card's foot.
 play_at=80x16+230+606
 daily_at=60x12+407+160
 share_at=30x12+66+672
