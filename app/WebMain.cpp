@@ -24,11 +24,14 @@
 //   ?probe           publish the battle's state for the browser tests (window.Module.iaidoBattle)
 //   ?daily           start with the day's daily run
 
+#include <algorithm>
 #include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Daily.h"
 #include "app/GameSession.h"
@@ -268,6 +271,52 @@ void PublishButtons(iaido::Application& app) {
   }
 }
 
+// While a new version waits, where the page may offer it: only on the menu (the play button
+// showing, no run going, nothing over it), in the widest band across the screen that no control
+// of the menu reaches. The controls' rectangles go along for the browser test.
+void PublishMenuRoom(WebGame& game) {
+  if (!iaido::web::UpdateWaiting()) return;
+  iaido::Application* app = game.session ? &game.session->App() : nullptr;
+  iaido::Scene* scene = app ? app->Scenes().ActiveScene() : nullptr;
+  iaido::web::MenuRoom room;
+  iaido::SceneObject* play = scene ? scene->Find("GameStart") : nullptr;
+  auto* playButton = play ? play->GetComponent<iaido::ui::Button>() : nullptr;
+  iaido::GameManager* gm = scene ? scene->FindComponent<iaido::GameManager>() : nullptr;
+  const bool running = gm && gm->IsActiveAndEnabled() && !gm->gameOver;
+  const iaido::Vec2i fb = app ? app->GetRenderer().FramebufferPixels() : iaido::Vec2i{0, 0};
+  room.onMenu = game.app == app && playButton && playButton->IsActiveAndEnabled() && playButton->interactable &&
+                !running && fb.x > 0 && fb.y > 0;
+  if (room.onMenu) {
+    // Rectangles as fractions of the canvas from its top left.
+    scene->ForEachComponent([&](iaido::Component& c) {
+      auto* button = iaido::ComponentCast<iaido::ui::Button>(&c);
+      if (!button || !button->IsActiveAndEnabled()) return;
+      auto* rect = button->Object().GetComponent<iaido::ui::RectTransform>();
+      if (!rect) return;
+      const iaido::Rect r = rect->ScreenRect();
+      const float w = static_cast<float>(fb.x), h = static_cast<float>(fb.y);
+      room.controls.push_back({r.x / w, 1.0f - (r.y + r.height) / h, r.width / w, r.height / h});
+    });
+    // The widest band between the controls' vertical extents.
+    std::vector<std::pair<float, float>> spans;
+    for (const auto& c : room.controls) spans.emplace_back(c.y, c.y + c.height);
+    std::sort(spans.begin(), spans.end());
+    float reached = 0.0f;
+    for (const auto& [top, bottom] : spans) {
+      if (top - reached > room.freeBottom - room.freeTop) {
+        room.freeTop = reached;
+        room.freeBottom = top;
+      }
+      reached = std::max(reached, bottom);
+    }
+    if (1.0f - reached > room.freeBottom - room.freeTop) {
+      room.freeTop = reached;
+      room.freeBottom = 1.0f;
+    }
+  }
+  iaido::web::PublishMenuRoom(room);
+}
+
 void Frame() {
   WebGame& game = Game();
   if (game.failed) return;
@@ -301,6 +350,7 @@ void Frame() {
     PublishBattle(*game.app);
     PublishButtons(*game.app);
   }
+  PublishMenuRoom(game);
 
   const iaido::SceneManager& scenes = game.app->Scenes();
   if (!game.readyShown) {

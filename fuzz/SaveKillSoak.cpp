@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (child == 0) {
+      // As the game saves: through the background writer.
+      store.SetWriteInBackground(true);
       for (int32_t v = onDisk + 1;; ++v) {
         FillWholeSaveProfile(v);
         SaveSystem::SavePlayer(manager);

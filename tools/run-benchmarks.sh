@@ -15,3 +15,10 @@ if [ -f "$web" ]; then
 else
   echo "== browser: no figures yet ($web is written by make test-web)"
 fi
+# The phone audit of the browser build (Lighthouse against make serve-web's server), when it is built.
+if [ -f "${WEB_BUILD:-build/web}/site/index.html" ]; then
+  echo "== browser: phone audit (tools/web-audit.sh)"
+  bash tools/web-audit.sh "${WEB_BUILD:-build/web}" || echo "web-audit: failed"
+else
+  echo "== browser: phone audit skipped (no ${WEB_BUILD:-build/web}/site: make web)"
+fi

@@ -22,7 +22,8 @@ def stroke_points(n=48):
     for i in range(n + 1):
         t = i / n
         # quadratic curve, y down
-        x0, y0, cx, cy, x1, y1 = 0.20, 0.72, 0.42, 0.38, 0.84, 0.26
+        # the whole stroke, tip included, inside the maskable safe circle (radius 0.4 of the icon)
+        x0, y0, cx, cy, x1, y1 = 0.24, 0.70, 0.44, 0.40, 0.78, 0.30
         x = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * cx + t * t * x1
         y = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * cy + t * t * y1
         # pressed down at once, lifting towards the end

@@ -16,4 +16,4 @@ else
   echo "Serving $site at http://$host:$port/"
 fi
 echo "Stop with Ctrl-C."
-exec python3 -m http.server "$port" --bind "$host" --directory "$site"
+exec python3 "$(dirname "$0")/web-serve.py" "$site" "$host" "$port"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser version, serves it on a free loopback port, runs the browser tests in
-# headless Chromium (tests/web) and stops the server again, whatever happens.
+# Builds the browser version, serves it on a free loopback port with the project's server
+# (tools/web-serve.py), runs the browser tests in headless Chromium (tests/web) and stops the
+# server again, whatever happens.
 # usage: tools/web-test.sh [BUILD_DIR]     (default build/web; screenshots go to BUILD_DIR/test-out)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +16,7 @@ fi
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 log="$build/test-out/http.log"
 mkdir -p "$build/test-out"
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build/site" > "$log" 2>&1 &
+python3 tools/web-serve.py "$build/site" 127.0.0.1 "$port" --log "$build/test-out/requests.log" > "$log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 1 50); do

@@ -12,32 +12,48 @@
 namespace iaido::web {
 namespace {
 
-// Autoplay rules keep a page's audio suspended until the player touches it. A touch start does
-// not count as a gesture in every browser, so resume on the release, the click and keys too.
+// Autoplay rules: an AudioContext made before the player has touched the page starts suspended
+// and the browser warns about it. So no context is made until a real gesture (a touch lifted, a
+// click, a key: a touch start does not count in every browser); the next frame opens the device.
+// While the page is hidden the context is suspended, and resumed when it shows again.
 // JavaScript: clang-format leaves it as written.
 // clang-format off
-EM_JS(void, iaido_web_resume_audio_on_gesture, (), {
+EM_JS(void, iaido_web_watch_audio_gestures, (), {
   if (Module.iaidoAudioGestureHooked) return;
   Module.iaidoAudioGestureHooked = true;
-  var resume = function() {
+  Module.iaidoAudioUnlocked = false;
+  var each = function(fn) {
     if (typeof AL === "undefined" || !AL.contexts) return;
     for (var id in AL.contexts) {
       var c = AL.contexts[id];
-      if (c && c.audioCtx && c.audioCtx.state === "suspended") c.audioCtx.resume();
+      if (c && c.audioCtx) fn(c.audioCtx);
     }
+  };
+  var gesture = function() {
+    Module.iaidoAudioUnlocked = true;
+    if (document.visibilityState === "hidden") return;
+    each(function(ctx) {
+      if (ctx.state === "suspended") ctx.resume();
+    });
   };
   ["touchend", "pointerup", "mousedown", "click", "keydown"].forEach(function(name) {
-    document.addEventListener(name, resume, true);
+    document.addEventListener(name, gesture, true);
   });
+  document.addEventListener("visibilitychange", function() {
+    var hidden = document.visibilityState === "hidden";
+    each(function(ctx) {
+      if (hidden && ctx.state === "running") ctx.suspend();
+      if (!hidden && ctx.state === "suspended" && Module.iaidoAudioUnlocked) ctx.resume();
+    });
+  });
+  // "none" until the first gesture has made the context.
   Module.iaidoAudioState = function() {
-    if (typeof AL === "undefined" || !AL.contexts) return "none";
-    for (var id in AL.contexts) {
-      var c = AL.contexts[id];
-      if (c && c.audioCtx) return c.audioCtx.state;
-    }
-    return "none";
+    var state = "none";
+    each(function(ctx) { state = ctx.state; });
+    return state;
   };
 });
+EM_JS(int, iaido_web_audio_unlocked, (), { return Module.iaidoAudioUnlocked ? 1 : 0; });
 // clang-format on
 
 ALCdevice* Device(void* p) { return static_cast<ALCdevice*>(p); }
@@ -50,12 +66,20 @@ WebAudioOutput::~WebAudioOutput() { Stop(); }
 bool WebAudioOutput::Start(int sampleRate, FillCallback fill) {
   Stop();
   if (sampleRate <= 0 || !fill) return false;
+  fill_ = std::move(fill);
+  sampleRate_ = sampleRate;
+  started_ = true;
+  iaido_web_watch_audio_gestures();
+  return true;
+}
+
+bool WebAudioOutput::Open() {
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
     Log::Warning("web audio: no OpenAL device");
     return false;
   }
-  const ALCint attributes[] = {ALC_FREQUENCY, sampleRate, 0};
+  const ALCint attributes[] = {ALC_FREQUENCY, sampleRate_, 0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (!context) {
     Log::Warning("web audio: OpenAL refused a context");
@@ -65,8 +89,6 @@ bool WebAudioOutput::Start(int sampleRate, FillCallback fill) {
   alcMakeContextCurrent(context);
   device_ = device;
   context_ = context;
-  fill_ = std::move(fill);
-  sampleRate_ = sampleRate;
   mix_.assign(static_cast<size_t>(kBufferFrames) * 2, 0.0f);
   pcm_.assign(static_cast<size_t>(kBufferFrames) * 2, 0);
 
@@ -76,10 +98,8 @@ bool WebAudioOutput::Start(int sampleRate, FillCallback fill) {
   alGenBuffers(kBufferCount, buffers);
   source_ = source;
   for (int i = 0; i < kBufferCount; ++i) buffers_[i] = buffers[i];
-  started_ = true;
   for (uint32_t b : buffers_) Fill(b);
   alSourcePlay(source_);
-  iaido_web_resume_audio_on_gesture();
   return alGetError() == AL_NO_ERROR;
 }
 
@@ -97,6 +117,13 @@ void WebAudioOutput::Fill(uint32_t buffer) {
 
 void WebAudioOutput::Service() {
   if (!started_) return;
+  if (!context_) {
+    if (!iaido_web_audio_unlocked() || openFailed_) return;
+    if (!Open()) {
+      openFailed_ = true;  // said once, in Open; the game goes on silent
+      return;
+    }
+  }
   ALint processed = 0;
   alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
   for (ALint i = 0; i < processed; ++i) {
@@ -112,6 +139,12 @@ void WebAudioOutput::Service() {
 void WebAudioOutput::Stop() {
   if (!started_) return;
   started_ = false;
+  openFailed_ = false;
+  if (!context_) {
+    fill_ = nullptr;
+    sampleRate_ = 0;
+    return;
+  }
   alSourceStop(source_);
   ALuint source = source_;
   alSourcei(source, AL_BUFFER, 0);

@@ -2,7 +2,8 @@
 // Sound on Web Audio through OpenAL: one streaming source fed from a ring of small buffers. The
 // browser has no audio thread for us, so the page's frame calls Service(), which refills every
 // buffer the source has finished with; kQueuedFrames of sound stay queued ahead, enough to ride
-// over a slow frame. Browsers start audio suspended: the first tap or key on the page resumes it.
+// over a slow frame. The device (the page's AudioContext) is opened at the first frame after the
+// player's first tap or key, never before, so the browser has nothing to refuse.
 
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,7 @@ class WebAudioOutput : public AudioOutput {
   void Service();
 
  private:
+  bool Open();
   void Fill(uint32_t buffer);
 
   FillCallback fill_;
@@ -42,6 +44,7 @@ class WebAudioOutput : public AudioOutput {
   uint32_t buffers_[kBufferCount] = {};
   int sampleRate_ = 0;
   bool started_ = false;
+  bool openFailed_ = false;
 };
 
 }  // namespace iaido::web

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <emscripten/emscripten.h>
+#include <vector>
 
 namespace iaido::web {
 namespace {
@@ -12,9 +13,108 @@ EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
   var folder = UTF8ToString(folderUtf8);
   Module.iaidoDataReady = false;
   Module.iaidoPersisted = 0;
-  var state = {running : false, again : false, timer : 0};
+  var state = {running : false, again : false, timer : 0, idle : []};
   var inFolder = function(path) {
     return typeof path === "string" && (path === folder || path.indexOf(folder + "/") === 0);
+  };
+  // A file of the player's: not a temporary (those start with a dot) and not a folder.
+  var kept = function(path) {
+    if (!inFolder(path) || path === folder) return false;
+    return path.substring(path.lastIndexOf("/") + 1).charAt(0) !== ".";
+  };
+
+  // The synchronous copy. IndexedDB takes about a second to store a save, and a page closed or
+  // reloaded in that second would lose it; so every save also goes into localStorage at once,
+  // under a sequence number. Once IndexedDB holds everything up to a number, the copies up to it
+  // are dropped; a start finds the copies newer than what IndexedDB holds and puts them back.
+  var mirror = {store : null, seq : 0, persisted : 0, applying : false, warned : false};
+  var seqKey = "iaido-save-seq", persistedKey = "iaido-save-persisted", prefix = "iaido-save:";
+  try {
+    mirror.store = window.localStorage;
+    mirror.seq = Number(mirror.store.getItem(seqKey)) || 0;
+    mirror.persisted = Number(mirror.store.getItem(persistedKey)) || 0;
+  } catch (e) {
+    mirror.store = null;
+  }
+  var encode = function(bytes) {
+    var text = "";
+    for (var i = 0; i < bytes.length; i += 32768)
+      text += String.fromCharCode.apply(null, bytes.subarray(i, Math.min(bytes.length, i + 32768)));
+    return btoa(text);
+  };
+  var decode = function(text) {
+    var raw = atob(text);
+    var bytes = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  };
+  // path: the file now holds what is in the folder, or (gone) no longer exists.
+  var copy = function(path, gone) {
+    if (!mirror.store || mirror.applying || !kept(path)) return;
+    try {
+      var body = gone ? "-" : encode(FS.readFile(path));
+      mirror.seq++;
+      mirror.store.setItem(prefix + path, mirror.seq + ":" + body);
+      mirror.store.setItem(seqKey, String(mirror.seq));
+    } catch (e) {
+      // Full (or refused): the save still goes to IndexedDB, just not at once.
+      if (!mirror.warned) console.warn("iaido: no quick copy of " + path + ": " + e);
+      mirror.warned = true;
+    }
+  };
+  var copies = function() {
+    var found = [];
+    if (!mirror.store) return found;
+    for (var i = 0; i < mirror.store.length; i++) {
+      var key = mirror.store.key(i);
+      if (key && key.indexOf(prefix) === 0) {
+        var value = mirror.store.getItem(key) || "";
+        var colon = value.indexOf(":");
+        found.push({key : key, path : key.substring(prefix.length), seq : Number(value.substring(0, colon)) || 0,
+                    body : value.substring(colon + 1)});
+      }
+    }
+    return found;
+  };
+  // IndexedDB holds everything up to seq: those copies can go.
+  var stored = function(seq) {
+    if (!mirror.store || seq <= mirror.persisted) return;
+    mirror.persisted = seq;
+    try {
+      mirror.store.setItem(persistedKey, String(seq));
+      copies().forEach(function(c) {
+        if (c.seq <= seq) mirror.store.removeItem(c.key);
+      });
+    } catch (e) {
+    }
+  };
+  // At the start: the copies IndexedDB did not get to, put back into the folder.
+  var restore = function() {
+    var newer = copies().filter(function(c) { return c.seq > mirror.persisted && kept(c.path); });
+    newer.sort(function(a, b) { return a.seq - b.seq; });
+    mirror.applying = true;
+    newer.forEach(function(c) {
+      try {
+        if (c.body === "-") {
+          if (FS.analyzePath(c.path).exists) FS.unlink(c.path);
+        } else {
+          FS.mkdirTree(c.path.substring(0, c.path.lastIndexOf("/")));
+          FS.writeFile(c.path, decode(c.body));
+        }
+      } catch (e) {
+        console.warn("iaido: could not bring back the newer copy of " + c.path + ": " + e);
+      }
+    });
+    mirror.applying = false;
+    Module.iaidoRestored = newer.map(function(c) { return c.path; });
+    return newer.length;
+  };
+
+  var settle = function() {
+    if (state.running || state.timer || state.again) return;
+    var waiting = state.idle;
+    state.idle = [];
+    waiting.forEach(function(f) { f(); });
   };
   var persist = function() {
     if (state.timer) {
@@ -22,66 +122,98 @@ EM_JS(void, iaido_web_mount_data, (const char* folderUtf8), {
       state.timer = 0;
     }
     if (!Module.iaidoDataReady) return;  // copying in: the folder holds nothing of ours yet
+    if (state.noIndexedDb) return settle();  // the quick copies are all there is
     if (state.running) {
       state.again = true;
       return;
     }
     state.running = true;
+    var upTo = mirror.seq;
     FS.syncfs(false, function(err) {
       state.running = false;
-      if (err) console.warn("iaido: saving to IndexedDB failed: " + err);
-      else Module.iaidoPersisted++;
+      if (err) {
+        console.warn("iaido: saving to IndexedDB failed: " + err);
+      } else {
+        Module.iaidoPersisted++;
+        stored(upTo);
+      }
       if (state.again) {
         state.again = false;
         persist();
       }
+      settle();
     });
   };
-  // Writes of one frame (temporary file, rename) come together into one copy.
+  // Writes of one frame (temporary file, rename) come together into one copy, started as soon as
+  // the frame is over.
   var soon = function() {
     if (!state.timer) state.timer = setTimeout(persist, 0);
   };
   Module.iaidoPersistData = persist;
+  // Resolves once every save so far is stored in IndexedDB (at once when nothing is waiting).
+  Module.iaidoSavesStored = function() {
+    return new Promise(function(resolve) {
+      state.idle.push(resolve);
+      if (state.timer) persist();
+      settle();
+    });
+  };
+  Module.iaidoQuickCopies = function() { return copies().length; };
   // The browser tests read and write the data folder through it.
   Module.iaidoFs = FS;
-
-  try {
-    FS.mkdirTree(folder);
-  } catch (e) {
-  }
-  // Without IndexedDB (some private windows) the game still runs; its saves last one visit.
-  try {
-    FS.mount(IDBFS, {}, folder);
-    FS.syncfs(true, function(err) {
-      if (err) console.warn("iaido: reading saves from IndexedDB failed: " + err);
-      Module.iaidoDataReady = true;
-    });
-  } catch (e) {
-    console.warn("iaido: no IndexedDB, saves last until the page closes: " + e);
-    Module.iaidoDataReady = true;
-    return;
-  }
 
   // Every way a save reaches the folder ends in one of these calls.
   var close = FS.close;
   FS.close = function(stream) {
     var wrote = stream && (stream.flags & 3) !== 0 && inFolder(stream.path);
     var result = close.apply(FS, arguments);
-    if (wrote) soon();
+    if (wrote) {
+      copy(stream.path, false);
+      soon();
+    }
     return result;
   };
   var rename = FS.rename;
   FS.rename = function(from, to) {
     var result = rename.apply(FS, arguments);
-    if (inFolder(to) || inFolder(from)) soon();
+    if (inFolder(to) || inFolder(from)) {
+      copy(from, true);
+      copy(to, false);
+      soon();
+    }
     return result;
   };
   var unlink = FS.unlink;
   FS.unlink = function(path) {
     var result = unlink.apply(FS, arguments);
-    if (inFolder(path)) soon();
+    if (inFolder(path)) {
+      copy(path, true);
+      soon();
+    }
     return result;
   };
+  try {
+    FS.mkdirTree(folder);
+  } catch (e) {
+  }
+  // Without IndexedDB (some private windows) the game still runs, on the quick copies alone.
+  try {
+    FS.mount(IDBFS, {}, folder);
+    // Copying in writes every file: none of those is a save to copy.
+    mirror.applying = true;
+    FS.syncfs(true, function(err) {
+      mirror.applying = false;
+      if (err) console.warn("iaido: reading saves from IndexedDB failed: " + err);
+      var restored = restore();
+      Module.iaidoDataReady = true;
+      if (restored > 0) persist();
+    });
+  } catch (e) {
+    console.warn("iaido: no IndexedDB, saves are kept in localStorage only: " + e);
+    state.noIndexedDb = true;
+    restore();
+    Module.iaidoDataReady = true;
+  }
   document.addEventListener("visibilitychange", function() {
     if (document.visibilityState === "hidden") persist();
   });
@@ -221,6 +353,16 @@ EM_JS(void, iaido_web_notice, (const char* textUtf8), {
   Module.iaidoNotice = text;
   if (Module.iaidoShowNotice) Module.iaidoShowNotice(text);
 });
+EM_JS(int, iaido_web_update_waiting, (), { return Module.iaidoUpdateReady ? 1 : 0; });
+EM_JS(void, iaido_web_menu_room, (int onMenu, float top, float bottom, const float* boxes, int count), {
+  var controls = [];
+  for (var i = 0; i < count; i++) {
+    var at = (boxes >> 2) + 4 * i;
+    controls.push([ HEAPF32[at], HEAPF32[at + 1], HEAPF32[at + 2], HEAPF32[at + 3] ]);
+  }
+  Module.iaidoMenuRoom = {onMenu : !!onMenu, freeTop : top, freeBottom : bottom, controls : controls};
+  if (Module.iaidoPlaceUpdate) Module.iaidoPlaceUpdate();
+});
 EM_JS(void, iaido_web_watching, (int watching), { Module.iaidoWatching = !!watching; });
 // clang-format on
 
@@ -257,6 +399,16 @@ void ShareFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
 void ChooseReplayFile(const std::string& path) { iaido_web_choose_replay(path.c_str()); }
 bool TakeChosenReplay() { return iaido_web_chosen_replay() != 0; }
 void ShowNotice(const std::string& text) { iaido_web_notice(text.c_str()); }
+bool UpdateWaiting() { return iaido_web_update_waiting() != 0; }
+void PublishMenuRoom(const MenuRoom& room) {
+  static std::vector<float> last;
+  std::vector<float> now{room.onMenu ? 1.0f : 0.0f, room.freeTop, room.freeBottom};
+  for (const MenuRoom::Box& b : room.controls) now.insert(now.end(), {b.x, b.y, b.width, b.height});
+  if (now == last) return;
+  last = now;
+  iaido_web_menu_room(room.onMenu ? 1 : 0, room.freeTop, room.freeBottom, now.data() + 3,
+                      static_cast<int>(room.controls.size()));
+}
 void PublishWatching(bool watching) { iaido_web_watching(watching ? 1 : 0); }
 void PublishInputCounts(int touchesBegan, int backKeys, float lastBeganX, float lastBeganY) {
   iaido_web_input_counts(touchesBegan, backKeys, lastBeganX, lastBeganY);

@@ -57,6 +57,20 @@ bool TakeChosenReplay();
 void ShowNotice(const std::string& text);
 // Module.iaidoWatching: a replay is being watched.
 void PublishWatching(bool watching);
+// A new version of the page is waiting to be offered (the page shows its notice only where
+// PublishMenuRoom says it may).
+bool UpdateWaiting();
+struct MenuRoom {
+  struct Box {
+    float x, y, width, height;  // fractions of the canvas from its top left
+  };
+  bool onMenu = false;
+  float freeTop = 0, freeBottom = 0;  // a band across the canvas that no control reaches
+  std::vector<Box> controls;
+};
+// Module.iaidoMenuRoom: {onMenu, freeTop, freeBottom, controls: [[x, y, w, h], ...]}; the page is
+// told only when it changes.
+void PublishMenuRoom(const MenuRoom& room);
 // lastBeganPixels: where the latest touch went down, engine pixels (origin bottom left).
 void PublishInputCounts(int touchesBegan, int backKeys, float lastBeganX, float lastBeganY);
 

@@ -45,32 +45,64 @@ EM_JS(void, iaido_web_publish_pointer_count, (int count), { Module.iaidoPointerE
 
 WebPlatform* FromUser(void* user) { return static_cast<WebPlatform*>(user); }
 
-EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
-  InputEventKind kind = InputEventKind::TouchMove;
-  switch (type) {
-    case EMSCRIPTEN_EVENT_TOUCHSTART: kind = InputEventKind::TouchDown; break;
-    case EMSCRIPTEN_EVENT_TOUCHEND: kind = InputEventKind::TouchUp; break;
-    case EMSCRIPTEN_EVENT_TOUCHCANCEL: kind = InputEventKind::TouchCancel; break;
-    default: kind = InputEventKind::TouchMove; break;
-  }
-  // The changed touches, in the order the browser lists them (the order they went down).
-  for (int i = 0; i < e->numTouches; ++i) {
-    const EmscriptenTouchPoint& t = e->touches[i];
-    if (!t.isChanged) continue;
-    FromUser(user)->OnPointer(kind, static_cast<int>(t.identifier), static_cast<double>(t.targetX),
-                              static_cast<double>(t.targetY));
-  }
-  return EM_TRUE;  // no emulated mouse events, no scrolling or zooming of the page
-}
+// The page's one platform, for the pointer listeners below.
+WebPlatform* pagePlatform = nullptr;
 
-EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
-  if (e->button != 0) return EM_FALSE;
-  InputEventKind kind = InputEventKind::TouchMove;
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) kind = InputEventKind::TouchDown;
-  if (type == EMSCRIPTEN_EVENT_MOUSEUP) kind = InputEventKind::TouchUp;
-  FromUser(user)->OnPointer(kind, WebPlatform::kMouseFingerId, static_cast<double>(e->targetX),
-                            static_cast<double>(e->targetY));
-  return EM_TRUE;
+// Touches and the mouse are taken on the whole page, as a native game takes the whole screen: a
+// swipe that starts on the bars around the game counts, at the nearest point of the game's edge.
+// The page's own controls (the loading card while it shows, the update notice) keep theirs.
+// Positions go to the game in CSS pixels from the canvas's top left.
+// JavaScript: clang-format leaves it as written.
+// clang-format off
+EM_JS(void, iaido_web_listen_pointers, (const char* canvasSelector), {
+  var canvas = document.querySelector(UTF8ToString(canvasSelector));
+  var own = function(target) {
+    return !!(target && target.closest && target.closest("#cover:not(.gone), #update"));
+  };
+  var send = function(kind, id, clientX, clientY) {
+    var r = canvas.getBoundingClientRect();
+    var x = Math.min(Math.max(clientX - r.left, 0), r.width);
+    var y = Math.min(Math.max(clientY - r.top, 0), r.height);
+    _iaido_web_pointer(kind, id, x, y);
+  };
+  var touch = function(kind) {
+    return function(e) {
+      if (own(e.target)) return;
+      e.preventDefault();  // no emulated mouse events, no scrolling, zooming or selection
+      for (var i = 0; i < e.changedTouches.length; i++) {
+        var t = e.changedTouches[i];
+        send(kind, t.identifier, t.clientX, t.clientY);
+      }
+    };
+  };
+  var mouse = function(kind) {
+    return function(e) {
+      if (e.button !== 0 || (kind === 0 && own(e.target))) return;
+      send(kind, -1, e.clientX, e.clientY);
+    };
+  };
+  var listeners = [
+    [document, "touchstart", touch(0)], [document, "touchmove", touch(1)], [document, "touchend", touch(2)],
+    [document, "touchcancel", touch(3)], [document, "mousedown", mouse(0)], [window, "mousemove", mouse(1)],
+    [window, "mouseup", mouse(2)]
+  ];
+  listeners.forEach(function(l) { l[0].addEventListener(l[1], l[2], {passive : false}); });
+  Module.iaidoStopPointers = function() {
+    listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2], {passive : false}); });
+  };
+});
+EM_JS(void, iaido_web_unlisten_pointers, (), {
+  if (Module.iaidoStopPointers) Module.iaidoStopPointers();
+});
+// clang-format on
+
+InputEventKind PointerKind(int kind) {
+  switch (kind) {
+    case 0: return InputEventKind::TouchDown;
+    case 2: return InputEventKind::TouchUp;
+    case 3: return InputEventKind::TouchCancel;
+    default: return InputEventKind::TouchMove;
+  }
 }
 
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
@@ -102,6 +134,10 @@ EM_BOOL OnContextLost(int, const void*, void*) {
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE void iaido_web_pointer(int kind, int fingerId, double cssX, double cssY) {
+  if (pagePlatform) pagePlatform->OnPointer(PointerKind(kind), fingerId, cssX, cssY);
+}
+
 std::unique_ptr<WebPlatform> WebPlatform::Create(const std::string& canvasSelector, std::string* error) {
   std::unique_ptr<WebPlatform> platform(new WebPlatform(canvasSelector));  // private constructor
   if (!platform->Init(error)) return nullptr;
@@ -112,13 +148,10 @@ WebPlatform::WebPlatform(std::string canvasSelector) : canvas_(std::move(canvasS
 
 WebPlatform::~WebPlatform() {
   const char* c = canvas_.c_str();
-  emscripten_set_touchstart_callback(c, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchmove_callback(c, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchend_callback(c, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchcancel_callback(c, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousedown_callback(c, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  if (pagePlatform == this) {
+    iaido_web_unlisten_pointers();
+    pagePlatform = nullptr;
+  }
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
@@ -158,15 +191,8 @@ bool WebPlatform::Init(std::string* error) {
   }
   Log::Info("web: " + renderer_.Description());
 
-  emscripten_set_touchstart_callback(c, this, EM_TRUE, &OnTouch);
-  emscripten_set_touchmove_callback(c, this, EM_TRUE, &OnTouch);
-  emscripten_set_touchend_callback(c, this, EM_TRUE, &OnTouch);
-  emscripten_set_touchcancel_callback(c, this, EM_TRUE, &OnTouch);
-  // A drag that leaves the canvas still moves and ends: moves and releases are taken from the
-  // whole window while the button is down.
-  emscripten_set_mousedown_callback(c, this, EM_TRUE, &OnMouse);
-  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnMouse);
-  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnMouse);
+  pagePlatform = this;
+  iaido_web_listen_pointers(c);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnKey);
   emscripten_set_visibilitychange_callback(this, EM_TRUE, &OnVisibility);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnWindowFocus);

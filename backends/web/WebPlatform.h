@@ -7,9 +7,11 @@
 // platform sizes its drawing buffer to that box at the device pixel ratio, capped at
 // kMaxBufferHeightPixels, and follows both every frame.
 //
-// Input: the first finger is the first touch and further fingers follow in the order they went
-// down; the mouse, while a button is held, is one more finger (kMouseFingerId). Escape and the
-// browser's back navigation are the back key. When the page is hidden the back key is sent once,
+// Input: touches and the mouse are taken on the whole page, not only the canvas (the bars around
+// the game included), each position clamped to the canvas's edge; the loading card and the update
+// notice keep their own. The first finger is the first touch and further fingers follow in the
+// order they went down; the mouse, while a button is held, is one more finger (kMouseFingerId).
+// Escape and the browser's back navigation are the back key. When the page is hidden the back key is sent once,
 // so a battle pauses the way the phone's back button pauses it, and the fingers that were down
 // are cancelled (a hidden page never sees them lift). A hidden page or a blurred window is also
 // one FocusLost (the mixer goes quiet); the page shown or focused again is one FocusGained.
@@ -58,7 +60,7 @@ class WebPlatform : public Platform {
   // browser test reads it too).
   int PointerEventCount() const { return pointerEvents_; }
 
-  // The event side (called by the page's callbacks): CSS pixels relative to the canvas's top left.
+  // The event side (called by the page's listeners): CSS pixels relative to the canvas's top left.
   void OnPointer(InputEventKind kind, int fingerId, double cssX, double cssY);
   void OnBackKey();
   void OnHidden();

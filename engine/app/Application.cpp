@@ -30,6 +30,8 @@ Application::Application(ApplicationOptions options)
   uiOverlay_ = renderer_.AddOverlay([this](DrawList& list) { ui_.AppendDrawBatches(list); });
   context_.observers.push_back(&routines_);
   context_.observers.push_back(&tweens_);
+  // Saves never hold up a frame: a writer thread puts them on disk.
+  files_.SetWriteInBackground(true);
 }
 
 Application::~Application() {
@@ -89,6 +91,12 @@ void Application::RunFrame(double realSeconds, bool present) {
   if (input_.QuitRequested()) quitRequested_ = true;
   // No sound while the game is in the background; it carries on where it was on return.
   if (input_.FocusLostThisFrame() || input_.FocusGainedThisFrame()) audio_.SetSuspended(!input_.HasFocus());
+  // The saves' outcomes (a failure's log line and count) come back here; a game going into the
+  // background or closing waits until its saves are on disk, since it may never run again.
+  if (input_.FocusLostThisFrame() || quitRequested_)
+    files_.Flush();
+  else
+    files_.RunFinishedWrites();
 
   if (platform_ && present) {
     if (Scene* active = scenes_.ActiveScene())
@@ -116,6 +124,7 @@ void Application::Run() {
     RunFrame(now - last);
     last = now;
   }
+  files_.Flush();
 }
 
 }  // namespace iaido

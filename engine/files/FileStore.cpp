@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/core/BoundedRead.h"
+#include "engine/files/BackgroundWriter.h"
 
 namespace iaido {
 
@@ -102,6 +103,57 @@ FileStore::FileStore(std::string folder) : folder_(std::move(folder)) {
   while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
 }
 
+FileStore::~FileStore() { Flush(); }
+
+void FileStore::SetWriteInBackground(bool on) {
+  if (on == (writer_ != nullptr)) return;
+  if (!on) {
+    writer_.reset();  // waits for its queue and runs the callbacks
+    return;
+  }
+  writer_ = std::make_unique<BackgroundWriter>([this](const std::string& name, const std::vector<uint8_t>& bytes) {
+    return WriteNow(name, bytes.data(), bytes.size());
+  });
+}
+
+void FileStore::WriteLater(std::string_view name, std::vector<uint8_t> bytes, WriteDone done) {
+  if (!writer_) {
+    const Status status = WriteNow(name, bytes.data(), bytes.size());
+    if (done) done(status);
+    return;
+  }
+  writer_->Queue(std::string(name), std::move(bytes), std::move(done));
+}
+
+Status FileStore::WriteGroupNow(const std::vector<GroupFile>& files, const std::string& removeAfter) const {
+  for (const GroupFile& f : files) {
+    if (Status s = WriteNow(f.name, f.bytes.data(), f.bytes.size()); !s) return s;
+  }
+  return removeAfter.empty() ? Status::Success() : RemoveNow(removeAfter);
+}
+
+void FileStore::WriteGroupLater(std::vector<GroupFile> files, std::string removeAfter, WriteDone done) {
+  if (!writer_) {
+    Flush();
+    const Status status = WriteGroupNow(files, removeAfter);
+    if (done) done(status);
+    return;
+  }
+  writer_->QueueTask([this, files = std::move(files),
+                      removeAfter = std::move(removeAfter)] { return WriteGroupNow(files, removeAfter); },
+                     std::move(done));
+}
+
+void FileStore::Flush() const {
+  if (writer_) writer_->Flush();
+}
+
+void FileStore::RunFinishedWrites() const {
+  if (writer_) writer_->Finished();
+}
+
+size_t FileStore::PendingWrites() const { return writer_ ? writer_->Pending() : 0; }
+
 std::string FileStore::PathOf(std::string_view name) const {
   if (!NameIsSafe(name)) return {};
   while (!name.empty() && name.front() == '/') name.remove_prefix(1);
@@ -113,9 +165,13 @@ Status FileStore::Fault(WriteStep step, size_t bytesWritten) const {
   return {};
 }
 
-Status FileStore::EnsureFolder() { return MakeFolders(folder_); }
+Status FileStore::EnsureFolder() {
+  Flush();
+  return MakeFolders(folder_);
+}
 
 bool FileStore::Exists(std::string_view name) const {
+  Flush();
   std::string path = PathOf(name);
   if (path.empty()) return false;
   struct stat st {};
@@ -123,6 +179,7 @@ bool FileStore::Exists(std::string_view name) const {
 }
 
 FileStore::Entry FileStore::Probe(std::string_view name) const {
+  Flush();
   const std::string path = PathOf(name);
   if (path.empty()) return {EntryKind::Unreachable, "not a valid file name"};
   struct stat st {};
@@ -140,12 +197,18 @@ FileStore::Entry FileStore::Probe(std::string_view name) const {
 }
 
 Result<std::vector<uint8_t>> FileStore::ReadAll(std::string_view name, size_t maxBytes) const {
+  Flush();
   std::string path = PathOf(name);
   if (path.empty()) return Error{std::string(name), "not a valid file name"};
   return ReadFileBounded(path, maxBytes);
 }
 
 Status FileStore::WriteAllAtomic(std::string_view name, const void* data, size_t size) {
+  Flush();
+  return WriteNow(name, data, size);
+}
+
+Status FileStore::WriteNow(std::string_view name, const void* data, size_t size) const {
   const std::string path = PathOf(name);
   if (path.empty()) return Error{std::string(name), "not a valid file name"};
   const std::string folder = ParentOf(path);
@@ -187,6 +250,7 @@ Status FileStore::WriteAllAtomic(std::string_view name, const void* data, size_t
 }
 
 Status FileStore::Rename(std::string_view from, std::string_view to) {
+  Flush();
   std::string source = PathOf(from);
   std::string target = PathOf(to);
   if (source.empty()) return Error{std::string(from), "not a valid file name"};
@@ -199,6 +263,11 @@ Status FileStore::Rename(std::string_view from, std::string_view to) {
 }
 
 Status FileStore::Remove(std::string_view name) {
+  Flush();
+  return RemoveNow(name);
+}
+
+Status FileStore::RemoveNow(std::string_view name) const {
   std::string path = PathOf(name);
   if (path.empty()) return Error{std::string(name), "not a valid file name"};
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) {

@@ -88,7 +88,10 @@ void MainMenuManager::OnEnable() {
   }
   if (shrineCam) {
     const float aspect = shrineCam->Aspect();
-    shrineCam->orthographicSize = shrineCamHalfWidth / (aspect > 0.01f ? aspect : 9.0f / 16.0f);
+    // Framed by width on a phone; on a wider screen (a tablet) never by less height than a 9:16
+    // phone sees, so the rows stay clear of the heading band and of the garden switch.
+    shrineCam->orthographicSize =
+        std::max(shrineCamHalfWidth / (aspect > 0.01f ? aspect : 9.0f / 16.0f), shrineCamHalfWidth * 16.0f / 9.0f);
   }
   if (mainCamera) mainCamera->orthographicSize = ZoomFor(menuHalfWidth);
   if (cameraObj && !started_) cameraObj->SetPosition(MenuRigPosition());

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/BoundedRead.h"
@@ -92,16 +93,34 @@ bool SaveFailed(const std::string& path, const std::string& reason) {
   return false;
 }
 
-bool WriteBytes(std::string_view name, const std::vector<uint8_t>& bytes) {
-  FileStore& store = SaveSystem::Store();
-  const std::string path = store.PathOf(name);
-  const Status status = store.WriteAllAtomic(name, bytes);
+// A write's outcome: a failure is counted and logged, naming the save file.
+bool NoteWrite(const std::string& path, const Status& status) {
   if (!status.Ok()) {
     const Error& e = status.GetError();
     // The line names the file being saved, then whatever stood in the way (its folder, say).
     return SaveFailed(path, e.where.empty() || e.where == path ? e.reason : e.Message());
   }
   Failures().lastLine.erase(path);
+  return true;
+}
+
+// The game's stores write in the background: the save is made when it is handed over and its
+// outcome is noted when the write is done. A store that writes at once answers here.
+bool WriteBytes(std::string_view name, std::vector<uint8_t> bytes) {
+  FileStore& store = SaveSystem::Store();
+  auto outcome = std::make_shared<std::optional<bool>>();
+  store.WriteLater(name, std::move(bytes),
+                   [path = store.PathOf(name), outcome](const Status& status) { *outcome = NoteWrite(path, status); });
+  const bool made = outcome->value_or(true);
+  if (made) GameTrace::Report("save", {{"file", std::string(name)}});
+  return made;
+}
+
+// A step of a sequence that must stop at the first failure (a journal's steps, files put back):
+// written at once, after the queued saves, whatever the store does with other saves.
+bool WriteBytesNow(std::string_view name, const std::vector<uint8_t>& bytes) {
+  FileStore& store = SaveSystem::Store();
+  if (!NoteWrite(store.PathOf(name), store.WriteAllAtomic(name, bytes))) return false;
   GameTrace::Report("save", {{"file", std::string(name)}});
   return true;
 }
@@ -119,10 +138,10 @@ std::string RefusalOf(const std::vector<uint8_t>& bytes, DecodeFn decode) {
 
 // Writes one record's bytes after checking them; a refused save leaves the old file.
 template <typename DecodeFn>
-bool WriteChecked(std::string_view name, const std::vector<uint8_t>& bytes, DecodeFn decode) {
+bool WriteChecked(std::string_view name, std::vector<uint8_t> bytes, DecodeFn decode) {
   if (std::string refusal = RefusalOf(bytes, decode); !refusal.empty())
     return SaveFailed(SaveSystem::Store().PathOf(name), refusal);
-  return WriteBytes(name, bytes);
+  return WriteBytes(name, std::move(bytes));
 }
 
 // A free name "<name>.<tag>-<n>" beside a file, or "" when none is left.
@@ -351,7 +370,8 @@ bool CarryOut(const Journal& j, bool resumed) {
         !KeepAsideUnless(SaveSystem::kProfileFile, resumed ? &j.profile : nullptr))
       return false;
   }
-  if (!WriteBytes(SaveSystem::kShrineFile, j.shrines) || !WriteBytes(SaveSystem::kProfileFile, j.profile)) return false;
+  if (!WriteBytesNow(SaveSystem::kShrineFile, j.shrines) || !WriteBytesNow(SaveSystem::kProfileFile, j.profile))
+    return false;
   if (Status removed = SaveSystem::Store().Remove(SaveSystem::kJournalFile); !removed) {
     Log::Error("Could not remove " + removed.GetError().Message());
     return false;
@@ -379,7 +399,7 @@ void PutSwappedFilesBack(const std::vector<uint8_t>& shrineBytes) {
                "; the shrine collection is kept as " + store.PathOf(aside));
     return;
   }
-  if (!WriteBytes(SaveSystem::kShrineFile, shrineBytes)) {
+  if (!WriteBytesNow(SaveSystem::kShrineFile, shrineBytes)) {
     Log::Error("The shrine collection is kept as " + store.PathOf(aside));
     return;
   }
@@ -398,7 +418,10 @@ FileStore& SaveSystem::Store() {
   return fallback;
 }
 
-int SaveSystem::FailedSaves() { return Failures().count; }
+int SaveSystem::FailedSaves() {
+  Store().Flush();
+  return Failures().count;
+}
 
 void SaveSystem::ClearFailedSaves() { Failures() = {}; }
 
@@ -443,7 +466,29 @@ bool SaveSystem::SavePair(const DataManagerScript& dataManager, Pair pair, bool*
     return SaveFailed(Store().PathOf(kShrineFile), refusal);
   if (std::string refusal = RefusalOf(j.profile, SaveLayout::DecodePlayer); !refusal.empty())
     return SaveFailed(Store().PathOf(kProfileFile), refusal);
-  if (!WriteBytes(kJournalFile, PackJournal(j))) return false;
+  FileStore& store = Store();
+  if (pair == Pair::RunEnd && store.WritesInBackground()) {
+    // The run's end never waits for the disk: the journal, the shrine file, the profile and the
+    // journal's removal are one queued job, in that order, stopped by the first step that fails.
+    std::vector<FileStore::GroupFile> files{{std::string(kJournalFile), PackJournal(j)},
+                                            {std::string(kShrineFile), std::move(j.shrines)},
+                                            {std::string(kProfileFile), std::move(j.profile)}};
+    std::vector<std::string> paths;
+    for (const FileStore::GroupFile& f : files) {
+      paths.push_back(store.PathOf(f.name));
+      GameTrace::Report("save", {{"file", f.name}});
+    }
+    store.WriteGroupLater(std::move(files), std::string(kJournalFile), [paths](const Status& status) {
+      if (!status.Ok()) {
+        NoteWrite(status.GetError().where, status);
+        return;
+      }
+      for (const std::string& path : paths) Failures().lastLine.erase(path);
+    });
+    if (started) *started = true;
+    return true;
+  }
+  if (!WriteBytesNow(kJournalFile, PackJournal(j))) return false;
   if (started) *started = true;
   return CarryOut(j, false);
 }

@@ -45,7 +45,9 @@ class SaveSystem {
 
   // Builds a PlayerData from the live profile and writes the profile file. Returns false (and
   // logs an error line) when the file could not be written, or when what would be written is
-  // over kMaxFileBytes or does not read back; the old file is then untouched.
+  // over kMaxFileBytes or does not read back; the old file is then untouched. A store that
+  // writes in the background (the game's) takes a save that would read back and returns true;
+  // a failed write is logged and counted when it is done.
   static bool SavePlayer(const DataManagerScript& dataManager);
   // The stored profile, or nothing: no file ("Save file not found", info), or a file that
   // cannot be used (a root of another class, damaged, a folder in its place: moved aside, error
@@ -83,7 +85,8 @@ class SaveSystem {
   static bool KeepFilesAsideForReset();
 
   // Saves that could not be written since the count was last cleared (the harness exits 2 when
-  // there were any). Each failure is logged once per file and reason, naming the file.
+  // there were any); waits for the writes still queued first. Each failure is logged once per file and reason, naming
+  // the file.
   static int FailedSaves();
   static void ClearFailedSaves();
 };

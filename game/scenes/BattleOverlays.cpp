@@ -274,7 +274,7 @@ PostwaveRewardScreenScript& BuildRewardScreen(Scene& scene, GameManager& gm, con
     face.Box("Frame").Place(layout["rewardUi/frame"]).Color(p.gold);
     ui::Image* image = face.Box("Image").Place(layout["rewardUi/image"]).Color(Color::White()).Picture();
     ui::TextLabel* label = face.Text("Text").Place(layout["rewardUi/text"]).Says("").Color(p.ink).Label();
-    ActionButton(face, "Take", layout["rewardUi/take"], layout["rewardUi/takeCaption"], "Take", p);
+    ActionButton(face, "Take", layout["rewardUi/take"], layout["rewardUi/takeCaption"], "TAKE", p);
     Pressable(button).AddClickHandler([gmPtr, b] { gmPtr->PostWaveRewardClaim(b); });
     if (b == 1) {
       screen.reward1 = image;

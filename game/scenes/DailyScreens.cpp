@@ -38,8 +38,9 @@ void BuildDailyMenuButton(Scene& scene, SceneObject& layer, const content::Layou
   daily.captions = captions;
   const ui::UiBuilder in = ui.In(holder);
   DailyMenuButton* d = &daily;
+  // A second way to play beside PLAY, the menu's one vermilion action: a secondary, indigo face.
   SceneObject& b = Button(in, "StartDaily", layout["daily/button"], layout["daily/buttonCaption"], captions.button,
-                          p.vermilion, p.paper, [d] { d->StartDaily(); });
+                          p.indigo, p.paper, [d] { d->StartDaily(); });
   daily.dateText = in.In(b).Text("Date").Place(layout["daily/buttonDate"]).Says("").Color(p.paper).Label();
   daily.bestText = in.Text("DailyBest").Place(layout["daily/best"]).Says("").Color(p.ink).Label();
   daily.streakText = in.Text("DailyStreak").Place(layout["daily/streak"]).Says("").Color(p.ink.WithAlpha(0.7f)).Label();
@@ -66,7 +67,8 @@ void BuildDailyResults(Scene& scene, GameManager& gm, const content::Layout& lay
   results.killsText = c.Text("DailyKills").Place(at("kills")).Says("").Color(p.ink).Label();
   results.streakText = c.Text("DailyStreak").Place(at("streak")).Says("").Color(p.ink).Label();
   results.bestText = c.Text("DailyBest").Place(at("best")).Says("").Color(p.ink).Label();
-  results.noteText = c.Text("DailyNote").Place(at("note")).Says("").Color(p.gold).Label();
+  // Ink: gold on the paper card cannot be read at this size.
+  results.noteText = c.Text("DailyNote").Place(at("note")).Says("").Color(p.ink).Label();
   DailyResultsScript* r = &results;
   results.shareButton = &Button(c, "ShareDaily", at("share"), at("buttonCaption"), captions.share, p.indigo, p.paper,
                                 [r] { r->ShareDaily(); });

@@ -71,7 +71,7 @@ ShrineReplayButtons& BuildGalleryReplayButtons(Scene& scene, SceneObject& layer,
   const ui::UiBuilder in = ui.In(row);
   auto button = [&](const char* operation, const char* place, const char* which) {
     SceneObject& b = in.Box(operation).Place(at(place)).Color(p.indigo);
-    in.In(b).Text("Caption").Place(at("galleryCaption")).Says("Watch").Color(p.paper);
+    in.In(b).Text("Caption").Place(at("galleryCaption")).Says("WATCH").Color(p.paper);
     in.In(b).Text("Which").Place(at("galleryWhich")).Says(which).Color(p.paper.WithAlpha(0.8f));
     auto& press = b.AddComponent<SimpleUIButtonScript>();
     auto& click = b.AddComponent<ui::Button>();

@@ -133,6 +133,7 @@ void BuildReviveOffer(const Screens& s, GameManager& gm) {
   SimpleUIButtonScript& crystal =
       s.Button(card, "ReviveWithCrystal", "offer/crystalButton", p.vermilion, [g] { g->ReviveWithCrystal(); });
   card.In(crystal.Object()).Text("Caption").Place(s.At("offer/caption")).Says(s.Say("offer/revive")).Color(p.paper);
+  card.In(crystal.Object()).Box("PriceChip").Place(s.At("offer/priceChip")).Color(p.ink);
   crystal.costLabel =
       card.In(crystal.Object()).Text("Cost").Place(s.At("offer/price")).Says("x25").Color(p.gold).Label();
   crystal.disabledText = card.Text("CrystalDisabled").Place(s.At("offer/crystalWhy")).Color(p.ink).Hidden().Label();

@@ -1,11 +1,16 @@
 #include "game/scenes/SceneRegistry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/ComponentCast.h"
 #include "engine/scene/References.h"
 #include "engine/ui/Button.h"
@@ -68,6 +73,63 @@ void AddSoundSlices(Scene& scene, int soundThreads) {
   if (soundThreads <= 1) scene.CreateObject("SoundSlices").AddComponent<SoundSlices>();
 }
 
+// The game's mark, as on its home-screen icon: a vermilion sun crossed by one brush stroke (here
+// in paper, over the loading screen's ink), on a clear ground. Painted when first drawn.
+SpritePtr LoadingMark(const content::Palette& p) {
+  constexpr int kSize = 256;
+  const Color sun = p.vermilion, stroke = p.paper;
+  return MakeSprite(
+      MakeTextureOnDemand(
+          kSize, kSize,
+          [sun, stroke] {
+            const float px = 1.0f / kSize;
+            auto cover = [px](float d) { return std::clamp(0.5f - d / px, 0.0f, 1.0f); };
+            // The stroke: round segments along a curve from lower left to upper
+            // right (y down), pressed at once and lifting towards the end.
+            struct Dot {
+              float x, y, r;
+            };
+            std::vector<Dot> dots;
+            for (int i = 0; i <= 48; ++i) {
+              const float t = static_cast<float>(i) / 48, u = 1 - t;
+              const float x = u * u * 0.20f + 2 * u * t * 0.42f + t * t * 0.84f;
+              const float y = u * u * 0.72f + 2 * u * t * 0.38f + t * t * 0.26f;
+              const float r =
+                  0.068f * std::sin(std::min(1.0f, t * 6) * 1.5708f) * (1 - 0.85f * std::pow(t, 1.5f)) + 0.004f;
+              dots.push_back({x, y, r});
+            }
+            std::vector<uint8_t> rgba(static_cast<size_t>(kSize) * kSize * 4, 0);
+            for (int row = 0; row < kSize; ++row)
+              for (int col = 0; col < kSize; ++col) {
+                const float x = (static_cast<float>(col) + 0.5f) * px;
+                const float y = 1 - (static_cast<float>(row) + 0.5f) * px;
+                const float s = cover(std::hypot(x - 0.5f, y - 0.5f) - 0.34f);
+                float ink = 0;
+                for (size_t k = 0; k + 1 < dots.size(); ++k) {
+                  const Dot a = dots[k], b = dots[k + 1];
+                  const float reach = std::max(a.r, b.r) + 2 * px;
+                  if (x < std::min(a.x, b.x) - reach || x > std::max(a.x, b.x) + reach ||
+                      y < std::min(a.y, b.y) - reach || y > std::max(a.y, b.y) + reach)
+                    continue;
+                  const float dx = b.x - a.x, dy = b.y - a.y;
+                  const float t =
+                      std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy + 1e-12f), 0.0f, 1.0f);
+                  const float d = std::hypot(x - (a.x + t * dx), y - (a.y + t * dy)) - (a.r + (b.r - a.r) * t);
+                  ink = std::max(ink, cover(d));
+                }
+                const Color c = ink > 0 ? Color::Lerp(sun, stroke, s > 0 ? ink : 1) : sun;
+                const float alpha = std::max(s, ink);
+                uint8_t* o = &rgba[(static_cast<size_t>(row) * kSize + col) * 4];
+                o[0] = static_cast<uint8_t>(std::lround(c.r * 255));
+                o[1] = static_cast<uint8_t>(std::lround(c.g * 255));
+                o[2] = static_cast<uint8_t>(std::lround(c.b * 255));
+                o[3] = static_cast<uint8_t>(std::lround(alpha * 255));
+              }
+            return rgba;
+          }),
+      static_cast<float>(kSize), "LoadingMark");
+}
+
 void BuildLoadingScene(Scene& scene, const content::Palette& p, const content::Layout& layout) {
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
   auto& camera = cameraObject.AddComponent<Camera>();
@@ -77,6 +139,7 @@ void BuildLoadingScene(Scene& scene, const content::Palette& p, const content::L
   canvasObject.AddComponent<ui::Canvas>();
   canvasObject.AddComponent<ui::RectTransform>().Stretch();
   const ui::UiBuilder ui(scene, canvasObject);
+  ui.Box("Mark").Place(layout["loading/mark"]).Color(Color::White()).Sprite(LoadingMark(p));
   ui.Text("Title").Place(layout["loading/title"]).Says("IAIDO").Color(p.paper);
   SceneObject& barBack = ui.Box("ProgressBack").Place(layout["loading/progress"]).Color(p.paper.WithAlpha(0.18f));
   ui::Image& fill = *ui.In(barBack).Box("ProgressFill").Stretch().Color(p.vermilion).Picture();

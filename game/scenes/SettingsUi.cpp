@@ -69,17 +69,22 @@ void BuildSettingsScreen(Scene& scene, DataManagerScript* dataManager, const con
   using Switch = SettingsScreen::Switch;
   auto toggle = [&](const char* name, const char* caption, const char* button, Switch which) {
     const ui::UiBuilder in = row(name, caption);
-    screen.switchCaptions[static_cast<size_t>(which)] =
-        &SmallButton(in, button, layout["settingsUi/toggle"], layout["settingsUi/toggleCaption"], "ON", p,
-                     [s, which] { s->Toggle(which); });
+    ui::TextLabel& state = SmallButton(in, button, layout["settingsUi/toggle"], layout["settingsUi/toggleCaption"],
+                                       "ON", p, [s, which] { s->Toggle(which); });
+    screen.switchCaptions[static_cast<size_t>(which)] = &state;
+    screen.switchFaces[static_cast<size_t>(which)] = state.Object().Parent()->GetComponent<ui::Image>();
   };
   toggle("Haptics", "Vibration", "HapticsToggle", Switch::Haptics);
   toggle("Flashes", "Reduce flashes", "ReduceFlashesToggle", Switch::ReduceFlashes);
   toggle("Shaking", "Reduce shaking", "ReduceShakingToggle", Switch::ReduceShaking);
   toggle("LeftHanded", "Left-handed", "LeftHandedToggle", Switch::LeftHanded);
 
-  SmallButton(ui, "ResetProgressButton", layout["settingsUi/reset"], layout["settingsUi/resetCaption"],
-              "RESET PROGRESS", p, [s] { s->AskReset(); });
+  screen.switchOnFace = p.indigo;
+  screen.switchOffFace = p.paper.WithAlpha(0.14f);
+  // The destructive choice wears the danger colour, well apart from the switches.
+  ui::TextLabel& reset = SmallButton(ui, "ResetProgressButton", layout["settingsUi/reset"],
+                                     layout["settingsUi/resetCaption"], "RESET PROGRESS", p, [s] { s->AskReset(); });
+  reset.Object().Parent()->GetComponent<ui::Image>()->color = p.vermilion;
 
   // The confirmation: a card over the screen, the destructive choice in vermilion.
   SceneObject& confirm = ui.Rect("ResetConfirm").Stretch().Object();

@@ -171,7 +171,7 @@ class CrystalReadout : public Component {
 };
 
 constexpr const char* kTabNames[4] = {"ShowSkins", "ShowWeapons", "ShowShrineBases", "ShowShrineStyles"};
-constexpr const char* kTabCaptions[4] = {"SKINS", "WEAPONS", "BASES", "STYLES"};
+constexpr const char* kTabCaptionKeys[4] = {"skinsTab", "weaponsTab", "basesTab", "stylesTab"};
 constexpr int kShopCameraDepth = 6;
 
 struct Build {
@@ -201,7 +201,10 @@ ui::Placement Shifted(ui::Placement at, Vec2 offset) {
 }
 
 void Readout(const Build& b, const ui::UiBuilder& ui, const std::string& group) {
-  ui.Text("CrystalsCaption").Place(b.At(group, "crystalsCaption")).Says("crystals").Color(b.p.paper.WithAlpha(0.8f));
+  ui.Text("CrystalsCaption")
+      .Place(b.At(group, "crystalsCaption"))
+      .Says(b.content.captions["shop/crystals"])
+      .Color(b.p.paper.WithAlpha(0.8f));
   SceneObject& value = ui.Text("Crystals").Place(b.At(group, "crystals")).Says("0").Color(b.p.gold);
   value.AddComponent<CrystalReadout>().label = value.GetComponent<ui::TextLabel>();
 }
@@ -216,14 +219,23 @@ StoreItemDisplay& ListCard(const Build& b, const ui::UiBuilder& list, const cont
   face.Box("ArtFrame").Place(b.At("shop", "cardArtFrame")).Color(p.paper.WithAlpha(0.7f));
   ui::Image* art = face.Box("Art").Place(b.At("shop", "cardArt")).Color(e.cardColor).Picture();
   ui::TextLabel* name = face.Text("Name").Place(b.At("shop", "cardName")).Says(e.itemName).Color(p.ink).Label();
-  ui::TextLabel* level = face.Text("Level").Place(b.At("shop", "cardLevel")).Color(p.ink.WithAlpha(0.75f)).Label();
+  ui::TextLabel* level = face.Text("Level").Place(b.At("shop", "cardLevel")).Color(p.ink).Label();
   SceneObject& unlock = face.Box("UnlockItem:" + id).Place(b.At("shop", "cardButton")).Color(p.vermilion);
   const ui::UiBuilder unlockFace = face.In(unlock);
-  unlockFace.Text("Caption").Place(b.At("shop", "unlockCaption")).Says("UNLOCK").Color(p.paper);
+  unlockFace.Text("Caption")
+      .Place(b.At("shop", "unlockCaption"))
+      .Says(b.content.captions["shop/unlock"])
+      .Color(p.paper);
+  // A price is a chip: gold on ink, whatever the button's face.
+  unlockFace.Box("PriceChip").Place(b.At("shop", "cardCostChip")).Color(p.ink);
   ui::TextLabel* cost = unlockFace.Text("Cost").Place(b.At("shop", "cardCost")).Color(p.gold).Label();
   SceneObject& equip = face.Box("EquipItem:" + id).Place(b.At("shop", "cardButton")).Color(p.indigo).Hidden();
-  ui::TextLabel* equipText =
-      face.In(equip).Text("Caption").Place(b.At("shop", "equipCaption")).Says("Equip").Color(p.paper).Label();
+  ui::TextLabel* equipText = face.In(equip)
+                                 .Text("Caption")
+                                 .Place(b.At("shop", "equipCaption"))
+                                 .Says(b.content.captions["shop/equip"])
+                                 .Color(p.paper)
+                                 .Label();
 
   auto& d = card.AddComponent<StoreItemDisplay>();
   d.dataMgr = &b.data;
@@ -242,6 +254,8 @@ StoreItemDisplay& ListCard(const Build& b, const ui::UiBuilder& list, const cont
   d.cost = cost;
   d.levelReq = level;
   d.equipBtnText = equipText;
+  d.equipCaption = b.content.captions["shop/equip"];
+  d.equippedCaption = b.content.captions["shop/equipped"];
   d.equipColor = p.indigo;
   d.equippedColor = p.ink;
   d.cardColorEquipped = p.gold;
@@ -395,7 +409,7 @@ SceneObject& PowersScreen(const Build& b, StoreManager& store, bool active, cons
   ui.Text("Title").Place(b.At(group, "title")).Says(active ? "Active powers" : "Passive powers").Color(p.ink);
   StoreManager* s = &store;
   b.Button(ui, active ? "CloseConsumablesActive" : "CloseConsumablesPassive", b.At(group, "close"), p.indigo,
-           b.At(group, "closeCaption"), "CLOSE", p.paper)
+           b.At(group, "closeCaption"), b.content.captions["powersStore/close"], p.paper)
       .AddClickHandler([s, active] { active ? s->CloseConsumablesActive() : s->CloseConsumablesPassive(); });
   {
     SceneObject& band =
@@ -415,18 +429,27 @@ SceneObject& PowersScreen(const Build& b, StoreManager& store, bool active, cons
     const SpritePtr art = b.pictures.Power(active ? PowerGroup::Active : PowerGroup::Passive, static_cast<int>(k) + 1);
     face.Box("Art").Place(b.At(group, "art")).Color(art ? Color::White() : p.indigo.WithAlpha(0.4f)).Sprite(art);  // 0
     SceneObject& marker = face.Box("Equipped").Place(b.At(group, "marker")).Color(p.gold).Hidden();                // 1
-    face.In(marker).Text("Caption").Place(b.At(group, "markerCaption")).Says("EQUIPPED").Color(p.ink);
+    face.In(marker)
+        .Text("Caption")
+        .Place(b.At(group, "markerCaption"))
+        .Says(b.content.captions["powersStore/equipped"])
+        .Color(p.ink);
     face.Text("Name").Place(b.At(group, "name")).Says(offer.name).Color(p.ink);                   // 2
     face.Text("Text").Place(b.At(group, "text")).Says(offer.text).Color(p.ink.WithAlpha(0.75f));  // 3
     const int32_t t = static_cast<int32_t>(k) + 1;
     b.Button(face, (active ? "SetActiveConsumable:" : "SetPassiveConsumable:") + type, b.At(group, "equip"), p.indigo,
-             b.At(group, "equipCaption"), "EQUIP", p.paper)  // 4
+             b.At(group, "equipCaption"), b.content.captions["powersStore/equip"], p.paper)  // 4
         .AddClickHandler([s, active, t] { active ? s->SetActiveConsumable(t) : s->SetPassiveConsumable(t); });
     SceneObject& buy = face.Box((active ? "PurchaseActiveConsumable:" : "PurchasePassiveConsumable:") + type)
                            .Place(b.At(group, "buy"))
                            .Color(p.vermilion);  // 5
+    face.In(buy).Box("PriceChip").Place(b.At(group, "priceChip")).Color(p.ink);
     face.In(buy).Text("Price").Place(b.At(group, "price")).Says("0").Color(p.gold);
-    face.In(buy).Text("Caption").Place(b.At(group, "buyCaption")).Says("BUY").Color(p.paper);
+    face.In(buy)
+        .Text("Caption")
+        .Place(b.At(group, "buyCaption"))
+        .Says(b.content.captions["powersStore/buy"])
+        .Color(p.paper);
     Pressable(buy).AddClickHandler(
         [s, active, t] { active ? s->PurchaseActiveConsumable(t) : s->PurchasePassiveConsumable(t); });
     face.Text("Count").Place(b.At(group, "count")).Says("x 0").Color(p.ink);  // 6
@@ -497,16 +520,16 @@ ShopRefs BuildShop(Scene& scene, const content::BattleContent& content, const st
   // The preview shows through the top of the screen; the lists stand on paper below it.
   shop.Box("ListGround").Place(b.At("shop", "ground")).Color(p.paper);
   shop.Box("Band").Place(b.At("shop", "band")).Color(p.ink.WithAlpha(0.72f));
-  shop.Text("Heading").Place(b.At("shop", "heading")).Says("Shop").Color(p.paper);
+  shop.Text("Heading").Place(b.At("shop", "heading")).Says(b.content.captions["shop/heading"]).Color(p.paper);
   ui::Button& back = b.Button(shop, "TransitionShoptoMain", b.At("shop", "back"), p.indigo, b.At("shop", "backCaption"),
-                              "BACK", p.paper);
+                              b.content.captions["shop/back"], p.paper);
   Readout(b, shop, "shop");
   ShopViewControls* v = &views;
-  b.Button(shop, "CameraShifttoShopChar", b.At("shop", "toCharacter"), p.indigo, b.At("shop", "viewCaption"), "SAMURAI",
-           p.paper)
+  b.Button(shop, "CameraShifttoShopChar", b.At("shop", "toCharacter"), p.indigo, b.At("shop", "viewCaption"),
+           b.content.captions["shop/samurai"], p.paper)
       .AddClickHandler([v] { v->CameraShifttoShopChar(); });
-  b.Button(shop, "CameraShifttoShopShrine", b.At("shop", "toShrine"), p.indigo, b.At("shop", "viewCaption"), "SHRINE",
-           p.paper)
+  b.Button(shop, "CameraShifttoShopShrine", b.At("shop", "toShrine"), p.indigo, b.At("shop", "viewCaption"),
+           b.content.captions["shop/shrine"], p.paper)
       .AddClickHandler([v] { v->CameraShifttoShopShrine(); });
   // The samurai's body, chosen where he is dressed: the preview wears it at once, the battle and
   // the shrines raised from then on wear it too (the profile's playerGender).
@@ -552,14 +575,19 @@ ShopRefs BuildShop(Scene& scene, const content::BattleContent& content, const st
     at.position = {(static_cast<float>(k) - 1.5f) * b.At("shop", "tabPitch").size.x, 0};
     SceneObject& tab = tabs.Box(kTabNames[k]).Place(at).Color(p.indigo);
     tab.AddComponent<ui::GroupAlpha>();
-    tabs.In(tab).Text("Caption").Place(b.At("shop", "tabCaption")).Says(kTabCaptions[k]).Color(p.paper);
+    tabs.In(tab)
+        .Text("Caption")
+        .Place(b.At("shop", "tabCaption"))
+        .Says(b.content.captions[std::string("shop/") + kTabCaptionKeys[k]])
+        .Color(p.paper);
     SceneObject& dash = tabs.In(tab).Box("Dash").Place(b.At("shop", "tabDash")).Color(p.gold);
     auto& script = tab.AddComponent<ShopTabButtonScript>();
     script.bg = &tab;
     script.dash = &dash;
     script.contentBot = list.Object().Parent();
     script.activeColor = p.indigo;
-    script.inactiveColor = p.indigo.WithAlpha(0.5f);
+    // Ink where the chosen tab is indigo: apart at a glance, and dark enough for its caption.
+    script.inactiveColor = p.ink.WithAlpha(0.8f);
     views.tabs[static_cast<size_t>(k)] = &script;
     // No punch: its face colour says which tab is open, and a punch would put back the one it had.
     tab.AddComponent<ui::Button>().AddClickHandler([v, k] { v->ShowTab(k); });

@@ -1,6 +1,7 @@
 #include "game/settings/GameSettings.h"
 
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -122,13 +123,18 @@ bool GameSettings::LoadPath(const std::string& path, std::string* error) {
   return true;
 }
 
+// A store writing in the background reports a failure when the write is done; one writing at
+// once answers here.
 bool GameSettings::Save(FileStore& store) {
-  const Status written = store.WriteAllAtomic(kFileName, ToJson(current));
-  if (!written) {
-    Log::Error("Could not save " + store.PathOf(kFileName) + ": " + written.GetError().Message());
-    return false;
-  }
-  return true;
+  const std::string json = ToJson(current);
+  auto ok = std::make_shared<bool>(true);
+  store.WriteLater(kFileName, std::vector<uint8_t>(json.begin(), json.end()),
+                   [path = store.PathOf(kFileName), ok](const Status& written) {
+                     if (written) return;
+                     Log::Error("Could not save " + path + ": " + written.GetError().Message());
+                     *ok = false;
+                   });
+  return *ok;
 }
 
 }  // namespace iaido

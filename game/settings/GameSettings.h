@@ -59,7 +59,8 @@ class GameSettings {
   // Reads another settings file (the harness's --settings): as Load, from a path. False, with
   // `error` naming the file, when the file cannot be read or used at all.
   static bool LoadPath(const std::string& path, std::string* error);
-  // Writes `current` atomically; false (and a log line naming the file) when it failed.
+  // Writes `current` atomically, in the background when the store writes so; false (and a log
+  // line naming the file) when a write done at once failed. A background failure is logged.
   static bool Save(FileStore& store);
 };
 

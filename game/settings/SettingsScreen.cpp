@@ -85,8 +85,9 @@ void SettingsScreen::Refresh() {
   ShowPercent(musicValue, musicBar, s.musicVolumePercent);
   ShowPercent(effectsValue, effectsBar, s.effectsVolumePercent);
   for (size_t i = 0; i < switchCaptions.size(); ++i) {
-    if (switchCaptions[i])
-      switchCaptions[i]->text = FlagOf(GameSettings::current, static_cast<Switch>(i)) ? "ON" : "OFF";
+    const bool on = FlagOf(GameSettings::current, static_cast<Switch>(i));
+    if (switchCaptions[i]) switchCaptions[i]->text = on ? "ON" : "OFF";
+    if (switchFaces[i]) switchFaces[i]->color = on ? switchOnFace : switchOffFace;
   }
 }
 

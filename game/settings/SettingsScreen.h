@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/scene/Component.h"
 #include "game/settings/GameSettings.h"
 
@@ -40,7 +41,10 @@ class SettingsScreen final : public Component {
   ui::Image* musicBar = nullptr;
   ui::Image* effectsBar = nullptr;
   std::array<ui::TextLabel*, 4> switchCaptions{};  // in Switch order
-  DataManagerScript* dataManager = nullptr;        // the reset runs its profile reset
+  // Each switch's face: filled while on, faint while off, so the state shows before its word.
+  std::array<ui::Image*, 4> switchFaces{};
+  Color switchOnFace, switchOffFace;
+  DataManagerScript* dataManager = nullptr;  // the reset runs its profile reset
   // Called after every change that moves the layout (left-handed on or off).
   std::function<void()> onLayoutChanged;
 

@@ -143,7 +143,7 @@ void StoreItemDisplay::UpdateVisuals() {
     case kOwned:
     case kEquipped: {
       ShowFace(false);
-      if (equipBtnText) equipBtnText->text = equipped ? "Equipped" : "Equip";
+      if (equipBtnText) equipBtnText->text = equipped ? equippedCaption : equipCaption;
       if (equipBtn)
         if (auto* face = equipBtn->GetComponent<ui::Image>()) face->color = equipped ? equippedColor : equipColor;
       break;

@@ -50,6 +50,8 @@ class StoreItemDisplay : public Component {
   ui::TextLabel* cost = nullptr;
   ui::TextLabel* levelReq = nullptr;
   ui::TextLabel* equipBtnText = nullptr;
+  // What the equip button says for an owned card and for the worn one (the scene's captions).
+  std::string equipCaption = "Equip", equippedCaption = "Equipped";
   int32_t connectedAchievement = 0;  // achievement slot set to 1 on unlock; 0 none
   int32_t itemStatus = kLocked;
   int32_t itemID = 0;

@@ -26,6 +26,7 @@ namespace {
 struct Shown {
   std::string what;                   // "button NAME" or "label 'TEXT'"
   Rect rect;                          // screen pixels
+  Rect whole;                         // screen pixels, all of it, mask or not
   const ui::Button* owner = nullptr;  // the button itself, or the button a caption belongs to
   bool isButton = false;
 };
@@ -67,14 +68,7 @@ std::string Describe(Rect r) {
 std::vector<Shown> WhatTheScreenShows(Application& app, Vec2i size, float scale, std::vector<std::string>& covered) {
   const float panelArea = 144 * 144 * scale * scale;
   const std::vector<UiSystem::DrawItem>& items = app.Ui().DrawnItems();
-  const Rect screen{0, 0, static_cast<float>(size.x), static_cast<float>(size.y)};
-  size_t first = 0;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const Rect r = ui::TransformBounds(items[i].toScreen, items[i].rect);
-    const bool covers =
-        r.x <= 1 && r.y <= 1 && r.x + r.width >= screen.width - 1 && r.y + r.height >= screen.height - 1;
-    if (covers && items[i].tint.a >= 0.3f && !dynamic_cast<const ui::TextLabel*>(items[i].graphic)) first = i + 1;
-  }
+  const size_t first = testing::FirstShownItem(items, size);
   std::vector<Shown> shown;
   std::vector<const ui::Button*> buttons;
   for (size_t i = first; i < items.size(); ++i) {
@@ -96,7 +90,7 @@ std::vector<Shown> WhatTheScreenShows(Application& app, Vec2i size, float scale,
       }
       const Rect r = clip(ui::TransformBounds(item.toScreen, ink));
       if (r.width <= 0 || r.height <= 0) continue;
-      shown.push_back({"label '" + label->text + "' (" + PathOf(o) + ")", r, ButtonAbove(o), false});
+      shown.push_back({"label '" + label->text + "' (" + PathOf(o) + ")", r, r, ButtonAbove(o), false});
     }
     // A card or panel drawn over a control that is not its own hides part of it.
     if (!dynamic_cast<const ui::TextLabel*>(item.graphic) && item.tint.a >= 0.5f && !ButtonAbove(o)) {
@@ -111,7 +105,7 @@ std::vector<Shown> WhatTheScreenShows(Application& app, Vec2i size, float scale,
       buttons.push_back(b);
       const auto* t = b->Object().GetComponent<ui::RectTransform>();
       const Rect r = clip(t->ScreenRect());
-      if (r.width > 0 && r.height > 0) shown.push_back({"button " + PathOf(b->Object()), r, b, true});
+      if (r.width > 0 && r.height > 0) shown.push_back({"button " + PathOf(b->Object()), r, t->ScreenRect(), b, true});
     }
   }
   return shown;
@@ -135,6 +129,11 @@ TEST(ScreenLayout, NoControlsOrLabelsOverlapAndAllSitInTheSafeArea) {
           EXPECT_TRUE(r.x >= safe.x - 1 && r.y >= safe.y - 1 && r.x + r.width <= safe.x + safe.width + 1 &&
                       r.y + r.height <= safe.y + safe.height + 1)
               << where << a.what << " at " << Describe(r) << " leaves the safe area " << Describe(safe);
+          // A finger's worth: 144 reference pixels (48 dp on a phone) on the short side.
+          if (a.isButton) {
+            EXPECT_GE(std::min(a.whole.width, a.whole.height), 144 * scale - 1)
+                << where << a.what << " at " << Describe(a.whole) << " is too small to touch";
+          }
           for (size_t j = i + 1; j < shown.size(); ++j) {
             const Shown& b = shown[j];
             // A caption sits on its own button, and two captions of one button may stack (a price

@@ -16,6 +16,9 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiSystem.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/SceneRegistry.h"
 #include "tests/app/HarnessFixture.h"
@@ -56,6 +59,20 @@ inline const std::vector<ScreenVisit>& AllScreens() {
   return screens;
 }
 
+// What a screen shows is what is drawn after its topmost dimming shade (a graphic over the whole
+// screen, not fully transparent): the screen beneath a dialog is out of play. The index of the
+// first drawn item above it.
+inline size_t FirstShownItem(const std::vector<UiSystem::DrawItem>& items, Vec2i size) {
+  size_t first = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Rect r = ui::TransformBounds(items[i].toScreen, items[i].rect);
+    const bool covers = r.x <= 1 && r.y <= 1 && r.x + r.width >= static_cast<float>(size.x) - 1 &&
+                        r.y + r.height >= static_cast<float>(size.y) - 1;
+    if (covers && items[i].tint.a >= 0.3f && !dynamic_cast<const ui::TextLabel*>(items[i].graphic)) first = i + 1;
+  }
+  return first;
+}
+
 // A player some way in: ten shrines, crystals to spend, every tutorial done.
 inline void WriteSettledPlayer(const std::filesystem::path& folder) {
   WriteSaves(folder, [] {
@@ -72,9 +89,11 @@ inline void WriteSettledPlayer(const std::filesystem::path& folder) {
 // Opens `visit` at `size`: each frame from the last press on goes to onFrame (with the frame's
 // index from that press), and `settleFrames` frames after it the settled screen to onSettled.
 // A button that never shows fails the test.
+// With gl, the platform draws into an offscreen GL context (the application's GetPlatform() reads
+// its pixels back).
 inline void Visit(const ScreenVisit& visit, Vec2i size, int settleFrames,
                   const std::function<void(Application&, int frame)>& onFrame,
-                  const std::function<void(Application&)>& onSettled) {
+                  const std::function<void(Application&)>& onSettled, bool gl = false) {
   SCOPED_TRACE(visit.name + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("iaido-screen-tour-" + std::to_string(::getpid()) + "-" + visit.name);
@@ -84,7 +103,8 @@ inline void Visit(const ScreenVisit& visit, Vec2i size, int settleFrames,
   Log::SetQuietInfo(true);
   ResetGameStatics();
   {
-    headless::HeadlessPlatform platform(headless::HeadlessOptions{.framebufferPixels = size});
+    headless::HeadlessPlatform platform(headless::HeadlessOptions{.framebufferPixels = size, .offscreenGl = gl});
+    if (gl && !platform.HasGl()) GTEST_SKIP() << "no offscreen GL context: " << platform.GlError();
     ApplicationOptions options;
     options.dataFolder = dir.string();
     Application app(options);

@@ -92,7 +92,8 @@ TEST_P(ShrineShot, StacksPillarsAndFigureShowInTheirColours) {
   application.SetPlatform(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ShrineShot, ::testing::Values(Vec2i{1080, 1920}, Vec2i{540, 960}),
+INSTANTIATE_TEST_SUITE_P(Sizes, ShrineShot,
+                         ::testing::Values(Vec2i{1080, 1920}, Vec2i{540, 960}, Vec2i{1080, 2340}, Vec2i{1536, 2048}),
                          [](const ::testing::TestParamInfo<Vec2i>& p) {
                            return std::to_string(p.param.x) + "x" + std::to_string(p.param.y);
                          });

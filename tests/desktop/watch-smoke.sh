@@ -16,12 +16,12 @@ start_display 150 200
 
 # Where the screens show themselves in the 540x960 window: Watch centred at the top of the
 # results, above the run's shrine; the REPLAY mark at the top left of the replay; LEAVE, the right
-# control of the band along the bottom while the run plays, alone in its middle once the run is
-# over (a busy machine may take that long to see the replay start); the menu's PLAY in the middle.
+# control of the band along the bottom, where it stays once the run is over (never where SKIP was,
+# so a double tap on SKIP does not leave); the menu's PLAY in the middle.
 watch_at=100x16+220+82
 replay_mark_at=60x12+64+144
 leave_at=60x16+405+852
-leave_at_end=60x16+240+852
+leave_at_end=$leave_at
 play_at=80x16+230+606
 
 # The results screen: slate under Watch's blue, done fading in (as bright as the shot before).
@@ -42,21 +42,21 @@ watching() {
   holds 'a > 1.5 * b' "$b" "$b_results" && is_red "$1" "$replay_mark_at"
 }
 controls_up() {
-  echo "LEAVE on the right $(colour "$1" "$leave_at"), in the middle $(colour "$1" "$leave_at_end")"
+  echo "LEAVE on the right $(colour "$1" "$leave_at")"
   is_red "$1" "$leave_at" || is_red "$1" "$leave_at_end"
 }
 menu_up() {
   echo "brightness $(brightness "$1"), PLAY $(colour "$1" "$play_at")"
   is_red "$1" "$play_at"
 }
-# Back on the menu after LEAVE. The run may reach its end between a shot and the click, moving
-# LEAVE from the right of the band to its middle under the pointer: then it is clicked there.
+# Back on the menu after LEAVE. The run may reach its end between a shot and the click, the band
+# changing under the pointer: then LEAVE is clicked once more where it stands.
 back_on_menu() {
   menu_up "$1" && return 0
   if [ ! -e "$out/leave-moved" ] && is_red "$1" "$leave_at_end"; then
     touch "$out/leave-moved"
-    echo "(the run played to its end: LEAVE in the middle)"
-    xdotool mousemove 270 860 click 1
+    echo "(the run played to its end: LEAVE clicked again)"
+    xdotool mousemove 435 860 click 1
   fi
   return 1
 }

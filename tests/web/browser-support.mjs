@@ -20,14 +20,19 @@ function findChromium() {
   throw new Error('no chromium on PATH (Debian package chromium)');
 }
 
-// A headless phone-sized browser with touch; close() also removes its profile.
-export async function launchPhone(extraArgs = []) {
+// A headless phone-sized browser with touch; close() also removes its profile. `device` may give
+// another screen: {width, height, deviceScaleFactor}. Autoplay is the phones' rule: no sound
+// before the player's gesture.
+export async function launchPhone(extraArgs = [], device = {}) {
   const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'iaido-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', ...extraArgs];
+                '--disable-component-update', '--disable-sync', '--autoplay-policy=document-user-activation-required',
+                ...extraArgs].filter((a) => a !== '--disable-gpu' || !extraArgs.some((e) => e.startsWith('--use-angle')));
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const context = await chromium.launchPersistentContext(profileDir, {
-    executablePath: findChromium(), args, viewport: phone, hasTouch: true, isMobile: true,
+    executablePath: findChromium(), args, hasTouch: true, isMobile: true,
+    viewport: {width: device.width || phone.width, height: device.height || phone.height},
+    deviceScaleFactor: device.deviceScaleFactor || 1,
   });
   return {
     context,

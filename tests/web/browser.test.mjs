@@ -91,6 +91,10 @@ test('the page loads with no errors, a 9:16 canvas at full size and its manifest
 test('a tap passes the loading card and lets the sound start', async () => {
   assert.equal(await page.isVisible('#cover'), true);
   assert.equal(await page.textContent('#message'), 'Tap to play');
+  // The test's own calls into the page count as gestures for the browser, so this tells only if
+  // the page itself waits for a real tap: before it, no audio context at all.
+  await frameAfter();
+  assert.equal(await page.evaluate(() => Module.iaidoAudioState()), 'none', 'an audio context before any tap');
   fs.mkdirSync(outDir, {recursive: true});
   await page.screenshot({path: path.join(outDir, 'web-loading.png')});
   await page.touchscreen.tap(width / 2, height / 2);
@@ -160,7 +164,10 @@ test('hiding the page sends the back key once and cancels the finger that was do
   const before = await page.evaluate(() => ({events: Module.iaidoPointerEvents | 0, backs: Module.iaidoBackKeys | 0}));
   try {
     await setHidden(true);
+    // No sound from a page in the background: the audio context itself is suspended.
+    await page.waitForFunction(() => Module.iaidoAudioState() === 'suspended', null, {timeout: 5000});
     await setHidden(false);
+    await page.waitForFunction(() => Module.iaidoAudioState() === 'running', null, {timeout: 5000});
     await frameAfter();
     // the finger lifts after the page came back: the game no longer knows it
     await touch('touchEnd', []);

@@ -1,8 +1,12 @@
 #include "engine/app/Application.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -256,6 +260,29 @@ TEST(ApplicationFocus, TheMixerIsSilentWhileTheGameIsInTheBackground) {
   app.GetInput().Push(InputEvent::FocusGained());
   app.RunFrames(1);
   EXPECT_FALSE(app.Audio().Suspended());
+}
+
+// A game sent to the background may never run again: the frame that sees it go waits for its
+// saves. Other frames only collect the outcomes.
+TEST(ApplicationFocus, GoingIntoTheBackgroundPutsTheQueuedSavesOnDisk) {
+  const std::string folder = ::testing::TempDir() + "iaido-app-focus-" + std::to_string(::getpid());
+  ApplicationOptions options;
+  options.dataFolder = folder;
+  Application app(options);
+  ASSERT_TRUE(app.Files().WritesInBackground()) << "the game's saves never hold up a frame";
+  // A slow disk: each write takes a while.
+  app.Files().SetFaultHook([](FileStore::WriteStep step, size_t) -> Status {
+    if (step == FileStore::WriteStep::Sync) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    return {};
+  });
+  int outcomes = 0;
+  app.Files().WriteLater("profile.ozk", std::vector<uint8_t>{1, 2, 3}, [&](const Status& s) { outcomes += s.Ok(); });
+  app.GetInput().Push(InputEvent::FocusLost());
+  app.RunFrames(1);
+  EXPECT_EQ(app.Files().PendingWrites(), 0u);
+  EXPECT_EQ(outcomes, 1) << "the outcome is handed back in that frame";
+  app.Files().SetFaultHook({});
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
