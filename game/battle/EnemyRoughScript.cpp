@@ -114,7 +114,7 @@ void EnemyRoughScript::SpawnEnemy() {
   }
   if (enemyObject) enemyObject->SetPosition(enemyPos);
   FaceLane(enemyDir);
-  if (hitConfirmationAnimation) hitConfirmationAnimation->SetEulerAngles(enemy_rules::kHitConfirmationEuler);
+  hitConfirmationAnimation->SetEulerAngles(enemy_rules::kHitConfirmationEuler);
   // A dead boss sent to entry again (its body is gone) does not bring its fight back.
   if (IsBoss() && !enemyDead) GameManager::bossAlive = true;
   entered_ = true;
@@ -124,7 +124,7 @@ void EnemyRoughScript::SpawnEnemy() {
 void EnemyRoughScript::FaceLane(int lane) {
   const enemy_rules::LaneFacing facing = enemy_rules::FacingForLane(lane);
   if (enemyObject) enemyObject->SetEulerAngles(facing.body);
-  if (stateIndicator) stateIndicator->SetEulerAngles(facing.marker);
+  stateIndicator->SetEulerAngles(facing.marker);
 }
 
 void EnemyRoughScript::OnDestroy() {
@@ -149,13 +149,10 @@ void EnemyRoughScript::WriteState(float state) {
 }
 
 void EnemyRoughScript::ShowMarkerChild(int child) {
-  if (!stateIndicator) return;
   for (int i = 0; i < stateIndicator->ChildCount(); ++i) stateIndicator->Child(i)->SetActive(i == child);
 }
 
-void EnemyRoughScript::HideStateMarker() {
-  if (stateIndicator) stateIndicator->SetActive(false);
-}
+void EnemyRoughScript::HideStateMarker() { stateIndicator->SetActive(false); }
 
 void EnemyRoughScript::SetEnemyState(float state) {
   if (enemyDead) return;
@@ -176,8 +173,7 @@ void EnemyRoughScript::AttackTriggerRoll() {
 }
 
 void EnemyRoughScript::HitConfirmation(int child) {
-  if (!hitConfirmationAnimation) return;
-  if (stateIndicator) hitConfirmationAnimation->SetPosition(stateIndicator->Position());
+  hitConfirmationAnimation->SetPosition(stateIndicator->Position());
   if (child >= hitConfirmationAnimation->ChildCount()) return;
   SceneObject* target = hitConfirmationAnimation->Child(child);
   target->SetActive(true);
@@ -279,7 +275,6 @@ bool IsUnder(const SceneObject* object, const SceneObject* root) {
 
 void EnemyRoughScript::DestroyEnemyObject() {
   ClearFromField();
-  if (!enemyObject) return;
   // Forget every part of the body before it goes, so later clip events find nothing to touch.
   SceneObject* body = enemyObject;
   auto forget = [body](auto*& ref) {
@@ -310,7 +305,7 @@ void EnemyRoughScript::EnemyReload() {
 void EnemyRoughScript::ResetEnemy() {
   if (enemyDead) return;
   enemyState = 1;
-  if (stateIndicator) stateIndicator->SetActive(true);
+  stateIndicator->SetActive(true);
   if (anim) {
     anim->SetFloat(state_hash, 1);
     anim->Play(resetAnimName, 0, resetAnimPercent);
@@ -363,9 +358,7 @@ void EnemyRoughScript::AttackIndicatorState(int32_t state) {
   if (indicator) indicator->SetIndicatorState(state);
 }
 
-void EnemyRoughScript::PlaySound(float num) {
-  if (audioManager) audioManager->PlaySound(num);
-}
+void EnemyRoughScript::PlaySound(float num) { audioManager->PlaySound(num); }
 
 namespace {
 void PlayCopy(Scene& scene, const Template& recipe, Vec3 at) {
@@ -375,6 +368,8 @@ void PlayCopy(Scene& scene, const Template& recipe, Vec3 at) {
 }
 }  // namespace
 
+// The parts of the body are let go when it is destroyed (DestroyEnemyObject): a clip event after
+// that plays nothing.
 void EnemyRoughScript::BlinkSmokeFX() {
   if (baseBone) PlayCopy(OwnerScene(), blinkSmokeFX, baseBone->Position());
 }

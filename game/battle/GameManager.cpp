@@ -211,7 +211,7 @@ void GameManager::OnStart() {
       active[static_cast<size_t>(equippedPower - 1)] >= 1) {
     equippedPowerUsesLeft = std::min(active[static_cast<size_t>(equippedPower - 1)], 3);
     ShowPowerButton(equippedPower);
-  } else if (powerButtonObject) {
+  } else {
     powerButtonObject->SetActive(false);
   }
 
@@ -272,8 +272,8 @@ void GameManager::HandleDeath(bool& endTick) {
     return;
   }
   if (aggroDeath) {
-    if (deathMessageImage) deathMessageImage->SetActive(true);
-    if (deathMessage_early) deathMessage_early->SetActive(true);
+    deathMessageImage->SetActive(true);
+    deathMessage_early->SetActive(true);
   } else if (player) {
     player->SetPlayerDirection(static_cast<float>(killerEnemyDir), killerEnemyType, 0);
     const float whole = std::trunc(killerEnemyState);
@@ -282,7 +282,7 @@ void GameManager::HandleDeath(bool& endTick) {
   gameOver = true;
   CancelPowerTimeSlow();
   const bool wrongWay = lastUserActionDirection != killerEnemyDir && Now() <= lastUserActionTime + 0.6f;
-  if (deathMessageImage) deathMessageImage->SetActive(true);
+  deathMessageImage->SetActive(true);
   SceneObject* message = wrongWay ? deathMessage_wrongway : deathMessage_late;
   if (message) message->SetActive(true);
   GameTrace::Report("death", {{"message", aggroDeath ? "early" : (wrongWay ? "wrongway" : "late")},
@@ -409,7 +409,6 @@ void GameManager::BuildEndGameList() {
 // ---- Session ----
 
 void GameManager::GameStart() {
-  if (!gameUIObject) return;
   gameUIObject->SetActive(true);
   if (gameUIObject->ChildCount() == 0) return;
   SceneObject& panel = *gameUIObject->Child(0);
@@ -454,11 +453,11 @@ void GameManager::PauseButtonPress() {
     paused = true;
   }
   if (Clock* clock = Engine().clock) clock->SetTimeScale(0);
-  if (pasueUI) pasueUI->SetActive(true);
+  pasueUI->SetActive(true);
 }
 
 void GameManager::ResumeButtonPress() {
-  if (pasueUI) pasueUI->SetActive(false);
+  pasueUI->SetActive(false);
   if (!paused) {
     WriteTimeScale(gamespeed, TimeScaleWriter::Battle);
     return;

@@ -276,7 +276,7 @@ void GameManager::ApplyReward(int32_t code) {
       equippedPower = power;
       equippedPowerUsesLeft += 1;
       ShowPowerButton(power);
-      if (powerButtonObject) powerButtonObject->SetActive(true);
+      powerButtonObject->SetActive(true);
       break;
     }
     default: break;

@@ -48,15 +48,13 @@ void GameManager::UpdatePowerUpLevel(float points) {
     powerUpPoints = 0;
     powerUpLevel += 1;
     powerUPNextGoal = powerUpLevel * kMeterGoalStep;
-    if (shieldBreakFXStart) {
-      shieldBreakFXStart->SetActive(false);
-      shieldBreakFXStart->SetActive(true);
-    }
+    shieldBreakFXStart->SetActive(false);
+    shieldBreakFXStart->SetActive(true);
     shieldCount += 1;
     ShowShieldIcons();
     GameTrace::Report("shieldGained", {{"shieldCount", shieldCount}});
   }
-  if (powerupMeter) powerupMeter->color = Color::White();
+  powerupMeter->color = Color::White();
   // Both ends after the level-up: a full meter runs from below zero to empty.
   const float from = (powerUpPoints - points) / powerUPNextGoal;
   const float to = powerUpPoints / powerUPNextGoal;
@@ -78,13 +76,9 @@ void GameManager::UpdatePowerUpLevel(float points) {
           .Id();
 }
 
-void GameManager::UpdatePowerUpMeterDisplay(float value) {
-  if (powerupMeter) powerupMeter->fillAmount = value;
-}
+void GameManager::UpdatePowerUpMeterDisplay(float value) { powerupMeter->fillAmount = value; }
 
-void GameManager::ResetPowerupMeterColor() {
-  if (powerupMeter) powerupMeter->color = powerupMeterRestColor;
-}
+void GameManager::ResetPowerupMeterColor() { powerupMeter->color = powerupMeterRestColor; }
 
 void GameManager::ShowShieldIcons() {
   const int icons = static_cast<int>(shieldObj.size());
@@ -202,7 +196,7 @@ void GameManager::PlayProjectile(const Template& fx, Vec3 start, Vec3 end) {
 
 void GameManager::ShowPowerButton(int32_t type) {
   if (powerButton) powerButton->SetPowerType(type);
-  if (powerButtonObject) powerButtonObject->SetActive(true);
+  powerButtonObject->SetActive(true);
 }
 
 void GameManager::PunchInWithShockwave() {
@@ -240,8 +234,8 @@ void GameManager::ExecuteActivePower() {
       if (camera) camera->Object().SetPosition(cameraPos);
     }
     powerupDirInputEnabled = true;
-    if (powerFX) powerFX->SetActive(true);
-    if (dirBtnGlowObj) dirBtnGlowObj->SetActive(true);
+    powerFX->SetActive(true);
+    dirBtnGlowObj->SetActive(true);
   } else if (equippedPower == 4) {
     LightningStrike();
   }
@@ -270,8 +264,8 @@ void GameManager::CancelPowerTimeSlow() {
     if (equippedPowerUsesLeft == 1) powerButton->EnableButton();
   }
   powerupDirInputEnabled = false;
-  if (powerFX) powerFX->SetActive(false);
-  if (dirBtnGlowObj) dirBtnGlowObj->SetActive(false);
+  powerFX->SetActive(false);
+  dirBtnGlowObj->SetActive(false);
 }
 
 // ---- The throws ----
@@ -306,8 +300,8 @@ void GameManager::Throw(int32_t dir, int32_t power, const Template& fx, int32_t&
     --ricochets;
   }
   powerupDirInputEnabled = false;
-  if (powerFX) powerFX->SetActive(false);
-  if (dirBtnGlowObj) dirBtnGlowObj->SetActive(false);
+  powerFX->SetActive(false);
+  dirBtnGlowObj->SetActive(false);
   if (TweenEngine* tweens = Engine().tweens) tweens->Cancel(powerTimeSlowLTID);
   powerTimeSlowLTID = 0;
   // The aim lets go of the clock: a tutorial card that is up keeps the battle still.

@@ -69,7 +69,7 @@ void GameManager::ShowBattleHud(bool shown) {
   Show(actionButtons, shown);
   Show(&lpScoreText->Object(), shown);
   Show(&perfectText->Object(), shown);
-  if (lpMarker) Show(lpMarker->Parent(), shown);
+  Show(lpMarker->Parent(), shown);
   Show(pauseButton, shown);
 }
 
@@ -118,7 +118,7 @@ Routine GameManager::EndGameRoutine() {
       crystalReviveButton->SetCostLabel(crystalReviveCost);
       if (!canPay) crystalReviveButton->DisableReviveBtn();
     }
-    if (preEndGameObj && preEndGameObj->ChildCount() > 0 && Engine().tweens) {
+    if (preEndGameObj->ChildCount() > 0 && Engine().tweens) {
       SceneObject& card = *preEndGameObj->Child(0);
       card.SetLocalScale({0, 0, 0});
       Engine().tweens->Scale(card, {1, 1, 0}, 0.2f).Ease(Ease::OutElastic);

@@ -301,7 +301,6 @@ Routine GameManager::PlayerEnableChainedActionRoutine() {
 // ---- The LP checkpoint bar ----
 
 void GameManager::UpdateTimelineProgress(float value) {
-  if (!lpMarker) return;
   if (auto* fill = lpMarker->GetComponent<ui::Image>()) fill->fillAmount = value;
 }
 

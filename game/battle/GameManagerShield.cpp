@@ -42,16 +42,14 @@ Routine GameManager::ShieldBreakRoutine() {
     Hide(o);
   StartFlashRoutine();
   flashON = false;
-  if (powerFX) powerFX->SetActive(true);
+  powerFX->SetActive(true);
   PunchInWithShockwave();
   TweenEngine* tweens = Engine().tweens;
   if (player) player->Revive(false);
   WriteTimeScale(0, TimeScaleWriter::Battle);
-  if (shieldBreakFXStart) {
-    shieldBreakFXStart->SetActive(false);
-    shieldBreakFXStart->SetActive(true);
-    if (auto* anim = shieldBreakFXStart->GetComponent<Animator>()) anim->Play("ShieldBreakFX", 0, 0);
-  }
+  shieldBreakFXStart->SetActive(false);
+  shieldBreakFXStart->SetActive(true);
+  if (auto* anim = shieldBreakFXStart->GetComponent<Animator>()) anim->Play("ShieldBreakFX", 0, 0);
   if (tweens) {
     tweens->Value(Object(), defaultCamSize - 1, defaultCamSize, 0.5f, [this](float v) { SetCameraZoom(v); })
         .Ease(Ease::OutQuad)

@@ -231,6 +231,7 @@ TEST_F(DailyRunTest, VerifyAcceptsARealDailyReplayAndRefusesAnEditedOne) {
        },
        2},
       {"another version", [](Replay& r) { r.header.gameVersion = "0.9"; }, 2},
+      {"other content", [](Replay& r) { r.header.contentHash ^= 1; }, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -56,8 +56,10 @@ export async function buttonOnPage(page, name) {
   }, name);
 }
 
-export async function openGame(url, query) {
+// `init`, when given, runs in the page before its own scripts (a stand-in for a browser API).
+export async function openGame(url, query, init) {
   const browser = await launchPhone();
+  if (init) await browser.context.addInitScript(init);
   const page = browser.context.pages()[0] || await browser.context.newPage();
   const problems = [];
   page.on('console', (m) => { if (m.type() === 'error') problems.push('console: ' + m.text()); });

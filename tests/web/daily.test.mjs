@@ -1,7 +1,7 @@
 // The daily run in the browser: a daily run ends on its results, whose Share hands on the kept
-// replay of the day's best (the share sheet where the browser shares files, a download here);
-// back on the menu the DAILY button stands, and "Open replay" plays the daily replay with its
-// verified score over it.
+// replay of the day's best (the share sheet where the browser shares files, a download here, and
+// the share sheet of a stand-in Web Share API); back on the menu the DAILY button stands, and
+// "Open replay" plays the daily replay with its verified score over it.
 //
 // IAIDO_WEB_URL: the served build.
 
@@ -60,4 +60,33 @@ test('the menu plays a daily replay with its verified score over it', async () =
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => Module.iaidoWatching === false, null, {timeout: 10000});
   assert.deepEqual(problems, []);
+});
+
+test('where the browser shares files, Share hands the replay to the share sheet', async () => {
+  // A stand-in share sheet that takes files and notes what it was given.
+  const shareSheet = () => {
+    navigator.canShare = (data) => !!(data && data.files && data.files.length === 1);
+    navigator.share = async (data) => {
+      const f = data.files[0];
+      const head = new Uint8Array(await f.slice(0, 8).arrayBuffer());
+      window.iaidoSheet = {name: f.name, size: f.size, head: String.fromCharCode(...head)};
+    };
+  };
+  const sharing = await openGame(url, '?daily&probe', shareSheet);
+  try {
+    const p = sharing.page;
+    await p.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.ShareDaily, null, {timeout: 60000});
+    const at = await buttonOnPage(p, 'ShareDaily');
+    await p.touchscreen.tap(at.x, at.y);
+    const sheet = await p.waitForFunction(() => window.iaidoSheet, null, {timeout: 10000});
+    const got = await sheet.jsonValue();
+    assert.equal(got.name, 'replay-daily.rpl');
+    assert.equal(got.head, 'IAIDORPL');
+    assert.ok(got.size > 100, `a replay of ${got.size} bytes`);
+    assert.equal(await p.evaluate(() => Module.iaidoShareWay), 'share');
+    assert.equal(await p.evaluate(() => Module.iaidoDownloads | 0), 0, 'nothing was downloaded besides');
+    assert.deepEqual(sharing.problems, []);
+  } finally {
+    await sharing.browser.close();
+  }
 });

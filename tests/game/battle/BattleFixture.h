@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/GroupAlpha.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/battle/BattleSound.h"
 #include "game/battle/BlockadeObject.h"
@@ -96,6 +97,28 @@ inline GameManager& AddSessionController(Scene& scene, PlayerObjectControl* play
   gm.prevLPCheckPointText = label("PrevCheckpoint");
   gm.shieldCountText = label("ShieldCount");
   gm.preEndGameTimer = label("Countdown");
+  // The objects it shows and hides: hidden stand-ins, which a test replaces with its own.
+  auto hidden = [&](const char* name) { return AddHidden(scene, name); };
+  gm.deathMessageImage = hidden("DeathImage");
+  gm.deathMessage_wrongway = hidden("WrongWay");
+  gm.deathMessage_late = hidden("Late");
+  gm.deathMessage_early = hidden("Early");
+  gm.pasueUI = hidden("Pause");
+  gm.speedlines = hidden("Speedlines");
+  gm.gameUIObject = hidden("Battle UI");
+  gm.powerFX = hidden("Aim");
+  gm.dirBtnGlowObj = hidden("Glow");
+  gm.powerButtonObject = hidden("Power Button");
+  gm.preEndGameObj = hidden("Revive Offer");
+  gm.shieldBreakFXStart = hidden("Shield Burst");
+  gm.cameraBorderFX = hidden("Border");
+  gm.bossKillImageTop = hidden("Boss Kill Top");
+  gm.actionButtons = hidden("Action Buttons");
+  gm.playerLocation = hidden("Player Location");
+  SceneObject& bar = scene.CreateObject("LP Bar", &gmObject);
+  gm.lpMarker = &scene.CreateObject("Fill", &bar);
+  gm.lpMarker->AddComponent<ui::Image>();
+  gm.powerupMeter = &scene.CreateObject("Meter", &gmObject).AddComponent<ui::Image>();
   if (player) {
     gm.player = player;
     player->gameManager = &gm;

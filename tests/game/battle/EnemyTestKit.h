@@ -11,7 +11,9 @@
 #include "engine/core/Hash.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/battle/BattleSound.h"
 #include "game/battle/EnemyRoughScript.h"
+#include "game/battle/FX_Script.h"
 #include "game/battle/GameManager.h"
 #include "game/content/EnemyDef.h"
 
@@ -101,6 +103,20 @@ inline void BuildTestEnemy(SceneObject& root, const content::EnemyDef& def) {
   enemy.stateIndicator = &marker;
   enemy.hitConfirmationAnimation = &confirm;
   enemy.shadow = &shadow;
+  // Its effects and sound: stand-ins that play nothing anyone looks at.
+  auto fx = [&](const char* name) {
+    SceneObject& fxRoot = scene.CreateObject(name, &self);
+    FX_Script& f = scene.CreateObject("Play", &fxRoot).AddComponent<FX_Script>();
+    fxRoot.SetActive(false);
+    return &f;
+  };
+  enemy.bloodsplatter = fx("Blood");
+  enemy.swingFX1 = fx("Swing1");
+  enemy.swingFX2 = fx("Swing2");
+  enemy.sparkFX = fx("Spark");
+  enemy.zapFX = fx("Zap");
+  static NullBattleSound silence;
+  enemy.audioManager = &silence;
 }
 
 // 18 templates (three waves of six) with the given approach and swing durations.
