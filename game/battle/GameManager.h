@@ -200,6 +200,7 @@ class GameManager : public Component {
   // ======== timer and the LP checkpoint bar ========
 
   ui::TextLabel* perfectText = nullptr;
+  Color perfectTextColor{1, 1, 1, 1};  // the caption while a streak runs (the scene: the palette's)
   ui::TextLabel* perfectCountText = nullptr;
   std::vector<Color> colorArray;
   SceneObject* speedlines = nullptr;

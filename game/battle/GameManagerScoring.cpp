@@ -275,14 +275,14 @@ void GameManager::SetPerfectCount() {
     if (tens >= colorArray.size()) tens = colorArray.size() - 1;
     perfectCountText->color = colorArray[tens];
   }
-  perfectText->color = Color{1, 1, 1, 1};
+  perfectText->color = perfectTextColor;
   perfectCountText->text = "x" + std::to_string(perfectCount);
   if (perfectCount >= maxPerfectCount) maxPerfectCount = perfectCount;
 }
 
 void GameManager::ResetPerfectCount() {
   perfectCount = 0;
-  perfectText->color = Color{1, 1, 1, 0};
+  perfectText->color = perfectTextColor.WithAlpha(0);
   perfectCountText->color = Color{1, 1, 1, 0};
 }
 

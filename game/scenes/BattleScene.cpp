@@ -222,7 +222,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   panel.AddComponent<ui::GroupAlpha>();
   const ui::UiBuilder hud(scene, panel);
   ui::TextLabel& lp = *hud.Text("LP").Place(layout["battleUi/lp"]).Says("0").Color(p.ink).Label();
-  // The caption turns white with a streak: an ink edge keeps it readable on the pale ground.
+  // The caption turns gold with a streak: an ink edge keeps it readable on the pale ground.
   ui::TextLabel& perfect = *hud.Text("Perfect")
                                 .Place(layout["battleUi/perfect"])
                                 .Says(v.perfectCaption)
@@ -324,6 +324,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
     gm.enemyArray.push_back({&c.enemies.templates[i], EnemyTemplateFor(content, i, sound)});
   gm.lpScoreText = &lp;
   gm.perfectText = &perfect;
+  gm.perfectTextColor = p.gold;  // gold is the perfect strike's colour, as its markers
   gm.perfectCountText = &perfectCount;
   gm.prevLPCheckPointText = &prevCheck;
   gm.lpCheckPointText = &nextCheck;

@@ -246,7 +246,8 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   menu.lpMeter = &meter;
   menu.lpText = lp.Label();
   menu.lvlText = lvl;
-  menu.lpEndPoint = &lp.Object();
+  // The LP flies into the level bar it fills, beside its figures rather than onto them.
+  menu.lpEndPoint = &meter.Object();
 
   // Crystals.
   SceneObject& crystals = ui.Rect("Crystals").Place(L("crystals"));
@@ -255,7 +256,8 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   menu.crystalText->align = TextAlign::Left;  // growing away from its mark, never over it
   menu.crystalEndPoint = &crystalIcon;
 
-  // The coming run, the best one and play.
+  // The coming run, the best one and play, on a card of their own rather than the bare field.
+  ui.Box("RunCard").Place(L("runCard")).Color(p.paper.WithAlpha(0.85f));
   menu.bestRunText = ui.Text("BestRun").Place(L("bestRun")).Says("").Color(p.indigo).Label();
   menu.runCountText = ui.Text("RunCount").Place(L("runCount")).Says("#1").Color(p.ink).Label();
   SceneObject& play = ActionButton(ui, "GameStart", L("play"), L("playCaption"), "PLAY", p);

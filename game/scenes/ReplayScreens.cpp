@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/menu/ReplayOpenButton.h"
 #include "game/shrines/ShrineReplayButtons.h"
@@ -55,6 +56,9 @@ ReplayControlsScript& BuildReplayControls(Scene& scene, const content::Layout& l
   script.fastFace = fast.Picture();
   script.fastOn = p.gold;
   script.fastOff = p.indigo;
+  script.fastCaption = fast.Object().Child(0)->GetComponent<ui::TextLabel>();
+  script.fastCaptionOn = p.ink;  // gold lit, ink on it
+  script.fastCaptionOff = p.paper;
   script.progressFill = &fill;
   script.endNote = &endNote;
   mark.SetActive(false);

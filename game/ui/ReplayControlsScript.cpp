@@ -68,6 +68,7 @@ void ReplayControlsScript::Refresh(ReplayViewing* viewing) {
     if (r) Show(&r->Object(), !viewing->Ended());
   if (leaveButton) leaveButton->anchoredPosition = viewing->Ended() ? leaveAloneAt : leaveAt;
   if (fastFace) fastFace->color = viewing->Fast() ? fastOn : fastOff;
+  if (fastCaption) fastCaption->color = viewing->Fast() ? fastCaptionOn : fastCaptionOff;
   if (progressFill) progressFill->fillAmount = viewing->Progress();
 }
 

@@ -36,10 +36,15 @@ class ReplayControlsScript : public Component {
   SceneObject* captionBox = nullptr;
   ui::TextLabel* captionText = nullptr;
   float showSeconds = 3;  // the controls stay this long after the last touch
-  // Where LEAVE stands beside the others, and alone once the replay has ended (anchored).
+  // Where LEAVE stands beside the others, and once the replay has ended (anchored; the layout keeps
+  // it off the place SKIP had, so a double tap on SKIP never leaves).
   Vec2 leaveAt, leaveAloneAt;
   Color fastOn{1, 1, 1, 1};
   Color fastOff{1, 1, 1, 1};
+  // The caption on the lit face and on the plain one, each readable on its face.
+  ui::TextLabel* fastCaption = nullptr;
+  Color fastCaptionOn{0, 0, 0, 1};
+  Color fastCaptionOff{1, 1, 1, 1};
 
   // A touch of the watcher's at that point: shows the controls, or presses the one under it.
   void Touch(ReplayViewing& viewing, Vec2 pixels);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -44,16 +45,21 @@ class ModalCardsRun : public HarnessFolderTest {
     GameLaunch launch;
     launch.startBattle = true;
     launch.skipTutorials = skipTutorials;
-    session_.Create(options);
+    session_->Create(options);
     App().StandInServices().Ads().SetFill(true);
-    ASSERT_TRUE(session_.Prepare(launch));
-    session_.Begin(nullptr, launch);
+    ASSERT_TRUE(session_->Prepare(launch));
+    session_->Begin(nullptr, launch);
     gm_ = App().Scenes().ActiveScene()->FindComponent<GameManager>();
     ASSERT_NE(gm_, nullptr);
   }
-  Application& App() { return session_.App(); }
+  Application& App() { return session_->App(); }
   void Frames(int n) { App().RunFrames(n, kFrame); }
-  GameSession session_;
+  // Gone before the folder is: nothing of the game is still writing into it.
+  void TearDown() override {
+    session_.reset();
+    HarnessFolderTest::TearDown();
+  }
+  std::unique_ptr<GameSession> session_ = std::make_unique<GameSession>();
   GameManager* gm_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 #include "app/GameSession.h"
@@ -52,6 +53,11 @@ class SceneReferencesRun : public HarnessFolderTest {
   }
   void RunUntil(const std::function<bool()>& done, int limit = 3000) {
     for (int i = 0; i < limit && !done(); ++i) App().RunFrames(1, Application::kDefaultFrameSeconds);
+  }
+  // Gone before the folder is: nothing of the game is still writing into it.
+  void TearDown() override {
+    session_.reset();
+    HarnessFolderTest::TearDown();
   }
   std::unique_ptr<GameSession> session_;
 };

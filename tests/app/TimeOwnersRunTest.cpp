@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 #include "app/GameSession.h"
@@ -38,16 +39,21 @@ class TimeOwnersRun : public HarnessFolderTest {
     GameLaunch launch;
     launch.startBattle = true;
     launch.skipTutorials = true;
-    const Status started = session_.Start(options, nullptr, launch);
+    const Status started = session_->Start(options, nullptr, launch);
     ASSERT_TRUE(started) << started.GetError().Message();
     gm_ = App().Scenes().ActiveScene()->FindComponent<GameManager>();
     ASSERT_NE(gm_, nullptr);
   }
-  Application& App() { return session_.App(); }
+  Application& App() { return session_->App(); }
   float Scale() { return App().GetClock().TimeScale(); }
   float Real() { return App().GetClock().UnscaledTime(); }
   void Frame() { App().RunFrames(1, kFrame); }
-  GameSession session_;
+  // Gone before the folder is: nothing of the game is still writing into it.
+  void TearDown() override {
+    session_.reset();
+    HarnessFolderTest::TearDown();
+  }
+  std::unique_ptr<GameSession> session_ = std::make_unique<GameSession>();
   GameManager* gm_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 #include "app/GameSession.h"
@@ -40,12 +41,12 @@ class WidgetsRun : public HarnessFolderTest {
     options.dataFolder = (dir / "data").string();
     GameLaunch launch;
     launch.skipTutorials = true;
-    const Status started = session_.Start(options, nullptr, launch);
+    const Status started = session_->Start(options, nullptr, launch);
     ASSERT_TRUE(started) << started.GetError().Message();
     for (int i = 0; i < 600 && App().Scenes().ActiveScene()->BuildIndex() != 1; ++i) App().RunFrames(1, kFrame);
     App().RunFrames(200, kFrame);
   }
-  Application& App() { return session_.App(); }
+  Application& App() { return session_->App(); }
   Scene& Game() { return *App().Scenes().ActiveScene(); }
   void Press(const std::string& name, int frames = 40) {
     ui::Button* b = FindButton(App(), name);
@@ -54,7 +55,12 @@ class WidgetsRun : public HarnessFolderTest {
     b->Click();
     App().RunFrames(frames, kFrame);
   }
-  GameSession session_;
+  // Gone before the folder is: nothing of the game is still writing into it.
+  void TearDown() override {
+    session_.reset();
+    HarnessFolderTest::TearDown();
+  }
+  std::unique_ptr<GameSession> session_ = std::make_unique<GameSession>();
 };
 
 TEST_F(WidgetsRun, EveryPrimaryButtonPunchesAndPlayBreathes) {

@@ -14,8 +14,8 @@ rm -f "$out"/*.png "$out"/*.md5
 # A display number nobody uses (apart from the other smoke tests' ranges, which may run beside it).
 start_display 210 260
 
-# Where the screens show themselves in the 540x960 window: the menu's PLAY in the middle and
-# DAILY at the top right; the daily results' SHARE (blue) and MENU (ink) along the card's foot.
+# Where the screens show themselves in the 540x960 window: the menu's PLAY (red) in the middle and
+# DAILY (blue) at the top right; the daily results' SHARE (blue) and MENU (ink) along the card's foot.
 play_at=80x16+230+606
 daily_at=60x12+407+160
 share_at=30x12+66+672
@@ -23,7 +23,7 @@ menu_click="380 705"
 
 menu_up() {
   echo "PLAY $(colour "$1" "$play_at"), DAILY $(colour "$1" "$daily_at")"
-  is_red "$1" "$play_at" && is_red "$1" "$daily_at"
+  is_red "$1" "$play_at" && is_blue "$1" "$daily_at"
 }
 daily_results_up() {
   echo "SHARE $(colour "$1" "$share_at")"
