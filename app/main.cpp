@@ -11,8 +11,19 @@
 #include "app/HarnessOptions.h"
 #include "app/TestScene.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
   using namespace iaido::app;
+#if defined(__GLIBC__)
+  // Large blocks (pictures painted once, a scene's lists, sound pieces) are mapped on their own
+  // and given back whole when freed. Left to itself the allocator raises this bound after the
+  // first such block is freed and serves the next ones from the heap, where the holes they leave
+  // keep a long session's memory growing.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   OptionsResult parsed = ParseHarnessOptions(args);
   if (!parsed.ok()) {

@@ -1,9 +1,10 @@
 // One battle frame as the player gets it: the perfect bot plays from level 1, and every frame is
 // timed from input to the submitted GL calls (logic, draw list, submit; the GPU is waited for
-// outside the timed part). Prints the median and 99th percentile of the frames with a full field
-// (four enemies), and the heap allocations (operator new) of steady frames: frames in which no
-// object was created or destroyed and no scene loaded, with at least one enemy on the field. Logic alone is counted
-// too.
+// outside the timed part). Prints the mean, median and 99th percentile of the frames with a full
+// field (four enemies), what such a frame hands the driver, the heap allocations (operator new) of
+// steady frames (frames in which no object was created or destroyed and no scene loaded, with at
+// least one enemy on the field) and those of the frames in which one enemy was spawned. Logic
+// alone is counted too.
 //
 //   bench_frame [frames]    (default 6000)
 
@@ -57,6 +58,8 @@ struct Figures {
   long steadyNews = 0;
   long steadyFramesThatAllocated = 0;
   long maxSteadyNews = 0;
+  size_t staticVertices = 0, meshesShaded = 0, meshes = 0;
+  std::vector<double> spawnNews;  // frames that spawned one enemy and destroyed nothing
 };
 
 Figures Measure(bool render, int frames) {
@@ -75,6 +78,7 @@ Figures Measure(bool render, int frames) {
     const size_t objectsBefore = sceneBefore ? sceneBefore->ObjectCount() : 0;
     const uint64_t createdBefore = sceneBefore ? sceneBefore->ObjectsCreated() : 0;
     const bool full = GameManager::enemyReadyCount >= 4;
+    const int readyBefore = GameManager::enemyReadyCount;
     const long newsBefore = gNews.load(std::memory_order_relaxed);
     const auto t0 = bench::WallClock::now();
     battle->Step(i);
@@ -88,7 +92,13 @@ Figures Measure(bool render, int frames) {
       f.fullFrameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       f.batches = app.GetRenderer().LastStats().batches;
       f.vertices = app.GetRenderer().LastStats().vertices;
+      f.staticVertices = app.GetRenderer().LastStats().staticVertices;
+      f.meshesShaded = app.GetRenderer().LastStats().meshesShaded;
+      f.meshes = static_cast<size_t>(app.GetRenderer().LastStats().meshes);
     }
+    if (sceneAfter && sceneAfter == sceneBefore && GameManager::enemyReadyCount == readyBefore + 1 &&
+        sceneAfter->ObjectCount() > objectsBefore)
+      f.spawnNews.push_back(static_cast<double>(news));
     if (sceneAfter && sceneAfter == sceneBefore && sceneAfter->ObjectCount() == objectsBefore &&
         sceneAfter->ObjectsCreated() == createdBefore && GameManager::enemyReadyCount > 0) {
       ++f.steadyFrames;
@@ -113,11 +123,17 @@ int main(int argc, char** argv) {
     const char* name = render ? "rendered" : "logic only";
     if (render) {
       if (f.fullFrameMs.empty()) continue;
+      double sum = 0;
+      for (double ms : f.fullFrameMs) sum += ms;
       std::printf(
-          "%-11s four-enemy frame CPU (logic + draw list + submit), %zu frames: median %.3f ms (goal <= 0.5), "
-          "p99 %.3f ms (goal <= 1.0)\n",
-          name, f.fullFrameMs.size(), bench::Percentile(f.fullFrameMs, 0.5), bench::Percentile(f.fullFrameMs, 0.99));
-      std::printf("%-11s a four-enemy frame submits %zu batches, %zu vertices\n", name, f.batches, f.vertices);
+          "%-11s four-enemy frame CPU (logic + draw list + submit), %zu frames: mean %.3f ms (goal <= 0.45), "
+          "median %.3f ms, p99 %.3f ms (goal <= 0.8)\n",
+          name, f.fullFrameMs.size(), sum / static_cast<double>(f.fullFrameMs.size()),
+          bench::Percentile(f.fullFrameMs, 0.5), bench::Percentile(f.fullFrameMs, 0.99));
+      std::printf(
+          "%-11s a four-enemy frame submits %zu batches, %zu vertices of its own and %zu from static buffers; "
+          "%zu of its %zu meshes lit again\n",
+          name, f.batches, f.vertices, f.staticVertices, f.meshesShaded, f.meshes);
     } else if (!f.fullFrameMs.empty()) {
       std::printf("%-11s four-enemy frame CPU, %zu frames: median %.3f ms, p99 %.3f ms\n", name, f.fullFrameMs.size(),
                   bench::Percentile(f.fullFrameMs, 0.5), bench::Percentile(f.fullFrameMs, 0.99));
@@ -126,6 +142,10 @@ int main(int argc, char** argv) {
       std::printf("%-11s steady battle frames %ld: %.2f new per frame (goal 0), %ld frames allocated, at most %ld\n",
                   name, f.steadyFrames, static_cast<double>(f.steadyNews) / static_cast<double>(f.steadyFrames),
                   f.steadyFramesThatAllocated, f.maxSteadyNews);
+    if (!f.spawnNews.empty())
+      std::printf("%-11s a frame that spawns an enemy, %zu of them: median %.0f new, most %.0f (goal <= 20)\n", name,
+                  f.spawnNews.size(), bench::Median(f.spawnNews),
+                  *std::max_element(f.spawnNews.begin(), f.spawnNews.end()));
   }
   return 0;
 }

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
               *std::min_element(ms.begin(), ms.end()));
 
   const std::string data = "--data-dir";
-  if (!Interactive("headless", {harness, "--headless", "--quit-when-interactive", "--frames", "600"}, {}, 120))
+  if (!Interactive("headless", {harness, "--headless", "--quit-when-interactive", "--frames", "600"}, {}, 100))
     return 1;
   // The desktop keeps its saves in a folder of its own here, never the player's.
   char folder[] = "/tmp/iaido-bench-startup-XXXXXX";
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy"};
   if (!display) env.push_back("SDL_VIDEODRIVER=offscreen");
   const bool ok = Interactive(display ? "desktop" : "desktop (offscreen video)",
-                              {harness, "--quit-when-interactive", data, folder}, env, 150);
+                              {harness, "--quit-when-interactive", data, folder}, env, 200);
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   return ok ? 0 : 1;

@@ -143,6 +143,10 @@ GlRenderer::~GlRenderer() {
     fence = nullptr;
   }
   for (auto& [id, slot] : textures_) gl_->DeleteTextures(1, &slot.name);
+  for (auto& [id, slot] : statics_) {
+    gl_->DeleteBuffers(1, &slot.vbo);
+    gl_->DeleteVertexArrays(1, &slot.vao);
+  }
   gl_->DeleteTextures(1, &white_);
   gl_->DeleteBuffers(1, &vbo_);
   gl_->DeleteVertexArrays(1, &vao_);
@@ -207,18 +211,7 @@ bool GlRenderer::Init(GetProcAddressFn getProc, std::string* error) {
   g.UseProgram(program_);
   g.Uniform1i(g.GetUniformLocation(program_, "uTexture"), 0);
 
-  g.GenVertexArrays(1, &vao_);
-  g.BindVertexArray(vao_);
-  g.GenBuffers(1, &vbo_);
-  g.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const GLsizei stride = sizeof(DrawVertex);
-  g.EnableVertexAttribArray(0);
-  g.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(offsetof(DrawVertex, position)));
-  g.EnableVertexAttribArray(1);
-  g.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
-  g.EnableVertexAttribArray(2);
-  g.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, uv)));
+  MakeVertexArray(vao_, vbo_);
 
   const uint8_t white[4] = {255, 255, 255, 255};
   g.GenTextures(1, &white_);
@@ -236,6 +229,28 @@ std::string GlRenderer::Description() const {
   const auto* renderer = reinterpret_cast<const char*>(gl_->GetString(GL_RENDERER));
   const auto* version = reinterpret_cast<const char*>(gl_->GetString(GL_VERSION));
   return std::string(renderer ? renderer : "?") + " / " + (version ? version : "?");
+}
+
+void GlRenderer::MakeVertexArray(uint32_t& vao, uint32_t& vbo) {
+  Api& g = *gl_;
+  g.GenVertexArrays(1, &vao);
+  g.BindVertexArray(vao);
+  g.GenBuffers(1, &vbo);
+  g.BindBuffer(GL_ARRAY_BUFFER, vbo);
+  const GLsizei stride = sizeof(DrawVertex);
+  g.EnableVertexAttribArray(0);
+  g.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(DrawVertex, position)));
+  g.EnableVertexAttribArray(1);
+  g.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
+  g.EnableVertexAttribArray(2);
+  g.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(DrawVertex, uv)));
+}
+
+uint32_t GlRenderer::VertexArrayFor(uint32_t buffer) const {
+  if (buffer == 0) return vao_;
+  auto it = statics_.find(buffer);
+  return it == statics_.end() ? 0 : it->second.vao;
 }
 
 void GlRenderer::UploadTexture(const TextureData& t) {
@@ -297,6 +312,22 @@ void GlRenderer::Draw(const DrawList& list, Vec2i fb) {
     g.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), list.vertices.data());
   }
   stats_.vertexBytes = bytes;
+
+  // Static buffers: filled when first seen and again only when their contents changed. A buffer
+  // still being drawn from by an earlier frame is orphaned by BufferData, never overwritten.
+  for (const StaticVertices& s : list.staticBuffers) {
+    if (s.buffer == 0 || !s.vertices) continue;
+    StaticSlot& slot = statics_[s.buffer];
+    if (slot.vao == 0) MakeVertexArray(slot.vao, slot.vbo);
+    if (slot.version == s.version) continue;
+    slot.version = s.version;
+    const size_t staticBytes = s.vertices->size() * sizeof(DrawVertex);
+    g.BindBuffer(GL_ARRAY_BUFFER, slot.vbo);
+    g.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staticBytes), s.vertices->data(), GL_STATIC_DRAW);
+    stats_.staticUploadBytes += staticBytes;
+  }
+  g.BindVertexArray(vao_);
+  uint32_t boundArray = vao_;
 
   const PixelBox screen{0, 0, fb.x, fb.y};
   g.Viewport(0, 0, fb.x, fb.y);
@@ -399,6 +430,11 @@ void GlRenderer::Draw(const DrawList& list, Vec2i fb) {
     if (!lastMatrix || std::memcmp(lastMatrix->viewProjection.m, b.viewProjection.m, sizeof b.viewProjection.m) != 0) {
       g.UniformMatrix4fv(viewProjectionLoc_, 1, GL_FALSE, b.viewProjection.m);
       lastMatrix = &b;
+    }
+    if (const uint32_t array = VertexArrayFor(b.buffer); array != boundArray) {
+      if (array == 0) continue;  // a static buffer the list did not hand over
+      g.BindVertexArray(array);
+      boundArray = array;
     }
     g.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
     ++stats_.drawCalls;

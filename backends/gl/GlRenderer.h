@@ -1,7 +1,8 @@
 #pragma once
 // Draws a DrawList with OpenGL ES 3.0 (WebGL2 and GL 3.3 core accept the same calls): one
 // "#version 300 es" program (vertex colour * texture), one dynamic vertex buffer re-filled each
-// frame, one glDrawArrays per batch, and at most kFramesInFlight frames queued on the GPU. Entry
+// frame, a buffer per static buffer of the list (filled again only when its version moves),
+// one glDrawArrays per batch, and at most kFramesInFlight frames queued on the GPU. Entry
 // points come through the getProcAddress function the platform passes in; nothing links to a GL
 // library. Every call needs the context current.
 
@@ -22,8 +23,9 @@ struct GlDrawStats {
   size_t drawCalls = 0;
   size_t clears = 0;
   size_t textureUploads = 0;
-  size_t vertexBytes = 0;
-  size_t fenceWaits = 0;  // 1 when this frame waited for an earlier one to finish on the GPU
+  size_t vertexBytes = 0;        // the frame's own vertices
+  size_t staticUploadBytes = 0;  // static buffers filled again this frame
+  size_t fenceWaits = 0;         // 1 when this frame waited for an earlier one to finish on the GPU
 };
 
 class GlRenderer {
@@ -68,7 +70,14 @@ class GlRenderer {
     int width = 0, height = 0;
     bool linear = true;
   };
+  struct StaticSlot {
+    uint32_t vao = 0, vbo = 0;
+    uint64_t version = 0;
+  };
   void UploadTexture(const TextureData& t);
+  // The vertex array that draws the buffer; 0 is the frame's own.
+  uint32_t VertexArrayFor(uint32_t buffer) const;
+  void MakeVertexArray(uint32_t& vao, uint32_t& vbo);
   void ReleaseOffscreen();
 
   std::unique_ptr<Api> gl_;
@@ -79,6 +88,7 @@ class GlRenderer {
   uint32_t fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
   Vec2i fboSize_{};
   std::unordered_map<TextureId, TextureSlot> textures_;
+  std::unordered_map<uint32_t, StaticSlot> statics_;
   GlDrawStats stats_;
   bool fencing_ = false;
   void* fences_[kFramesInFlight] = {};  // GLsync of each slot's last frame, or null

@@ -12,10 +12,25 @@ bool SameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, siz
 }  // namespace
 
 bool SameBatchState(const DrawBatch& a, const DrawBatch& b) {
-  return a.texture == b.texture && a.blend == b.blend && a.depthTest == b.depthTest && a.depthWrite == b.depthWrite &&
-         a.cullBackFaces == b.cullBackFaces && a.hasScissor == b.hasScissor &&
+  return a.texture == b.texture && a.buffer == b.buffer && a.blend == b.blend && a.depthTest == b.depthTest &&
+         a.depthWrite == b.depthWrite && a.cullBackFaces == b.cullBackFaces && a.hasScissor == b.hasScissor &&
          (!a.hasScissor || a.scissorPixels == b.scissorPixels) && a.viewportPixels == b.viewportPixels &&
          SameMatrix(a.viewProjection, b.viewProjection);
+}
+
+void AppendStaticRange(DrawList& list, const DrawBatch& state, uint32_t first, uint32_t count) {
+  const bool clearAfterLast = !list.clears.empty() && list.clears.back().beforeBatch >= list.batches.size();
+  if (!list.batches.empty() && !clearAfterLast) {
+    DrawBatch& last = list.batches.back();
+    if (last.firstVertex + last.vertexCount == first && SameBatchState(last, state)) {
+      last.vertexCount += count;
+      return;
+    }
+  }
+  DrawBatch b = state;
+  b.firstVertex = first;
+  b.vertexCount = count;
+  list.batches.push_back(b);
 }
 
 DrawBatch& BeginBatch(DrawList& list, const DrawBatch& state) {

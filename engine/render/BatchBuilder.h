@@ -24,6 +24,10 @@ DrawBatch& BeginBatch(DrawList& list, const DrawBatch& state);
 // with uv as the matching texture rectangle (v up).
 void AppendQuad(DrawList& list, const DrawBatch& state, const Vec3 corners[4], Rect uv, Color color);
 
+// Draws vertices [first, first + count) of static buffer state.buffer: extends the last batch
+// when it drew the range just before with the same state.
+void AppendStaticRange(DrawList& list, const DrawBatch& state, uint32_t first, uint32_t count);
+
 // Records a clear of the viewport before the next batch.
 void AppendClear(DrawList& list, Rect viewportPixels, Color color, bool clearColor, bool clearDepth);
 

@@ -27,6 +27,7 @@ enum class CameraClear : uint8_t {
 
 class Camera : public Component {
  public:
+  Camera() { MarkDrawn(); }
   // The framebuffer size used when no renderer is attached to the engine context and none was
   // set with SetTargetPixels: the game's reference portrait resolution.
   static constexpr Vec2i kDefaultTargetPixels{1080, 1920};

@@ -1,8 +1,10 @@
 #pragma once
 // What one frame asks the backend to draw: the seam between engine/render (and engine/ui) and
 // the GL backends. The engine fills it on the CPU; a backend uploads the vertices once and
-// draws the batches in order. Lighting is already baked into the vertex colours (flat shading
-// is computed per face on the CPU), so one shader serves every batch: colour * texture.
+// draws the batches in order. Scenery that stays put comes in buffers of its own that keep
+// their contents from frame to frame: a backend uploads one again only when its version moves. Lighting is already
+// baked into the vertex colours (flat shading is computed per face on the CPU), so one shader serves every batch:
+// colour * texture.
 
 #include <cstdint>
 #include <functional>
@@ -48,8 +50,18 @@ struct DrawBatch {
   bool cullBackFaces = false;
   BlendMode blend = BlendMode::Alpha;
   TextureId texture = 0;
+  // 0: the frame's own vertices; otherwise the static buffer of that id (DrawList::staticBuffers).
+  uint32_t buffer = 0;
   uint32_t firstVertex = 0;  // triangles: three vertices each
   uint32_t vertexCount = 0;
+};
+
+// Vertices kept from frame to frame (not owned: they live until the frame is presented). The
+// version changes whenever the contents do.
+struct StaticVertices {
+  uint32_t buffer = 0;  // the id batches name; never 0
+  uint64_t version = 0;
+  const std::vector<DrawVertex>* vertices = nullptr;
 };
 
 // Clears a viewport (colour and depth) before the batches that follow it.
@@ -69,11 +81,14 @@ struct DrawList {
   // The textures the batches use (not owned: they live until the frame is presented), so the
   // backend can upload new ones and re-upload changed ones. Texture 0 needs no entry.
   std::vector<const TextureData*> textures;
+  // The static buffers the batches draw from.
+  std::vector<StaticVertices> staticBuffers;
   // Each texture's size when the list first used it. Texture coordinates are fractions of the
   // size, so a texture that grew later in the frame (a font atlas baking new glyphs) leaves the
   // batches before the growth pointing at the wrong pixels: TexturesResized() says so.
   std::vector<Vec2i> textureSizes;
   void Clear() {
+    staticBuffers.clear();
     vertices.clear();
     batches.clear();
     clears.clear();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace iaido {
 
@@ -148,65 +151,148 @@ Mesh Mesh::FromParts(const std::vector<MeshPartDef>& parts, std::string name) {
   return m;
 }
 
-Mesh Mesh::Box(Vec3 size, int material) {
+MeshPartDef MeshPartDef::Box(Vec3 size, int material) {
   MeshPartDef d;
   d.shape = MeshShape::Box;
   d.size = size;
   d.material = material;
-  return FromParts({d}, "Box");
+  return d;
 }
 
-Mesh Mesh::Prism(int sides, float diameter, float height, int material) {
+MeshPartDef MeshPartDef::Prism(int sides, float diameter, float height, int material) {
   MeshPartDef d;
   d.shape = MeshShape::Prism;
   d.size = {diameter, height, diameter};
   d.sides = sides;
   d.material = material;
-  return FromParts({d}, "Prism");
+  return d;
 }
 
-Mesh Mesh::Cylinder(int segments, float diameter, float height, int material) {
+MeshPartDef MeshPartDef::Cylinder(int segments, float diameter, float height, int material) {
   MeshPartDef d;
   d.shape = MeshShape::Cylinder;
   d.size = {diameter, height, diameter};
   d.sides = segments;
   d.material = material;
-  return FromParts({d}, "Cylinder");
+  return d;
 }
 
-Mesh Mesh::Cone(int segments, float diameter, float height, int material) {
+MeshPartDef MeshPartDef::Cone(int segments, float diameter, float height, int material) {
   MeshPartDef d;
   d.shape = MeshShape::Cone;
   d.size = {diameter, height, diameter};
   d.sides = segments;
   d.material = material;
-  return FromParts({d}, "Cone");
+  return d;
 }
 
-Mesh Mesh::Octahedron(Vec3 size, int material) {
+MeshPartDef MeshPartDef::Octahedron(Vec3 size, int material) {
   MeshPartDef d;
   d.shape = MeshShape::Octahedron;
   d.size = size;
   d.material = material;
-  return FromParts({d}, "Octahedron");
+  return d;
 }
 
-Mesh Mesh::Quad(float width, float height, int material) {
+MeshPartDef MeshPartDef::Quad(float width, float height, int material) {
   MeshPartDef d;
   d.shape = MeshShape::Quad;
   d.size = {width, height, 0};
   d.material = material;
-  return FromParts({d}, "Quad");
+  return d;
 }
 
-Mesh Mesh::Sphere(int segments, int rings, float diameter, int material) {
+MeshPartDef MeshPartDef::Sphere(int segments, int rings, float diameter, int material) {
   MeshPartDef d;
   d.shape = MeshShape::Sphere;
   d.size = {diameter, diameter, diameter};
   d.sides = segments;
   d.rings = rings;
   d.material = material;
-  return FromParts({d}, "Sphere");
+  return d;
+}
+
+namespace {
+
+const char* ShapeName(MeshShape shape) {
+  switch (shape) {
+    case MeshShape::Box: return "Box";
+    case MeshShape::Prism: return "Prism";
+    case MeshShape::Cylinder: return "Cylinder";
+    case MeshShape::Cone: return "Cone";
+    case MeshShape::Pyramid: return "Pyramid";
+    case MeshShape::Octahedron: return "Octahedron";
+    case MeshShape::Quad: return "Quad";
+    case MeshShape::Sphere: return "Sphere";
+  }
+  return "Shape";
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ull; }
+uint64_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+uint64_t Bits(Vec3 v) { return Mix(Mix(Bits(v.x), Bits(v.y)), Bits(v.z)); }
+
+struct SharedEntry {
+  std::string name;
+  std::vector<MeshPartDef> parts;
+  MeshPtr mesh;
+};
+
+}  // namespace
+
+MeshPtr SharedMesh(const std::vector<MeshPartDef>& parts, std::string_view name) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (char ch : name) h = Mix(h, static_cast<unsigned char>(ch));
+  for (const MeshPartDef& p : parts) {
+    h = Mix(h, static_cast<uint64_t>(p.shape));
+    h = Mix(h, Bits(p.size));
+    h = Mix(h, static_cast<uint64_t>(p.sides) << 32 | static_cast<uint32_t>(p.rings));
+    h = Mix(h, Bits(p.position));
+    h = Mix(h, Bits(p.eulerDegrees));
+    h = Mix(h, static_cast<uint64_t>(p.material));
+  }
+  static std::mutex lock;
+  static std::unordered_multimap<uint64_t, SharedEntry> made;
+  std::lock_guard<std::mutex> hold(lock);
+  for (auto [it, end] = made.equal_range(h); it != end; ++it)
+    if (it->second.name == name && it->second.parts == parts) return it->second.mesh;
+  MeshPtr mesh = MakeMesh(Mesh::FromParts(parts, std::string(name)));
+  made.emplace(h, SharedEntry{std::string(name), parts, mesh});
+  return mesh;
+}
+
+MeshPtr SharedMesh(const MeshPartDef& shape) {
+  return SharedMesh(std::vector<MeshPartDef>{shape}, ShapeName(shape.shape));
+}
+
+Mesh Mesh::Box(Vec3 size, int material) { return FromParts({MeshPartDef::Box(size, material)}, "Box"); }
+
+Mesh Mesh::Prism(int sides, float diameter, float height, int material) {
+  return FromParts({MeshPartDef::Prism(sides, diameter, height, material)}, "Prism");
+}
+
+Mesh Mesh::Cylinder(int segments, float diameter, float height, int material) {
+  return FromParts({MeshPartDef::Cylinder(segments, diameter, height, material)}, "Cylinder");
+}
+
+Mesh Mesh::Cone(int segments, float diameter, float height, int material) {
+  return FromParts({MeshPartDef::Cone(segments, diameter, height, material)}, "Cone");
+}
+
+Mesh Mesh::Octahedron(Vec3 size, int material) {
+  return FromParts({MeshPartDef::Octahedron(size, material)}, "Octahedron");
+}
+
+Mesh Mesh::Quad(float width, float height, int material) {
+  return FromParts({MeshPartDef::Quad(width, height, material)}, "Quad");
+}
+
+Mesh Mesh::Sphere(int segments, int rings, float diameter, int material) {
+  return FromParts({MeshPartDef::Sphere(segments, rings, diameter, material)}, "Sphere");
 }
 
 }  // namespace iaido

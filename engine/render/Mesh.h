@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -36,6 +37,16 @@ struct MeshPartDef {
   Vec3 position{};
   Vec3 eulerDegrees{};
   int material = 0;  // index into the renderer's material list
+
+  // One shape at the origin, with the parameters Mesh's builders of the same names take.
+  static MeshPartDef Box(Vec3 size, int material = 0);
+  static MeshPartDef Prism(int sides, float diameter, float height, int material = 0);
+  static MeshPartDef Cylinder(int segments, float diameter, float height, int material = 0);
+  static MeshPartDef Cone(int segments, float diameter, float height, int material = 0);
+  static MeshPartDef Octahedron(Vec3 size, int material = 0);
+  static MeshPartDef Quad(float width, float height, int material = 0);
+  static MeshPartDef Sphere(int segments, int rings, float diameter, int material = 0);
+  bool operator==(const MeshPartDef&) const = default;
 };
 
 struct MeshTriangle {
@@ -85,5 +96,12 @@ class Mesh {
 using MeshPtr = std::shared_ptr<const Mesh>;
 
 inline MeshPtr MakeMesh(Mesh mesh) { return std::make_shared<const Mesh>(std::move(mesh)); }
+
+// Mesh::FromParts(parts, name), made the first time it is asked for and shared from then on: the
+// copies of a template (an enemy and everything it carries) draw the same meshes instead of
+// building their own. Meshes are immutable, so sharing changes nothing drawn.
+MeshPtr SharedMesh(const std::vector<MeshPartDef>& parts, std::string_view name);
+// One shape, named as Mesh's builder of that shape names it ("Box", "Prism", ...).
+MeshPtr SharedMesh(const MeshPartDef& shape);
 
 }  // namespace iaido

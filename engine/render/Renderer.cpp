@@ -1,7 +1,9 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/StableSort.h"
 #include "engine/render/BatchBuilder.h"
@@ -45,40 +47,22 @@ struct ViewBox {
   }
 };
 
-// Appends a mesh's faces: the opaque ones (translucent == false) or the see-through ones.
-// Returns whether faces of the other kind were skipped.
-bool EmitMesh(const Renderer& renderer, const MeshRenderer& mr, bool translucent, std::vector<DrawVertex>& out) {
-  const Mat4& world = mr.Object().LocalToWorld();
-  const bool mirrored = Determinant3(world) < 0;
-  const int parts = std::max(1, mr.mesh->PartCount());
-  // Colours per part once, lighting per face.
-  Color partColors[16];
-  std::vector<Color> manyColors;
-  Color* colors = partColors;
-  if (parts > 16) {
-    manyColors.resize(static_cast<size_t>(parts));
-    colors = manyColors.data();
-  }
-  for (int p = 0; p < parts; ++p) colors[p] = mr.PartColor(p);
-  bool skipped = false;
-  for (const MeshTriangle& t : mr.mesh->Triangles()) {
-    const Color base = colors[t.part];
-    const bool faceTranslucent = mr.alphaBlended || base.a < 0.999f;
-    if (faceTranslucent != translucent) {
-      skipped = true;
-      continue;
-    }
-    if (base.a <= 0.0f) continue;
-    const Vec3 a = world.TransformPoint(t.a);
-    // A mirroring transform turns the winding inside out: swap two corners to keep faces outward.
-    const Vec3 b = world.TransformPoint(mirrored ? t.c : t.b), c = world.TransformPoint(mirrored ? t.b : t.c);
-    const Vec3 n = Vec3::Cross(b - a, c - a).Normalized();
-    const Color col = mr.lit ? renderer.ShadeFace(n, base) : base;
-    out.push_back({a, col, {0.5f, 0.5f}});
-    out.push_back({b, col, {0.5f, 0.5f}});
-    out.push_back({c, col, {0.5f, 0.5f}});
-  }
-  return skipped;
+// Meshes that stayed the same this many frames in a row are drawn from a static buffer.
+constexpr uint32_t kSettleFrames = 10;
+
+// Static buffer versions are unique across renderers, so a backend shared by two never mistakes
+// one's buffer for the other's.
+uint64_t NextVersion() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
+
+bool SameBits(const void* a, const void* b, size_t bytes) { return std::memcmp(a, b, bytes) == 0; }
+
+bool SameLighting(const Lighting& a, const Lighting& b) {
+  return SameBits(&a.direction, &b.direction, sizeof a.direction) &&
+         SameBits(&a.lightColor, &b.lightColor, sizeof a.lightColor) &&
+         SameBits(&a.intensity, &b.intensity, sizeof a.intensity) && SameBits(&a.ambient, &b.ambient, sizeof a.ambient);
 }
 
 // The first active mask whose rectangle the sprite's quad overlaps, in that mask's plane;
@@ -124,6 +108,93 @@ bool ClipToMask(const std::vector<const SpriteMask*>& masks, const Vec3 corners[
 
 Color Renderer::ShadeFace(Vec3 normal, Color base) const { return iaido::ShadeFace(lighting, normal, base); }
 
+const Renderer::Shading& Renderer::Shade(const MeshRenderer& mr) {
+  Shading* kept = &mr.shading_;
+  const bool mine = !kept->owner.owner_before(token_) && !token_.owner_before(kept->owner);
+  if (!mine) {
+    if (kept->owner.expired()) {
+      *kept = {};
+      kept->owner = token_;
+    } else {
+      if (borrowedUsed_ == borrowed_.size()) borrowed_.emplace_back();
+      kept = &borrowed_[borrowedUsed_++];
+      kept->serial = 0;
+    }
+  }
+  Shading& s = *kept;
+  const Mat4& world = mr.Object().LocalToWorld();
+  const int parts = std::max(1, mr.mesh->PartCount());
+  colorScratch_.resize(static_cast<size_t>(parts));
+  for (int p = 0; p < parts; ++p) colorScratch_[static_cast<size_t>(p)] = mr.PartColor(p);
+  const bool same = s.serial != 0 && s.mesh == mr.mesh && s.lighting == lightingVersion_ && s.lit == mr.lit &&
+                    s.alphaBlended == mr.alphaBlended && SameBits(s.world.m, world.m, sizeof world.m) &&
+                    s.colorCount == colorScratch_.size() &&
+                    SameBits(s.Colors(), colorScratch_.data(), colorScratch_.size() * sizeof(Color));
+  if (same) {
+    if (s.frame != frame_) {
+      s.frame = frame_;
+      if (s.steadyFrames < UINT32_MAX) ++s.steadyFrames;
+    }
+    return s;
+  }
+  ++stats_.meshesShaded;
+  static std::atomic<uint64_t> nextSerial{0};
+  s.serial = ++nextSerial;
+  s.mesh = mr.mesh;
+  s.world = world;
+  s.colorCount = colorScratch_.size();
+  if (s.colorCount <= 8)
+    std::copy(colorScratch_.begin(), colorScratch_.end(), s.fewColors);
+  else
+    s.manyColors.assign(colorScratch_.begin(), colorScratch_.end());
+  const Color* colors = s.Colors();
+  s.lighting = lightingVersion_;
+  s.lit = mr.lit;
+  s.alphaBlended = mr.alphaBlended;
+  s.frame = frame_;
+  s.steadyFrames = 0;
+  s.opaque.clear();
+  s.translucent.clear();
+  s.anyOpaque = s.anyTranslucent = false;
+  // Room for every face first, so the lists are allocated once (or taken from spare storage).
+  size_t opaqueFaces = 0, translucentFaces = 0;
+  for (const MeshTriangle& t : mr.mesh->Triangles()) {
+    const Color base = colors[t.part];
+    const bool faceTranslucent = mr.alphaBlended || base.a < 0.999f;
+    (faceTranslucent ? s.anyTranslucent : s.anyOpaque) = true;
+    if (base.a > 0.0f) ++(faceTranslucent ? translucentFaces : opaqueFaces);
+  }
+  for (auto [faces, list] : {std::pair{opaqueFaces, &s.opaque}, std::pair{translucentFaces, &s.translucent}}) {
+    if (list->capacity() >= faces * 3) continue;
+    TakeSpareFaces(*list, faces * 3);
+    list->reserve(faces * 3);
+  }
+  const bool mirrored = Determinant3(world) < 0;
+  for (const MeshTriangle& t : mr.mesh->Triangles()) {
+    const Color base = colors[t.part];
+    const bool faceTranslucent = mr.alphaBlended || base.a < 0.999f;
+    if (base.a <= 0.0f) continue;
+    const Vec3 a = world.TransformPoint(t.a);
+    // A mirroring transform turns the winding inside out: swap two corners to keep faces outward.
+    const Vec3 b = world.TransformPoint(mirrored ? t.c : t.b), c = world.TransformPoint(mirrored ? t.b : t.c);
+    const Vec3 n = Vec3::Cross(b - a, c - a).Normalized();
+    const Color col = mr.lit ? ShadeFace(n, base) : base;
+    std::vector<DrawVertex>& out = faceTranslucent ? s.translucent : s.opaque;
+    out.push_back({a, col, {0.5f, 0.5f}});
+    out.push_back({b, col, {0.5f, 0.5f}});
+    out.push_back({c, col, {0.5f, 0.5f}});
+  }
+  return s;
+}
+
+Renderer::StaticLayer& Renderer::Layer(size_t index) {
+  while (staticLayers_.size() <= index) {
+    staticLayers_.emplace_back();
+    staticLayers_.back().id = static_cast<uint32_t>(staticLayers_.size());
+  }
+  return staticLayers_[index];
+}
+
 Color ShadeFace(const Lighting& lighting, Vec3 normal, Color base) {
   const float diffuse = std::max(0.0f, Vec3::Dot(normal, -lighting.direction)) * lighting.intensity;
   const float r = lighting.ambient.r + lighting.lightColor.r * diffuse;
@@ -164,15 +235,25 @@ void Renderer::BuildFrameOnce(const std::vector<const Scene*>& scenes, DrawList&
   out.Clear();
   out.framebufferPixels = framebufferPixels_;
   stats_ = {};
+  ++frame_;
+  borrowedUsed_ = 0;
+  if (lightingVersion_ == 0 || !SameLighting(lighting, lastLighting_)) {
+    lastLighting_ = lighting;
+    lightingVersion_ = NextVersion();
+  }
   cameras_.clear();
   for (const Scene* scene : scenes)
     if (scene)
-      scene->ForEachComponent([&](const Component& c) {
+      scene->ForEachDrawn([&](const Component& c) {
         if (auto* cam = ComponentCast<Camera>(&c); cam && cam->IsActiveAndEnabled()) cameras_.push_back(cam);
       });
   StableSortInPlace(cameras_.begin(), cameras_.end(),
                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (const Camera* cam : cameras_) AppendCamera(scenes, *cam, out);
+  for (size_t i = 0; i < cameras_.size(); ++i) {
+    cameraSlot_ = i;
+    AppendCamera(scenes, *cameras_[i], out);
+  }
+  cameraSlot_ = 0;
   // Overlays may remove themselves while running: iterate over a copy (kept, so its storage is
   // reused; the callables are small enough to copy without allocating).
   overlaysRunning_.assign(overlays_.begin(), overlays_.end());
@@ -217,20 +298,21 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
       const Mat4& world = mr->Object().LocalToWorld();
       if (!box.Overlaps(mr->mesh->BoundsMin(), mr->mesh->BoundsMax(), world)) return;
       ++stats_.meshes;
-      opaqueMeshes.push_back({box.view.TransformPoint(mr->Object().Position()).z, sequence, mr});
+      opaqueMeshes.push_back({box.view.TransformPoint(mr->Object().Position()).z, sequence, mr, nullptr, false});
     } else if (auto* sr = ComponentCast<SpriteRenderer>(&c)) {
       if (!Visible(camera.cullingMask, sr->layer) || sr->color.a <= 0) return;
       items.push_back(
-          {kSpriteItem, sr->sortingOrder, box.view.TransformPoint(sr->Object().Position()).z, sequence, sr});
+          {kSpriteItem, sr->sortingOrder, box.view.TransformPoint(sr->Object().Position()).z, sequence, sr, nullptr});
     } else if (auto* tr = ComponentCast<TextRenderer>(&c)) {
       if (!Visible(camera.cullingMask, tr->layer) || tr->text.empty() || tr->color.a <= 0) return;
-      items.push_back({kTextItem, tr->sortingOrder, box.view.TransformPoint(tr->Object().Position()).z, sequence, tr});
+      items.push_back(
+          {kTextItem, tr->sortingOrder, box.view.TransformPoint(tr->Object().Position()).z, sequence, tr, nullptr});
     } else if (auto* mask = ComponentCast<SpriteMask>(&c)) {
       masks.push_back(mask);
     }
   };
   for (const Scene* scene : scenes)
-    if (scene) scene->ForEachComponent(visit);
+    if (scene) scene->ForEachDrawn(visit);
 
   // Opaque world, near to far so the depth test throws away hidden pixels before shading them.
   // Gathered in sequence order, so the sequence breaks ties as a stable sort would, and std::sort
@@ -238,17 +320,57 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
   std::sort(opaqueMeshes.begin(), opaqueMeshes.end(), [](const Opaque& a, const Opaque& b) {
     return a.viewDepth != b.viewDepth ? a.viewDepth < b.viewDepth : a.sequence < b.sequence;
   });
+  for (Opaque& o : opaqueMeshes) {
+    o.shading = &Shade(*o.renderer);
+    o.settled = o.shading->steadyFrames >= kSettleFrames && !o.shading->opaque.empty();
+  }
   for (bool cull : {true, false}) {
-    scratch_.clear();
-    for (const Opaque& o : opaqueMeshes) {
-      if (o.renderer->cullBackFaces != cull) continue;
-      if (EmitMesh(*this, *o.renderer, false, scratch_))
-        items.push_back({kMeshItem, o.renderer->sortingOrder, o.viewDepth, o.sequence, o.renderer});
-    }
-    stats_.triangles += scratch_.size() / 3;
     DrawBatch state = opaque;
     state.cullBackFaces = cull;
-    if (!scratch_.empty()) AppendTriangles(out, state, scratch_.data(), scratch_.size());
+    // The settled meshes, in drawing order, live in this camera's static buffer for the pass;
+    // it is filled again only when they are not the same ones as last frame.
+    StaticLayer& layer = Layer(cameraSlot_ * 2 + (cull ? 0 : 1));
+    serialScratch_.clear();
+    for (const Opaque& o : opaqueMeshes)
+      if (o.renderer->cullBackFaces == cull && o.settled) serialScratch_.push_back(o.shading->serial);
+    if (serialScratch_ != layer.serials) {
+      layer.serials.assign(serialScratch_.begin(), serialScratch_.end());
+      size_t total = 0;
+      for (const Opaque& o : opaqueMeshes)
+        if (o.renderer->cullBackFaces == cull && o.settled) total += o.shading->opaque.size();
+      // With room to spare, so a few more settled meshes do not allocate again.
+      if (layer.vertices.capacity() < total) layer.vertices.reserve(total + total / 2);
+      layer.vertices.clear();
+      for (const Opaque& o : opaqueMeshes)
+        if (o.renderer->cullBackFaces == cull && o.settled) {
+          const std::vector<DrawVertex>& v = o.shading->opaque;
+          layer.vertices.insert(layer.vertices.end(), v.begin(), v.end());
+        }
+      layer.version = NextVersion();
+      if (!layer.vertices.empty()) ++stats_.staticUploads;
+    }
+    if (!layer.vertices.empty()) out.staticBuffers.push_back({layer.id, layer.version, &layer.vertices});
+    DrawBatch fromLayer = state;
+    fromLayer.buffer = layer.id;
+    // Same order as ever: runs of settled meshes draw from the static buffer, the others from
+    // the frame's vertices, so the picture is the one a single batch would make.
+    uint32_t offset = 0;
+    for (const Opaque& o : opaqueMeshes) {
+      if (o.renderer->cullBackFaces != cull) continue;
+      const Shading& sh = *o.shading;
+      if (sh.anyTranslucent)
+        items.push_back({kMeshItem, o.renderer->sortingOrder, o.viewDepth, o.sequence, o.renderer, o.shading});
+      const auto count = static_cast<uint32_t>(sh.opaque.size());
+      if (count == 0) continue;
+      stats_.triangles += count / 3;
+      if (o.settled) {
+        AppendStaticRange(out, fromLayer, offset, count);
+        offset += count;
+        stats_.staticVertices += count;
+      } else {
+        AppendTriangles(out, state, sh.opaque.data(), count);
+      }
+    }
   }
 
   // Transparent pass: by sorting order, then far to near, then scene order.
@@ -263,14 +385,13 @@ void Renderer::AppendCamera(const std::vector<const Scene*>& scenes, const Camer
     switch (item.kind) {
       case kMeshItem: {
         const auto& mr = static_cast<const MeshRenderer&>(*item.component);
-        scratch_.clear();
-        EmitMesh(*this, mr, true, scratch_);
+        const std::vector<DrawVertex>& faces = item.shading->translucent;
         DrawBatch state = blended;
         state.blend = BlendMode::Alpha;
         state.texture = 0;
         state.cullBackFaces = mr.cullBackFaces;
-        stats_.triangles += scratch_.size() / 3;
-        if (!scratch_.empty()) AppendTriangles(out, state, scratch_.data(), scratch_.size());
+        stats_.triangles += faces.size() / 3;
+        if (!faces.empty()) AppendTriangles(out, state, faces.data(), faces.size());
         break;
       }
       case kSpriteItem: {

@@ -6,19 +6,21 @@
 // After all cameras the overlays (the UI) append their batches in the order they were added.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace iaido {
 
 class Scene;
 class Camera;
 class Component;
-class MeshRenderer;
 class SpriteMask;
 
 // One directional light plus ambient; flat shading per face:
@@ -38,9 +40,12 @@ struct RenderStats {
   int meshes = 0;
   int sprites = 0;
   int texts = 0;
-  size_t triangles = 0;  // world triangles, every camera counted
-  size_t batches = 0;    // the whole list, overlays included
-  size_t vertices = 0;
+  size_t triangles = 0;       // world triangles, every camera counted
+  size_t batches = 0;         // the whole list, overlays included
+  size_t vertices = 0;        // the frame's own, uploaded each frame
+  size_t staticVertices = 0;  // drawn from the static buffers
+  size_t staticUploads = 0;   // static buffers whose contents changed this frame
+  size_t meshesShaded = 0;    // meshes whose faces were lit again this frame (the rest were copied)
 };
 
 class Renderer {
@@ -79,18 +84,34 @@ class Renderer {
     Overlay fn;
   };
   // What one camera sees, gathered before it is drawn.
+  using Shading = MeshRenderer::Shading;
   struct Item {
     uint8_t kind;  // ItemKind in Renderer.cpp
     int sortingOrder;
     float viewDepth;
     size_t sequence;
     const Component* component;
+    const Shading* shading;  // a mesh's faces
   };
   struct OpaqueItem {
     float viewDepth;
     size_t sequence;
     const MeshRenderer* renderer;
+    const Shading* shading;
+    bool settled;  // unchanged long enough to be drawn from a static buffer
   };
+  // The settled opaque meshes of one camera's pass (with or without back-face culling), in the
+  // order they are drawn, kept in a buffer of their own: rebuilt only when that list or one of
+  // its meshes changes.
+  struct StaticLayer {
+    uint32_t id = 0;
+    uint64_t version = 0;
+    std::vector<uint64_t> serials;  // the meshes' shading serials, in order
+    std::vector<DrawVertex> vertices;
+  };
+  // A mesh's shaded faces, up to date for this frame.
+  const Shading& Shade(const MeshRenderer& mr);
+  StaticLayer& Layer(size_t index);
   Vec2i framebufferPixels_{1080, 1920};
   std::vector<OverlayEntry> overlays_;
   int nextOverlayId_ = 1;
@@ -103,6 +124,17 @@ class Renderer {
   std::vector<OpaqueItem> opaqueMeshes_;
   std::vector<OverlayEntry> overlaysRunning_;
   std::vector<const Scene*> oneScene_;
+  // Shading is kept per mesh renderer and looked at once a frame.
+  uint64_t frame_ = 0;
+  uint64_t lightingVersion_ = 0;
+  Lighting lastLighting_;
+  std::vector<Color> colorScratch_;
+  size_t cameraSlot_ = 0;
+  std::vector<StaticLayer> staticLayers_;
+  std::vector<uint64_t> serialScratch_;
+  std::shared_ptr<const int> token_ = std::make_shared<const int>(0);  // what the meshes' shading names as owner
+  std::deque<Shading> borrowed_;  // this frame's shading of meshes another renderer keeps
+  size_t borrowedUsed_ = 0;
 };
 
 }  // namespace iaido

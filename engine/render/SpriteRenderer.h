@@ -22,9 +22,11 @@ enum class SpriteMaskInteraction : uint8_t {
 
 class SpriteRenderer : public Component, public AlphaTarget, public ColorTarget {
  public:
-  SpriteRenderer() = default;
+  SpriteRenderer() { MarkDrawn(); }
   explicit SpriteRenderer(SpritePtr spriteIn, Color colorIn = Color::White())
-      : sprite(std::move(spriteIn)), color(colorIn) {}
+      : sprite(std::move(spriteIn)), color(colorIn) {
+    MarkDrawn();
+  }
 
   SpritePtr sprite;  // null: a plain rectangle of sizeUnits
   Color color = Color::White();
@@ -51,6 +53,7 @@ class SpriteRenderer : public Component, public AlphaTarget, public ColorTarget 
 // that overlaps no mask is hidden.
 class SpriteMask : public Component {
  public:
+  SpriteMask() { MarkDrawn(); }
   Vec2 sizeUnits{1, 1};
 };
 

@@ -17,6 +17,7 @@ namespace iaido {
 
 class TextRenderer : public Component, public AlphaTarget, public ColorTarget {
  public:
+  TextRenderer() { MarkDrawn(); }
   std::string text;
   FontPtr font;  // null: Font::Default()
   Color color = Color::White();

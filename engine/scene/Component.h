@@ -16,6 +16,7 @@ namespace iaido {
 
 class SceneObject;
 class Scene;
+class ActiveList;
 class References;
 
 class Component {
@@ -44,6 +45,9 @@ class Component {
   virtual void DeclareReferences(References& refs) const { (void)refs; }
 
  protected:
+  // Renderers and cameras say so when they are made: the renderer visits only these.
+  void MarkDrawn() { drawn_ = true; }
+
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
@@ -55,6 +59,9 @@ class Component {
  private:
   friend class SceneObject;
   friend class Scene;
+  friend class ActiveList;
+  // The scene's lists this component can be in (see Scene: live, drawn, waiting to start).
+  static constexpr int kListCount = 3;
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
@@ -62,7 +69,10 @@ class Component {
   bool live_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyPending_ = false;
   bool destroyed_ = false;
-  uint64_t order_ = 0;  // creation order: the update passes run in it
+  bool drawn_ = false;
+  uint64_t order_ = 0;                  // creation order: the update passes run in it
+  uint32_t registrySlot_ = UINT32_MAX;  // its place in the scene's registry
+  int32_t listSlots_[kListCount] = {INT32_MIN, INT32_MIN, INT32_MIN};
   uint32_t typeIndex_ = UINT32_MAX;
 };
 

@@ -17,10 +17,11 @@ void Component::SetEnabled(bool enabled) {
   if (!object_ || !object_->ActiveInHierarchy() || destroyPending_) return;
   if (enabled && created_ && !live_) {
     live_ = true;
-    object_->OwnerScene().startDue_ = true;
+    object_->OwnerScene().WentLive(*this);
     OnEnable();
   } else if (!enabled && live_) {
     live_ = false;
+    object_->OwnerScene().WentDark(*this);
     OnDisable();
   }
 }
@@ -97,15 +98,20 @@ SceneObject* Scene::Find(std::string_view pathOrName) const {
 
 void Scene::Register(Component& c) {
   c.order_ = nextOrder_++;
+  c.registrySlot_ = static_cast<uint32_t>(registry_.size());
   registry_.push_back(&c);
-  startQueue_.push_back(&c);
-  startDue_ = true;
 }
 
-void Scene::Unqueue(const Component* c) {
-  if (c->started_) return;
-  auto it = std::find(startQueue_.begin(), startQueue_.end(), c);
-  if (it != startQueue_.end()) *it = nullptr;
+void Scene::WentLive(Component& c) {
+  liveList_.Add(c);
+  if (c.drawn_) drawnList_.Add(c);
+  if (!c.started_) waitingList_.Add(c);
+}
+
+void Scene::WentDark(Component& c) {
+  liveList_.Remove(c);
+  drawnList_.Remove(c);
+  waitingList_.Remove(c);
 }
 
 void Scene::Notify(Component& c) {
@@ -113,39 +119,29 @@ void Scene::Notify(Component& c) {
 }
 
 void Scene::RunStartPass() {
-  // Only components that have not started are looked at; most frames there are none, or only
-  // inactive ones waiting for their object to be shown.
-  if (startQueue_.empty() || !startDue_) return;
-  startDue_ = false;
-  size_t n = startQueue_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = startQueue_[i];
-    if (c && !c->started_ && c->IsActiveAndEnabled()) {
-      c->started_ = true;
-      c->OnStart();
-    }
-  }
-  // OnStart may have destroyed or added components: drop what started or went away.
-  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
-                                   [](const Component* c) { return c == nullptr || c->started_; }),
-                    startQueue_.end());
+  // Only live components that have not started are looked at; most frames there are none. One
+  // created during the pass waits for the next.
+  if (waitingList_.Empty()) return;
+  const uint64_t createdBefore = nextOrder_;
+  waitingList_.ForEach([&](Component& c) {
+    if (c.order_ >= createdBefore || c.started_ || !c.IsActiveAndEnabled()) return;
+    c.started_ = true;
+    waitingList_.Remove(c);
+    c.OnStart();
+  });
 }
 
 void Scene::RunFixedStepPass() {
-  size_t n = registry_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->OnFixedStep();
-  }
+  liveList_.ForEach([](Component& c) {
+    if (c.started_ && c.IsActiveAndEnabled()) c.OnFixedStep();
+  });
 }
 
 void Scene::RunFramePass() {
   RunStartPass();
-  size_t n = registry_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->OnFrame();
-  }
+  liveList_.ForEach([](Component& c) {
+    if (c.started_ && c.IsActiveAndEnabled()) c.OnFrame();
+  });
 }
 
 void Scene::DestroyTree(SceneObject& object) {
@@ -163,13 +159,16 @@ void Scene::EndComponent(Component& c) {
   c.destroyed_ = true;
   if (c.live_) {
     c.live_ = false;
+    WentDark(c);
     c.OnDisable();
   }
   Notify(c);
   if (c.created_) c.OnDestroy();
-  auto it = std::find(registry_.begin(), registry_.end(), &c);
-  if (it != registry_.end()) *it = nullptr;
-  Unqueue(&c);
+  WentDark(c);  // OnDestroy cannot bring it back, but a list must never keep a freed component
+  if (c.registrySlot_ < registry_.size() && registry_[c.registrySlot_] == &c) {
+    registry_[c.registrySlot_] = nullptr;
+    ++registryHoles_;
+  }
 }
 
 void Scene::FlushDestroys() {
@@ -201,7 +200,17 @@ void Scene::FlushDestroys() {
       self.reset();
     }
   }
-  registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
+  // Close the registry's holes once they are many (each component keeps its place number).
+  if (registryHoles_ >= 64 && registryHoles_ * 4 >= registry_.size()) {
+    size_t kept = 0;
+    for (Component* c : registry_) {
+      if (!c) continue;
+      c->registrySlot_ = static_cast<uint32_t>(kept);
+      registry_[kept++] = c;
+    }
+    registry_.resize(kept);
+    registryHoles_ = 0;
+  }
 }
 
 }  // namespace iaido

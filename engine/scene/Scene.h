@@ -11,6 +11,7 @@
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/Math.h"
+#include "engine/scene/ActiveList.h"
 #include "engine/scene/SceneObject.h"
 
 namespace iaido {
@@ -61,6 +62,17 @@ class Scene {
       if (auto* t = ComponentCast<T>(c); t && !c->destroyPending_) return t;
     return nullptr;
   }
+  // The live components (enabled, on an active object) that draw (renderers and cameras), in
+  // creation order: what the renderer looks at, without walking the rest.
+  template <class F>
+  void ForEachDrawn(F&& fn) const {
+    drawnList_.ForEach([&](Component& c) {
+      if (!c.destroyPending_) fn(static_cast<const Component&>(c));
+    });
+  }
+  // How many components are live (enabled, on an active object) and registered in all.
+  size_t LiveComponentCount() const { return liveList_.Size(); }
+  size_t ComponentCount() const { return registry_.size() - registryHoles_; }
   size_t ObjectCount() const { return objectCount_; }
   // Objects created since the scene was made (destroyed ones included).
   uint64_t ObjectsCreated() const { return nextObjectId_ - 1; }
@@ -80,7 +92,9 @@ class Scene {
   // created, and taken out of the registry and the queues.
   void EndComponent(Component& c);
   void Notify(Component& c);
-  void Unqueue(const Component* c);
+  // Keeps the pass lists up to date: called as a component's live flag turns on or off.
+  void WentLive(Component& c);
+  void WentDark(Component& c);
 
   EngineContext* context_;
   int buildIndex_;
@@ -88,11 +102,14 @@ class Scene {
   bool live_ = false;
   bool tearingDown_ = false;
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Component*> registry_;
-  std::vector<Component*> startQueue_;  // registered, not started yet
-  // Set when a component registers or goes live: only then can the start pass find one to start.
-  // Inactive components wait in the queue for their objects to be shown; most frames none is.
-  bool startDue_ = false;
+  std::vector<Component*> registry_;  // creation order, with holes where components ended
+  size_t registryHoles_ = 0;
+  // The frame and fixed-step passes walk the live components only; the renderer the live ones
+  // that draw; the start pass the live ones that have not started. Mutable: a walk over a const
+  // scene may tidy a list up without changing what it holds.
+  mutable ActiveList liveList_{0};
+  mutable ActiveList drawnList_{1};
+  mutable ActiveList waitingList_{2};
   std::vector<SceneObject*> pendingObjects_;
   std::vector<Component*> pendingComponents_;
   uint64_t nextOrder_ = 1;

@@ -33,7 +33,7 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
       }
       if (c.enabled_ && !c.live_ && activeInHierarchy_) {
         c.live_ = true;
-        scene_->startDue_ = true;
+        scene_->WentLive(c);
         c.OnEnable();
       }
     }
@@ -43,6 +43,7 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive) {
       Component& c = *components_[i];
       if (c.live_) {
         c.live_ = false;
+        scene_->WentDark(c);
         c.OnDisable();
       }
       scene_->Notify(c);
@@ -61,6 +62,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     ref.OnCreate();
     if (ref.enabled_ && activeInHierarchy_ && !ref.live_) {
       ref.live_ = true;
+      scene_->WentLive(ref);
       ref.OnEnable();
     }
   }

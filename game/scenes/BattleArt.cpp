@@ -14,12 +14,13 @@ namespace iaido::scenes {
 
 namespace {
 
-MeshRenderer& Shape(Scene& scene, SceneObject& parent, const char* name, Mesh mesh, Color color, Vec3 pos = {},
-                    Vec3 euler = {}, bool lit = true) {
+// The shape's mesh is shared by every copy of the template that draws it.
+MeshRenderer& Shape(Scene& scene, SceneObject& parent, const char* name, const MeshPartDef& shape, Color color,
+                    Vec3 pos = {}, Vec3 euler = {}, bool lit = true) {
   SceneObject& o = scene.CreateObject(name, &parent);
   o.SetLocalPosition(pos);
   o.SetLocalEulerAngles(euler);
-  auto& r = o.AddComponent<MeshRenderer>(MakeMesh(std::move(mesh)), std::vector<Color>{color});
+  auto& r = o.AddComponent<MeshRenderer>(SharedMesh(shape), std::vector<Color>{color});
   r.lit = lit;
   return r;
 }
@@ -34,16 +35,16 @@ const SpritePtr& SoftDisc() {
 // window, a four-point star in the perfect window, a cross for the aggro taunt.
 void BuildMarker(Scene& scene, SceneObject& marker, const content::Palette& p) {
   SceneObject& approach = scene.CreateObject("Approach", &marker);
-  Shape(scene, approach, "Diamond", Mesh::Octahedron({0.26f, 0.36f, 0.26f}), p.indigo, {}, {}, false);
+  Shape(scene, approach, "Diamond", MeshPartDef::Octahedron({0.26f, 0.36f, 0.26f}), p.indigo, {}, {}, false);
   SceneObject& swing = scene.CreateObject("Swing", &marker);
-  Shape(scene, swing, "Triangle", Mesh::Cone(3, 0.5f, 0.42f), p.gold, {}, {180, 0, 0}, false);
+  Shape(scene, swing, "Triangle", MeshPartDef::Cone(3, 0.5f, 0.42f), p.gold, {}, {180, 0, 0}, false);
   SceneObject& perfect = scene.CreateObject("Perfect", &marker);
-  Shape(scene, perfect, "StarA", Mesh::Box({0.7f, 0.14f, 0.14f}), p.vermilion, {}, {}, false);
-  Shape(scene, perfect, "StarB", Mesh::Box({0.14f, 0.7f, 0.14f}), p.vermilion, {}, {}, false);
-  Shape(scene, perfect, "Core", Mesh::Octahedron({0.32f, 0.32f, 0.32f}), p.gold, {}, {}, false);
+  Shape(scene, perfect, "StarA", MeshPartDef::Box({0.7f, 0.14f, 0.14f}), p.vermilion, {}, {}, false);
+  Shape(scene, perfect, "StarB", MeshPartDef::Box({0.14f, 0.7f, 0.14f}), p.vermilion, {}, {}, false);
+  Shape(scene, perfect, "Core", MeshPartDef::Octahedron({0.32f, 0.32f, 0.32f}), p.gold, {}, {}, false);
   SceneObject& aggro = scene.CreateObject("Aggro", &marker);
-  Shape(scene, aggro, "CrossA", Mesh::Box({0.6f, 0.13f, 0.13f}), p.ink, {}, {0, 0, 45}, false);
-  Shape(scene, aggro, "CrossB", Mesh::Box({0.6f, 0.13f, 0.13f}), p.ink, {}, {0, 0, -45}, false);
+  Shape(scene, aggro, "CrossA", MeshPartDef::Box({0.6f, 0.13f, 0.13f}), p.ink, {}, {0, 0, 45}, false);
+  Shape(scene, aggro, "CrossB", MeshPartDef::Box({0.6f, 0.13f, 0.13f}), p.ink, {}, {0, 0, -45}, false);
   for (int i = 1; i < 4; ++i) marker.Child(i)->SetActive(false);
 }
 
@@ -56,8 +57,8 @@ void BuildConfirmations(Scene& scene, SceneObject& confirm, const content::Battl
   for (int i = 0; i < 3; ++i) {
     SceneObject& o = scene.CreateObject(names[i], &confirm);
     o.AddComponent<Animator>(controller);
-    Shape(scene, o, "RingA", Mesh::Box({1.2f, 0.09f, 0.06f}), colors[i], {}, {0, 0, 20}, false);
-    Shape(scene, o, "RingB", Mesh::Box({1.2f, 0.09f, 0.06f}), colors[i], {}, {0, 0, -20}, false);
+    Shape(scene, o, "RingA", MeshPartDef::Box({1.2f, 0.09f, 0.06f}), colors[i], {}, {0, 0, 20}, false);
+    Shape(scene, o, "RingB", MeshPartDef::Box({1.2f, 0.09f, 0.06f}), colors[i], {}, {0, 0, -20}, false);
     o.SetActive(false);
   }
 }
@@ -71,7 +72,8 @@ void BuildIndicator(Scene& scene, SceneObject& parent, const char* name, const c
   ind.ts = def.indicatorTs;
   ind.tp = def.indicatorTp;
   SceneObject& ring = scene.CreateObject("Ring", &o);
-  Shape(scene, ring, "Edge", Mesh::Prism(12, 1.0f, 0.02f), c.battle.palette.gold.WithAlpha(0.55f), {}, {}, false);
+  Shape(scene, ring, "Edge", MeshPartDef::Prism(12, 1.0f, 0.02f), c.battle.palette.gold.WithAlpha(0.55f), {}, {},
+        false);
   ring.SetActive(false);
   out = &ind;
 }
@@ -88,11 +90,12 @@ FX_Script& BuildEffect(Scene& scene, SceneObject* parent, const content::BattleC
   auto& fx = play.AddComponent<FX_Script>();
   if (kind == EffectKind::Burst) {
     for (int i = 0; i < 4; ++i)
-      Shape(scene, play, ("P" + std::to_string(i)).c_str(), Mesh::Box({0.16f * size, 0.16f * size, 0.16f * size}),
-            color, {}, {0, 0, 45.0f * static_cast<float>(i)}, false);
+      Shape(scene, play, ("P" + std::to_string(i)).c_str(),
+            MeshPartDef::Box({0.16f * size, 0.16f * size, 0.16f * size}), color, {},
+            {0, 0, 45.0f * static_cast<float>(i)}, false);
   } else {
-    Shape(scene, play, "P0", Mesh::Box({1.1f * size, 0.05f * size, 0.05f * size}), color, {0, 0, 0.4f * size}, {},
-          false);
+    Shape(scene, play, "P0", MeshPartDef::Box({1.1f * size, 0.05f * size, 0.05f * size}), color, {0, 0, 0.4f * size},
+          {}, false);
   }
   root.SetActive(false);
   return fx;
@@ -107,14 +110,14 @@ ThrowEffect BuildThrowEffect(Scene& scene, const content::BattleContent& content
   fx.streak = &scene.CreateObject("Swoosh", &rig);
   SceneObject& arc = scene.CreateObject("Arc", fx.streak);
   // Lifted off its point: the throw sinks it toward the ground as it plays.
-  Shape(scene, arc, "Core", Mesh::Box({0.16f, 0.16f, 2.2f}), p.vermilion, {0, 0.45f, 1.1f}, {}, false);
-  Shape(scene, arc, "Edge", Mesh::Box({0.34f, 0.05f, 1.5f}), p.gold, {0, 0.58f, 0.75f}, {}, false);
+  Shape(scene, arc, "Core", MeshPartDef::Box({0.16f, 0.16f, 2.2f}), p.vermilion, {0, 0.45f, 1.1f}, {}, false);
+  Shape(scene, arc, "Edge", MeshPartDef::Box({0.34f, 0.05f, 1.5f}), p.gold, {0, 0.58f, 0.75f}, {}, false);
   fx.streak->SetActive(false);
   // The flash at the body as the weapon leaves the hand.
   fx.blink = &scene.CreateObject("Blink", &rig);
   SceneObject& ring = scene.CreateObject("Ring", fx.blink);
   for (int i = 0; i < 4; ++i)
-    Shape(scene, ring, ("Ray" + std::to_string(i)).c_str(), Mesh::Box({1.1f, 0.08f, 0.08f}), p.gold, {},
+    Shape(scene, ring, ("Ray" + std::to_string(i)).c_str(), MeshPartDef::Box({1.1f, 0.08f, 0.08f}), p.gold, {},
           {0, 0, 45.0f * static_cast<float>(i)}, false);
   fx.blink->SetActive(false);
   return fx;
@@ -139,17 +142,18 @@ Template TauntBubbleTemplate(std::shared_ptr<const content::BattleContent> conte
         bubble.SetLocalEulerAngles(content->battle.cameraEuler);
         bubble.SetLocalScale({0.2f, 0.2f, 0.2f});  // the clip pops it from here
         const Vec3 face{90, 0, 0};                 // a prism's axis turned to the camera
-        Shape(scene, bubble, "Rim", Mesh::Prism(16, 1.12f, 0.04f), p.ink, {0, 0, 0.03f}, face, false);
-        Shape(scene, bubble, "Fill", Mesh::Prism(16, 1.0f, 0.04f), p.paper, {}, face, false);
-        Shape(scene, bubble, "Tail", Mesh::Cone(3, 0.34f, 0.36f), p.paper, {-0.3f, -0.52f, 0}, {180, 0, -30}, false);
+        Shape(scene, bubble, "Rim", MeshPartDef::Prism(16, 1.12f, 0.04f), p.ink, {0, 0, 0.03f}, face, false);
+        Shape(scene, bubble, "Fill", MeshPartDef::Prism(16, 1.0f, 0.04f), p.paper, {}, face, false);
+        Shape(scene, bubble, "Tail", MeshPartDef::Cone(3, 0.34f, 0.36f), p.paper, {-0.3f, -0.52f, 0}, {180, 0, -30},
+              false);
         SceneObject& glyph = scene.CreateObject("Glyph", &bubble);
         glyph.SetLocalPosition({0, 0, -0.05f});
         const Vec3 thin{0.06f, 0.3f, 0.02f};
-        Shape(scene, glyph, "Top", Mesh::Box({0.5f, 0.06f, 0.02f}), p.vermilion, {0, 0.22f, 0}, {}, false);
-        Shape(scene, glyph, "Stem", Mesh::Box({0.06f, 0.56f, 0.02f}), p.vermilion, {}, {}, false);
-        Shape(scene, glyph, "Bar", Mesh::Box({0.34f, 0.06f, 0.02f}), p.vermilion, {0, 0.02f, 0}, {}, false);
-        Shape(scene, glyph, "Left", Mesh::Box(thin), p.vermilion, {-0.14f, -0.2f, 0}, {0, 0, -35}, false);
-        Shape(scene, glyph, "Right", Mesh::Box(thin), p.vermilion, {0.14f, -0.2f, 0}, {0, 0, 35}, false);
+        Shape(scene, glyph, "Top", MeshPartDef::Box({0.5f, 0.06f, 0.02f}), p.vermilion, {0, 0.22f, 0}, {}, false);
+        Shape(scene, glyph, "Stem", MeshPartDef::Box({0.06f, 0.56f, 0.02f}), p.vermilion, {}, {}, false);
+        Shape(scene, glyph, "Bar", MeshPartDef::Box({0.34f, 0.06f, 0.02f}), p.vermilion, {0, 0.02f, 0}, {}, false);
+        Shape(scene, glyph, "Left", MeshPartDef::Box(thin), p.vermilion, {-0.14f, -0.2f, 0}, {0, 0, -35}, false);
+        Shape(scene, glyph, "Right", MeshPartDef::Box(thin), p.vermilion, {0.14f, -0.2f, 0}, {0, 0, 35}, false);
         root.AddComponent<Animator>(content->animation.FindController("TauntBubble"));
         root.AddComponent<FX_Script>().destroyAfterPlay = true;
       }};

@@ -16,7 +16,7 @@ MeshPtr BodyMesh(const content::FigureDef& figure, const std::vector<MeshPartDef
   std::vector<MeshPartDef> shapes;
   if (const content::FigurePartDef* body = figure.Find(figure.bodyPart)) shapes = body->shapes;
   shapes.insert(shapes.end(), extra.begin(), extra.end());
-  return MakeMesh(Mesh::FromParts(shapes, figure.bodyPart));
+  return SharedMesh(shapes, figure.bodyPart);
 }
 
 FigureParts BuildFigure(Scene& scene, SceneObject& root, const content::FigureDef& figure,
@@ -34,7 +34,7 @@ FigureParts BuildFigure(Scene& scene, SceneObject& root, const content::FigureDe
       auto it = figure.weapons.find(look.weapon);
       if (it != figure.weapons.end()) shapes.insert(shapes.end(), it->second.begin(), it->second.end());
     }
-    if (!shapes.empty()) o.AddComponent<MeshRenderer>(MakeMesh(Mesh::FromParts(shapes, part.name)), colors);
+    if (!shapes.empty()) o.AddComponent<MeshRenderer>(SharedMesh(shapes, part.name), colors);
     out.parts[part.name] = &o;
   }
   return out;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "engine/render/BatchBuilder.h"
 #include "engine/render/Camera.h"
@@ -200,6 +202,76 @@ TEST_F(RenderFixture, OpaqueMeshesDrawNearToFarAndTwoSidedOnesApart) {
   EXPECT_EQ(list.vertices[0].color, near.materials[0]);
   EXPECT_EQ(list.vertices[36].color, mid.materials[0]);
   EXPECT_EQ(list.vertices[72].color, far.materials[0]);
+}
+
+// What a list draws, batch by batch, with static ranges read from their buffers: the vertices in
+// drawing order and the state each went with.
+std::vector<DrawVertex> DrawnVertices(const DrawList& list, std::vector<bool>* culled = nullptr) {
+  std::vector<DrawVertex> out;
+  for (const DrawBatch& b : list.batches) {
+    const std::vector<DrawVertex>* source = &list.vertices;
+    if (b.buffer != 0) {
+      source = nullptr;
+      for (const StaticVertices& s : list.staticBuffers)
+        if (s.buffer == b.buffer) source = s.vertices;
+      if (!source) ADD_FAILURE() << "a batch draws from static buffer " << b.buffer << ", which the list lacks";
+      if (!source) continue;
+    }
+    for (uint32_t v = b.firstVertex; v < b.firstVertex + b.vertexCount; ++v) {
+      out.push_back((*source)[v]);
+      if (culled) culled->push_back(b.cullBackFaces);
+    }
+  }
+  return out;
+}
+
+bool SameVertices(const std::vector<DrawVertex>& a, const std::vector<DrawVertex>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(DrawVertex)) == 0;
+}
+
+// Meshes that stay put are lit once and drawn from a static buffer, interleaved with the moving
+// ones in the same near-to-far order: frame after frame, through moves, recolours, a new light and
+// meshes coming and going, what is drawn is bit for bit what a renderer seeing the scene for the
+// first time draws.
+TEST_F(RenderFixture, SettledMeshesDrawFromAStaticBufferExactlyAsAFreshFrameWould) {
+  std::vector<MeshRenderer*> cubes;
+  for (int i = 0; i < 12; ++i) {
+    cubes.push_back(&AddCube({static_cast<float>(i % 4) - 1.5f, static_cast<float>(i / 4) - 1, static_cast<float>(i)},
+                             Color{0.1f * static_cast<float>(i), 0.5f, 0.9f, 1}));
+    cubes.back()->cullBackFaces = i % 5 != 0;
+  }
+  MeshRenderer& glass = AddCube({0, -3, 1}, Color{1, 1, 1, 0.5f});
+  SceneObject* extra = nullptr;
+  size_t sawStatic = 0, sawShadedOnlyChanged = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    // Cube 3 moves every frame; cube 7 moves once; cube 9 changes colour once; the light once.
+    cubes[3]->Object().SetPosition({0.5f, 0.1f * static_cast<float>(frame), 3});
+    if (frame == 25) cubes[7]->Object().SetPosition({-1, 1, 20});
+    if (frame == 30) cubes[9]->tint = Color{1, 0.5f, 0.5f, 1};
+    if (frame == 40) renderer.lighting.intensity = 0.3f;
+    if (frame == 45) extra = &AddCube({1, 1, 1.5f}, Color{0, 1, 0, 1}).Object();
+    if (frame == 50) scene.Destroy(*extra);
+    if (frame == 52) glass.Object().SetActive(false);
+    scene.FlushDestroys();
+    Build();
+    const RenderStats stats = renderer.LastStats();
+    std::vector<bool> culled;
+    const std::vector<DrawVertex> drawn = DrawnVertices(list, &culled);
+
+    Renderer fresh;
+    fresh.lighting = renderer.lighting;
+    fresh.SetFramebufferPixels({100, 200});
+    DrawList freshList;
+    fresh.BuildFrame(scene, freshList);
+    std::vector<bool> freshCulled;
+    ASSERT_TRUE(freshList.staticBuffers.empty());
+    ASSERT_TRUE(SameVertices(drawn, DrawnVertices(freshList, &freshCulled))) << "frame " << frame;
+    ASSERT_EQ(culled, freshCulled) << "frame " << frame;
+    if (stats.staticVertices > 0) ++sawStatic;
+    if (frame == 30 && stats.meshesShaded == 2) ++sawShadedOnlyChanged;  // the mover and the recoloured cube
+  }
+  EXPECT_GT(sawStatic, 30u) << "settled meshes should draw from the static buffers";
+  EXPECT_EQ(sawShadedOnlyChanged, 1u) << "only changed meshes are lit again";
 }
 
 TEST_F(RenderFixture, MaterialListsAndTintMakeThePartColours) {

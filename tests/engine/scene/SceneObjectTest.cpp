@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,111 @@ TEST(SceneLifecycle, CreationWaitsForFirstActivation) {
   rec.SetEnabled(true);
   scene.RunFramePass();
   EXPECT_EQ(log, (std::vector<std::string>{"d:enable", "d:start", "d:frame"}));
+}
+
+// The passes walk lists kept as components change state; they must still run in creation order
+// and see changes made earlier in the same pass, as a walk over every component would.
+TEST(SceneLifecycle, ChangesDuringAPassShowInThatPassInCreationOrder) {
+  EngineContext ctx;
+  std::vector<std::string> log;
+  Scene scene(ctx, 0, "test");
+  struct Switcher : Component {
+    std::vector<std::string>* log;
+    std::vector<SceneObject*> show, hide;
+    std::vector<Component*> enable, disable;
+    explicit Switcher(std::vector<std::string>* l) : log(l) {}
+    void OnFrame() override {
+      log->push_back("s:frame");
+      for (SceneObject* o : show) o->SetActive(true);
+      for (SceneObject* o : hide) o->SetActive(false);
+      for (Component* c : enable) c->SetEnabled(true);
+      for (Component* c : disable) c->SetEnabled(false);
+      show.clear(), hide.clear(), enable.clear(), disable.clear();
+    }
+  };
+  SceneObject& a = scene.CreateObject("a");
+  auto& ra = a.AddComponent<Recorder>(&log, "a");
+  SceneObject& s = scene.CreateObject("s");
+  auto& sw = s.AddComponent<Switcher>(&log);
+  SceneObject& b = scene.CreateObject("b");
+  auto& rb = b.AddComponent<Recorder>(&log, "b");
+  SceneObject& c = scene.CreateObject("c");
+  c.AddComponent<Recorder>(&log, "c");
+  scene.EndBuild();
+  scene.RunFramePass();
+  log.clear();
+
+  // Hidden and shown again by s before their turn: b and c still run after s, in their order.
+  b.SetActive(false);
+  c.SetActive(false);
+  sw.show = {&c, &b};
+  log.clear();
+  scene.RunFramePass();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:frame", "s:frame", "c:enable", "b:enable", "b:frame", "c:frame"}));
+  log.clear();
+
+  // Disabled by s before its turn: skipped; a, already past, is not run twice when re-enabled.
+  sw.disable = {&rb};
+  sw.enable = {&ra};
+  scene.RunFramePass();
+  EXPECT_EQ(log, (std::vector<std::string>{"a:frame", "s:frame", "b:disable", "c:frame"}));
+  log.clear();
+
+  // Toggled many times between frames, then a new one: the order holds.
+  for (int i = 0; i < 200; ++i) {
+    a.SetActive(i % 2 == 1);
+    rb.SetEnabled(i % 3 == 0);
+  }
+  a.SetActive(true);
+  rb.SetEnabled(true);
+  SceneObject& d = scene.CreateObject("d");
+  d.AddComponent<Recorder>(&log, "d");
+  log.clear();
+  scene.RunFramePass();
+  EXPECT_EQ(log, (std::vector<std::string>{"d:start", "a:frame", "s:frame", "b:frame", "c:frame", "d:frame"}));
+  EXPECT_EQ(scene.LiveComponentCount(), 5u);
+}
+
+// Many objects shown, hidden and destroyed: each live component runs once per pass, and a scene
+// torn down with thousands of components frees them all.
+TEST(SceneLifecycle, ListsStayExactThroughChurnAndTeardown) {
+  EngineContext ctx;
+  struct Counter : Component {
+    int* frames;
+    explicit Counter(int* f) : frames(f) {}
+    void OnFrame() override { ++*frames; }
+  };
+  int frames = 0;
+  auto scene = std::make_unique<Scene>(ctx, 0, "test");
+  scene->EndBuild();
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < 3000; ++i) {
+    SceneObject& o = scene->CreateObject("o" + std::to_string(i));
+    o.AddComponent<Counter>(&frames);
+    o.AddComponent<Counter>(&frames);
+    objects.push_back(&o);
+  }
+  for (int round = 0; round < 4; ++round) {
+    int live = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+      const bool show = (i * 7 + static_cast<size_t>(round)) % 3 != 0;
+      objects[i]->SetActive(show);
+      live += show ? 2 : 0;
+    }
+    frames = 0;
+    scene->RunFramePass();
+    EXPECT_EQ(frames, live) << "round " << round;
+    EXPECT_EQ(scene->LiveComponentCount(), static_cast<size_t>(live));
+  }
+  for (size_t i = 0; i < objects.size(); i += 2) scene->Destroy(*objects[i]);
+  scene->FlushDestroys();
+  EXPECT_EQ(scene->ObjectCount(), 1500u);
+  EXPECT_EQ(scene->ComponentCount(), 3000u);
+  for (size_t i = 1; i < objects.size(); i += 2) objects[i]->SetActive(true);
+  frames = 0;
+  scene->RunFramePass();
+  EXPECT_EQ(frames, 3000);
+  scene.reset();
 }
 
 TEST(SceneTransform, WorldFollowsParentAndEulerOrderIsZxy) {
