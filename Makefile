@@ -79,7 +79,7 @@ soak: deps build/debug/build.ninja
 	cmake --build --preset debug -j $(JOBS) --target nrbf_fuzz replay_settings_fuzz nrbf_seed_corpus save_extremes
 	bash tools/check-vectors.sh build/debug
 	cmake --preset asan
-	cmake --build --preset asan -j $(JOBS) --target iaido save_kill_soak
+	cmake --build --preset asan -j $(JOBS) --target iaido save_kill_soak save_repair
 	python3 tools/soak.py $(SOAK_SECONDS) --jobs $(SOAK_JOBS) \
 	  --vectors "$$(sed -n 's/^IAIDO_NRBF_VECTORS:[A-Z]*=//p' build/debug/CMakeCache.txt)"
 

@@ -14,7 +14,7 @@ GameSession::~GameSession() {
   if (!app_) return;
   app_->GetInput().SetTap(nullptr);
   app_->SetFrameEndHook({});
-  app_->GetServices().replays = nullptr;
+  app_->GetServices().replays = &NullReplays();
   app_->SetPlatform(nullptr);
 }
 

@@ -433,7 +433,7 @@ struct ReplayOffer {
   ReplayOffer(const ReplayOffer&) = delete;
   ReplayOffer& operator=(const ReplayOffer&) = delete;
   ~ReplayOffer() {
-    services.replays = nullptr;
+    services.replays = &NullReplays();
     services.viewing = nullptr;
   }
 };

@@ -35,7 +35,7 @@ Status ReplayWatch::Start(Platform* platform, const std::string& scratchFolder, 
   else
     app_->GetRenderer().SetFramebufferPixels(replay_.header.framebufferPixels);
   app_->GetServices().viewing = this;
-  app_->GetServices().replays = nullptr;
+  app_->GetServices().replays = &NullReplays();
   GameLaunch launch = base;
   ApplyReplayLaunch(replay_.header, launch);
   if (Status started = StartGame(*app_, launch); !started) return started;

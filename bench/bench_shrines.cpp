@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/Timing.h"
-#include "engine/core/EngineContext.h"
+#include "engine/app/StandaloneEngine.h"
 #include "engine/scene/Scene.h"
 #include "game/content/BattleContent.h"
 #include "game/progress/Shrine.h"
@@ -37,9 +37,9 @@ int main() {
 
   std::vector<double> buildMs, fillMs;
   size_t objects = 0, crystals = 0;
+  StandaloneEngine engine;
   for (int run = 0; run < kRuns; ++run) {
-    EngineContext context;
-    Scene scene(context, 1, "bench shrines");
+    Scene scene(engine.Context(), 1, "bench shrines");
     auto start = WallClock::now();
     std::vector<ShrineSetupScript*> stands;
     for (int s = 0; s < kStands; ++s) {

@@ -33,6 +33,9 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
+# The content every game run reads: a copy taken when the soak starts (main), so that the tree may
+# change under a long soak without its runs meeting content their binary does not know.
+CONTENT = ROOT / "content"
 SANITIZER_MARKS = (b"ERROR: AddressSanitizer", b"ERROR: LeakSanitizer", b"runtime error:",
                    b"UndefinedBehaviorSanitizer")
 SAN_ENV = {
@@ -80,8 +83,13 @@ class Tally:
         return text
 
 
+def with_content(args):
+    return args if "--content-dir" in args else args + ["--content-dir", str(CONTENT)]
+
+
 def run_game(binary, args, timeout):
     """Runs the game; returns (exit code or None on a hang, stderr bytes)."""
+    args = with_content(args)
     env = dict(os.environ, **SAN_ENV)
     proc = subprocess.Popen([str(binary)] + args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                             env=env, start_new_session=True)
@@ -117,13 +125,13 @@ def quote(args):
 
 def catalogue_ids():
     import json
-    cat = json.loads((ROOT / "content" / "catalogue.json").read_text(encoding="utf-8"))
+    cat = json.loads((CONTENT / "catalogue.json").read_text(encoding="utf-8"))
     return {k: [item["itemID"] for item in cat[k]] for k in ("skins", "weapons", "shrineBases", "shrineStyles")}
 
 
 def card_ids():
     import json
-    cards = json.loads((ROOT / "content" / "achievements.json").read_text(encoding="utf-8"))["cards"]
+    cards = json.loads((CONTENT / "achievements.json").read_text(encoding="utf-8"))["cards"]
     return [c["cardID"] for c in cards]
 
 
@@ -205,16 +213,17 @@ def tour_script(rng, ids, cards, reset=False):
 SAVES = ("profile.ozk", "shrines.ozk")
 
 
-def pair_of(folder):
-    """The two save files' bytes (None for a missing one)."""
-    out = []
-    for name in SAVES:
-        p = folder / name
-        out.append(p.read_bytes() if p.is_file() else None)
-    return tuple(out)
+def fnv64(path):
+    """The file's FNV-1a hash as the game's save trace gives it (None for a missing file)."""
+    if not path.is_file():
+        return None
+    h = 14695981039346656037
+    for b in path.read_bytes():
+        h = ((h ^ b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return f"{h:016x}"
 
 
-def game_saves(t, deadline, game, keep, seed, work_root):
+def game_saves(t, deadline, game, repair, keep, seed, work_root):
     """The real game walks its screens (purchases, equips, claims, a run's end, now and then the
     player's reset) and is SIGKILLed at a random moment, often during the end of a run's writes.
     The next start must find the two files as the clean walk had them at some frame: never a run
@@ -238,7 +247,7 @@ def game_saves(t, deadline, game, keep, seed, work_root):
                 continue
             script, frames = tour_script(r, ids, cards, reset=r.random() < 0.35)
             (root / "tour.txt").write_text(script)
-            base = ["--headless", "--script", str(root / "tour.txt"), "--autoplay", "off", "--seed", "7"]
+            base = with_content(["--headless", "--script", str(root / "tour.txt"), "--autoplay", "off", "--seed", "7"])
             ref = root / "ref"
             shutil.copytree(warm, ref)
             dump = root / "ref.json"
@@ -257,15 +266,23 @@ def game_saves(t, deadline, game, keep, seed, work_root):
                 continue
             import json
             events = json.loads(dump.read_text()).get("events", [])
-            save_frames = sorted({e["frame"] for e in events if e.get("event") == "save"})
-            # The clean states: the files before the walk and after each frame that saved.
-            clean = {pair_of(warm)}
-            for f in save_frames:
-                snap = root / f"clean-{f}"
-                shutil.copytree(warm, snap)
-                run_game(game, base + ["--data-dir", str(snap), "--frames", str(f + 1)], 300)
-                clean.add(pair_of(snap))
-                shutil.rmtree(snap, ignore_errors=True)
+            # The clean states, from the walk's own saves: the files before it, and after each save
+            # that is not inside a two-file step (from its journal to its profile).
+            state = {name: fnv64(warm / name) for name in SAVES}
+            clean = {tuple(state[n] for n in SAVES)}
+            inside_pair = False
+            for e in events:
+                if e.get("event") != "save":
+                    continue
+                name = e["file"].lstrip("/")
+                if name == "saves.journal":
+                    inside_pair = True
+                    continue
+                state[name] = e["fnv"]
+                if inside_pair and name == "profile.ozk":
+                    inside_pair = False
+                if not inside_pair:
+                    clean.add(tuple(state[n] for n in SAVES))
             for trial in range(12):
                 if time.monotonic() >= deadline:
                     break
@@ -294,16 +311,24 @@ def game_saves(t, deadline, game, keep, seed, work_root):
                     stats["journals"] += 1
                 if aimed:
                     stats["pair"] += 1
-                # The next start: it finishes what the kill cut short before reading anything.
-                code, err = run_game(game, ["--headless", "--data-dir", str(d), "--frames", "1", "--autoplay", "off"], 120)
-                found = pair_of(d)
+                # The next start finishes what the kill cut short before it reads anything (the
+                # game's own repair, alone, so that nothing the start saves later blurs the check);
+                # then the game itself must start on the folder.
+                fixed = subprocess.run([str(repair), str(d)], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                       env=dict(os.environ, **SAN_ENV))
+                found = tuple(fnv64(d / n) for n in SAVES)
                 wrong = None
-                if code != 0:
-                    wrong = f"the next start ended with {code}: " + err.decode(errors="replace").strip()[-200:]
+                if fixed.returncode != 0 or any(m in fixed.stderr for m in SANITIZER_MARKS):
+                    wrong = f"the repair ended with {fixed.returncode}: " + fixed.stderr.decode(errors="replace")[-200:]
                 elif (d / "saves.journal").exists():
                     wrong = "the next start left the journal"
                 elif found not in clean:
                     wrong = "the two files hold no state the clean walk passed through"
+                else:
+                    code, err = run_game(game, ["--headless", "--data-dir", str(d), "--frames", "10", "--autoplay",
+                                                "off"], 120)
+                    if verdict(code, err, allow_refusal=False) is not None:
+                        wrong = f"the next start ended with {code}: " + err.decode(errors="replace").strip()[-200:]
                 repro = None
                 if wrong is not None:
                     dest = keep / f"kill-{round_seed}-{trial}"
@@ -479,13 +504,13 @@ SCREEN_CONTENT = {"catalogue.json", "looks.json", "garden.json", "menu.json", "s
 def content_mutants(t, deadline, game, keep, seed):
     rng = random.Random(seed)
     ids, cards = catalogue_ids(), card_ids()
-    files = sorted(p for p in (ROOT / "content").iterdir() if p.is_file())
+    files = sorted(p for p in CONTENT.iterdir() if p.is_file())
     while time.monotonic() < deadline:
         trial_seed = rng.randrange(1 << 30)
         r = random.Random(trial_seed)
         with tempfile.TemporaryDirectory(prefix="iaido-soak-content-") as tmp:
             content = Path(tmp) / "content"
-            shutil.copytree(ROOT / "content", content)
+            shutil.copytree(CONTENT, content)
             victim = r.choice(files)
             text = victim.read_text(encoding="utf-8")
             (content / victim.name).write_bytes(mutate_text(r, text).encode("utf-8", "surrogateescape"))
@@ -639,9 +664,11 @@ def main():
         if c not in CAMPAIGNS:
             sys.exit(f"soak: no campaign named {c} (there are {', '.join(CAMPAIGNS)})")
 
+    global CONTENT
     asan, fuzz_build, keep = Path(a.asan), Path(a.fuzz_build), Path(a.keep)
     game = asan / "app" / "iaido"
     driver = asan / "fuzz" / "save_kill_soak"
+    repair = asan / "fuzz" / "save_repair"
     fuzzers = {"fuzz": fuzz_build / "fuzz" / "nrbf_reader_fuzzer",
                "fuzz-replay": fuzz_build / "fuzz" / "replay_fuzzer",
                "fuzz-settings": fuzz_build / "fuzz" / "settings_fuzzer"}
@@ -649,6 +676,7 @@ def main():
     extremes = fuzz_build / "fuzz" / "save_extremes"
     needs = [game, seeder]
     needs += [driver] if "save-hammer" in only else []
+    needs += [repair] if "kill-during-save" in only else []
     needs += [extremes] if "save-mutants" in only else []
     needs += [fuzzers[c] for c in only if c in fuzzers]
     for need in needs:
@@ -659,6 +687,18 @@ def main():
     keep.mkdir(parents=True, exist_ok=True)
 
     seeds_dir = Path(tempfile.mkdtemp(prefix="iaido-soak-seeds-"))
+    # The binaries and the content as they are now: the runs use these copies throughout.
+    snapshot = seeds_dir / "snapshot"
+    (snapshot / "bin").mkdir(parents=True)
+    shutil.copytree(ROOT / "content", snapshot / "content")
+    CONTENT = snapshot / "content"
+    copies = {}
+    for need in needs:
+        copies[need] = snapshot / "bin" / need.name
+        shutil.copy2(need, copies[need])
+    game, seeder = copies[game], copies[seeder]
+    driver, repair, extremes = (copies.get(p, p) for p in (driver, repair, extremes))
+    fuzzers = {name: copies.get(f, f) for name, f in fuzzers.items()}
     subprocess.run([str(seeder), str(seeds_dir / "saves"), a.vectors], check=True, stdout=subprocess.DEVNULL)
     seeds = sorted((seeds_dir / "saves").iterdir())
     corpus = {"fuzz": seeds_dir / "saves", "fuzz-replay": seeds_dir / "replays", "fuzz-settings": seeds_dir / "settings"}
@@ -682,8 +722,8 @@ def main():
     for j in range(a.jobs):
         s = a.seed * 1000 + j
         if "kill-during-save" in only:
-            threads.append(threading.Thread(target=game_saves, args=(tallies["kill-during-save"], deadline, game, keep,
-                                                                     s, work_root)))
+            threads.append(threading.Thread(target=game_saves, args=(tallies["kill-during-save"], deadline, game,
+                                                                     repair, keep, s, work_root)))
         if "save-mutants" in only:
             threads.append(threading.Thread(target=save_mutants, args=(tallies["save-mutants"], deadline, game, seeds,
                                                                        keep, s, extremes)))

@@ -43,11 +43,11 @@ void Application::SetPlatform(Platform* platform) {
   if (platform_ == platform) return;
   if (platform_) {
     if (AudioOutput* output = platform_->Audio()) output->Stop();
-    if (context_.services && context_.services->haptics == platform_->Haptics()) context_.services->haptics = nullptr;
+    if (context_.services->haptics == platform_->Haptics()) context_.services->haptics = &NullHaptics();
   }
   platform_ = platform;
   if (!platform_) return;
-  if (HapticService* haptics = platform_->Haptics(); haptics && context_.services && !context_.services->haptics)
+  if (HapticService* haptics = platform_->Haptics(); haptics && context_.services->haptics == &NullHaptics())
     context_.services->haptics = haptics;
   // A scene built before the first frame already frames itself for this screen.
   renderer_.SetFramebufferPixels(platform_->FramebufferPixels());

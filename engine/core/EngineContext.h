@@ -1,6 +1,9 @@
 #pragma once
 // The engine's subsystems for one running game, handed to every scene. Each pointer is owned by
-// the application loop (engine/app) or by a test; a null pointer means the subsystem is absent.
+// the application loop (engine/app/Application.h) or, for tests, benchmarks and offscreen builds,
+// by a StandaloneEngine (engine/app/StandaloneEngine.h). A game's context is complete: no pointer
+// is null, so components use them without asking (a context with only the few subsystems an
+// engine test needs is for engine tests alone).
 
 #include <functional>
 #include <vector>

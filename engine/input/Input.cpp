@@ -225,6 +225,10 @@ void Input::RemovePrimaryListener(PrimaryTouchListener* listener) {
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
+bool Input::HasPrimaryListener(const PrimaryTouchListener* listener) const {
+  return std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
+}
+
 void Input::Reset() {
   queue_.clear();
   carried_.clear();

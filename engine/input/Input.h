@@ -164,6 +164,7 @@ class Input {
   // notification takes effect from the next frame.
   void AddPrimaryListener(PrimaryTouchListener* listener);
   void RemovePrimaryListener(PrimaryTouchListener* listener);
+  bool HasPrimaryListener(const PrimaryTouchListener* listener) const;
 
   // Forgets every touch and queued event (scene reload, focus loss).
   void Reset();

@@ -127,8 +127,8 @@ class NotificationService {
 
 // --- Haptics ---------------------------------------------------------------------------------
 
-// The device's vibration motor: the web's vibration call, a desktop rumble device. Absent (null
-// in Services) where there is none.
+// The device's vibration motor: the web's vibration call, a desktop rumble device; NullHaptics()
+// where there is none.
 class HapticService {
  public:
   virtual ~HapticService() = default;
@@ -197,17 +197,32 @@ class ReplayViewing {
   virtual std::string Caption() const { return {}; }
 };
 
+// --- Services that do nothing ---------------------------------------------------------------
+
+// What a Services holds where nothing better is installed (a headless run, a test): no
+// advertisement ever loads, the review flow ends at once with nothing shown, notifications are
+// dropped, the local clock stands at 2000-01-01 00:00, nothing vibrates and no replay is kept.
+// Shared and stateless.
+AdService& NullAds();
+ReviewService& NullReview();
+NotificationService& NullNotifications();
+LocalClock& NullLocalClock();
+HapticService& NullHaptics();
+ReplayService& NullReplays();
+
 // --- All of them ----------------------------------------------------------------------------
 
+// Never null: each starts as the service that does nothing and is replaced by the platform's (or
+// a test's fake). Only `viewing` is null, whenever no replay is being watched.
 class Services {
  public:
-  AdService* ads = nullptr;
-  ReviewService* review = nullptr;
-  NotificationService* notifications = nullptr;
-  LocalClock* localClock = nullptr;
-  HapticService* haptics = nullptr;  // null: no vibration here
-  ReplayService* replays = nullptr;  // null: no replays kept here
-  ReplayViewing* viewing = nullptr;  // set only while a replay is being watched
+  AdService* ads = &NullAds();
+  ReviewService* review = &NullReview();
+  NotificationService* notifications = &NullNotifications();
+  LocalClock* localClock = &NullLocalClock();
+  HapticService* haptics = &NullHaptics();  // NullHaptics(): no vibration here
+  ReplayService* replays = &NullReplays();  // NullReplays(): no replays kept here
+  ReplayViewing* viewing = nullptr;         // set only while a replay is being watched
 };
 
 }  // namespace iaido

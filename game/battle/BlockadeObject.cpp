@@ -10,7 +10,6 @@ void BlockadeObject::OnCreate() { origScale = Object().LocalScale(); }
 
 void BlockadeObject::Activate() {
   TweenEngine* tweens = Engine().tweens;
-  if (!tweens) return;
   SceneObject& self = Object();
   tweens->CancelAll(self);
   tweens->Scale(self, origScale, 0.5f).From(Vec3{0.1f, 0, 0});
@@ -20,7 +19,7 @@ void BlockadeObject::Activate() {
 }
 
 void BlockadeObject::DeActivate() {
-  if (TweenEngine* tweens = Engine().tweens) tweens->CancelAll(Object());
+  Engine().tweens->CancelAll(Object());
   if (dir >= 1 && dir <= 4) GameManager::blockedDir[static_cast<size_t>(dir - 1)] = false;
   Object().SetActive(false);
 }

@@ -21,7 +21,7 @@ void BossBattleOverlayScript::BossFightStart(int32_t bossIndex) {
   if (const char* name = TitleFor(bossIndex); name && title) title->text = name;
   auto* group = Object().GetComponent<ui::GroupAlpha>();
   TweenEngine* tweens = Engine().tweens;
-  if (!group || !tweens) return;
+  if (!group) return;
   tweens->Alpha(*group, 1, 0.25f).Delay(1.0f);
   tweens->Alpha(*group, 0, 0.25f).Delay(3.0f);
 }

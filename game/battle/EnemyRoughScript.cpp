@@ -69,10 +69,7 @@ void EnemyRoughScript::TakeKindAndTimings(const content::EnemyDef& def) {
   enemyType = def.enemyType;
 }
 
-float EnemyRoughScript::Now() const {
-  const Clock* clock = Engine().clock;
-  return clock ? clock->Time() : 0.0f;
-}
+float EnemyRoughScript::Now() const { return Engine().clock->Time(); }
 
 bool EnemyRoughScript::IsBoss() const { return enemy_rules::IsBoss(enemyDiff); }
 
@@ -168,8 +165,7 @@ void EnemyRoughScript::SetKillable(int32_t val) { killable = val; }
 void EnemyRoughScript::SetSnipable(int32_t val) { enemySnipable = val == 1; }
 
 void EnemyRoughScript::AttackTriggerRoll() {
-  Random* random = Engine().random;
-  if (random && random->Range(0, 10) >= 4 && anim) anim->SetTrigger(attackTrigger_hash);
+  if (Engine().random->Range(0, 10) >= 4 && anim) anim->SetTrigger(attackTrigger_hash);
 }
 
 void EnemyRoughScript::HitConfirmation(int child) {
@@ -319,10 +315,8 @@ void EnemyRoughScript::RespawnEnemy() {
 }
 
 void EnemyRoughScript::SwitchDirection() {
-  Random* random = Engine().random;
   int lane = enemyDir;
-  while (random && lane == enemyDir) lane = random->Range(0, 4);
-  if (lane == enemyDir) return;
+  while (lane == enemyDir) lane = Engine().random->Range(0, 4);
   if (gameManager) gameManager->SwitchEnemyDirection(enemyDir, lane);
   enemyDir = lane;
   FaceLane(lane);
@@ -397,10 +391,7 @@ Routine EnemyRoughScript::EnemyTimerRoutine() {
   co_await WaitSeconds{ts};
 }
 
-void EnemyRoughScript::DriftStep() {
-  const Clock* clock = Engine().clock;
-  Object().Translate(enemyVelocity * (clock ? clock->DeltaTime() : 0.0f));
-}
+void EnemyRoughScript::DriftStep() { Object().Translate(enemyVelocity * Engine().clock->DeltaTime()); }
 
 Routine EnemyRoughScript::EnemyPosRoutine() {
   while (enemyState == 0.0f) co_await NextFrame{};

@@ -25,8 +25,7 @@ SceneObject& FX_Script::EffectObject() const {
 void FX_Script::EnableAnim() {
   EffectObject().SetActive(true);
   Object().SetActive(true);
-  Random* random = Engine().random;
-  randomizer = random ? static_cast<float>(random->Range(1, 3)) : 1.0f;
+  randomizer = static_cast<float>(Engine().random->Range(1, 3));
   if (anim) {
     anim->SetFloat(random_hash, randomizer);
     // Re-enabling restarts the effect's clip from its start.

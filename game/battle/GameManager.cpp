@@ -32,15 +32,9 @@ void GameManager::ResetStatics() {
 #undef IAIDO_RESET_STATIC
 }
 
-float GameManager::Now() const {
-  const Clock* clock = Engine().clock;
-  return clock ? clock->Time() : 0.0f;
-}
+float GameManager::Now() const { return Engine().clock->Time(); }
 
-float GameManager::UnscaledNow() const {
-  const Clock* clock = Engine().clock;
-  return clock ? clock->UnscaledTime() : 0.0f;
-}
+float GameManager::UnscaledNow() const { return Engine().clock->UnscaledTime(); }
 
 Random& GameManager::Rng() const { return *Engine().random; }
 
@@ -136,7 +130,7 @@ void GameManager::DeclareReferences(References& r) const {
 // ---- Lifecycle ----
 
 void GameManager::OnCreate() {
-  if (Clock* clock = Engine().clock) clock->SetTargetFrameRate(60);
+  Engine().clock->SetTargetFrameRate(60);
   waveNumber = 1;
   enemyTypeCount = static_cast<int32_t>(enemyArray.size());
   currentEnemy = {};
@@ -235,7 +229,7 @@ void GameManager::FrameTick() {
   const Input* input = Engine().input;
   // Going to the background pauses like the back key; coming back leaves the pause menu up until
   // the player resumes.
-  if (input && (input->BackPressed() || input->FocusLostThisFrame()) && !gameOver) PauseButtonPress();
+  if ((input->BackPressed() || input->FocusLostThisFrame()) && !gameOver) PauseButtonPress();
 
   if (!playerAlive && !gameOver) {
     bool endTick = false;
@@ -417,26 +411,19 @@ void GameManager::GameStart() {
   if (auto* rect = panel.GetComponent<ui::RectTransform>()) {
     const Vec2 laidOut = rect->anchoredPosition;
     rect->anchoredPosition = laidOut - Vec2{0, 50};
-    if (tweens) {
-      tweens->Property(
-          panel,
-          [rect] {
-            return Vec3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0};
-          },
-          [rect](Vec3 v) {
-            rect->anchoredPosition = {v.x, v.y};
-          },
-          Vec3{laidOut.x, laidOut.y, 0}, 0.15f);
-    } else {
-      rect->anchoredPosition = laidOut;
-    }
+    tweens->Property(
+        panel,
+        [rect] {
+          return Vec3{rect->anchoredPosition.x, rect->anchoredPosition.y, 0};
+        },
+        [rect](Vec3 v) {
+          rect->anchoredPosition = {v.x, v.y};
+        },
+        Vec3{laidOut.x, laidOut.y, 0}, 0.15f);
   }
   if (auto* group = panel.GetComponent<ui::GroupAlpha>()) {
     group->alpha = 0.1f;
-    if (tweens)
-      tweens->Alpha(*group, 1, 0.2f).Ease(Ease::InBack);
-    else
-      group->alpha = 1;
+    tweens->Alpha(*group, 1, 0.2f).Ease(Ease::InBack);
   }
 }
 
@@ -452,7 +439,7 @@ void GameManager::PauseButtonPress() {
     timeScaleOnResume = BattleTimeScale();
     paused = true;
   }
-  if (Clock* clock = Engine().clock) clock->SetTimeScale(0);
+  Engine().clock->SetTimeScale(0);
   pasueUI->SetActive(true);
 }
 
@@ -465,7 +452,7 @@ void GameManager::ResumeButtonPress() {
   // Back to what the battle asked for meanwhile: gamespeed, or the hold of a card, the reward
   // screen, the close-up or a slow that is still under way.
   paused = false;
-  if (Clock* clock = Engine().clock) clock->SetTimeScale(timeScaleOnResume);
+  Engine().clock->SetTimeScale(timeScaleOnResume);
 }
 
 void GameManager::PauseGame() { WriteTimeScale(0, TimeScaleWriter::Battle); }
@@ -492,13 +479,12 @@ void GameManager::WriteTimeScale(float val, TimeScaleWriter writer) {
     timeScaleOnResume = val > 0 ? val : 0.0f;
     return;
   }
-  if (Clock* clock = Engine().clock) clock->SetTimeScale(val);
+  Engine().clock->SetTimeScale(val);
 }
 
 float GameManager::BattleTimeScale() const {
   if (paused) return timeScaleOnResume;
-  const Clock* clock = Engine().clock;
-  return clock ? clock->TimeScale() : 1.0f;
+  return Engine().clock->TimeScale();
 }
 
 }  // namespace iaido

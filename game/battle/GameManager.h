@@ -39,7 +39,7 @@ class TextLabel;
 class Clock;
 class SimpleUIButtonScript;
 class EndGameManagerScript;
-class AdManagerScript;
+class AdRequests;
 class SpriteRenderer;
 class Random;
 namespace content {
@@ -401,7 +401,7 @@ class GameManager : public Component {
   std::vector<SceneObject*> runEndHidden;
   EndGameManagerScript* endgameManager = nullptr;
   DailyResultsScript* dailyResults = nullptr;  // a daily run's end goes to its own results
-  AdManagerScript* adMgr = nullptr;
+  AdRequests* adMgr = nullptr;
   float sessionEndTime = 0;   // unscaled seconds at the hand-over
   float sessionDuration = 0;  // real seconds of the run
 

@@ -17,6 +17,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
+#include "game/Show.h"
 #include "game/battle/BossBattleOverlayScript.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/PostwaveRewardScreenScript.h"
@@ -27,7 +28,7 @@ namespace iaido {
 
 namespace {
 
-float FrameSeconds(const EngineContext& engine) { return engine.clock ? engine.clock->DeltaTime() : 0.0f; }
+float FrameSeconds(const EngineContext& engine) { return engine.clock->DeltaTime(); }
 
 // A slow-motion effect writes the time scale only while nothing holds the battle still.
 void SetEffectTimeScale(GameManager& gm, float scale) { gm.WriteTimeScale(scale, TimeScaleWriter::Effect); }
@@ -49,10 +50,6 @@ float ShakeFactor() { return GameSettings::current.reduceShaking ? 0.0f : 1.0f; 
 constexpr Color kGentleDim{0.88f, 0.88f, 0.88f, 1.0f};
 // The boss fade with reduced flashes ends this far down from the background it started on.
 constexpr float kFadeDimFactor = 0.8f;
-
-void Show(SceneObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 void ShowCamera(Camera* c, bool shown) {
   if (c) c->Object().SetActive(shown);

@@ -59,11 +59,6 @@ void GameManager::UpdatePowerUpLevel(float points) {
   const float from = (powerUpPoints - points) / powerUPNextGoal;
   const float to = powerUpPoints / powerUPNextGoal;
   TweenEngine* tweens = Engine().tweens;
-  if (!tweens) {
-    UpdatePowerUpMeterDisplay(to);
-    ResetPowerupMeterColor();
-    return;
-  }
   // A newer fill replaces one still under way, so two never fight over the meter.
   tweens->Cancel(meterTweenId);
   meterTweenId =
@@ -200,12 +195,11 @@ void GameManager::ShowPowerButton(int32_t type) {
 }
 
 void GameManager::PunchInWithShockwave() {
-  if (TweenEngine* tweens = Engine().tweens) {
-    tweens->Value(Object(), defaultCamSize - 0.5f, defaultCamSize, 0.1f, [this](float v) { SetCameraZoom(v); })
-        .Delay(0.1f)
-        .Ease(Ease::OutQuad)
-        .IgnoreTimeScale();
-  }
+  Engine()
+      .tweens->Value(Object(), defaultCamSize - 0.5f, defaultCamSize, 0.1f, [this](float v) { SetCameraZoom(v); })
+      .Delay(0.1f)
+      .Ease(Ease::OutQuad)
+      .IgnoreTimeScale();
   if (powerShockwave && player && player->baseBone) {
     powerShockwave->Object().SetPosition(player->baseBone->Position());
     powerShockwave->PlayFX();
@@ -219,16 +213,12 @@ void GameManager::ExecuteActivePower() {
   TweenEngine* tweens = Engine().tweens;
   if (equippedPower >= 1 && equippedPower <= 3) {
     PunchInWithShockwave();
-    if (tweens) {
-      powerTimeSlowLTID = tweens
-                              ->Value(Object(), gamespeed, kAimTimeScale, 0.1f,
-                                      [this](float v) { WriteTimeScale(v, TimeScaleWriter::Aim); })
-                              .Ease(Ease::OutQuad)
-                              .IgnoreTimeScale()
-                              .Id();
-    } else {
-      WriteTimeScale(kAimTimeScale, TimeScaleWriter::Aim);
-    }
+    powerTimeSlowLTID = tweens
+                            ->Value(Object(), gamespeed, kAimTimeScale, 0.1f,
+                                    [this](float v) { WriteTimeScale(v, TimeScaleWriter::Aim); })
+                            .Ease(Ease::OutQuad)
+                            .IgnoreTimeScale()
+                            .Id();
     if (cameraShakeRoutine.Running()) {
       cameraShakeRoutine.Stop();
       if (camera) camera->Object().SetPosition(cameraPos);
@@ -251,7 +241,7 @@ void GameManager::ExecuteActivePower() {
 }
 
 void GameManager::CancelPowerTimeSlow() {
-  if (TweenEngine* tweens = Engine().tweens) tweens->Cancel(powerTimeSlowLTID);
+  Engine().tweens->Cancel(powerTimeSlowLTID);
   powerTimeSlowLTID = 0;
   // A throw readied and never thrown (a death took the aim) spends nothing: its use and the
   // bought power go back, and the button with them.
@@ -302,7 +292,7 @@ void GameManager::Throw(int32_t dir, int32_t power, const Template& fx, int32_t&
   powerupDirInputEnabled = false;
   powerFX->SetActive(false);
   dirBtnGlowObj->SetActive(false);
-  if (TweenEngine* tweens = Engine().tweens) tweens->Cancel(powerTimeSlowLTID);
+  Engine().tweens->Cancel(powerTimeSlowLTID);
   powerTimeSlowLTID = 0;
   // The aim lets go of the clock: a tutorial card that is up keeps the battle still.
   WriteTimeScale(gamespeed, TimeScaleWriter::Aim);

@@ -16,11 +16,12 @@
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
+#include "game/Show.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TutorialManagerScript.h"
-#include "game/menu/AdManagerScript.h"
 #include "game/player/PlayerObjectControl.h"
+#include "game/progress/AdRequests.h"
 #include "game/progress/DailyResultsScript.h"
 #include "game/progress/DailyRun.h"
 #include "game/progress/DataManagerScript.h"
@@ -34,10 +35,6 @@ namespace {
 // A run below this never offers a revive.
 constexpr int32_t kReviveMinimumLP = 991;
 constexpr Color kDeathShadow{1, 0.1f, 0, 1};
-
-void Show(SceneObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 }  // namespace
 
@@ -78,7 +75,7 @@ Routine GameManager::EndGameRoutine() {
   Show(gameMusicObj, false);
   Show(bossMusicObj, false);
   PlayGong();
-  if (Engine().tweens) Engine().tweens->CancelAll(Object());
+  Engine().tweens->CancelAll(Object());
   WriteTimeScale(0.01f, TimeScaleWriter::Battle);
   ResetPerfectCount();
   for (int i = 0; i < 4; ++i) {
@@ -118,7 +115,7 @@ Routine GameManager::EndGameRoutine() {
       crystalReviveButton->SetCostLabel(crystalReviveCost);
       if (!canPay) crystalReviveButton->DisableReviveBtn();
     }
-    if (preEndGameObj->ChildCount() > 0 && Engine().tweens) {
+    if (preEndGameObj->ChildCount() > 0) {
       SceneObject& card = *preEndGameObj->Child(0);
       card.SetLocalScale({0, 0, 0});
       Engine().tweens->Scale(card, {1, 1, 0}, 0.2f).Ease(Ease::OutElastic);
@@ -129,7 +126,7 @@ Routine GameManager::EndGameRoutine() {
     }
     GameTrace::Report("reviveOffered", {{"ad", adReviveChancesLeft > 0 ? 1 : 0}, {"crystal", canPay ? 1 : 0}});
     for (int digit = 5; digit >= 1; --digit) {
-      if (digit == 1 && Engine().tweens) {
+      if (digit == 1) {
         SceneObject& digitObject = preEndGameTimer->Object();
         digitObject.SetLocalScale({2, 2, 0});
         Engine().tweens->Scale(digitObject, {1, 1, 1}, 0.6f).Ease(Ease::OutElastic);
@@ -201,7 +198,7 @@ void GameManager::HandOver() {
 void GameManager::RequestReviveAd() {
   if (!ReviveOfferUp() || adReviveChancesLeft <= 0) return;
   adRunning = true;
-  adMgr->RequestAd(AdManagerScript::kReviveReward);
+  adMgr->RequestAd(AdRequests::kReviveReward);
 }
 
 void GameManager::ReviveWithAd() {
@@ -216,7 +213,7 @@ void GameManager::ReviveWithCrystal() {
   if (!ReviveOfferUp() || DataManagerScript::totalCrystal < crystalReviveCost) return;
   // A revive advertisement watched to its end a moment ago revives at the next fixed step: the
   // player is not charged for the revive the advertisement already paid for.
-  if (adMgr->rewardEarned && adMgr->rewardType == AdManagerScript::kReviveReward) {
+  if (adMgr->RewardPending(AdRequests::kReviveReward)) {
     Log::Info("crystal revive refused: the advertisement's revive comes first");
     return;
   }

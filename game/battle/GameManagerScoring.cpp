@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
+#include "game/Show.h"
 #include "game/battle/EnemyRoughScript.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TutorialManagerScript.h"
@@ -39,10 +40,6 @@ bool OtherLaneInPerfectWindow(const GameManager& gm, size_t lane) {
     if (other && !other->enemyDead && StateCode(other->enemyState) == 3) return true;
   }
   return false;
-}
-
-void Show(SceneObject* object) {
-  if (object) object->SetActive(true);
 }
 
 // The float's general number format: whole checkpoints print without a decimal point.
@@ -257,11 +254,7 @@ void GameManager::SetPlayerAction(int32_t dir) {
   if (powerReady) {
     powerSpawnDir = dir;
     lastPowerTime = Now();
-    if (TweenEngine* tweens = Engine().tweens) {
-      tweens->Value(Object(), 0, 1, 1.0f).OnComplete([this] { SpawnPower(); });
-    } else {
-      SpawnPower();
-    }
+    Engine().tweens->Value(Object(), 0, 1, 1.0f).OnComplete([this] { SpawnPower(); });
     powerReady = false;
   }
 }
@@ -313,12 +306,8 @@ void GameManager::UpdateCheckpointBar() {
     const float target = (score - prevLPCheckpoint) / (lpCheckPoint + unit * 0.5f * level - prevLPCheckpoint);
     const ui::Image* fill = lpMarker ? lpMarker->GetComponent<ui::Image>() : nullptr;
     const float from = fill ? fill->fillAmount : 0.0f;
-    if (tweens) {
-      tweens->Value(Object(), from, target, kBarTweenSeconds, [this](float v) { UpdateTimelineProgress(v); })
-          .Ease(Ease::OutQuad);
-    } else {
-      UpdateTimelineProgress(target);
-    }
+    tweens->Value(Object(), from, target, kBarTweenSeconds, [this](float v) { UpdateTimelineProgress(v); })
+        .Ease(Ease::OutQuad);
   };
   tweenFill();
 
@@ -330,25 +319,20 @@ void GameManager::UpdateCheckpointBar() {
   SceneObject* bar = lpCheckPointObj ? lpCheckPointObj->Parent() : nullptr;
   if (bar && prevLPCheckPointObj) {
     // A slide still under way is finished at once, so the bar never drifts from its layout.
-    if (tweens && tweens->IsRunning(lpBarSlideTweenId)) {
+    if (tweens->IsRunning(lpBarSlideTweenId)) {
       tweens->Cancel(lpBarSlideTweenId);
       SetBarPlace(*bar, lpBarHome);
     }
     lpBarHome = BarPlace(*bar);
     // The next checkpoint's mark slides to where the last one's stood.
     const Vec3 target = lpBarHome + (MarkPlace(*prevLPCheckPointObj) - MarkPlace(*lpCheckPointObj));
-    if (tweens) {
-      lpBarSlideTweenId = tweens
-                              ->Property(
-                                  *bar, [bar] { return BarPlace(*bar); }, [bar](Vec3 v) { SetBarPlace(*bar, v); },
-                                  target, kBarTweenSeconds)
-                              .Ease(Ease::OutQuad)
-                              .OnComplete([this] { UpdateLPCheckPoints(); })
-                              .Id();
-    } else {
-      SetBarPlace(*bar, target);
-      UpdateLPCheckPoints();
-    }
+    lpBarSlideTweenId = tweens
+                            ->Property(
+                                *bar, [bar] { return BarPlace(*bar); }, [bar](Vec3 v) { SetBarPlace(*bar, v); }, target,
+                                kBarTweenSeconds)
+                            .Ease(Ease::OutQuad)
+                            .OnComplete([this] { UpdateLPCheckPoints(); })
+                            .Id();
   } else {
     UpdateLPCheckPoints();
   }

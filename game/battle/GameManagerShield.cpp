@@ -50,11 +50,9 @@ Routine GameManager::ShieldBreakRoutine() {
   shieldBreakFXStart->SetActive(false);
   shieldBreakFXStart->SetActive(true);
   if (auto* anim = shieldBreakFXStart->GetComponent<Animator>()) anim->Play("ShieldBreakFX", 0, 0);
-  if (tweens) {
-    tweens->Value(Object(), defaultCamSize - 1, defaultCamSize, 0.5f, [this](float v) { SetCameraZoom(v); })
-        .Ease(Ease::OutQuad)
-        .IgnoreTimeScale();
-  }
+  tweens->Value(Object(), defaultCamSize - 1, defaultCamSize, 0.5f, [this](float v) { SetCameraZoom(v); })
+      .Ease(Ease::OutQuad)
+      .IgnoreTimeScale();
   co_await WaitRealSeconds{kFreezeRealSeconds};
 
   ShieldExecute();

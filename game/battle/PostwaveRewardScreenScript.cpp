@@ -45,7 +45,7 @@ void PostwaveRewardScreenScript::ShowOffer(ui::Image* image, ui::TextLabel* text
 }
 
 void PostwaveRewardScreenScript::SetupRewards() {
-  if (Random* rng = Engine().random) DrawRewards(*rng);
+  DrawRewards(*Engine().random);
   ShowOffer(reward1, rewardText1, rew1);
   ShowOffer(reward2, rewardText2, rew2);
   if (animator) animator->Play("WaveCompletionRewardAnimation");

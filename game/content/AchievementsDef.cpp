@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "game/content/ContentError.h"
-#include "game/progress/AchievementCard.h"
 
 namespace iaido::content {
 
@@ -25,12 +24,12 @@ AchievementCardDef ParseCard(const nlohmann::json& j, std::string_view file, con
   if (c.isUnlock) {
     if (marks != 0) r.Fail("title_text", "an unlock card's title without \"?\" (it is shown as written)");
     if (c.cardID == 0) r.Fail("cardID", "an unlock card's cardID above 0 (a shop item's 0 means no achievement)");
-    c.trackingVariable = AchievementCard::kFollowedCardEntry;
+    c.trackingVariable = AchievementsDef::kFollowedCardEntry;
     c.firstMilestone = AchievementsDef::kUnlockMilestone;
     c.maxCardLevel = AchievementsDef::kUnlockMaxLevel;
   } else {
     if (marks != 1) r.Fail("title_text", "a title with one \"?\" where the milestone goes");
-    c.trackingVariable = r.Int("trackingVariable", 0, AchievementCard::kTrackedCounters - 1);
+    c.trackingVariable = r.Int("trackingVariable", 0, AchievementsDef::kTrackedCounters - 1);
     c.firstMilestone = r.Int("firstMilestone", 1, 1000000000);
     c.milestoneMultiplier = r.Float("milestoneMultiplier", 0, 100);
     c.rewardMultiplier = r.Float("rewardMultiplier", 0, 100);

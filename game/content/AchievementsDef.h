@@ -36,6 +36,10 @@ struct AchievementCardDef {
 struct AchievementsDef {
   static constexpr int32_t kUnlockMilestone = 1;
   static constexpr int32_t kUnlockMaxLevel = 2;
+  // The counters a card's trackingVariable can name (the cards count them, AchievementCard.h).
+  static constexpr int32_t kTrackedCounters = 32;
+  // Entry 31 follows the level of another card; an unlock card follows its own level through it.
+  static constexpr int32_t kFollowedCardEntry = 31;
 
   std::string heading;       // the screen's heading
   std::string claimCaption;  // the claim button's caption

@@ -14,14 +14,14 @@ Camera* FindMainCamera(const Scene& scene) {
 }
 
 void PlayerControl::OnCreate() {
-  if (Engine().input) inputActions = std::make_unique<InputActions>(*Engine().input);
+  inputActions = std::make_unique<InputActions>(*Engine().input);
   RefreshCamera();
 }
 
 void PlayerControl::RefreshCamera() {
   SceneManager* scenes = Engine().scenes;
-  Scene* active = scenes ? scenes->ActiveScene() : nullptr;
-  const int switches = scenes ? scenes->SwitchCount() : 0;
+  Scene* active = scenes->ActiveScene();
+  const int switches = scenes->SwitchCount();
   if (active && switches == cameraForSwitch_) return;
   mainCamera = active ? FindMainCamera(*active) : nullptr;
   cameraForSwitch_ = active ? switches : -1;

@@ -30,7 +30,7 @@ void SwipeDetection::OnCreate() { playerControl = &PlayerControl::Instance(Owner
 
 void SwipeDetection::OnFrame() {
   Input* input = Engine().input;
-  if (!input || input->TouchCount() == 0) return;
+  if (input->TouchCount() == 0) return;
   const Touch& touch = input->GetTouch(0);
   if (touch.capturedByUi) return;
   if (touch.phase == TouchPhase::Began) {

@@ -14,13 +14,13 @@ namespace iaido {
 
 void AdCardScript::OnCreate() {
   // The stand-in service of builds without an advertising network; a real service shows its own.
-  if (!service && Engine().services) service = dynamic_cast<DesktopAdService*>(Engine().services->ads);
+  if (!service) service = dynamic_cast<DesktopAdService*>(Engine().services->ads);
   if (service) service->SetPresenter([this](std::function<void(bool)> finished) { Present(std::move(finished)); });
 }
 
 void AdCardScript::OnDestroy() {
   if (service) service->SetPresenter({});
-  if (Engine().clock && Showing()) Engine().clock->SetSuspended(false);
+  if (Showing()) Engine().clock->SetSuspended(false);
 }
 
 void AdCardScript::Present(std::function<void(bool)> finished) {
@@ -34,12 +34,12 @@ void AdCardScript::Present(std::function<void(bool)> finished) {
   left_ = seconds;
   ShowLeft();
   if (card) card->SetActive(true);
-  if (Engine().clock) Engine().clock->SetSuspended(true);
+  Engine().clock->SetSuspended(true);
   GameTrace::Report("adShown");
 }
 
 void AdCardScript::OnFrame() {
-  if (!Showing() || !Engine().clock) return;
+  if (!Showing()) return;
   left_ -= Engine().clock->FrameRealSeconds();
   if (left_ <= 1e-4f) {
     Finish(true);
@@ -60,7 +60,7 @@ void AdCardScript::Finish(bool watchedToEnd) {
   auto finished = std::move(finished_);
   finished_ = nullptr;
   if (card) card->SetActive(false);
-  if (Engine().clock) Engine().clock->SetSuspended(false);
+  Engine().clock->SetSuspended(false);
   GameTrace::Report("adClosed", {{"watched", watchedToEnd ? 1 : 0}});
   finished(watchedToEnd);
 }

@@ -7,14 +7,13 @@
 
 namespace iaido {
 
-AdService* AdManagerScript::Service() const { return Engine().services ? Engine().services->ads : nullptr; }
+AdService* AdManagerScript::Service() const { return Engine().services->ads; }
 
 void AdManagerScript::OnEnable() {
   if (setUp_) return;
   setUp_ = true;
   rewardEarned = false;
   AdService* service = Service();
-  if (!service) return;
   rewardedAd = service->CreateRewardedAd(adUnitId);
   Listen(*rewardedAd);
   // Only the first advertisement reports a failed load.
@@ -48,7 +47,6 @@ void AdManagerScript::HandleRewardedAdClosed() {
 
 void AdManagerScript::CreateAndLoadRewardedAd() {
   AdService* service = Service();
-  if (!service) return;
   rewardedAd = service->CreateRewardedAd(adUnitId);
   Listen(*rewardedAd);
   rewardedAd->Load();

@@ -13,6 +13,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/services/Services.h"
+#include "game/progress/AdRequests.h"
 
 namespace iaido {
 
@@ -21,11 +22,9 @@ class References;
 class EndGameManagerScript;
 class GameManager;
 
-class AdManagerScript : public Component {
+class AdManagerScript : public Component, public AdRequests {
  public:
   void DeclareReferences(References& refs) const override;
-  static constexpr int32_t kReviveReward = 1;
-  static constexpr int32_t kCrystalReward = 2;
 
   std::unique_ptr<RewardedAd> rewardedAd;
   int32_t rewardType = 0;
@@ -34,8 +33,8 @@ class AdManagerScript : public Component {
   std::atomic<bool> rewardEarned{false};
   std::string adUnitId = "iaido-rewarded-video";
 
-  // Shows the loaded advertisement for a reward of `type`; without one nothing happens.
-  void RequestAd(int32_t type);
+  void RequestAd(int32_t type) override;
+  bool RewardPending(int32_t type) const override { return rewardEarned && rewardType == type; }
   void HandleRewardedAdLoaded();
   void HandleRewardedAdFailedToLoad(const std::string& message);
   void HandleUserEarnedReward();

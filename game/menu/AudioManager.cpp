@@ -32,7 +32,7 @@ void AudioManager::OnDestroy() {
 
 Sound* AudioManager::Pick(float num1) {
   Range r = RangeOf(num1);
-  int32_t index = Engine().random ? Engine().random->Range(r.first, r.end) : r.first;
+  int32_t index = Engine().random->Range(r.first, r.end);
   if (index < 0 || index >= static_cast<int32_t>(sounds.size())) return nullptr;  // a code past the table
   return &sounds[static_cast<size_t>(index)];
 }
@@ -40,7 +40,7 @@ Sound* AudioManager::Pick(float num1) {
 void AudioManager::PlaySound(float num1) {
   Sound* s = Pick(num1);
   if (!s || !s->source || !s->source->Enabled()) return;
-  float pitch = Engine().random ? Engine().random->Range(0.7f, 1.5f) : 1.0f;
+  float pitch = Engine().random->Range(0.7f, 1.5f);
   s->source->SetPitch(pitch);
   Ready(*s);
   s->source->Play();

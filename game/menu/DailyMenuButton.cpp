@@ -10,21 +10,15 @@
 namespace iaido {
 
 std::string DailyMenuButton::Today(const EngineContext& engine) {
-  Services* s = engine.services;
-  if (s && s->localClock) return DailyRun::DateOf(s->localClock->Now());
-  return DailyRun::DateOf(LocalDateTime{});
+  return DailyRun::DateOf(engine.services->localClock->Now());
 }
 
 void DailyMenuButton::OnEnable() {
   const std::string today = Today(Engine());
   dateText->text = today;
-  std::optional<DailyResult> best;
-  int streak = 0;
-  if (Engine().files) {
-    const DailyRecords records = DailyRecords::Load(*Engine().files);
-    best = records.Best(today);
-    streak = records.Streak(today);
-  }
+  const DailyRecords records = DailyRecords::Load(*Engine().files);
+  const std::optional<DailyResult> best = records.Best(today);
+  const int streak = records.Streak(today);
   using content::Fill;
   bestText->text = best ? Fill(captions.bestToday, {{"lp", content::Grouped(best->lp)}}) : captions.noRunToday;
   streakText->text = streak == 0   ? std::string()
@@ -40,7 +34,7 @@ void DailyMenuButton::DeclareReferences(References& r) const {
 
 void DailyMenuButton::StartDaily() {
   Services* s = Engine().services;
-  if (!s || s->viewing || !s->replays) return;
+  if (s->viewing) return;
   GameTrace::Report("dailyRequested", {{"date", Today(Engine())}});
   s->replays->StartDaily();
 }

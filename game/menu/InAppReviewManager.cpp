@@ -13,8 +13,7 @@ void InAppReviewManager::RequestReview() {
 void InAppReviewManager::ReviewLater() { AddSaturating(DataManagerScript::reviewRequestNumber, 1); }
 
 Routine InAppReviewManager::ReviewRequestSetupRoutine() {
-  _reviewManager = Engine().services ? Engine().services->review : nullptr;
-  if (!_reviewManager) co_return;
+  _reviewManager = Engine().services->review;
   AsyncValue<ReviewInfo> request = _reviewManager->RequestReviewFlow();
   co_await request;
   if (request.ErrorCode() != 0) co_return;

@@ -18,6 +18,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiTweens.h"
 #include "game/GameTrace.h"
+#include "game/Show.h"
 #include "game/battle/GameManager.h"
 #include "game/progress/AchievementCard.h"
 #include "game/progress/DataManagerScript.h"
@@ -30,10 +31,6 @@ namespace iaido {
 namespace {
 
 using D = DataManagerScript;
-
-void Show(SceneObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
 
 SceneObject* ChildOf(SceneObject* o, int index) { return o && index < o->ChildCount() ? o->Child(index) : nullptr; }
 
@@ -114,7 +111,7 @@ void MainMenuManager::OnEnable() {
     Show(menuBGMusic, false);
     if (reloadCurtain) {
       Show(reloadCurtain, true);
-      if (auto* curtain = GroupOf(reloadCurtain); curtain && Engine().tweens) {
+      if (auto* curtain = GroupOf(reloadCurtain)) {
         curtain->alpha = 1;
         Engine().tweens->Alpha(*curtain, 0, 0.25f).Delay(0.55f).OnComplete([c = reloadCurtain] {
           c->SetActive(false);
@@ -126,8 +123,7 @@ void MainMenuManager::OnEnable() {
 }
 
 void MainMenuManager::OnFrame() {
-  const Input* input = Engine().input;
-  if (!input || !input->BackPressed()) return;
+  if (!Engine().input->BackPressed()) return;
   // A powers screen over the menu closes first, as its close button does; during a run the menu
   // leaves the key alone.
   if (!started_ && closeOverlay && closeOverlay()) return;
@@ -176,13 +172,6 @@ void MainMenuManager::SetStats(int32_t prevlp, int32_t prevcrystal) {
   UpdateStatDisplay();
   counting_ = true;
   TweenEngine* tweens = Engine().tweens;
-  if (!tweens) {
-    UpdateLPDisplay(static_cast<float>(finalLP));
-    UpdateSaveData();
-    UpdateCrystalDisplay(static_cast<float>(finalCrystal));
-    StopTransferFX();
-    return;
-  }
   if (finalLP != initLP || finalCrystal != initCrystal)
     GameTrace::Report("countUp", {{"lp", finalLP - initLP}, {"crystals", finalCrystal - initCrystal}});
   tweens
@@ -249,10 +238,6 @@ void MainMenuManager::UpdateCrystalDisplay(float value) {
 }
 
 void MainMenuManager::TweenCrystalValue(float from, float to) {
-  if (!Engine().tweens) {
-    UpdateCrystalDisplay(to);
-    return;
-  }
   Engine().tweens->Value(Object(), from, to, 0.8f, [this](float v) { UpdateCrystalDisplay(v); }).Ease(Ease::OutSine);
 }
 
@@ -268,7 +253,6 @@ void MainMenuManager::UpdateSaveData() {
 void MainMenuManager::SessionStartAnimation() {
   Show(prevSessObj, true);
   TweenEngine* tweens = Engine().tweens;
-  if (!tweens) return;
   auto pulse = [&](SceneObject* target) {
     if (!target) return 0;
     return tweens->Scale(*target, {1.2f, 1.2f, 1.2f}, 0.3f).PingPong(-1).Ease(Ease::Shake).Delay(0.15f).Id();
@@ -320,17 +304,14 @@ Routine MainMenuManager::StartTransferFX() {
   co_await NextFrame{};
   for (int i = 0; i < kTransferParticles; ++i) {
     const auto k = static_cast<size_t>(i);
-    if (TweenEngine* tweens = Engine().tweens) {
-      crystalLTArray[k] = Fly(*tweens, crystalFXArray[k], crystalEndPoint);
-      lpLTArray[k] = Fly(*tweens, lpFXArray[k], lpEndPoint);
-    }
+    crystalLTArray[k] = Fly(*Engine().tweens, crystalFXArray[k], crystalEndPoint);
+    lpLTArray[k] = Fly(*Engine().tweens, lpFXArray[k], lpEndPoint);
     co_await WaitRealSeconds{0.1f};
   }
 }
 
 void MainMenuManager::StopTransferFX() {
   TweenEngine* tweens = Engine().tweens;
-  if (!tweens) return;
   for (int i = 0; i < kTransferParticles; ++i) {
     const auto k = static_cast<size_t>(i);
     // The effect never ran (or not this far): nothing more to stop.
@@ -349,10 +330,6 @@ void MainMenuManager::DisablePrevSessObj() { Show(prevSessObj, false); }
 void MainMenuManager::MoveRig(Vec3 target, float seconds, Ease ease, float delay) {
   if (!cameraObj) return;
   TweenEngine* tweens = Engine().tweens;
-  if (!tweens) {
-    cameraObj->SetPosition(target);
-    return;
-  }
   tweens->Cancel(rigTween_);
   rigTween_ = tweens->Move(*cameraObj, target, seconds).Ease(ease).Delay(delay).Id();
 }
@@ -375,12 +352,12 @@ void MainMenuManager::GameStart() {
   SetPanelInteractable(false);
   TweenEngine* tweens = Engine().tweens;
   auto* panel = GroupOf(ChildOf(mainMenuUIObj, 0));
-  if (tweens && panel) {
+  if (panel) {
     tweens->Alpha(*panel, 0, 0.5f).Ease(Ease::InOutExpo).Delay(0.1f).OnComplete([this] { DeActivate(); });
   } else {
     DeActivate();
   }
-  if (cameraObj && tweens) {
+  if (cameraObj) {
     tweens->Cancel(rigTween_);
     rigTween_ = tweens->Move(*cameraObj, kBattleRigPosition, 2.0f)
                     .Ease(Ease::OutExpo)
@@ -389,17 +366,11 @@ void MainMenuManager::GameStart() {
                     })
                     .Id();
   } else {
-    if (cameraObj) cameraObj->SetPosition(kBattleRigPosition);
     if (gameMgr) gameMgr->FirstTutorialCheck();
   }
-  if (tweens) {
-    tweens
-        ->Value(Object(), ZoomFor(menuHalfWidth), ZoomFor(battleHalfWidth), 2.0f, [this](float v) { SetCameraZoom(v); })
-        .Ease(Ease::OutQuad)
-        .IgnoreTimeScale();
-  } else {
-    SetCameraZoom(ZoomFor(battleHalfWidth));
-  }
+  tweens->Value(Object(), ZoomFor(menuHalfWidth), ZoomFor(battleHalfWidth), 2.0f, [this](float v) { SetCameraZoom(v); })
+      .Ease(Ease::OutQuad)
+      .IgnoreTimeScale();
   if (menuBGSmudge) {
     for (int i = 0; i < menuBGSmudge->ChildCount(); ++i)
       if (auto* smudge = menuBGSmudge->Child(i)->GetComponent<BG_Smudge_Animation>()) smudge->StopSmudge();
@@ -415,7 +386,7 @@ void MainMenuManager::EnterBattleAtOnce() {
   Show(mainMenuUIObj, false);
   if (bg) Show(&bg->Object(), false);
   if (menuBGSmudge) Show(menuBGSmudge, false);
-  if (Engine().tweens) Engine().tweens->Cancel(rigTween_);
+  Engine().tweens->Cancel(rigTween_);
   if (cameraObj) cameraObj->SetPosition(kBattleRigPosition);
   SetCameraZoom(ZoomFor(battleHalfWidth));
 }
@@ -438,7 +409,7 @@ void MainMenuManager::DeActivate() {
 
 void MainMenuManager::HideMainMenu() {
   SetPanelInteractable(false);
-  if (auto* panel = GroupOf(ChildOf(mainMenuUIObj, 0)); panel && Engine().tweens)
+  if (auto* panel = GroupOf(ChildOf(mainMenuUIObj, 0)))
     Engine().tweens->Alpha(*panel, 0, 0.4f).Ease(Ease::InOutExpo).Delay(0.01f);
 }
 
@@ -473,11 +444,7 @@ void MainMenuManager::TransitionMainToShrine() {
   for (auto [curtain, seconds] : {std::pair{shrineTransition1, 0.6f}, std::pair{shrineTransition2, 0.8f}}) {
     auto* rect = curtain ? curtain->GetComponent<ui::RectTransform>() : nullptr;
     if (!rect) continue;
-    if (tweens) {
-      ui::TweenAnchoredPosition(*tweens, *rect, Vec2{0, kCurtainBelow}, seconds).Ease(Ease::OutQuad).Delay(0.1f);
-    } else {
-      rect->anchoredPosition = {0, kCurtainBelow};
-    }
+    ui::TweenAnchoredPosition(*tweens, *rect, Vec2{0, kCurtainBelow}, seconds).Ease(Ease::OutQuad).Delay(0.1f);
   }
   if (shrineCam) Show(&shrineCam->Object(), true);
   // The menu's buttons and smudges give way to the view's.
@@ -485,13 +452,9 @@ void MainMenuManager::TransitionMainToShrine() {
   Show(menuBGSmudge, false);
   Show(ChildOf(mainMenuUIObj, 1), true);
   ShrineCamMove(1);
-  if (tweens) {
-    tweens->Cancel(shrineCamTween_);
-    shrineCamTween_ =
-        tweens->Value(Object(), 1, 0, 0.5f, [this](float v) { ShrineCamMove(v); }).Ease(Ease::OutQuad).Delay(0.1f).Id();
-  } else {
-    ShrineCamMove(0);
-  }
+  tweens->Cancel(shrineCamTween_);
+  shrineCamTween_ =
+      tweens->Value(Object(), 1, 0, 0.5f, [this](float v) { ShrineCamMove(v); }).Ease(Ease::OutQuad).Delay(0.1f).Id();
 }
 
 void MainMenuManager::TransitionShrineToMain() {
@@ -501,26 +464,17 @@ void MainMenuManager::TransitionShrineToMain() {
   shrineViewOpen_ = false;
   if (shrineCam) Show(&shrineCam->Object(), true);
   TweenEngine* tweens = Engine().tweens;
-  if (tweens) {
-    tweens->Cancel(shrineCamTween_);
-    shrineCamTween_ =
-        tweens->Value(Object(), 0, 1, 0.5f, [this](float v) { ShrineCamMove(v); }).Ease(Ease::InQuad).Id();
-  } else {
-    ShrineCamMove(1);
-  }
+  tweens->Cancel(shrineCamTween_);
+  shrineCamTween_ = tweens->Value(Object(), 0, 1, 0.5f, [this](float v) { ShrineCamMove(v); }).Ease(Ease::InQuad).Id();
   bool hidden = false;
   for (auto [curtain, seconds] : {std::pair{shrineTransition1, 0.7f}, std::pair{shrineTransition2, 0.9f}}) {
     auto* rect = curtain ? curtain->GetComponent<ui::RectTransform>() : nullptr;
     if (!rect) continue;
-    if (tweens) {
-      Tween t =
-          ui::TweenAnchoredPosition(*tweens, *rect, Vec2{0, kCurtainAbove}, seconds).Ease(Ease::OutQuad).Delay(0.05f);
-      if (curtain == shrineTransition2) {
-        t.OnComplete([this] { HideShrineCollection(); });
-        hidden = true;
-      }
-    } else {
-      rect->anchoredPosition = {0, kCurtainAbove};
+    Tween t =
+        ui::TweenAnchoredPosition(*tweens, *rect, Vec2{0, kCurtainAbove}, seconds).Ease(Ease::OutQuad).Delay(0.05f);
+    if (curtain == shrineTransition2) {
+      t.OnComplete([this] { HideShrineCollection(); });
+      hidden = true;
     }
   }
   MoveRig(MenuRigPosition(), 0.8f, Ease::OutQuad, 0.1f);
@@ -571,11 +525,7 @@ void MainMenuManager::TransitionMaintoShop() {
   auto* group = GroupOf(storeMenu);
   if (group) group->alpha = 0;
   Show(storeMenu, true);
-  if (group && Engine().tweens) {
-    Engine().tweens->Alpha(*group, 1, 0.25f).Ease(Ease::InOutExpo).Delay(0.1f);
-  } else if (group) {
-    group->alpha = 1;
-  }
+  if (group) Engine().tweens->Alpha(*group, 1, 0.25f).Ease(Ease::InOutExpo).Delay(0.1f);
 }
 
 void MainMenuManager::TransitionShoptoMain() {
@@ -585,11 +535,7 @@ void MainMenuManager::TransitionShoptoMain() {
   MoveRig(MenuRigPosition(), 0.6f, Ease::InOutQuad);
   SetPanelInteractable(true);
   if (auto* panel = GroupOf(ChildOf(mainMenuUIObj, 0))) {
-    if (Engine().tweens) {
-      Engine().tweens->Alpha(*panel, 1, 0.4f).Ease(Ease::InOutExpo).Delay(0.5f);
-    } else {
-      panel->alpha = 1;
-    }
+    Engine().tweens->Alpha(*panel, 1, 0.4f).Ease(Ease::InOutExpo).Delay(0.5f);
   }
   if (gameMgr) gameMgr->LoadCustomData();
   Show(storeMenu, false);
@@ -669,9 +615,7 @@ void MainMenuManager::ExitExitMenu() {
   exitMenu = false;
 }
 
-void MainMenuManager::ExitGame() {
-  if (Engine().requestQuit) Engine().requestQuit();
-}
+void MainMenuManager::ExitGame() { Engine().requestQuit(); }
 
 void MainMenuManager::PlayPopup(const std::string& text) {
   if (popupAlertBox) popupAlertBox->PopupAlert(text);

@@ -19,6 +19,8 @@
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/Ease.h"
+#include "game/progress/CrystalCounter.h"
+#include "game/shrines/ZenGardenShrineManagerScript.h"
 
 namespace iaido {
 
@@ -37,7 +39,7 @@ class Image;
 class TextLabel;
 }  // namespace ui
 
-class MainMenuManager : public Component {
+class MainMenuManager : public Component, public CrystalCounter {
  public:
   void DeclareReferences(References& refs) const override;
   static constexpr int kTransferParticles = 9;
@@ -103,8 +105,8 @@ class MainMenuManager : public Component {
   ui::Button* storeBackButton = nullptr;
   SpriteRenderer* bg = nullptr;
   std::vector<SpritePtr> bgImageArray;
-  // The garden is the current screen (the garden's scrolling reads it).
-  static inline bool zenGardenMode = false;
+  // The garden is the current screen: the garden's own flag, which its scrolling reads.
+  static inline bool& zenGardenMode = ZenGardenShrineManagerScript::gardenOpen;
 
   // ---- Scene values and references of the views the menu opens ----
   Camera* mainCamera = nullptr;  // the camera on cameraObj
@@ -135,7 +137,7 @@ class MainMenuManager : public Component {
   void UpdateLPDisplay(float value);
   void UpdateCrystalDisplay(float value);
   // Animates the crystal counter (the shop and the achievements call it).
-  void TweenCrystalValue(float from, float to);
+  void TweenCrystalValue(float from, float to) override;
   void CheckLevel(float lp);
   void SetupLevelBox();
   void UpdateStatDisplay();

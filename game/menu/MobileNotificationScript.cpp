@@ -21,10 +21,8 @@ void MobileNotificationScript::OnEnable() {
 }
 
 void MobileNotificationScript::ScheduleNotifications() {
-  Services* services = Engine().services;
-  if (!services || !services->notifications || !services->localClock) return;
-  NotificationService& service = *services->notifications;
-  const LocalClock& clock = *services->localClock;
+  NotificationService& service = *Engine().services->notifications;
+  const LocalClock& clock = *Engine().services->localClock;
   // The day's hour is read once: every reminder counts from the same start of today.
   const int startHour = clock.Now().hour;
   service.CancelAll();

@@ -12,7 +12,7 @@ namespace {
 
 ReplayService* Opener(const EngineContext& engine) {
   Services* s = engine.services;
-  return s && !s->viewing && s->replays && s->replays->CanOpen() ? s->replays : nullptr;
+  return !s->viewing && s->replays->CanOpen() ? s->replays : nullptr;
 }
 
 }  // namespace

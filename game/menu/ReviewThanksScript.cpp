@@ -12,7 +12,7 @@ namespace iaido {
 
 void ReviewThanksScript::OnCreate() {
   // The stand-in service of builds without an app store; a real store shows its own sheet.
-  if (!service && Engine().services) service = dynamic_cast<DesktopReviewService*>(Engine().services->review);
+  if (!service) service = dynamic_cast<DesktopReviewService*>(Engine().services->review);
   if (service) service->SetPresenter([this](std::function<void()> closed) { Present(std::move(closed)); });
 }
 
@@ -38,7 +38,7 @@ void ReviewThanksScript::Present(std::function<void()> closed) {
 }
 
 void ReviewThanksScript::OnFrame() {
-  if (!Showing() || !Engine().clock) return;
+  if (!Showing()) return;
   left_ -= Engine().clock->FrameRealSeconds();
   if (left_ <= 1e-4f) Finish();
 }

@@ -13,9 +13,7 @@ void SceneLoaderScript::OnEnable() {
 }
 
 Routine SceneLoaderScript::LoadScreenRoutine() {
-  SceneManager* scenes = Engine().scenes;
-  if (!scenes) co_return;
-  AsyncOperation load = scenes->LoadSceneAsync(sceneIndex);
+  AsyncOperation load = Engine().scenes->LoadSceneAsync(sceneIndex);
   while (!load.IsDone()) {
     if (fill) fill->fillAmount = load.Progress();
     co_await NextFrame{};

@@ -13,11 +13,10 @@ namespace iaido {
 template <class T>
 class Singleton : public Component {
  public:
-  // The one instance, created on first use in the persistent scene (so it outlives scene loads),
-  // or in the given scene when there is no scene manager (tests).
+  // The one instance, created on first use in the persistent scene (so it outlives scene loads).
   static T& Instance(Scene& scene) {
     if (_instance == nullptr) {
-      Scene& home = scene.Context().scenes ? scene.Context().scenes->PersistentScene() : scene;
+      Scene& home = scene.Context().scenes->PersistentScene();
       SceneObject& holder = home.CreateObject(T::kTypeName);
       T& made = holder.AddComponent<T>();
       _instance = &made;

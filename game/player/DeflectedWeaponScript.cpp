@@ -10,7 +10,6 @@ namespace iaido {
 void DeflectedWeaponScript::OnStart() {
   TweenEngine* tweens = Engine().tweens;
   Random* random = Engine().random;
-  if (!tweens || !random) return;
   const Vec3 spin{static_cast<float>(random->Range(0, 360)), static_cast<float>(random->Range(0, 360)),
                   static_cast<float>(random->Range(0, 360))};
   tweens->Rotate(Object(), spin, 0.1f).Repeat(-1);
@@ -22,9 +21,9 @@ void DeflectedWeaponScript::OnStart() {
 }
 
 void DeflectedWeaponScript::GoDown() {
-  TweenEngine* tweens = Engine().tweens;
-  if (!tweens) return DestroyObject();
-  tweens->Move(Object(), Object().Position() - Vec3::Up() * 3.0f, 0.3f).OnComplete([this] { DestroyObject(); });
+  Engine().tweens->Move(Object(), Object().Position() - Vec3::Up() * 3.0f, 0.3f).OnComplete([this] {
+    DestroyObject();
+  });
 }
 
 void DeflectedWeaponScript::DestroyObject() { OwnerScene().Destroy(Object()); }

@@ -18,7 +18,6 @@ void OneTimeFX::PlayFX() {
   auto* sprite = Object().GetComponent<SpriteRenderer>();
   if (sprite) sprite->color.a = 1;
   TweenEngine* tweens = Engine().tweens;
-  if (!tweens) return;
   tweens->CancelAll(Object());
   tweens->Scale(Object(), {2, 2, 2}, 0.4f).Ease(Ease::OutQuad).IgnoreTimeScale();
   if (sprite) tweens->Alpha(*sprite, 0, 0.35f).Ease(Ease::OutQuad).IgnoreTimeScale();

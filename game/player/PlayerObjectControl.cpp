@@ -256,8 +256,7 @@ Routine PlayerObjectControl::BlinkFXRoutine() {
     Color c = playerSprite ? playerSprite->color : Color{1, 1, 1, 0.1f};
     c.a += 0.1f;
     TintBody(c);
-    const Clock* clock = Engine().clock;
-    elapsed += clock ? clock->DeltaTime() : 0.0f;
+    elapsed += Engine().clock->DeltaTime();
     co_await NextFrame{};
   }
   TintBody({1, 1, 1, 1});
@@ -281,8 +280,7 @@ void PlayerObjectControl::PlayShurikenThrowFX(Vec3 targetPos) {
   powerFXBlink->SetPosition(baseBone->Position());
   shurikenFXObj->LookAt(targetPos);
   const Vec3 p = shurikenFXObj->Position();
-  if (TweenEngine* tweens = Engine().tweens)
-    tweens->Move(*shurikenFXObj, {-0.02f * (targetPos.x - p.x), 0, -0.02f * (targetPos.z - p.z)}, 0.5f);
+  Engine().tweens->Move(*shurikenFXObj, {-0.02f * (targetPos.x - p.x), 0, -0.02f * (targetPos.z - p.z)}, 0.5f);
   parentAnimator->Play("Base Layer.ShurikenThrowAnimation", 0, 0);
 }
 

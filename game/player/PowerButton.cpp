@@ -23,7 +23,6 @@ void PowerButton::ButtonPress() {
   auto* button = Object().GetComponent<ui::Button>();
   if (button && !button->interactable) return;
   TweenEngine* tweens = Engine().tweens;
-  if (!tweens) return;
   // Punch tweens ring out back where they started: the scale and alpha come home by themselves.
   Object().SetLocalScale(originalScale);
   tweens->Scale(Object(), originalScale * 1.25f, 0.5f).Ease(Ease::Punch).IgnoreTimeScale();

@@ -14,7 +14,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
-#include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/SaveSystem.h"
 
@@ -203,17 +202,14 @@ void AchievementCard::CollectReward() {
   } else {
     if (collectFXOverlay) {
       collectFXOverlay->Object().SetActive(true);
-      if (TweenEngine* tweens = Engine().tweens) {
-        // A claim right after another restarts the flash instead of letting the first one's end
-        // hide the second.
-        tweens->Cancel(alphaTween1);
-        tweens->Cancel(alphaTween2);
-        alphaTween1 = tweens->Alpha(*collectFXOverlay, 1.0f, 0.05f).Ease(Ease::OutSine).Id();
-        alphaTween2 =
-            tweens->Alpha(*collectFXOverlay, 0.0f, 0.2f).Delay(0.05f).OnComplete([this] { DisableCollectFX(); }).Id();
-      } else {
-        DisableCollectFX();
-      }
+      // A claim right after another restarts the flash instead of letting the first one's end
+      // hide the second.
+      TweenEngine* tweens = Engine().tweens;
+      tweens->Cancel(alphaTween1);
+      tweens->Cancel(alphaTween2);
+      alphaTween1 = tweens->Alpha(*collectFXOverlay, 1.0f, 0.05f).Ease(Ease::OutSine).Id();
+      alphaTween2 =
+          tweens->Alpha(*collectFXOverlay, 0.0f, 0.2f).Delay(0.05f).OnComplete([this] { DisableCollectFX(); }).Id();
     }
     ShowLevel();
     return;

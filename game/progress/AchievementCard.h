@@ -20,13 +20,14 @@
 
 #include "engine/core/Color.h"
 #include "engine/scene/Component.h"
+#include "game/content/AchievementsDef.h"
+#include "game/progress/CrystalCounter.h"
 
 namespace iaido {
 
 class References;
 
 class DataManagerScript;
-class MainMenuManager;
 namespace ui {
 class GroupAlpha;
 class Image;
@@ -36,12 +37,12 @@ class TextLabel;
 class AchievementCard : public Component {
  public:
   void DeclareReferences(References& refs) const override;
-  static constexpr int kTrackedCounters = 32;
+  static constexpr int kTrackedCounters = content::AchievementsDef::kTrackedCounters;
   // Tracking entries 12 + k are the kills of enemy kind k, for k up to 17.
   static constexpr int kFirstEnemyKillEntry = 12;
   static constexpr int kTrackedEnemyKinds = 18;
-  // Entry 31 follows the level of the card with this cardID.
-  static constexpr int kFollowedCardEntry = 31;
+  // The followed entry follows the level of the card with this cardID.
+  static constexpr int kFollowedCardEntry = content::AchievementsDef::kFollowedCardEntry;
   static constexpr int kFollowedCardID = 2;
 
   // The card's texts that are not authored per card.
@@ -60,7 +61,7 @@ class AchievementCard : public Component {
   ui::Image* crystal = nullptr;
   float progress = 0;  // tracked value / next milestone; the menu sorts by it
   DataManagerScript* dataMgr = nullptr;
-  MainMenuManager* mainMenuMgr = nullptr;
+  CrystalCounter* mainMenuMgr = nullptr;
   std::string title_text;  // "?" marks the milestone's place
   int32_t trackingVariable = 0;
   int32_t nextMilestone = 0;

@@ -20,7 +20,7 @@ void SetLabel(ui::TextLabel* label, const std::string& text) { label->text = tex
 
 ReplayService* Replays(const EngineContext& engine) {
   Services* s = engine.services;
-  return s && !s->viewing ? s->replays : nullptr;
+  return !s->viewing ? s->replays : nullptr;
 }
 
 }  // namespace
@@ -43,13 +43,13 @@ void DailyResultsScript::ShowResults(const GameManager& gm) {
   result.lp = GameManager::lpScore;
   result.kills = GameManager::killCount;
   result.perfectStreak = gm.maxPerfectCount;
-  result.frames = Engine().clock ? Engine().clock->FrameCount() : 0;
+  result.frames = Engine().clock->FrameCount();
   const std::string& date = DailyRun::date;
   // A replay being watched records nothing: it is somebody's run, played again.
-  const bool watched = Engine().services && Engine().services->viewing;
+  const bool watched = Engine().services->viewing != nullptr;
   bool best = false;
   std::optional<DailyResult> dayBest = result;
-  if (!watched && Engine().files) {
+  if (!watched) {
     best = DailyRecords::Record(*Engine().files, date, result);
     dayBest = DailyRecords::Load(*Engine().files).Best(date);
     if (!dayBest) dayBest = result;
@@ -88,8 +88,8 @@ void DailyResultsScript::CloseDailyResults() {
   // Out of the daily run: the game scene comes back as the ordinary game, its profile read
   // again from the files the daily run never wrote.
   DailyRun::date.clear();
-  if (Engine().clock) Engine().clock->SetTimeScale(1);
-  if (Engine().scenes) Engine().scenes->LoadScene(kGameScene);
+  Engine().clock->SetTimeScale(1);
+  Engine().scenes->LoadScene(kGameScene);
 }
 
 }  // namespace iaido

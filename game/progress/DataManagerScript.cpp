@@ -66,7 +66,7 @@ int32_t DataManagerScript::LevelForLP(int32_t lp, int32_t threshold) {
 // ---- Component ----
 
 void DataManagerScript::OnCreate() {
-  if (Engine().files != nullptr) SaveSystem::SetFileStore(Engine().files);
+  SaveSystem::SetFileStore(Engine().files);
   LoadData();
   // The daily run raises no shrine and shows no collection.
   if (DailyRun::Active()) {

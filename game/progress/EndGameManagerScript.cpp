@@ -14,8 +14,9 @@
 #include "engine/ui/GroupAlpha.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameTrace.h"
+#include "game/Show.h"
 #include "game/battle/GameManager.h"
-#include "game/menu/AdManagerScript.h"
+#include "game/progress/AdRequests.h"
 #include "game/progress/DataManagerScript.h"
 
 namespace iaido {
@@ -23,10 +24,6 @@ namespace iaido {
 namespace {
 
 constexpr int kGameScene = 1;
-
-void Show(SceneObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 void SetLabel(ui::TextLabel* label, const std::string& text) {
   if (label) label->text = text;
@@ -49,9 +46,7 @@ void EndGameManagerScript::Save() {
   if (datamanager) datamanager->SaveData();
 }
 
-void EndGameManagerScript::SetTimeScale(float scale) {
-  if (Engine().clock) Engine().clock->SetTimeScale(scale);
-}
+void EndGameManagerScript::SetTimeScale(float scale) { Engine().clock->SetTimeScale(scale); }
 
 void EndGameManagerScript::EndGame() {
   // Halfway between the battle's ink and the slate of the results.
@@ -64,7 +59,7 @@ void EndGameManagerScript::EndGame() {
   Show(endgameObj, true);
   Show(mainMenuUI, true);
   Show(mainMenuElements, false);
-  if (endgameUI && Engine().tweens) {
+  if (endgameUI) {
     for (int c = 0; c < 3 && c < static_cast<int>(endgameUI->ChildCount()); ++c)
       Engine().tweens->Scale(*endgameUI->Child(c), {1, 1, 0}, 0.15f).Ease(c == 0 ? Ease::OutQuad : Ease::OutBack);
   }
@@ -100,7 +95,7 @@ void EndGameManagerScript::SetStats() {
 
 bool EndGameManagerScript::ThisRunKept() const {
   Services* services = Engine().services;
-  if (!services || !services->replays || services->viewing) return false;
+  if (services->viewing) return false;
   // The kept replay ends at the run's last death: its LP and kills are this run's.
   const KeptReplayInfo info = services->replays->Kept(KeptReplay::LastRun);
   return info.watchable && info.lp == GameManager::lpScore && info.kills == GameManager::killCount;
@@ -131,7 +126,7 @@ Routine EndGameManagerScript::ReviewCheckRoutine() {
 
 void EndGameManagerScript::PressAdButton() {
   if (bonusPaid || !adMgr) return;
-  adMgr->RequestAd(AdManagerScript::kCrystalReward);
+  adMgr->RequestAd(AdRequests::kCrystalReward);
 }
 
 void EndGameManagerScript::RewardCrystals() {
@@ -151,7 +146,7 @@ void EndGameManagerScript::RewardCrystals() {
 
 void EndGameManagerScript::FadeCurtain(void (EndGameManagerScript::*then)()) {
   auto* curtain = sceneloadUI ? sceneloadUI->GetComponent<ui::GroupAlpha>() : nullptr;
-  if (!curtain || !Engine().tweens) {
+  if (!curtain) {
     (this->*then)();
     return;
   }
@@ -179,13 +174,13 @@ void EndGameManagerScript::ReloadScene() {
   SetTimeScale(1);
   DataManagerScript::restartButtonPressed = false;
   Save();
-  if (Engine().scenes) Engine().scenes->LoadScene(kGameScene);
+  Engine().scenes->LoadScene(kGameScene);
 }
 
 void EndGameManagerScript::RestartGame() {
   SetTimeScale(1);
   Save();
-  if (Engine().scenes) Engine().scenes->LoadScene(kGameScene);
+  Engine().scenes->LoadScene(kGameScene);
 }
 
 void EndGameManagerScript::DeclareReferences(References& r) const {

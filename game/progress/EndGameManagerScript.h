@@ -17,7 +17,7 @@ namespace iaido {
 
 class References;
 
-class AdManagerScript;
+class AdRequests;
 class Camera;
 class DataManagerScript;
 namespace ui {
@@ -52,7 +52,7 @@ class EndGameManagerScript : public Component {
   SceneObject* reviewScreen = nullptr;
   SceneObject* mainMenuUI = nullptr;
   SceneObject* mainMenuElements = nullptr;
-  AdManagerScript* adMgr = nullptr;
+  AdRequests* adMgr = nullptr;
   Camera* mainCam = nullptr;
   RoutineHandle reviewCheckRoutine;
   bool bonusPaid = false;  // the advertisement bonus is paid once

@@ -1,5 +1,6 @@
 #include "game/progress/SaveSystem.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -104,15 +105,31 @@ bool NoteWrite(const std::string& path, const Status& status) {
   return true;
 }
 
+// The save event of the trace. The bytes' FNV-1a (64 bits, hex) lets a trace tell which state of
+// the file each save left.
+std::string TraceHash(const std::vector<uint8_t>& bytes) {
+  if (!GameTrace::Enabled()) return {};
+  uint64_t h = 14695981039346656037ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return hex;
+}
+
+void ReportSave(std::string_view name, const std::string& hash) {
+  GameTrace::Report("save", {{"file", std::string(name)}, {"fnv", hash}});
+}
+
 // The game's stores write in the background: the save is made when it is handed over and its
 // outcome is noted when the write is done. A store that writes at once answers here.
 bool WriteBytes(std::string_view name, std::vector<uint8_t> bytes) {
   FileStore& store = SaveSystem::Store();
+  const std::string hash = TraceHash(bytes);
   auto outcome = std::make_shared<std::optional<bool>>();
   store.WriteLater(name, std::move(bytes),
                    [path = store.PathOf(name), outcome](const Status& status) { *outcome = NoteWrite(path, status); });
   const bool made = outcome->value_or(true);
-  if (made) GameTrace::Report("save", {{"file", std::string(name)}});
+  if (made) ReportSave(name, hash);
   return made;
 }
 
@@ -121,7 +138,7 @@ bool WriteBytes(std::string_view name, std::vector<uint8_t> bytes) {
 bool WriteBytesNow(std::string_view name, const std::vector<uint8_t>& bytes) {
   FileStore& store = SaveSystem::Store();
   if (!NoteWrite(store.PathOf(name), store.WriteAllAtomic(name, bytes))) return false;
-  GameTrace::Report("save", {{"file", std::string(name)}});
+  ReportSave(name, TraceHash(bytes));
   return true;
 }
 

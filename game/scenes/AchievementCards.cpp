@@ -12,7 +12,9 @@
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/menu/MainMenuManager.h"
 #include "game/progress/AchievementCard.h"
+#include "game/scenes/ContentCache.h"
 #include "game/scenes/SceneUi.h"
 
 namespace iaido::scenes {
@@ -36,12 +38,9 @@ void CardColumn::OnFrame() {
 }
 
 std::shared_ptr<const content::AchievementsDef> AchievementsFrom(const std::string& contentDir) {
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const content::AchievementsDef>> cache;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto& slot = cache[contentDir];
-  if (!slot) slot = std::make_shared<const content::AchievementsDef>(content::LoadAchievementsDef(contentDir));
-  return slot;
+  return CachedContent<content::AchievementsDef>(contentDir, [](const std::string& dir) {
+    return std::make_shared<const content::AchievementsDef>(content::LoadAchievementsDef(dir));
+  });
 }
 
 SceneObject& BuildAchievementList(Scene& scene, const content::AchievementsDef& def, const content::Palette& p,

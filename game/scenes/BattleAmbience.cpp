@@ -105,7 +105,7 @@ void BattleAmbience::OnStart() {
 }
 
 void BattleAmbience::OnFrame() {
-  const float dt = Engine().clock ? Engine().clock->DeltaTime() : 0.0f;
+  const float dt = Engine().clock->DeltaTime();
   if (dt <= 0) return;  // paused, a card up: the air holds still with the battle
   time_ += dt;
   const View view = ScreenView();

@@ -32,6 +32,7 @@
 #include "game/player/PlayerObjectControl.h"
 #include "game/scenes/BattleAmbience.h"
 #include "game/scenes/BattleScene.h"
+#include "game/scenes/ContentCache.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SceneUi.h"
 #include "game/ui/ModalCard.h"
@@ -50,21 +51,16 @@ struct OverlayArt {
 
 static_assert(content::RewardContent::kRewardCount == static_cast<size_t>(PostwaveRewardScreenScript::kRewardCount));
 
-std::shared_ptr<const OverlayArt> OverlayArtFrom(const std::string& dir) {
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const OverlayArt>> cache;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto& slot = cache[dir];
-  if (!slot) {
+std::shared_ptr<const OverlayArt> OverlayArtFrom(const std::string& contentDir) {
+  return CachedContent<OverlayArt>(contentDir, [](const std::string& dir) {
     auto art = std::make_shared<OverlayArt>();
     art->tutorials = content::LoadTutorialContent(dir);
     art->rewards = content::LoadRewardContent(dir);
     for (const content::TutorialCardDef& card : art->tutorials.cards)
       art->cardPictures.push_back(card.picture.empty() ? nullptr : PaintPicture(card.picture, 192));
     for (const content::RewardDef& r : art->rewards.rewards) art->rewardPictures.push_back(PaintPicture(r.shapes, 128));
-    slot = art;
-  }
-  return slot;
+    return art;
+  });
 }
 
 // ---- Scene-side components ----

@@ -29,6 +29,7 @@
 #include "game/scenes/BattleAmbience.h"
 #include "game/scenes/BattleArt.h"
 #include "game/scenes/BattlePowers.h"
+#include "game/scenes/ContentCache.h"
 #include "game/scenes/FigureBuilder.h"
 #include "game/scenes/SceneUi.h"
 
@@ -46,7 +47,7 @@ class CameraFlight : public Component {
 
   void Fly(std::function<void()> onLanded) {
     TweenEngine* tweens = Engine().tweens;
-    if (!camera || !tweens) {
+    if (!camera) {
       if (onLanded) onLanded();
       return;
     }
@@ -75,7 +76,7 @@ class WarningFade : public Component {
   }
 
  private:
-  float UnscaledNow() const { return Engine().clock ? Engine().clock->UnscaledTime() : 0.0f; }
+  float UnscaledNow() const { return Engine().clock->UnscaledTime(); }
   float shownAt_ = 0;
 };
 
@@ -362,12 +363,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
 }
 
 std::shared_ptr<const content::BattleContent> BattleContentFrom(const std::string& contentDir) {
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const content::BattleContent>> cache;
-  std::lock_guard<std::mutex> lock(mutex);
-  auto& slot = cache[contentDir];
-  if (!slot) slot = content::LoadBattleContent(contentDir);
-  return slot;
+  return CachedContent<content::BattleContent>(contentDir, content::LoadBattleContent);
 }
 
 void BuildGameScene(Scene& scene, const std::string& contentDir) {

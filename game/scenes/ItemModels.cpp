@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/EngineContext.h"
+#include "engine/app/StandaloneEngine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -15,11 +15,17 @@ namespace iaido::scenes {
 
 namespace {
 
+// The engine the model scenes are built on: their components never run, so it is only ever asked
+// for its context.
+EngineContext& ModelEngine() {
+  static StandaloneEngine engine;
+  return engine.Context();
+}
+
 // A throwaway scene to build a model in: never started, so no component runs; the meshes are
 // read out of it and it goes when the picture is drawn.
 struct ModelScene {
-  EngineContext context;
-  Scene scene{context, -1, "ItemPicture"};
+  Scene scene{ModelEngine(), -1, "ItemPicture"};
   SceneObject& root;
   explicit ModelScene(Vec3 turn) : root(scene.CreateObject("Model")) { root.SetLocalEulerAngles(turn); }
 };

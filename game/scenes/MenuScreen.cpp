@@ -26,6 +26,7 @@
 #include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/AchievementCards.h"
+#include "game/scenes/ContentCache.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/ShrineViews.h"
@@ -137,7 +138,9 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
                                std::shared_ptr<const content::BattleContent> content, const std::string& contentDir) {
   const content::Palette& p = content->battle.palette;
   const content::Layout& layout = content->layout;
-  const content::MenuDef def = content::LoadMenuDef(contentDir, p);
+  const content::MenuDef& def = *CachedContent<content::MenuDef>(contentDir, [&p](const std::string& dir) {
+    return std::make_shared<const content::MenuDef>(content::LoadMenuDef(dir, p));
+  });
   if (p.levelRing.empty() || p.levelInner.size() != 5)
     throw content::ContentError(contentDir + "/palette.json", "/level", "the level box's colours: ring and inner (5)");
   auto L = [&](const std::string& key) -> const ui::Placement& { return layout["menu/" + key]; };

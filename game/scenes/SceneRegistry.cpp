@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/app/StandaloneEngine.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -34,8 +35,10 @@
 #include "game/progress/DailyRun.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/progress/EndGameManagerScript.h"
+#include "game/scenes/AchievementCards.h"
 #include "game/scenes/BattleOverlays.h"
 #include "game/scenes/BattleScene.h"
+#include "game/scenes/ContentCache.h"
 #include "game/scenes/DailyScreens.h"
 #include "game/scenes/MenuScreen.h"
 #include "game/scenes/ReplayScreens.h"
@@ -246,7 +249,9 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
   scenes::BuildDailyResults(scene, *gm, battle->layout, battle->battle.palette, contentDir);
   scenes::BuildReplayControls(scene, battle->layout, battle->battle.palette);
   scene.CreateObject("Notifications").AddComponent<MobileNotificationScript>().reminders =
-      content::LoadReminderContent(contentDir);
+      *scenes::CachedContent<content::ReminderContent>(contentDir, [](const std::string& dir) {
+        return std::make_shared<const content::ReminderContent>(content::LoadReminderContent(dir));
+      });
   // Every button of the screens says when it is pressed, so its tap is heard on that frame.
   scene.ForEachComponent([](Component& c) {
     if (auto* button = ComponentCast<ui::Button>(&c)) {
@@ -309,12 +314,16 @@ bool GameLaunchFailed(Application& app, std::string& error) {
 
 Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   const std::string contentDir = launch.contentDir.empty() ? DefaultContentDir() : launch.contentDir;
-  // Every content file is read and checked here, once: a bad file stops the game before any
-  // scene is built, with the file, the place in it and what was expected.
+  // Every content file is read and checked here, once (these, then the rest as the game scene is
+  // built on the side below): a bad file stops the game before any scene is built, with the
+  // file, the place in it and what was expected. Scene loads after read the cache
+  // (scenes/ContentCache.h) and parse nothing.
   try {
     scenes::BattleContentFrom(contentDir);
     scenes::CatalogueFrom(contentDir);
     scenes::ShopStageFrom(contentDir);
+    scenes::AchievementsFrom(contentDir);
+    scenes::ShrineViewsFrom(contentDir);
   } catch (const std::exception& e) {
     return Error{"", e.what()};
   }
@@ -334,8 +343,8 @@ Status RegisterGameScenes(Application& app, const GameLaunch& launch) {
   // Build the game scene once on the side, never activated: every file its builders read is
   // checked now, not in the middle of a frame.
   try {
-    EngineContext probeContext;
-    Scene probe(probeContext, 1, "Game");
+    StandaloneEngine probeEngine;
+    Scene probe(probeEngine.Context(), 1, "Game");
     BuildGame(probe, launch, contentDir);
     // Every reference a component needs is set, in the scene and in what its templates make.
     if (Status wired = CheckReferences(probe, ReferenceCheck{.templates = true}); !wired) return wired;

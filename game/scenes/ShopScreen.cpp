@@ -24,6 +24,7 @@
 #include "game/player/PlayerObjectControl.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/scenes/BattleScene.h"
+#include "game/scenes/ContentCache.h"
 #include "game/scenes/FigureBuilder.h"
 #include "game/scenes/ItemPictures.h"
 #include "game/scenes/SceneUi.h"
@@ -56,7 +57,7 @@ void ShopViewControls::OnEnable() {
     previewShrine->BasicShrineSetup(DM::runCount, DM::bestLP, DM::playerLevel, DM::playerGender, DM::playerSkin,
                                     DM::playerWeapon, DM::shrinBaseMaterial, DM::shrineStyle, {});
   ShowTab(0);
-  if (Engine().tweens) Engine().tweens->Cancel(shiftTween_);
+  Engine().tweens->Cancel(shiftTween_);
   if (cameraRig) cameraRig->SetLocalPosition(characterView);
   FitCamera();
 }
@@ -80,10 +81,6 @@ void ShopViewControls::OnDisable() {
 
 void ShopViewControls::ShiftTo(Vec3 view) {
   genderToggle->SetActive(view == characterView);
-  if (!Engine().tweens) {
-    cameraRig->SetLocalPosition(view);
-    return;
-  }
   Engine().tweens->Cancel(shiftTween_);
   shiftTween_ = Engine().tweens->MoveLocal(*cameraRig, view, shiftSeconds).Ease(Ease::InOutQuad).Id();
 }
@@ -118,26 +115,18 @@ void ShopViewControls::ShowTab(int k) {
 // ---- Content ----
 
 std::shared_ptr<const content::CatalogueDef> CatalogueFrom(const std::string& contentDir) {
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const content::CatalogueDef>> cache;
-  const std::lock_guard lock(mutex);
-  auto& slot = cache[contentDir];
-  if (!slot) {
-    auto loaded = std::make_shared<content::CatalogueDef>(content::LoadCatalogue(contentDir));
+  return CachedContent<content::CatalogueDef>(contentDir, [](const std::string& dir) {
+    auto loaded = std::make_shared<content::CatalogueDef>(content::LoadCatalogue(dir));
     // Every card shows a look the samurai and the shrines can wear.
-    content::CheckCatalogueLooks(*loaded, BattleContentFrom(contentDir)->looks, contentDir + "/catalogue.json");
-    slot = std::move(loaded);
-  }
-  return slot;
+    content::CheckCatalogueLooks(*loaded, BattleContentFrom(dir)->looks, dir + "/catalogue.json");
+    return loaded;
+  });
 }
 
 std::shared_ptr<const content::ShopStageDef> ShopStageFrom(const std::string& contentDir) {
-  static std::mutex mutex;
-  static std::map<std::string, std::shared_ptr<const content::ShopStageDef>> cache;
-  const std::lock_guard lock(mutex);
-  auto& slot = cache[contentDir];
-  if (!slot) slot = std::make_shared<const content::ShopStageDef>(content::LoadShopStage(contentDir));
-  return slot;
+  return CachedContent<content::ShopStageDef>(contentDir, [](const std::string& dir) {
+    return std::make_shared<const content::ShopStageDef>(content::LoadShopStage(dir));
+  });
 }
 
 namespace {
@@ -157,7 +146,7 @@ class CrystalReadout : public Component {
     const auto total = static_cast<float>(DM::totalCrystal);
     if (shown_ == total) return;
     // Closes the gap in about kCountSeconds, at least one crystal a frame.
-    const float seconds = Engine().clock ? Engine().clock->UnscaledDeltaTime() : 1.0f / 60.0f;
+    const float seconds = Engine().clock->UnscaledDeltaTime();
     const float step = std::max(1.0f, std::abs(total - shown_) * seconds / kCountSeconds);
     shown_ = shown_ < total ? std::min(total, shown_ + step) : std::max(total, shown_ - step);
     Show();

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/scenes/ContentCache.h"
 #include "game/scenes/ReplayScreens.h"
 #include "game/scenes/SceneUi.h"
 #include "game/scenes/ShrineArt.h"
@@ -132,13 +133,15 @@ void AddCaption(Scene& scene, SceneObject& stand, ShrineSetupScript& shrine, con
 
 }  // namespace
 
-content::ShrineViewsDef ShrineViewsFrom(const std::string& contentDir) {
-  return content::LoadShrineViewsDef(contentDir + "/garden.json");
+std::shared_ptr<const content::ShrineViewsDef> ShrineViewsFrom(const std::string& contentDir) {
+  return CachedContent<content::ShrineViewsDef>(contentDir, [](const std::string& dir) {
+    return std::make_shared<const content::ShrineViewsDef>(content::LoadShrineViewsDef(dir + "/garden.json"));
+  });
 }
 
 ShrineViewParts BuildShrineViews(Scene& scene, std::shared_ptr<const content::BattleContent> content,
                                  const std::string& contentDir, SceneObject& viewLayer) {
-  auto def = std::make_shared<const content::ShrineViewsDef>(ShrineViewsFrom(contentDir));
+  const std::shared_ptr<const content::ShrineViewsDef> def = ShrineViewsFrom(contentDir);
   const content::Palette& p = content->battle.palette;
   const content::Layout& layout = content->layout;
   ShrineViewParts parts;

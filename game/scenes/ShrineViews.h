@@ -52,6 +52,6 @@ ShrineViewParts BuildShrineViews(Scene& scene, std::shared_ptr<const content::Ba
                                  const std::string& contentDir, SceneObject& viewLayer);
 
 // The views' content file of a content folder; a bad file throws a ContentError naming it.
-content::ShrineViewsDef ShrineViewsFrom(const std::string& contentDir);
+std::shared_ptr<const content::ShrineViewsDef> ShrineViewsFrom(const std::string& contentDir);
 
 }  // namespace iaido::scenes

@@ -6,7 +6,7 @@
 namespace iaido {
 
 void HapticBuzz(const EngineContext& engine, int milliseconds) {
-  if (!GameSettings::current.haptics || !engine.services || !engine.services->haptics) return;
+  if (!GameSettings::current.haptics) return;
   engine.services->haptics->Vibrate(milliseconds);
 }
 

@@ -93,11 +93,10 @@ void SettingsScreen::Refresh() {
 
 void SettingsScreen::Changed() {
   const Settings& s = GameSettings::current;
-  if (AudioSystem* audio = Engine().audio) {
-    audio->SetBusVolume(AudioBus::Music, static_cast<float>(s.musicVolumePercent) / 100.0f);
-    audio->SetBusVolume(AudioBus::Effects, static_cast<float>(s.effectsVolumePercent) / 100.0f);
-  }
-  if (FileStore* files = Engine().files) GameSettings::Save(*files);
+  AudioSystem& audio = *Engine().audio;
+  audio.SetBusVolume(AudioBus::Music, static_cast<float>(s.musicVolumePercent) / 100.0f);
+  audio.SetBusVolume(AudioBus::Effects, static_cast<float>(s.effectsVolumePercent) / 100.0f);
+  GameSettings::Save(*Engine().files);
   Refresh();
 }
 

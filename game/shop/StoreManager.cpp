@@ -154,10 +154,7 @@ void StoreManager::ShowScreen(SceneObject* screen) {
   if (SceneObject* panel = screen->Child(1)) {
     const float from = kPopInFromScale;
     panel->SetLocalScale({from, from, from});
-    if (Engine().tweens)
-      Engine().tweens->Scale(*panel, {1, 1, 1}, kPopInSeconds).Ease(Ease::Spring);
-    else
-      panel->SetLocalScale({1, 1, 1});
+    Engine().tweens->Scale(*panel, {1, 1, 1}, kPopInSeconds).Ease(Ease::Spring);
   }
   screen->SetActive(true);
 }

@@ -9,6 +9,7 @@
 #include "engine/services/Services.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTrace.h"
+#include "game/Show.h"
 #include "game/progress/DataManagerScript.h"
 
 namespace iaido {
@@ -17,14 +18,10 @@ namespace {
 
 ReplayService* Replays(const EngineContext& engine) {
   Services* s = engine.services;
-  return s && !s->viewing ? s->replays : nullptr;
+  return !s->viewing ? s->replays : nullptr;
 }
 
 bool SameRun(const KeptReplayInfo& a, const KeptReplayInfo& b) { return a.lp == b.lp && a.kills == b.kills; }
-
-void Show(SceneObject* o, bool shown) {
-  if (o) o->SetActive(shown);
-}
 
 void Watch(ReplayService* replays, KeptReplay which, const char* name) {
   if (!replays || !replays->Kept(which).watchable) return;

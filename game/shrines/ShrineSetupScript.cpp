@@ -272,12 +272,12 @@ void ShrineSetupScript::UpdateShrineGender() {
 
 void ShrineSetupScript::ShrinePulse() {
   Object().SetLocalScale({0.01f, 0.01f, 0.01f});
-  if (Engine().tweens) Engine().tweens->Scale(Object(), {1, 1, 1}, 0.25f).Ease(Ease::OutBack);
+  Engine().tweens->Scale(Object(), {1, 1, 1}, 0.25f).Ease(Ease::OutBack);
 }
 
 void ShrineSetupScript::ShrineRotate() {
   rotateShrine.Stop();
-  if (Engine().routines) rotateShrine.Start(*this, RotateShrineRoutine());
+  rotateShrine.Start(*this, RotateShrineRoutine());
 }
 
 Routine ShrineSetupScript::RotateShrineRoutine() {
@@ -288,9 +288,7 @@ Routine ShrineSetupScript::RotateShrineRoutine() {
   }
 }
 
-void ShrineSetupScript::RemoveShrine() {
-  if (Engine().tweens) Engine().tweens->Scale(Object(), {0, 0, 0}, 0.5f).Ease(Ease::OutQuad);
-}
+void ShrineSetupScript::RemoveShrine() { Engine().tweens->Scale(Object(), {0, 0, 0}, 0.5f).Ease(Ease::OutQuad); }
 
 void ShrineSetupScript::RestartGame() {
   ResetFields();

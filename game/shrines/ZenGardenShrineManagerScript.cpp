@@ -5,7 +5,6 @@
 #include "engine/input/Input.h"
 #include "engine/scene/References.h"
 #include "engine/scene/SceneObject.h"
-#include "game/menu/MainMenuManager.h"
 #include "game/progress/DataManagerScript.h"
 #include "game/shrines/ShrineSetupScript.h"
 
@@ -59,7 +58,7 @@ void ZenGardenShrineManagerScript::LoadShrineCollection() {
 
 void ZenGardenShrineManagerScript::OnFrame() {
   // Only while the garden is the current screen (the menu's switch).
-  if (!MainMenuManager::zenGardenMode || !mainCam || !Engine().input) return;
+  if (!gardenOpen || !mainCam) return;
   const auto& touches = Engine().input->Touches();
   if (touches.empty()) return;
   const Touch& t = touches.front();

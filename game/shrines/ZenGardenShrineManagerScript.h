@@ -25,6 +25,9 @@ class ZenGardenShrineManagerScript : public Component {
   // The best shrine's LP that opens the second and the third region.
   static constexpr int32_t kSecondRegionLP = 3800;
   static constexpr int32_t kThirdRegionLP = 9200;
+  // The garden is the current screen: only then does a finger scroll it (the menu opens and
+  // closes it).
+  static inline bool gardenOpen = false;
 
   // ---- Fields, in order ----
   std::vector<ShrineSetupScript*> shrineBases;  // region r (1-based) owns stands 5(r-1) .. 5r-1

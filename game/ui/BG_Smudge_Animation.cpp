@@ -5,7 +5,7 @@
 namespace iaido {
 
 void BG_Smudge_Animation::OnEnable() {
-  if (started_ || !Engine().tweens) return;
+  if (started_) return;
   started_ = true;
   TweenEngine& tweens = *Engine().tweens;
   const Vec3 s = Object().LocalScale();
@@ -20,7 +20,6 @@ void BG_Smudge_Animation::OnEnable() {
 }
 
 void BG_Smudge_Animation::StopSmudge() {
-  if (!Engine().tweens) return;
   Engine().tweens->CancelAll(Object());
   Engine().tweens->Alpha(Object(), 0, 1).Ease(Ease::InOutSine).OnComplete([this] { Deactivate(); });
 }

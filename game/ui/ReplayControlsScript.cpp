@@ -7,14 +7,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/Show.h"
 
 namespace iaido {
 
 namespace {
-
-void Show(SceneObject* o, bool shown) {
-  if (o && o->ActiveSelf() != shown) o->SetActive(shown);
-}
 
 bool Hit(const ui::RectTransform* r, Vec2 p) {
   return r && r->Object().ActiveInHierarchy() && r->ContainsScreenPoint(p);
@@ -22,7 +19,7 @@ bool Hit(const ui::RectTransform* r, Vec2 p) {
 
 }  // namespace
 
-void ReplayControlsScript::OnStart() { Refresh(Engine().services ? Engine().services->viewing : nullptr); }
+void ReplayControlsScript::OnStart() { Refresh(Engine().services->viewing); }
 
 void ReplayControlsScript::Touch(ReplayViewing& viewing, Vec2 p) {
   shownFor_ = 0;
@@ -39,11 +36,11 @@ void ReplayControlsScript::Touch(ReplayViewing& viewing, Vec2 p) {
 }
 
 void ReplayControlsScript::OnFrame() {
-  ReplayViewing* viewing = Engine().services ? Engine().services->viewing : nullptr;
+  ReplayViewing* viewing = Engine().services->viewing;
   if (viewing) {
     float x = 0, y = 0;
     while (viewing->TakeTouch(x, y)) Touch(*viewing, {x, y});
-    if (ControlsShown() && !viewing->Ended() && Engine().clock) {
+    if (ControlsShown() && !viewing->Ended()) {
       shownFor_ += Engine().clock->UnscaledDeltaTime();
       if (shownFor_ > showSeconds) Show(controls, false);
     }

@@ -28,7 +28,6 @@ void SimpleUIButtonScript::OnEnable() {
 }
 
 void SimpleUIButtonScript::Punch(bool realTime) {
-  if (!Engine().tweens) return;
   TweenEngine& tweens = *Engine().tweens;
   pressEventTween1.Cancel();
   pressEventTween2.Cancel();
@@ -80,13 +79,9 @@ void SimpleUIButtonScript::Disable(const char* why) {
 void SimpleUIButtonScript::DisableReviveBtn() { Disable(kNotEnoughCrystals); }
 void SimpleUIButtonScript::DisableAdButton() { Disable(kAdAlreadyUsed); }
 
-void SimpleUIButtonScript::LoadShrines() {
-  if (Engine().scenes) Engine().scenes->LoadScene(1);
-}
+void SimpleUIButtonScript::LoadShrines() { Engine().scenes->LoadScene(1); }
 
-void SimpleUIButtonScript::LoadMainMenu() {
-  if (Engine().scenes) Engine().scenes->LoadScene(0);
-}
+void SimpleUIButtonScript::LoadMainMenu() { Engine().scenes->LoadScene(0); }
 
 void SimpleUIButtonScript::DeclareReferences(References& r) const {
   if (buttonType == kGenderToggle) {

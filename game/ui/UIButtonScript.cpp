@@ -17,12 +17,10 @@ void UIButtonScript::OnEnable() {
 }
 
 void UIButtonScript::Breathe() {
-  if (!Engine().tweens) return;
   tweenIdscale = Engine().tweens->Scale(Object(), {0.9f, 0.9f, 0.9f}, 0.4f).Ease(Ease::Spring).PingPong(-1).Id();
 }
 
 void UIButtonScript::CancelBoth() {
-  if (!Engine().tweens) return;
   Engine().tweens->Cancel(tweenIdrotate);
   Engine().tweens->Cancel(tweenIdscale);
 }
@@ -43,14 +41,12 @@ void UIButtonScript::Pulse() {
   CancelBoth();
   Object().SetLocalScale({1, 1, 1});
   Object().SetLocalEulerAngles({1.5f, 1.5f, 1.5f});
-  if (!Engine().tweens) return;
   const Ease curve = CurveOf(easeType);
   tweenIdscale = Engine().tweens->Scale(Object(), {1.01f, 1.01f, 1.01f}, 0.2f).Ease(curve).PingPong(-1).Id();
   tweenIdrotate = Engine().tweens->Rotate(Object(), {-1.5f, -1.5f, -1.5f}, 0.2f).Ease(curve).PingPong(-1).Id();
 }
 
 void UIButtonScript::Press() {
-  if (!Engine().tweens) return;
   tweenIdscale = Engine().tweens->Scale(Object(), {1.5f, 1.5f, 1.5f}, 0.5f).Ease(Ease::OutCubic).Id();
   Engine().tweens->Alpha(Object(), 0, 0.5f).Ease(Ease::OutCubic);
 }

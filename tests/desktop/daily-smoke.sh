@@ -17,7 +17,7 @@ start_display 210 260
 # Where the screens show themselves in the 540x960 window: the menu's PLAY (red) in the middle and
 # DAILY (blue) at the top right; the daily results' SHARE (blue) and MENU (ink) along the card's foot.
 play_at=80x16+230+606
-daily_at=60x12+407+160
+daily_at=30x10+372+142
 share_at=30x12+66+672
 menu_click="380 705"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Hash.h"
+#include "tests/support/CaseName.h"
 
 namespace iaido {
 namespace {
@@ -266,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{
             "not JSON", R"({ "clips": [ } ])",
             "content/enemies.json: expected valid JSON (parse error at line 1, column 14: syntax error while parsing value - "
-            "unexpected '}'; expected '[', '{', or a literal)"}));
+            "unexpected '}'; expected '[', '{', or a literal)"}),
+    iaido::testing::ByPrintedCase());
 
 TEST(AnimationJson, ErrorsInsideALargerFilePointIntoIt) {
   json file =

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace iaido {
 namespace {
@@ -95,12 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, ClipEndAtAnyFrameRate,
                                            FrameCase{"ends on a frame boundary", 0.35f, 1},
                                            FrameCase{"one long frame past the end", 2.0f, 1},
                                            FrameCase{"a frame that ends just short, then one past", 0.3499f, 2}),
-                         [](const auto& test) {
-                           std::string n = test.param.name;
-                           for (char& ch : n)
-                             if (ch == ' ' || ch == ',') ch = '_';
-                           return n;
-                         });
+                         iaido::testing::ByCaseName());
 
 TEST(ClipEnd, AMarkShownAgainPlaysAndHidesAgain) {
   MarkRig rig;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace iaido {
 namespace {
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Speeds, EventTiming,
                                            TimingCase{0.5f, true, 140, 1.0f / 60}, TimingCase{1, true, 140, 1.0f / 60},
                                            TimingCase{4, true, 140, 1.0f / 60}, TimingCase{40, true, 140, 1.0f / 60},
                                            TimingCase{40, true, 1, 0.125f},  // five cycles in one frame
-                                           TimingCase{40, false, 1, 0.125f}));
+                                           TimingCase{40, false, 1, 0.125f}),
+                         iaido::testing::ByPrintedCase());
 
 TEST(EventTimingPaused, NothingFiresWhileTimeStandsStill) {
   AnimationLibrary lib = EventClipLibrary(true);

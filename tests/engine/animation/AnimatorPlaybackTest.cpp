@@ -7,6 +7,7 @@
 #include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace iaido {
 namespace {
@@ -263,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleCase{KeyInterpolation::Linear, 2.0f, 8}, SampleCase{KeyInterpolation::Stepped, 0.0f, 1},
                       SampleCase{KeyInterpolation::Stepped, 0.59f, 1}, SampleCase{KeyInterpolation::Stepped, 0.6f, 3},
                       SampleCase{KeyInterpolation::Stepped, 0.8f, 7}, SampleCase{KeyInterpolation::Stepped, 0.99f, 7},
-                      SampleCase{KeyInterpolation::Stepped, 1.0f, 8}));
+                      SampleCase{KeyInterpolation::Stepped, 1.0f, 8}),
+    iaido::testing::ByPrintedCase());
 
 class Tint : public Component, public ColorTarget {
  public:

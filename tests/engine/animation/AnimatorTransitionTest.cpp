@@ -5,6 +5,7 @@
 #include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "tests/engine/animation/AnimationTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace iaido {
 namespace {
@@ -205,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConditionCase{"int", "less", "-1", -2, true}, ConditionCase{"int", "equals", "4", 4, true},
         ConditionCase{"int", "equals", "4", 5, false}, ConditionCase{"int", "notEqual", "4", 4, false},
         ConditionCase{"bool", "true", "", 1, true}, ConditionCase{"bool", "true", "", 0, false},
-        ConditionCase{"bool", "false", "", 0, true}, ConditionCase{"bool", "false", "", 1, false}));
+        ConditionCase{"bool", "false", "", 0, true}, ConditionCase{"bool", "false", "", 1, false}),
+    iaido::testing::ByPrintedCase());
 
 constexpr const char* kLooping = R"({
   "clips": [ { "name": "Idle", "length": 1, "loop": true },

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CaseName.h"
+
 namespace iaido {
 namespace {
 
@@ -109,14 +111,25 @@ TEST(InputActions, RemovedCallbackIsNotCalledEvenWithinTheSameNotification) {
 
 TEST(InputActions, AssetDestroyedBeforeInputStopsListening) {
   Input input;
+  int starts = 0;
+  const PrimaryTouchListener* listener = nullptr;
   {
     auto asset = InputActionAsset::Parse(input, kTouchActions);
     ASSERT_NE(asset, nullptr);
     asset->Enable();
+    listener = asset.get();
+    asset->FindAction("Contact")->AddStarted([&starts](const InputActionContext&) { ++starts; });
+    input.Push(InputEvent::Down(0, {0, 0}));
+    input.BeginFrame(1);
+    input.Push(InputEvent::Up(0, {0, 0}));
+    input.BeginFrame(2);
+    ASSERT_EQ(starts, 1);
+    ASSERT_TRUE(input.HasPrimaryListener(listener));
   }
+  EXPECT_FALSE(input.HasPrimaryListener(listener)) << "the input still holds the freed asset";
   input.Push(InputEvent::Down(0, {0, 0}));
-  input.BeginFrame(1);  // would touch a freed listener
-  SUCCEED();
+  input.BeginFrame(3);
+  EXPECT_EQ(starts, 1);
 }
 
 TEST(InputActions, MissingNamesAreReportedByName) {
@@ -133,9 +146,12 @@ TEST(InputActions, MissingNamesAreReportedByName) {
 }
 
 struct BadDescription {
+  const char* name;
   const char* json;
   const char* mentions;
 };
+
+void PrintTo(const BadDescription& c, std::ostream* os) { *os << c.name; }
 
 class BadDescriptions : public ::testing::TestWithParam<BadDescription> {};
 
@@ -149,22 +165,26 @@ TEST_P(BadDescriptions, AreRefusedWithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     InputActions, BadDescriptions,
     ::testing::Values(
-        BadDescription{"{not json", "not valid JSON"}, BadDescription{"[]", "must be an object"},
-        BadDescription{R"({"maps": []})", "missing \"name\""},
-        BadDescription{R"({"name": "A", "maps": {}})", "\"maps\" must be an array"},
-        BadDescription{R"({"name": "A", "maps": [{"name": "M"}]})", "\"actions\" must be"},
-        BadDescription{R"({"name": "A", "maps": [{"name": "M", "actions": [{"name": 3}]}]})", "must be a string"},
-        BadDescription{R"({"name": "A", "maps": [{"name": "M", "actions": [{"name": "X", "type": "axis"}]}]})",
+        BadDescription{"not JSON", "{not json", "not valid JSON"},
+        BadDescription{"an array", "[]", "must be an object"},
+        BadDescription{"no name", R"({"maps": []})", "missing \"name\""},
+        BadDescription{"maps an object", R"({"name": "A", "maps": {}})", "\"maps\" must be an array"},
+        BadDescription{"a map without actions", R"({"name": "A", "maps": [{"name": "M"}]})", "\"actions\" must be"},
+        BadDescription{"an action named by a number",
+                       R"({"name": "A", "maps": [{"name": "M", "actions": [{"name": 3}]}]})", "must be a string"},
+        BadDescription{"an unknown type",
+                       R"({"name": "A", "maps": [{"name": "M", "actions": [{"name": "X", "type": "axis"}]}]})",
                        "unknown type \"axis\""},
-        BadDescription{R"({"name": "A", "maps": [{"name": "M", "actions": [
+        BadDescription{"an unknown binding", R"({"name": "A", "maps": [{"name": "M", "actions": [
             {"name": "X", "type": "button", "binding": "keyboard/space"}]}]})",
                        "unknown binding"},
-        BadDescription{R"({"name": "A", "maps": [{"name": "M", "actions": [
+        BadDescription{"two actions of one name", R"({"name": "A", "maps": [{"name": "M", "actions": [
             {"name": "X", "type": "button"}, {"name": "X", "type": "value"}]}]})",
                        "duplicate action"},
-        BadDescription{R"({"name": "A", "maps": [{"name": "M", "actions": []},
+        BadDescription{"two maps of one name", R"({"name": "A", "maps": [{"name": "M", "actions": []},
             {"name": "M", "actions": []}]})",
-                       "duplicate map"}));
+                       "duplicate map"}),
+    iaido::testing::ByCaseName());
 
 }  // namespace
 }  // namespace iaido

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CaseName.h"
+
 namespace iaido {
 namespace {
 
@@ -19,6 +21,8 @@ struct PhaseCase {
   const char* name;
   std::vector<FrameStep> frames;
 };
+
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
 
 std::string Describe(const Touch& t) {
   return std::to_string(t.fingerId) + ":" + TouchPhaseName(t.phase) + "@" +
@@ -78,11 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{E::Down(0, {6, 6})}, {"0:began@6,6"}}, {{E::Move(0, {6, 6})}, {"0:stationary@6,6"}}}},
         PhaseCase{"a second press of a held finger follows it",
                   {{{E::Down(0, {6, 6})}, {"0:began@6,6"}}, {{E::Down(0, {9, 6})}, {"0:moved@9,6"}}}}),
-    [](const ::testing::TestParamInfo<PhaseCase>& param) {
-      std::string n;
-      for (const char* p = param.param.name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      return n;
-    });
+    iaido::testing::ByCaseName());
 
 TEST(Input, DeltaCoversAllMovesOfTheFrameAndStartIsKept) {
   Input input;

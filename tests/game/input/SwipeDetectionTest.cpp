@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "engine/app/StandaloneEngine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
@@ -16,8 +17,7 @@ class SwipeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     PlayerControl::ResetStatics();
-    ctx.input = &input;
-    scene = std::make_unique<Scene>(ctx, 1, "swipes");
+    scene = std::make_unique<Scene>(engine.Context(), 1, "swipes");
     swipe = &scene->CreateObject("Swipe").AddComponent<SwipeDetection>();
     swipe->deliver = [this](int32_t dir) { codes.push_back(dir); };
     scene->EndBuild();
@@ -26,10 +26,13 @@ class SwipeFixture : public ::testing::Test {
     scene.reset();
     PlayerControl::ResetStatics();
   }
+  // The scene, then the persistent one the player's controls live in, as the game loop does.
   void Frame() {
     input.BeginFrame(++frame / 60.0);
-    scene->RunFramePass();
-    scene->FlushDestroys();
+    for (Scene* s : {scene.get(), &engine.scenes.PersistentScene()}) {
+      s->RunFramePass();
+      s->FlushDestroys();
+    }
   }
   // A stroke of the given length at an angle (degrees from +x) from the centre.
   void Stroke(float degrees, float length = 200, int finger = 0) {
@@ -45,8 +48,8 @@ class SwipeFixture : public ::testing::Test {
   }
 
   LogCapture log;  // keeps the debug lines out of the test output
-  EngineContext ctx;
-  Input input;
+  StandaloneEngine engine;
+  Input& input = engine.input;
   std::unique_ptr<Scene> scene;
   SwipeDetection* swipe = nullptr;
   std::vector<int32_t> codes;

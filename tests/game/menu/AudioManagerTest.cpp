@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
+#include "engine/app/StandaloneEngine.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 
@@ -23,10 +24,8 @@ TEST(AudioManagerRange, CodesSelectTheirIndexRange) {
 }
 
 TEST(AudioManagerPlay, PicksWithinTheRangeAndSkipsDisabledSources) {
-  EngineContext ctx;
-  Random random(7);
-  ctx.random = &random;
-  Scene scene(ctx, 1, "audio");
+  StandaloneEngine engine({.seed = 7, .dataFolder = {}});
+  Scene scene(engine.Context(), 1, "audio");
   auto& manager = scene.CreateObject("Audio").AddComponent<AudioManager>();
   manager.sounds.resize(8);
   scene.EndBuild();

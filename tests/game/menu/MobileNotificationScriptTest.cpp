@@ -131,10 +131,10 @@ TEST_F(Reminders, ScheduledOncePerComponentNotOnEveryEnable) {
   EXPECT_EQ(FireTimes().front(), "2026-12-21 23:15:00");
 }
 
-TEST_F(Reminders, NothingWithoutANotificationServiceOrClock) {
-  services.Get().localClock = nullptr;
+TEST_F(Reminders, APlatformWithoutNotificationsGetsNone) {
+  services.Get().notifications = &NullNotifications();
   StartAt(At(2026, 12, 21, 10, 15));
-  EXPECT_TRUE(services.notifications.calls.empty());
+  EXPECT_TRUE(services.notifications.calls.empty()) << "the reminders go to the platform's service, none here";
 }
 
 }  // namespace

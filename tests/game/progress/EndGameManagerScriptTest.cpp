@@ -168,7 +168,7 @@ TEST_F(EndGameScreen, WatchIsOfferedOnlyForThisRunsKeptReplay) {
     arranged.clear();
     replays.last = {c.watchable, c.lp, c.kills};
     replays.exportable = c.exportable;
-    services.replays = c.service ? &replays : nullptr;
+    services.replays = c.service ? &replays : &NullReplays();
     services.viewing = c.inPlayback ? &playback : nullptr;
     end->SetStats();
     EXPECT_EQ(watch->ActiveSelf(), c.watchShown);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "engine/app/StandaloneEngine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
@@ -28,15 +29,13 @@ class SettingsFileTest : public test::ProgressTest {
   }
   // A settings screen in a scene whose engine has the test's store and a mixer.
   SettingsScreen& Screen() {
-    context_.files = store_.get();
-    context_.audio = &audio_;
-    scene_ = std::make_unique<Scene>(context_, 1, "Settings");
+    engine_ = std::make_unique<StandaloneEngine>(StandaloneOptions{.seed = 1, .dataFolder = folder_.string()});
+    scene_ = std::make_unique<Scene>(engine_->Context(), 1, "Settings");
     auto& screen = scene_->CreateObject("Settings UI").AddComponent<SettingsScreen>();
     screen.dataManager = &manager_;
     return screen;
   }
-  EngineContext context_;
-  AudioSystem audio_;
+  std::unique_ptr<StandaloneEngine> engine_;
   std::unique_ptr<Scene> scene_;
 
   void WriteText(const std::string& name, const std::string& text) {
@@ -120,11 +119,11 @@ TEST_F(SettingsFileTest, VolumeStepsStopAtTheEndsAndApplyAtOnce) {
   screen.StepMusic(1);
   EXPECT_EQ(GameSettings::current.musicVolumePercent, 100);
   screen.StepMusic(-3);
-  EXPECT_FLOAT_EQ(audio_.BusVolume(AudioBus::Music), 0.7f);
-  EXPECT_FLOAT_EQ(audio_.BusVolume(AudioBus::Effects), 1.0f);
+  EXPECT_FLOAT_EQ(engine_->audio.BusVolume(AudioBus::Music), 0.7f);
+  EXPECT_FLOAT_EQ(engine_->audio.BusVolume(AudioBus::Effects), 1.0f);
   for (int i = 0; i < 12; ++i) screen.StepEffects(-1);
   EXPECT_EQ(GameSettings::current.effectsVolumePercent, 0);
-  EXPECT_FLOAT_EQ(audio_.BusVolume(AudioBus::Effects), 0.0f);
+  EXPECT_FLOAT_EQ(engine_->audio.BusVolume(AudioBus::Effects), 0.0f);
   screen.Toggle(SettingsScreen::Switch::ReduceFlashes);
 
   const Settings shown = GameSettings::current;
