@@ -144,6 +144,8 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   if (p.levelRing.empty() || p.levelInner.size() != 5)
     throw content::ContentError(contentDir + "/palette.json", "/level", "the level box's colours: ring and inner (5)");
   auto L = [&](const std::string& key) -> const ui::Placement& { return layout["menu/" + key]; };
+  // What the menu says (captions.json's "menu" group).
+  auto W = [&](const std::string& key) -> const std::string& { return content->captions["menu/" + key]; };
   MenuScreenRefs refs;
 
   SceneObject& menuObject = scene.CreateObject("MainMenuManager");
@@ -242,7 +244,7 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   meter.fillAmount = 0;
   ui::UiElement lp = inBox.Text("LP").Place(L("levelLP")).Says("0/3000").Color(p.ink);
   SceneObject& inner = Disc(inBox, "Inner", L("levelInner"), disc, p.levelInner[1]);
-  ui.In(inner).Text("Caption").Place(L("levelCaption")).Says("LEVEL").Color(p.paper);
+  ui.In(inner).Text("Caption").Place(L("levelCaption")).Says(W("level")).Color(p.paper);
   ui::TextLabel* lvl = ui.In(inner).Text("Level").Place(L("levelNumber")).Says("1").Color(p.paper).Label();
   Disc(inBox, "Ring", L("levelRing"), ring, p.levelRing[0]);
   menu.levelObj = &box;
@@ -263,7 +265,7 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   ui.Box("RunCard").Place(L("runCard")).Color(p.paper.WithAlpha(0.85f));
   menu.bestRunText = ui.Text("BestRun").Place(L("bestRun")).Says("").Color(p.indigo).Label();
   menu.runCountText = ui.Text("RunCount").Place(L("runCount")).Says("#1").Color(p.ink).Label();
-  SceneObject& play = ActionButton(ui, "GameStart", L("play"), L("playCaption"), "PLAY", p);
+  SceneObject& play = ActionButton(ui, "GameStart", L("play"), L("playCaption"), W("play"), p);
   menu.playButton = &Bind(play, [m] { m->GameStart(); });
   // PLAY breathes: it calls the player in.
   play.AddComponent<UIButtonScript>();
@@ -274,9 +276,9 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   SceneObject& card = ui.In(prev).Box("Card").Place(L("prevRunCard")).Color(p.paper);
   card.AddComponent<ui::GroupAlpha>();
   const ui::UiBuilder inCard(scene, card);
-  inCard.Text("Caption").Place(L("prevRunCaption")).Says("Last run").Color(p.indigo);
+  inCard.Text("Caption").Place(L("prevRunCaption")).Says(W("lastRun")).Color(p.indigo);
   menu.sessionLPText = inCard.Text("LP").Place(L("prevRunLP")).Says("0").Color(p.vermilion).Label();
-  inCard.Text("LPUnit").Place(L("prevRunLPUnit")).Says("LP").Color(p.ink.WithAlpha(0.7f));
+  inCard.Text("LPUnit").Place(L("prevRunLPUnit")).Says(W("lpUnit")).Color(p.ink.WithAlpha(0.7f));
   menu.sessionCrystalText = inCard.Text("Crystals").Place(L("prevRunCrystals")).Says("0").Color(p.ink).Label();
   Diamond(inCard, "CrystalIcon", L("prevRunCrystalIcon"), p.gold);
   prev.SetActive(false);
@@ -297,20 +299,20 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
 
   // The other screens.
   SceneObject& shrineButton = ui.Rect("ShrineButton").Place(L("shrines"));
-  SecondaryButton(ui.In(shrineButton), "TransitionMainToShrine", L("buttonCaption"), L("buttonCaption"), "SHRINES", p,
-                  [m] { m->TransitionMainToShrine(); });
+  SecondaryButton(ui.In(shrineButton), "TransitionMainToShrine", L("buttonCaption"), L("buttonCaption"), W("shrines"),
+                  p, [m] { m->TransitionMainToShrine(); });
   menu.shrineButton = &shrineButton;
-  SecondaryButton(ui, "TransitionMaintoShop", L("shop"), L("buttonCaption"), "SHOP", p,
+  SecondaryButton(ui, "TransitionMaintoShop", L("shop"), L("buttonCaption"), W("shop"), p,
                   [m] { m->TransitionMaintoShop(); });
   SceneObject& achievementsButton = ui.Rect("AchievementsButton").Place(L("achievements"));
   ui::Button& awards = SecondaryButton(ui.In(achievementsButton), "ShowAchievmentScreen", L("buttonCaption"),
-                                       L("buttonCaption"), "AWARDS", p, [m] { m->ShowAchievmentScreen(); });
+                                       L("buttonCaption"), W("awards"), p, [m] { m->ShowAchievmentScreen(); });
   SceneObject& badge = Disc(ui.In(awards.Object()), "Badge", L("badge"), disc, p.gold);
   badge.SetActive(false);
   menu.achievmentAvailableNotification = &badge;
   menu.achievementsButton = &achievementsButton;
   ui::Button& exit =
-      SecondaryButton(ui, "ExitButtonPress", L("exit"), L("exitCaption"), "EXIT", p, [m] { m->ExitButtonPress(); });
+      SecondaryButton(ui, "ExitButtonPress", L("exit"), L("exitCaption"), W("exit"), p, [m] { m->ExitButtonPress(); });
   refs.leftHandedMirrored.push_back(exit.Object().GetComponent<ui::RectTransform>());
 
   // The shrine view: its buttons in the menu layer's child 1, the views apart in the world.
@@ -373,10 +375,10 @@ MenuScreenRefs BuildMenuScreen(Scene& scene, GameManager& gm, DataManagerScript&
   SceneObject& exitCanvas = CanvasLayer(scene, "ExitDialog", 58);
   SceneObject& exitCard = Card(ui::UiBuilder(scene, exitCanvas), layout, "menu/exitDialog", 0.45f, p.vermilion, p);
   const ui::UiBuilder inExit(scene, exitCard);
-  inExit.Text("Question").Place(L("exitDialog/question")).Says("Leave the game?").Color(p.ink);
-  SecondaryButton(inExit, "ExitExitMenu", L("exitDialog/stay"), L("exitDialog/caption"), "STAY", p,
+  inExit.Text("Question").Place(L("exitDialog/question")).Says(W("leaveQuestion")).Color(p.ink);
+  SecondaryButton(inExit, "ExitExitMenu", L("exitDialog/stay"), L("exitDialog/caption"), W("stay"), p,
                   [m] { m->ExitExitMenu(); });
-  Bind(ActionButton(inExit, "ExitGame", L("exitDialog/leave"), L("exitDialog/caption"), "EXIT", p),
+  Bind(ActionButton(inExit, "ExitGame", L("exitDialog/leave"), L("exitDialog/caption"), W("leave"), p),
        [m] { m->ExitGame(); });
   exitCanvas.SetActive(false);
   exitCanvas.AddComponent<ModalCard>().what = "the exit dialog";
