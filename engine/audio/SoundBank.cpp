@@ -1,6 +1,7 @@
 #include "engine/audio/SoundBank.h"
 
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 #include "engine/audio/Synthesizer.h"
@@ -100,12 +101,17 @@ void SoundBank::StartBackground() {
   for (const Named& c : clips_) background_->work.push_back(c.clip);
   for (const Named& m : music_) background_->work.push_back(m.clip);
   Background* b = background_.get();
-  b->thread = std::thread([b] {
-    for (const PendingClip& clip : b->work) {
-      if (b->stop.load()) return;
-      clip.Prepare();
-    }
-  });
+  try {
+    b->thread = std::thread([b] {
+      for (const PendingClip& clip : b->work) {
+        if (b->stop.load()) return;
+        clip.Prepare();
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had (a build without threads): each is made when first played instead.
+    background_.reset();
+  }
 }
 
 bool SoundBank::PrepareNext() {

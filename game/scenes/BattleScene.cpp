@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
@@ -128,16 +129,11 @@ BattleFrame FrameBattle(const content::BattleValues& v, float aspect) {
   return f;
 }
 
-BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::BattleContent> content,
-                                BattleSound* sound) {
-  const content::BattleContent& c = *content;
-  const content::BattleValues& v = c.battle;
-  const content::Palette& p = v.palette;
-  if (!sound) sound = &DefaultSound();
-  BattleSceneRefs refs;
+namespace {
 
-  // Camera at the battle angle, framed by width so that every lane's entry is on screen, the
-  // samurai low enough that the HUD and the messages stay off him.
+// Camera at the battle angle, framed by width so that every lane's entry is on screen, the
+// samurai low enough that the HUD and the messages stay off him.
+Camera& BuildBattleCamera(Scene& scene, const content::BattleValues& v) {
   SceneObject& camObj = scene.CreateObject("Battle Camera");
   const Quat look = Quat::Euler(v.cameraEuler);
   camObj.SetRotation(look);
@@ -148,13 +144,23 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   cam.backgroundColor = v.background;
   cam.nearClipPlane = 0.3f;
   cam.farClipPlane = 200.0f;
-  refs.camera = &cam;
   auto& flight = camObj.AddComponent<CameraFlight>();
   flight.camera = &cam;
   flight.seconds = v.cameraFlightSeconds;
   flight.zoom = v.cameraFlightFromHalfWidth / v.cameraHalfWidth;
+  return cam;
+}
 
-  // Ground and the four lanes.
+// The battlefield's parts the battle keeps: the scenery the run's end hides, and a blockade per
+// lane (hidden until a power puts it up).
+struct Battlefield {
+  SceneObject* environment = nullptr;
+  std::array<BlockadeObject*, 4> blockades{};
+};
+
+// Ground and the four lanes, the setting, the sky, the air, and the blockades.
+Battlefield BuildBattlefield(Scene& scene, const content::BattleValues& v, Camera& cam) {
+  const content::Palette& p = v.palette;
   SceneObject& field = scene.CreateObject("Battlefield");
   Solid(scene, "Ground", &field, Mesh::Prism(24, v.groundRadius * 2, 0.2f), v.groundColor, {0, -0.1f, 0});
   for (int lane = 0; lane < 4; ++lane) {
@@ -175,18 +181,25 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   ambience.def = v.ambience;
   ambience.camera = &cam;
   ambience.Build(scene);
-  std::array<BlockadeObject*, 4> blockades{};
+  Battlefield built;
+  built.environment = &environment;
   for (int lane = 0; lane < 4; ++lane) {
     SceneObject& b =
         Solid(scene, ("Blockade " + std::to_string(lane)).c_str(), &field, Mesh::Box({v.laneWidth * 1.2f, 1.1f, 0.18f}),
               p.indigo, LaneDirection(lane) * 2.6f + Vec3{0, 0.55f, 0}, {0, kLaneYawDegrees[lane], 0});
     auto& blockade = b.AddComponent<BlockadeObject>();
     blockade.dir = lane + 1;
-    blockades[static_cast<size_t>(lane)] = &blockade;
+    built.blockades[static_cast<size_t>(lane)] = &blockade;
     b.SetActive(false);
   }
+  return built;
+}
 
-  // The samurai: shadow (child 0), body (child 1), weapon (child 2), then its effect points.
+// The samurai: shadow (child 0), body (child 1), weapon (child 2), then its effect points.
+PlayerObjectControl& BuildSamurai(Scene& scene, const std::shared_ptr<const content::BattleContent>& content,
+                                  BattleSound* sound) {
+  const content::BattleContent& c = *content;
+  const content::Palette& p = c.battle.palette;
   SceneObject& samurai = scene.CreateObject("Samurai");
   samurai.AddComponent<Animator>(c.animation.FindController(c.samurai.controller));
   auto& player = samurai.AddComponent<PlayerObjectControl>();
@@ -214,24 +227,46 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   player.powerFXBlink = throwFX.blink;
   player.audioManager = sound;
   player.taunt_bubble = TauntBubbleTemplate(content);
-  refs.player = &player;
+  return player;
+}
 
-  // The battle interface: LP and the perfect streak on a panel that slides in at GameStart.
+// What the battle interface hands the session controller.
+struct BattleHud {
+  SceneObject* canvas = nullptr;
+  SceneObject* panel = nullptr;
+  ui::TextLabel* lp = nullptr;
+  ui::TextLabel* perfect = nullptr;
+  ui::TextLabel* perfectCount = nullptr;
+  ui::TextLabel* prevCheck = nullptr;
+  ui::TextLabel* nextCheck = nullptr;
+  SceneObject* fill = nullptr;
+  SceneObject* prevMark = nullptr;
+  SceneObject* nextMark = nullptr;
+  ui::Button* pause = nullptr;
+  SceneObject* powerButton = nullptr;
+};
+
+// The battle interface: LP and the perfect streak on a panel that slides in at GameStart, the
+// checkpoint bar, the pause and the power buttons (hidden until play).
+BattleHud BuildBattleHud(Scene& scene, const content::BattleContent& c) {
+  const content::BattleValues& v = c.battle;
+  const content::Palette& p = v.palette;
   const content::Layout& layout = c.layout;
+  BattleHud h;
   SceneObject& canvasObj = ui::UiBuilder::Canvas(scene, "Battle UI", 10);
   SceneObject& panel = ui::UiBuilder(scene, canvasObj).Rect("Panel").Stretch();
   panel.AddComponent<ui::GroupAlpha>();
   const ui::UiBuilder hud(scene, panel);
-  ui::TextLabel& lp = *hud.Text("LP").Place(layout["battleUi/lp"]).Says("0").Color(p.ink).Label();
+  h.lp = hud.Text("LP").Place(layout["battleUi/lp"]).Says("0").Color(p.ink).Label();
   // The caption turns gold with a streak: an ink edge keeps it readable on the pale ground.
-  ui::TextLabel& perfect = *hud.Text("Perfect")
-                                .Place(layout["battleUi/perfect"])
-                                .Says(v.perfectCaption)
-                                .Color(p.vermilion.WithAlpha(0))
-                                .Outline(p.ink.WithAlpha(0.85f), 3)
-                                .Label();
-  ui::TextLabel& perfectCount =
-      *hud.Text("PerfectCount").Place(layout["battleUi/perfectCount"]).Says("x0").Color(p.gold.WithAlpha(0)).Label();
+  h.perfect = hud.Text("Perfect")
+                  .Place(layout["battleUi/perfect"])
+                  .Says(v.perfectCaption)
+                  .Color(p.vermilion.WithAlpha(0))
+                  .Outline(p.ink.WithAlpha(0.85f), 3)
+                  .Label();
+  h.perfectCount =
+      hud.Text("PerfectCount").Place(layout["battleUi/perfectCount"]).Says("x0").Color(p.gold.WithAlpha(0)).Label();
   // The LP checkpoint bar: a track between the last checkpoint's mark and the next one's, filling
   // as LP comes in. Passing a checkpoint slides the whole bar left inside its window until the
   // next mark stands where the last one stood; then both marks are relabelled.
@@ -242,7 +277,7 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   const ui::UiBuilder inBar(scene, bar);
   inBar.Box("Track").Stretch().Color(p.ink.WithAlpha(0.14f));
   ui::UiElement fillElement = inBar.Box("Fill").Stretch().Color(p.vermilion);
-  SceneObject* fillObj = &fillElement.Object();
+  h.fill = &fillElement.Object();
   ui::Image& fill = *fillElement.Picture();
   fill.type = ui::ImageType::Filled;
   fill.fillMethod = ui::FillMethod::Horizontal;
@@ -253,33 +288,49 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
         ui::UiBuilder(scene, m).Text("Label").Place(layout["battleUi/checkpointLabel"]).Says(text).Color(p.ink).Label();
     return {&m, label};
   };
-  auto [prevMark, prevCheckLabel] = mark("PrevCheckpoint", "battleUi/prevCheckpoint", "0");
-  auto [nextMark, nextCheckLabel] = mark("NextCheckpoint", "battleUi/nextCheckpoint", "1000");
-  ui::TextLabel& prevCheck = *prevCheckLabel;
-  ui::TextLabel& nextCheck = *nextCheckLabel;
+  std::tie(h.prevMark, h.prevCheck) = mark("PrevCheckpoint", "battleUi/prevCheckpoint", "0");
+  std::tie(h.nextMark, h.nextCheck) = mark("NextCheckpoint", "battleUi/nextCheckpoint", "1000");
   SceneObject& pauseButton = hud.Box("Pause Button").Place(layout["battleUi/pauseButton"]).Color(p.ink.WithAlpha(0.8f));
-  auto& pauseClick = Pressable(pauseButton);
+  h.pause = &Pressable(pauseButton);
   ui::UiBuilder(scene, pauseButton).Text("Glyph").Place(layout["battleUi/pauseGlyph"]).Says("II").Color(p.paper);
   // The equipped power's button: up only while a power is equipped with uses left.
   SceneObject& powerButton =
       hud.Box("Power Button").Place(layout["battleUi/powerButton"]).Color(p.vermilion.WithAlpha(0.9f));
   powerButton.SetActive(false);
   canvasObj.SetActive(false);
+  h.canvas = &canvasObj;
+  h.panel = &panel;
+  h.powerButton = &powerButton;
+  return h;
+}
 
-  // Death messages over a band across the screen; each appears on its own.
+// The death messages, their band and the speed lines, each hidden until the death shows it.
+struct DeathScreen {
+  SceneObject* band = nullptr;
+  SceneObject* wrongway = nullptr;
+  SceneObject* late = nullptr;
+  SceneObject* early = nullptr;
+  SceneObject* speedlines = nullptr;
+};
+
+// Death messages over a band across the screen; each appears on its own. Speed lines: ink
+// streaks pointing at the samurai from the screen's edges.
+DeathScreen BuildDeathScreen(Scene& scene, const content::BattleContent& c) {
+  const content::BattleValues& v = c.battle;
+  const content::Palette& p = v.palette;
+  const content::Layout& layout = c.layout;
+  DeathScreen d;
   SceneObject& deathCanvas = ui::UiBuilder::Canvas(scene, "Death UI", 20);
   const ui::UiBuilder death(scene, deathCanvas);
-  SceneObject* band =
-      &death.Box("Death Band").Place(layout["deathUi/band"]).Color(p.ink.WithAlpha(0.72f)).Hidden().Object();
+  d.band = &death.Box("Death Band").Place(layout["deathUi/band"]).Color(p.ink.WithAlpha(0.72f)).Hidden().Object();
   auto message = [&](const char* name, const char* place, const content::DeathMessageDef& m) {
     // A paper edge: the dark band under the message would swallow the indigo of the wrong-way message.
     return &death.Text(name).Place(layout[place]).Says(m.text).Color(m.color).Outline(p.paper, 5).Hidden().Object();
   };
-  SceneObject* wrongway = message("Wrong Way", "deathUi/message", v.wrongway);
-  SceneObject* late = message("Late", "deathUi/message", v.late);
-  SceneObject* early = message("Early", "deathUi/earlyMessage", v.early);
+  d.wrongway = message("Wrong Way", "deathUi/message", v.wrongway);
+  d.late = message("Late", "deathUi/message", v.late);
+  d.early = message("Early", "deathUi/earlyMessage", v.early);
 
-  // Speed lines: ink streaks pointing at the samurai from the screen's edges.
   SceneObject& speedlines = death.Rect("Speedlines").Stretch();
   const ui::UiBuilder streaks(scene, speedlines);
   for (int i = 0; i < v.speedlineCount; ++i) {
@@ -298,8 +349,15 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
         .Color(p.ink.WithAlpha(0.55f + 0.3f * jitter));
   }
   speedlines.SetActive(false);
+  d.speedlines = &speedlines;
+  return d;
+}
 
-  // Pause menu.
+// The pause menu (hidden) and its resume button.
+std::pair<SceneObject*, ui::Button*> BuildPauseMenu(Scene& scene, const content::BattleContent& c) {
+  const content::BattleValues& v = c.battle;
+  const content::Palette& p = v.palette;
+  const content::Layout& layout = c.layout;
   SceneObject& pauseCanvas = ui::UiBuilder::Canvas(scene, "Pause UI", 30);
   const ui::UiBuilder pause(scene, pauseCanvas);
   pause.Box("Shade").Stretch().Color(p.ink.WithAlpha(0.6f));
@@ -308,6 +366,25 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
       ActionButton(pause, "Resume", layout["pauseUi/resume"], layout["pauseUi/resumeCaption"], v.resumeCaption, p);
   auto& resumeClick = Pressable(resume);
   pauseCanvas.SetActive(false);
+  return {&pauseCanvas, &resumeClick};
+}
+
+}  // namespace
+
+BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::BattleContent> content,
+                                BattleSound* sound) {
+  const content::BattleContent& c = *content;
+  const content::BattleValues& v = c.battle;
+  if (!sound) sound = &DefaultSound();
+  BattleSceneRefs refs;
+  Camera& cam = BuildBattleCamera(scene, v);
+  refs.camera = &cam;
+  const Battlefield field = BuildBattlefield(scene, v, cam);
+  PlayerObjectControl& player = BuildSamurai(scene, content, sound);
+  refs.player = &player;
+  const BattleHud hud = BuildBattleHud(scene, c);
+  const DeathScreen death = BuildDeathScreen(scene, c);
+  const auto [pauseCanvas, resumeClick] = BuildPauseMenu(scene, c);
 
   // The session controller: inactive until play.
   SceneObject& gmObject = scene.CreateObject("GameManager");
@@ -323,33 +400,33 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   gm.colorArray = v.colorArray;
   for (size_t i = 0; i < c.enemies.templates.size(); ++i)
     gm.enemyArray.push_back({&c.enemies.templates[i], EnemyTemplateFor(content, i, sound)});
-  gm.lpScoreText = &lp;
-  gm.perfectText = &perfect;
-  gm.perfectTextColor = p.gold;  // gold is the perfect strike's colour, as its markers
-  gm.perfectCountText = &perfectCount;
-  gm.prevLPCheckPointText = &prevCheck;
-  gm.lpCheckPointText = &nextCheck;
-  gm.lpMarker = fillObj;
-  gm.lpCheckPointObj = nextMark;
-  gm.prevLPCheckPointObj = prevMark;
-  gm.gameUIObject = &canvasObj;
-  gm.deathMessageImage = band;
-  gm.deathMessage_wrongway = wrongway;
-  gm.deathMessage_late = late;
-  gm.deathMessage_early = early;
-  gm.speedlines = &speedlines;
-  for (SceneObject* warning : {band, wrongway, &speedlines}) {
+  gm.lpScoreText = hud.lp;
+  gm.perfectText = hud.perfect;
+  gm.perfectTextColor = c.battle.palette.gold;  // gold is the perfect strike's colour, as its markers
+  gm.perfectCountText = hud.perfectCount;
+  gm.prevLPCheckPointText = hud.prevCheck;
+  gm.lpCheckPointText = hud.nextCheck;
+  gm.lpMarker = hud.fill;
+  gm.lpCheckPointObj = hud.nextMark;
+  gm.prevLPCheckPointObj = hud.prevMark;
+  gm.gameUIObject = hud.canvas;
+  gm.deathMessageImage = death.band;
+  gm.deathMessage_wrongway = death.wrongway;
+  gm.deathMessage_late = death.late;
+  gm.deathMessage_early = death.early;
+  gm.speedlines = death.speedlines;
+  for (SceneObject* warning : {death.band, death.wrongway, death.speedlines}) {
     auto& fade = warning->AddComponent<WarningFade>();
     fade.gameManager = &gm;
     fade.seconds = v.warningSeconds;
   }
-  gm.pasueUI = &pauseCanvas;
-  gm.powerButtonObject = &powerButton;
+  gm.pasueUI = pauseCanvas;
+  gm.powerButtonObject = hud.powerButton;
   gm.mainCamera = &cam;
   // The end of a run stills the air (the drifting petals); the field, its gate and walls and the
   // sky stay, so the death reads in its place.
-  gm.environmentFX = environment.Find("Ambience");
-  gm.blockadeObj = blockades;
+  gm.environmentFX = field.environment->Find("Ambience");
+  gm.blockadeObj = field.blockades;
   // Swipes reach the battle only while it runs: the recogniser lives under the controller.
   SceneObject& swipeObject = scene.CreateObject("Swipe Input", &gmObject);
   auto& swipe = swipeObject.AddComponent<SwipeDetection>();
@@ -357,9 +434,9 @@ BattleSceneRefs BuildBattlePart(Scene& scene, std::shared_ptr<const content::Bat
   swipe.minimumDistance = v.swipeMinimumDistance;
   swipe.directionThreshold = v.swipeDirectionThreshold;
   GameManager* gmPtr = &gm;
-  pauseClick.AddClickHandler([gmPtr] { gmPtr->PauseButtonPress(); });
-  resumeClick.AddClickHandler([gmPtr] { gmPtr->ResumeButtonPress(); });
-  BuildBattlePowers(scene, content, gm, panel);
+  hud.pause->AddClickHandler([gmPtr] { gmPtr->PauseButtonPress(); });
+  resumeClick->AddClickHandler([gmPtr] { gmPtr->ResumeButtonPress(); });
+  BuildBattlePowers(scene, content, gm, *hud.panel);
   refs.gameManager = &gm;
   return refs;
 }

@@ -48,7 +48,12 @@ class HarnessFolderTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  // Removed once the test's own members are gone: a game session still saving in the background
+  // finishes its writes first.
+  ~HarnessFolderTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
   static std::string Read(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
