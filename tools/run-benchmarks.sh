@@ -42,10 +42,10 @@ goal() {
   printf '  %-58s %s\n' "$1" "${line:-(no figure yet${3:+: $3})}"
 }
 echo "== goals"
-goal "browser, cold cache: first frame <= 300 ms" "cold cache.*first frame" "the browser timing test, cold cache"
-goal "browser, cold cache: menu interactive <= 600 ms" "cold cache.*(interactive|tap)" \
-  "the browser timing test, cold cache"
-goal "browser: no task over 50 ms after the first frame" "longest task" "the browser timing test"
+goal "browser, cold cache: first frame <= 300 ms" "^browser, cold cache: navigation to first frame" "make test-web"
+goal "browser, cold cache: menu interactive <= 600 ms" "^browser, cold cache: navigation to the menu interactive" \
+  "make test-web"
+goal "browser: no task over 50 ms after the first frame" "^browser, cold cache: longest task" "make test-web"
 goal "desktop: first menu frame <= 200 ms" "desktop.*start to interactive"
 goal "headless: start to interactive <= 100 ms" "^headless start to interactive"
 goal "nothing synthesised before the first screen shows it" "synthesi[sz]ed before" "the sound benchmarks"
