@@ -292,7 +292,11 @@ BattleHud BuildBattleHud(Scene& scene, const content::BattleContent& c) {
   std::tie(h.nextMark, h.nextCheck) = mark("NextCheckpoint", "battleUi/nextCheckpoint", "1000");
   SceneObject& pauseButton = hud.Box("Pause Button").Place(layout["battleUi/pauseButton"]).Color(p.ink.WithAlpha(0.8f));
   h.pause = &Pressable(pauseButton);
-  ui::UiBuilder(scene, pauseButton).Text("Glyph").Place(layout["battleUi/pauseGlyph"]).Says("II").Color(p.paper);
+  ui::UiBuilder(scene, pauseButton)
+      .Text("Glyph")
+      .Place(layout["battleUi/pauseGlyph"])
+      .Says(c.captions["battle/pause"])
+      .Color(p.paper);
   // The equipped power's button: up only while a power is equipped with uses left.
   SceneObject& powerButton =
       hud.Box("Power Button").Place(layout["battleUi/powerButton"]).Color(p.vermilion.WithAlpha(0.9f));

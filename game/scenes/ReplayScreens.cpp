@@ -13,33 +13,41 @@
 
 namespace iaido::scenes {
 
-ReplayControlsScript& BuildReplayControls(Scene& scene, const content::Layout& layout, const content::Palette& p) {
+namespace {
+
+// What the replays' screens say, from the captions' "replay" group.
+const std::string& Say(const content::Captions& words, const char* key) { return words[std::string("replay/") + key]; }
+
+}  // namespace
+
+ReplayControlsScript& BuildReplayControls(Scene& scene, const content::Layout& layout, const content::Palette& p,
+                                          const content::Captions& words) {
   const auto at = [&](const char* path) -> const ui::Placement& { return layout[std::string("replay/") + path]; };
   SceneObject& canvas = ui::UiBuilder::Canvas(scene, "Replay Controls", 95);
   const ui::UiBuilder ui(scene, canvas);
   auto& script = canvas.AddComponent<ReplayControlsScript>();
 
   SceneObject& mark = ui.Box("Mark").Place(at("mark")).Color(p.vermilion);
-  ui.In(mark).Text("Caption").Place(at("markCaption")).Says("REPLAY").Color(p.paper);
+  ui.In(mark).Text("Caption").Place(at("markCaption")).Says(Say(words, "mark")).Color(p.paper);
 
   // The controls' band along the bottom, clear of the gesture bar; no UI buttons (see the script).
   SceneObject& band = ui.Box("Controls").Place(at("band")).Color(p.ink.WithAlpha(0.72f));
   const ui::UiBuilder controls = ui.In(band);
-  auto control = [&](const char* name, const char* place, const char* text, Color face, Color ink) {
+  auto control = [&](const char* name, const char* place, const std::string& text, Color face, Color ink) {
     ui::UiElement b = controls.Box(name).Place(at(place)).Color(face);
     controls.In(b).Text("Caption").Place(at("caption")).Says(text).Color(ink);
     return b;
   };
-  ui::UiElement fast = control("Fast", "fast", "2x", p.indigo, p.paper);
-  ui::UiElement skip = control("Skip", "skip", "SKIP", p.indigo, p.paper);
-  ui::UiElement leave = control("Leave", "leave", "LEAVE", p.vermilion, p.paper);
+  ui::UiElement fast = control("Fast", "fast", Say(words, "fast"), p.indigo, p.paper);
+  ui::UiElement skip = control("Skip", "skip", Say(words, "skip"), p.indigo, p.paper);
+  ui::UiElement leave = control("Leave", "leave", Say(words, "leave"), p.vermilion, p.paper);
   SceneObject& track = controls.Box("Progress").Place(at("progress")).Color(p.paper.WithAlpha(0.25f));
   ui::Image& fill = *controls.In(track).Box("Fill").Stretch().Color(p.gold).Picture();
   fill.type = ui::ImageType::Filled;
   fill.fillMethod = ui::FillMethod::Horizontal;
   fill.fillAmount = 0;
   SceneObject& endNote = controls.Box("EndNote").Place(at("endNote")).Color(p.ink.WithAlpha(0.72f)).Hidden();
-  controls.In(endNote).Text("Caption").Place(at("endNoteCaption")).Says("End of the replay").Color(p.paper);
+  controls.In(endNote).Text("Caption").Place(at("endNoteCaption")).Says(Say(words, "end")).Color(p.paper);
 
   // Over a daily replay: its verified score, under the battle's LP.
   SceneObject& caption = ui.Box("Verified").Place(layout["daily/verified"]).Color(p.ink.WithAlpha(0.72f)).Hidden();
@@ -67,15 +75,15 @@ ReplayControlsScript& BuildReplayControls(Scene& scene, const content::Layout& l
 }
 
 ShrineReplayButtons& BuildGalleryReplayButtons(Scene& scene, SceneObject& layer, const content::Layout& layout,
-                                               const content::Palette& p) {
+                                               const content::Palette& p, const content::Captions& words) {
   const auto at = [&](const char* path) -> const ui::Placement& { return layout[std::string("replay/") + path]; };
   const ui::UiBuilder ui(scene, layer);
   SceneObject& row = ui.Rect("Replays").Place(at("galleryRow"));
   auto& buttons = row.AddComponent<ShrineReplayButtons>();
   const ui::UiBuilder in = ui.In(row);
-  auto button = [&](const char* operation, const char* place, const char* which) {
+  auto button = [&](const char* operation, const char* place, const std::string& which) {
     SceneObject& b = in.Box(operation).Place(at(place)).Color(p.indigo);
-    in.In(b).Text("Caption").Place(at("galleryCaption")).Says("WATCH").Color(p.paper);
+    in.In(b).Text("Caption").Place(at("galleryCaption")).Says(Say(words, "watch")).Color(p.paper);
     in.In(b).Text("Which").Place(at("galleryWhich")).Says(which).Color(p.paper.WithAlpha(0.8f));
     auto& press = b.AddComponent<SimpleUIButtonScript>();
     auto& click = b.AddComponent<ui::Button>();
@@ -83,8 +91,8 @@ ShrineReplayButtons& BuildGalleryReplayButtons(Scene& scene, SceneObject& layer,
     b.SetActive(false);
     return std::pair<SceneObject*, ui::Button*>{&b, &click};
   };
-  auto [best, bestClick] = button("WatchBestReplay", "galleryBest", "best run");
-  auto [last, lastClick] = button("WatchLastReplay", "galleryLast", "last run");
+  auto [best, bestClick] = button("WatchBestReplay", "galleryBest", Say(words, "bestRun"));
+  auto [last, lastClick] = button("WatchLastReplay", "galleryLast", Say(words, "lastRun"));
   ShrineReplayButtons* b = &buttons;
   bestClick->AddClickHandler([b] { b->WatchBestReplay(); });
   lastClick->AddClickHandler([b] { b->WatchLastReplay(); });
@@ -96,13 +104,14 @@ ShrineReplayButtons& BuildGalleryReplayButtons(Scene& scene, SceneObject& layer,
   return buttons;
 }
 
-void BuildOpenReplayButton(Scene& scene, SceneObject& layer, const content::Layout& layout, const content::Palette& p) {
+void BuildOpenReplayButton(Scene& scene, SceneObject& layer, const content::Layout& layout, const content::Palette& p,
+                           const content::Captions& words) {
   const ui::UiBuilder ui(scene, layer);
   SceneObject& holder = ui.Rect("ReplayOpen").Stretch();
   auto& open = holder.AddComponent<ReplayOpenButton>();
   const ui::UiBuilder in = ui.In(holder);
   SceneObject& b = in.Box("OpenReplay").Place(layout["replay/openButton"]).Color(p.indigo);
-  in.In(b).Text("Caption").Place(layout["replay/openCaption"]).Says("Open replay").Color(p.paper);
+  in.In(b).Text("Caption").Place(layout["replay/openCaption"]).Says(Say(words, "open")).Color(p.paper);
   auto& press = b.AddComponent<SimpleUIButtonScript>();
   auto& click = b.AddComponent<ui::Button>();
   ReplayOpenButton* o = &open;

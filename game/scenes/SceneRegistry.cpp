@@ -240,14 +240,16 @@ void BuildGame(Scene& scene, const GameLaunch& launch, const std::string& conten
     end->mainMenuUI = menu.mainMenuUI;
     end->mainMenuElements = menu.mainMenuElements;
   }
-  scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout, menu.leftHandedMirrored);
+  scenes::BuildSettingsScreen(scene, &dataManager, battle->battle.palette, battle->layout, battle->captions,
+                              menu.leftHandedMirrored);
   BuildShopIntoMenu(scene, *battle, contentDir, dataManager, menu);
   if (menu.mainMenuElements) {
-    scenes::BuildOpenReplayButton(scene, *menu.mainMenuElements, battle->layout, battle->battle.palette);
+    scenes::BuildOpenReplayButton(scene, *menu.mainMenuElements, battle->layout, battle->battle.palette,
+                                  battle->captions);
     scenes::BuildDailyMenuButton(scene, *menu.mainMenuElements, battle->layout, battle->battle.palette, contentDir);
   }
   scenes::BuildDailyResults(scene, *gm, battle->layout, battle->battle.palette, contentDir);
-  scenes::BuildReplayControls(scene, battle->layout, battle->battle.palette);
+  scenes::BuildReplayControls(scene, battle->layout, battle->battle.palette, battle->captions);
   scene.CreateObject("Notifications").AddComponent<MobileNotificationScript>().reminders =
       *scenes::CachedContent<content::ReminderContent>(contentDir, [](const std::string& dir) {
         return std::make_shared<const content::ReminderContent>(content::LoadReminderContent(dir));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "game/content/Captions.h"
 #include "game/content/Layout.h"
 #include "game/content/Palette.h"
 
@@ -25,6 +26,7 @@ namespace iaido::scenes {
 // Needs the scene's "Pause UI" and "Battle UI" (BuildGameScene) to exist. `alsoMirrored`: the
 // other screens' rectangles that swap sides with the battle's in the left-handed layout.
 void BuildSettingsScreen(Scene& scene, DataManagerScript* dataManager, const content::Palette& p,
-                         const content::Layout& layout, const std::vector<ui::RectTransform*>& alsoMirrored = {});
+                         const content::Layout& layout, const content::Captions& words,
+                         const std::vector<ui::RectTransform*>& alsoMirrored = {});
 
 }  // namespace iaido::scenes

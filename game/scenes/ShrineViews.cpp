@@ -58,14 +58,14 @@ SceneObject& ViewCamera(Scene& scene, SceneObject& root, const char* name, const
 }
 
 ui::Button& BackButton(const ui::UiBuilder& ui, const std::string& name, const content::Layout& layout,
-                       const content::Palette& p) {
+                       const content::Palette& p, const std::string& caption) {
   SceneObject& b = ui.Box(name).Place(layout["shrineView/back"]).Color(p.indigo);
-  ui.In(b).Text("Caption").Place(layout["shrineView/backCaption"]).Says("BACK").Color(p.paper);
+  ui.In(b).Text("Caption").Place(layout["shrineView/backCaption"]).Says(caption).Color(p.paper);
   return Pressable(b);
 }
 
 ui::RectTransform* Heading(const ui::UiBuilder& ui, const content::Layout& layout, const content::Palette& p,
-                           const char* text) {
+                           const std::string& text) {
   ui.Box("Band").Place(layout["shrineView/band"]).Color(p.ink.WithAlpha(0.72f));
   return ui.Text("Heading")
       .Place(layout["shrineView/heading"])
@@ -144,6 +144,7 @@ ShrineViewParts BuildShrineViews(Scene& scene, std::shared_ptr<const content::Ba
   const std::shared_ptr<const content::ShrineViewsDef> def = ShrineViewsFrom(contentDir);
   const content::Palette& p = content->battle.palette;
   const content::Layout& layout = content->layout;
+  const content::Captions& words = content->captions;  // the "shrines" group
   ShrineViewParts parts;
 
   // The gallery.
@@ -187,19 +188,19 @@ ShrineViewParts BuildShrineViews(Scene& scene, std::shared_ptr<const content::Ba
   const ui::UiBuilder layer(scene, viewLayer);
   SceneObject& galleryLayer = layer.Rect("Gallery").Stretch();
   const ui::UiBuilder view(scene, galleryLayer);
-  parts.leftHandedMirrored.push_back(Heading(view, layout, p, "Shrines"));
-  parts.shrineBack = &BackButton(view, "TransitionShrineToMain", layout, p);
+  parts.leftHandedMirrored.push_back(Heading(view, layout, p, words["shrines/galleryHeading"]));
+  parts.shrineBack = &BackButton(view, "TransitionShrineToMain", layout, p, words["shrines/back"]);
   parts.leftHandedMirrored.push_back(parts.shrineBack->Object().GetComponent<ui::RectTransform>());
   SceneObject& gardenButton = ActionButton(view, "ZenGardenModeON", layout["shrineView/gardenButton"],
-                                           layout["shrineView/buttonCaption"], "ZEN GARDEN", p);
+                                           layout["shrineView/buttonCaption"], words["shrines/garden"], p);
   parts.gardenOn = &Pressable(gardenButton);
   parts.galleryLayer = &galleryLayer;
-  BuildGalleryReplayButtons(scene, galleryLayer, layout, p);
+  BuildGalleryReplayButtons(scene, galleryLayer, layout, p, words);
 
   SceneObject& gardenLayer = layer.Rect("Garden").Stretch();
   const ui::UiBuilder zen(scene, gardenLayer);
-  parts.leftHandedMirrored.push_back(Heading(zen, layout, p, "Zen garden"));
-  parts.gardenOff = &BackButton(zen, "ZenGardenModeOFF", layout, p);
+  parts.leftHandedMirrored.push_back(Heading(zen, layout, p, words["shrines/gardenHeading"]));
+  parts.gardenOff = &BackButton(zen, "ZenGardenModeOFF", layout, p, words["shrines/back"]);
   parts.leftHandedMirrored.push_back(parts.gardenOff->Object().GetComponent<ui::RectTransform>());
   gardenLayer.SetActive(false);
   parts.gardenLayer = &gardenLayer;
