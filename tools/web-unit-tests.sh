@@ -46,6 +46,11 @@ cmake --build "$build" -j "$jobs" --target $suites
 skip='AudioSystemThreads.*:SoundBank.WorkerThreads*:SoundBank.BackgroundMusicIsTheSameMusicWhenAskedFor'
 skip+=':AudioSceneFixture.MusicBuiltOnARenderStillRunningWaitsForItAndPlaysIt'
 skip+=':AdManagerTest.TwoRewardsFromAnotherThreadPayOnceOnTheFixedStep:KillDuringSave.*'
+# The background save writer's own thread and a saver killed mid-write need threads and fork too
+# (in the page the writer writes inside the save call); a FIFO and a device file, which the read
+# limits refuse, cannot be made in the browser's file system.
+skip+=':BackgroundWriter.WritesTheLatestSaveOfEachFileInTheOrderOfTheLatestSaves'
+skip+=':BackgroundStoreTest.AKilledSaverLeavesAWholeFileNeverAnOlderOne:FileStoreTest.ReadsTakeOnlyRegularFilesWithinTheirLimit'
 suite_seconds=${WASM_SUITE_SECONDS:-300}
 failed=()
 passed=0
