@@ -43,9 +43,6 @@ export async function launchPhone(extraArgs = [], device = {}) {
   };
 }
 
-// A phone-sized browser on the game page with the given query (e.g. '?battle&probe'), past the
-// loading card: the page has loaded, the game is ready and the first tap has started it.
-// `problems` collects console errors and page errors for the test to check at its end.
 // Where a button the game drew is on the page, in CSS pixels, or null while it is not showing.
 export async function buttonOnPage(page, name) {
   return page.evaluate((n) => {
@@ -56,6 +53,16 @@ export async function buttonOnPage(page, name) {
   }, name);
 }
 
+// A finger's tap on the button the game drew under that name, once it shows.
+export async function tapButton(page, name) {
+  await page.waitForFunction((n) => Module.iaidoButtons && Module.iaidoButtons[n], name, {timeout: 40000});
+  const at = await buttonOnPage(page, name);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// A phone-sized browser on the game page with the given query (e.g. '?battle&probe'), past the
+// loading card: the page has loaded, the game is ready and the first tap has started it.
+// `problems` collects console errors and page errors for the test to check at its end.
 // `init`, when given, runs in the page before its own scripts (a stand-in for a browser API).
 export async function openGame(url, query, init) {
   const browser = await launchPhone();

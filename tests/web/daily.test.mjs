@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {buttonOnPage, openGame} from './browser-support.mjs';
+import {buttonOnPage, openGame, tapButton} from './browser-support.mjs';
 
 const url = process.env.IAIDO_WEB_URL;
 
@@ -27,11 +27,7 @@ after(async () => {
   if (browser) await browser.close();
 });
 
-async function tap(name) {
-  await page.waitForFunction((n) => Module.iaidoButtons && Module.iaidoButtons[n], name, {timeout: 40000});
-  const at = await buttonOnPage(page, name);
-  await page.touchscreen.tap(at.x, at.y);
-}
+const tap = (name) => tapButton(page, name);
 
 test('Share on the daily results hands on the daily replay', async () => {
   await page.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.ShareDaily, null, {timeout: 60000});

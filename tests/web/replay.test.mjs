@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {buttonOnPage, openGame} from './browser-support.mjs';
+import {buttonOnPage, openGame, tapButton} from './browser-support.mjs';
 
 const url = process.env.IAIDO_WEB_URL;
 
@@ -26,11 +26,7 @@ after(async () => {
   if (browser) await browser.close();
 });
 
-async function tap(name) {
-  await page.waitForFunction((n) => Module.iaidoButtons && Module.iaidoButtons[n], name, {timeout: 40000});
-  const at = await buttonOnPage(page, name);
-  await page.touchscreen.tap(at.x, at.y);
-}
+const tap = (name) => tapButton(page, name);
 
 test('the results screen saves the run as a replay file', async () => {
   await page.waitForFunction(() => Module.iaidoButtons && Module.iaidoButtons.SaveReplay, null, {timeout: 40000});
