@@ -6,6 +6,22 @@
 namespace iaido {
 
 namespace {
+
+// One sample further along a voice's fade in or out; false when a fade out has ended the voice.
+template <class V>
+bool AdvanceFade(V& v) {
+  if (v.fadeStep == 0.0f) return true;
+  v.fade += v.fadeStep;
+  if (v.fade >= 1.0f) {
+    v.fade = 1.0f;
+    v.fadeStep = 0.0f;
+  } else if (v.fade <= 0.0f) {
+    v.active = false;
+    return false;
+  }
+  return true;
+}
+
 constexpr float kLimiterReleaseSeconds = 0.08f;
 // The effects bus's room: a medium hall, rather dark.
 constexpr float kEffectsRoom = 0.6f;
@@ -276,16 +292,7 @@ void AudioSystem::MixVoice(Voice& v, float busGainFrom, float busGainTo, float* 
     out[2 * i + 1] += r * g;
     if (v.send > 0.0f) send_[static_cast<size_t>(i)] += 0.5f * (l + r) * g * v.send;
     gain += gainStep;
-    if (v.fadeStep != 0.0f) {
-      v.fade += v.fadeStep;
-      if (v.fade >= 1.0f) {
-        v.fade = 1.0f;
-        v.fadeStep = 0.0f;
-      } else if (v.fade <= 0.0f) {
-        v.active = false;
-        break;
-      }
-    }
+    if (!AdvanceFade(v)) break;
     pos += step;
   }
   v.position = pos;
@@ -360,16 +367,7 @@ void AudioSystem::MixSequence(Voice& v, float busGainFrom, float busGainTo, floa
     out[2 * i] += st.left[static_cast<size_t>(i)] * g;
     out[2 * i + 1] += st.right[static_cast<size_t>(i)] * g;
     gain += gainStep;
-    if (v.fadeStep != 0.0f) {
-      v.fade += v.fadeStep;
-      if (v.fade >= 1.0f) {
-        v.fade = 1.0f;
-        v.fadeStep = 0.0f;
-      } else if (v.fade <= 0.0f) {
-        v.active = false;
-        break;
-      }
-    }
+    if (!AdvanceFade(v)) break;
   }
   if (st.ended && st.count == 0) v.active = false;
   v.appliedGain = v.volume;
